@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "core/data/Database.h"
+#include "core/data/FileLock.h"
 #include "core/data/Recordset.h"
 #include "core/data/SteppedImport.h"
 #include "core/errors/GviaError.h"
@@ -83,6 +84,13 @@ CopyPeolotResult CopyPeolotFromDatabase(const QString& sourcePath, const QString
     throw GviaError(err::General, u"הקובץ %1 אינו קיים"_s.arg(sourcePath));
   if (source.canonicalFilePath() == QFileInfo(mainPath).canonicalFilePath())
     throw GviaError(err::General, u"זהו קובץ הנתונים של המשרד עצמו: אין מה להעתיק ממנו"_s);
+  // One copy at a time into the office, at any workstation, held for the whole copy: an earlier
+  // copy's rows are taken out, and the office's actions compared, only under it, so that a copy
+  // never takes out the steps another is writing at that moment nor copies beside it.
+  FileLock copying(QFileInfo(mainPath).absolutePath() + u"/.peolot-copy.lock"_s);
+  if (!copying.take(FileLock::Mode::Exclusive, 0))
+    throw GviaError(err::General, u"תחנה אחרת מעתיקה כעת פעולות למשרד. ההעתקה לא בוצעה מתחנה זו; "
+                                  u"יש לנסות שוב כשתסיים."_s);
   const Database db = Database::open(mainPath);
   const MdbTableRows actions = sourceActions(db, sourcePath, from);
 

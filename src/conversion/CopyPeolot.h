@@ -24,6 +24,9 @@ struct CopyPeolotResult {
 // noted: the next copy first takes their actions out again, so no copy is ever left half done
 // once another has run. `progress` is told the actions copied after each step.
 //
+// One copy runs at a time at all the workstations (a lock file, ".peolot-copy.lock", beside the
+// office database, held for the whole copy); another is refused with a GviaError.
+//
 // Refused with a GviaError (Hebrew description, nothing written): a source that does not
 // exist, the office database itself, a source without an actions table, and a source whose
 // actions table does not list the office's columns in the office's order.

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <QTime>
@@ -12,6 +13,7 @@
 #include "conversion/DbfTable.h"
 #include "conversion/DosFolder.h"
 #include "core/data/Database.h"
+#include "core/data/FileLock.h"
 #include "core/data/Recordset.h"
 #include "core/data/SchemaHelpers.h"
 #include "core/data/SteppedImport.h"
@@ -622,6 +624,15 @@ DosTableOutcome convertFile(const Database& db, const QString& folder, const QSt
 DosRunResult runConversion(const QString& folder, const QString& dbPath, const QList<TableRule>& rules, bool kont,
                            const DosProgress& progress) {
   DosRunResult result;
+  // One conversion at a time into the database, at any workstation, held for the whole run:
+  // the once-only mark is read, and an earlier run's rows taken out, only under it, so that a
+  // run never takes out the steps another is writing at that moment.
+  FileLock running(QFileInfo(dbPath).absolutePath() + u"/.hamara.lock"_s);
+  if (!running.take(FileLock::Mode::Exclusive, 0)) {
+    result.refused = u"תחנה אחרת ממירה כעת את קבצי הגרסה הקודמת. ההמרה לא בוצעה מתחנה זו; "
+                     u"יש לנסות שוב כשתסיים."_s;
+    return result;
+  }
   const Database db = Database::open(dbPath);
   BuildTable(dbPath, conversionLogTable());
   // The marks of the settings row, in a database built before they were declared.

@@ -52,6 +52,10 @@ using DosProgress = std::function<void(const QString& file, int record, int reco
 // that was cut short, or whose records were not all taken, is copied anew by the next run; one
 // taken whole is not read again.
 //
+// One conversion runs at a time into a database at all the workstations (a lock file,
+// ".hamara.lock", beside the database, held for the whole run); another is refused whole
+// (`refused`) with nothing read or written.
+//
 // The conversion of the DOS edition's office register (eight DBF files) into the office
 // database, then, once every file is taken whole, the move of the converted files' opening
 // actions' (021) sums onto actions 028. Refused whole (`refused`) when the register already has

@@ -1,9 +1,11 @@
 #include "conversion/RashotShedorImport.h"
 
 #include <QDate>
+#include <QFileInfo>
 #include <QVariantMap>
 
 #include "core/data/Database.h"
+#include "core/data/FileLock.h"
 #include "core/data/Recordset.h"
 #include "core/data/SteppedImport.h"
 #include "core/errors/GviaError.h"
@@ -101,6 +103,12 @@ RashotShedorResult ImportRashotShedor(const QString& mainPath, const XlsSheet& s
                                       const std::function<void()>& betweenSteps) {
   const QStringList faults = CheckRashotShedorRows(sheet);
   if (!faults.isEmpty()) throw GviaError(err::General, faults.join(u'\n'));
+  // One import of a list at a time at all the workstations, held for the whole import: an
+  // earlier import's rows are taken out only under it, never the steps another is writing.
+  FileLock importing(QFileInfo(mainPath).absolutePath() + u"/.rashot.lock"_s);
+  if (!importing.take(FileLock::Mode::Exclusive, 0))
+    throw GviaError(err::General, u"תחנה אחרת קולטת כעת רשימה של רשות השידור. הקליטה לא בוצעה מתחנה זו; "
+                                  u"יש לנסות שוב כשתסיים."_s);
   const Database db = Database::open(mainPath);
   const Recordset client = db.query(u"SELECT * FROM LAKOH WHERE NUM = ?"_s, {lakohNum});
   if (lakohNum.isEmpty() || client.recordCount() == 0) throw GviaError(err::General, u"לא בחרת לקוח!"_s);

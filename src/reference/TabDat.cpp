@@ -1,9 +1,11 @@
 #include "reference/TabDat.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <cmath>
 
+#include "core/data/FileLock.h"
 #include "core/data/SteppedImport.h"
 #include "core/errors/CrashPoint.h"
 #include "core/input/NumberText.h"
@@ -264,6 +266,12 @@ QStringList TabDatImport::replaceTables(const QString& kontTvPath,
     throw GviaError(err::General,
                     u"בקובץ אין אף שורה של הטבלאות שנבחרו (%1): אין זה קובץ TAB.DAT של ההוצל\"פ "
                     u"או שלא נבחרו בו הטבלאות הנכונות. הטבלאות לא עודכנו."_s.arg(left.join(u", "_s)));
+  // One run at a time at all the workstations, held for the whole run: the new tables a run
+  // cut short left are dropped only under it, never those another run is writing.
+  FileLock replacing(QFileInfo(kontTvPath).absolutePath() + u"/.tabdat.lock"_s);
+  if (!replacing.take(FileLock::Mode::Exclusive, 0))
+    throw GviaError(err::General, u"תחנה אחרת מעדכנת כעת את הטבלאות מקובץ TAB.DAT. הטבלאות לא עודכנו מתחנה זו; "
+                                  u"יש לנסות שוב כשתסיים."_s);
   const Database db = Database::open(kontTvPath);
   // Each chosen table is written anew beside the one in use, under a name of its own, a step
   // of rows at a time, so the other workstations can work meanwhile; then, in one short step,

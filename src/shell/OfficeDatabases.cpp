@@ -47,7 +47,9 @@ QStringList RemoveOfficeLeftovers() {
   // A compaction runs only with the office to itself: while this presence is held none runs
   // or starts, so a copy beside a database is a leftover.
   WorkstationPresence presence(paths.MainDirPath.isEmpty() ? QString() : presenceFilePath(paths.MainDirPath));
-  if (presence.take(0)) {
+  bool present = false;
+  attempt([&] { present = presence.take(0); });
+  if (present) {
     for (const QString& db : {paths.MainMdbPath, paths.KontMdbPath}) attempt([&] { RemoveCompactionLeftovers(db); });
   }
   presence.release();

@@ -20,15 +20,33 @@ OtherWorkstationsLoggedIn::OtherWorkstationsLoggedIn()
 OfficeToItself::OfficeToItself(const QString& path, WorkstationPresence* own, int waitMs)
     : lock_(path), own_(own) {
   if (own_) own_->release();
-  if (!lock_.take(FileLock::Mode::Exclusive, waitMs)) {
-    if (own_) own_->take();
+  bool alone = false;
+  try {
+    alone = lock_.take(FileLock::Mode::Exclusive, waitMs);
+  } catch (const GviaError&) {
+    // The presence file cannot serve as a lock: said as it is, and this workstation keeps
+    // what it held.
+    retakeOwn();
+    throw;
+  }
+  if (!alone) {
+    retakeOwn();
     throw OtherWorkstationsLoggedIn();
   }
 }
 
 OfficeToItself::~OfficeToItself() {
   lock_.release();
-  if (own_) own_->take();
+  retakeOwn();
+}
+
+void OfficeToItself::retakeOwn() {
+  if (!own_) return;
+  try {
+    own_->take();
+  } catch (const GviaError&) {
+    // Taken again later (the main window retries).
+  }
 }
 
 }  // namespace gvia

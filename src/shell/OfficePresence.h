@@ -21,7 +21,7 @@ class WorkstationPresence {
 
   // Takes the shared lock when it is not held; returns whether it is held. While another
   // workstation has the office to itself this waits a short while and then gives up; the
-  // caller tries again later.
+  // caller tries again later. A presence file that cannot serve as a lock throws (FileLock).
   bool take(int waitMs = 2000) { return lock_.take(FileLock::Mode::Shared, waitMs); }
   void release() { lock_.release(); }
   bool held() const { return lock_.held(); }
@@ -44,7 +44,7 @@ class OtherWorkstationsLoggedIn : public GviaError {
 // The office to itself for the life of the scope: this workstation's own presence is let
 // go, the exclusive lock is taken (waiting at most waitMs), and at the end the lock is freed
 // and the presence taken again. Throws OtherWorkstationsLoggedIn when another workstation
-// holds the presence file.
+// holds the presence file, and the FileLock's GviaError when the file cannot serve as a lock.
 class OfficeToItself {
  public:
   OfficeToItself(const QString& path, WorkstationPresence* own, int waitMs = 1500);
@@ -53,6 +53,8 @@ class OfficeToItself {
   OfficeToItself& operator=(const OfficeToItself&) = delete;
 
  private:
+  void retakeOwn();
+
   FileLock lock_;
   WorkstationPresence* own_;
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <utility>
 
 #include "ConversionFixtures.h"
 #include "SecondWorkstation.h"
@@ -139,6 +140,42 @@ TEST_F(RashotShedorTest, ALongListLetsAnotherWorkstationOpenAFileAndAnImportCutS
   EXPECT_EQ(rows(u"SELECT (SELECT COUNT(*) FROM ZOCIM), (SELECT COUNT(*) FROM HIAVIM), "
                  "(SELECT COUNT(*) FROM KRANOT_KATZOV), (SELECT COUNT(*) FROM PEOLOT)"_s),
             QStringList{u"%1|%2|%1|%1"_s.arg(debtors).arg(2 * debtors)});
+}
+
+// A second workstation that imports a list while one is being imported is refused in Hebrew:
+// it would take out the steps the first has written as those of an import cut short.
+TEST_F(RashotShedorTest, ASecondWorkstationImportingMeanwhileIsRefusedAndEachRowMakesOneFile) {
+  SecondWorkstation second;
+  const SmallImportSteps small(60);
+  mainSql(u"INSERT INTO LAKOH (NUM, LNAME) VALUES ('000007', 'רשות')"_s);
+  XlsSheet sheet;
+  for (int c = 0; c < kRashotShedorColumns; ++c) sheet.titles << u"col%1"_s.arg(c);
+  const int debtors = 60;
+  for (int i = 0; i < debtors; ++i) {
+    QVariantList row(kRashotShedorColumns);
+    row[1] = u"K%1"_s.arg(i);
+    row[20] = 100.0 + i;
+    row[21] = QDate(2006, 3, 1);
+    sheet.rows << row;
+  }
+  QString told;
+  bool once = false;
+  const RashotShedorResult r = ImportRashotShedor(mainDb(), sheet, u"000007"_s, u"000001"_s, 0, [&] {
+    if (std::exchange(once, true)) return;
+    second.run([&] {
+      try {
+        ImportRashotShedor(mainDb(), sheet, u"000007"_s, u"000001"_s, 0);
+        told = u"imported"_s;
+      } catch (const GviaError& e) {
+        told = e.description();
+      }
+    });
+  });
+  ASSERT_TRUE(once) << "the import ran in one step";
+  EXPECT_TRUE(told.startsWith(u"תחנה אחרת קולטת כעת"_s)) << told.toStdString();
+  EXPECT_EQ(r.created, debtors);
+  EXPECT_EQ(rows(u"SELECT COUNT(*) || '/' || COUNT(DISTINCT KISHOR) FROM TIKIM WHERE Sog_Tik = '07'"_s),
+            QStringList{u"%1/%1"_s.arg(debtors)});
 }
 
 TEST_F(RashotShedorTest, TheComposedAddressTakesItsPartsOnlyWhenThere) {

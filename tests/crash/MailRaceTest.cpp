@@ -7,6 +7,7 @@
 
 #include "../comm/mail/MailSamples.h"
 #include "TestSupport.h"
+#include "Workstations.h"
 #include "comm/mail/MailFile.h"
 #include "comm/mail/MailIntake.h"
 #include "core/data/Database.h"
@@ -48,17 +49,18 @@ class MailRaceTest : public test::OfficeTest {
   }
 };
 
-// Two workstations start the build from one dump at once: one builds it, the other is told in
-// Hebrew that another builds it, and the notices are stored once.
+// Two workstations start the build from one dump at the same moment: one builds it, the other
+// is told in Hebrew that another builds it, and the notices are stored once. Both are let go
+// together once both are set up, however long a busy machine takes to start them.
 TEST_F(MailRaceTest, TwoWorkstationsBuildingOneDumpStoreItOnce) {
   const int notices = 2000;
   const QString dump = noticeDump(notices);
   Database::closeAll();
-  QProcess first, second;
-  start(first, {u"build-dumps"_s, dump, u"50"_s});
-  start(second, {u"build-dumps"_s, dump, u"50"_s});
-  const QString said = finish(first) + finish(second);
-  EXPECT_EQ(first.exitCode() + second.exitCode(), 1) << said.toStdString();
+  test::Workstations stations;
+  stations.start(root(), {{u"build-dumps"_s, dump, u"50"_s}, {u"build-dumps"_s, dump, u"50"_s}});
+  const QString said = stations.finish().join(u"\n---\n"_s);
+  EXPECT_EQ(stations.ended(0), 1) << said.toStdString();
+  EXPECT_EQ(stations.ended(1), 1) << said.toStdString();
   EXPECT_TRUE(said.contains(u"תחנה אחרת מקימה כעת"_s)) << said.toStdString();
   EXPECT_EQ(kontFigure(u"SELECT count(*) || '/' || count(DISTINCT HODA_NUM) FROM HODAOT"_s),
             u"%1/%1"_s.arg(notices));

@@ -1,8 +1,10 @@
 #include <QFile>
+#include <utility>
 
 #include "CodeTablesOfficeTest.h"
 #include "SecondWorkstation.h"
 #include "core/data/SchemaHelpers.h"
+#include "core/errors/GviaError.h"
 #include "reference/TabDat.h"
 
 namespace gvia {
@@ -129,6 +131,39 @@ TEST_F(TabDatTest, ALongFileLetsAnotherWorkstationWorkAndReplacesTheTablesAtOnce
   EXPECT_EQ(seen, QStringList{u"6"_s}) << "the old table, whole, while the new one is written";
   EXPECT_EQ(rows(u"SELECT COUNT(*) FROM TABLES1"_s), QStringList{QString::number(codes)});
   EXPECT_EQ(rows(u"SELECT COUNT(*) FROM MADAD_RIBIT WHERE TABLE_NUM = '0026'"_s), QStringList{u"1"_s});
+  EXPECT_FALSE(TableExists(kontTv(), u"TABLES1_NEW"_s));
+}
+
+// A second workstation that loads a TAB.DAT while one is being written is refused in Hebrew: it
+// would drop the new tables the first is writing, and the first would go on into its own.
+TEST_F(TabDatTest, ASecondWorkstationLoadingMeanwhileIsRefusedAndTheTablesHoldTheFileOnce) {
+  test::SecondWorkstation second;
+  const test::SmallImportSteps small(100);
+  TabDatChoice lists{};
+  lists[kGroupTables1] = true;
+  TabDatImport import(lists);
+  const int codes = 250;
+  for (int i = 1; i <= codes; ++i)
+    import.addLine(u"0001%1%2%3"_s.arg(i, 4, 10, QLatin1Char('0'))
+                       .arg(0, 4, 10, QLatin1Char('0'))
+                       .arg(u"CODE %1"_s.arg(i), -40)
+                       .toLatin1());
+  QString told;
+  bool once = false;
+  import.replaceTables(kontTv(), [&] {
+    if (std::exchange(once, true)) return;
+    second.run([&] {
+      try {
+        ImportTabDat(kontTv(), kFixture, all());
+        told = u"loaded"_s;
+      } catch (const GviaError& e) {
+        told = e.description();
+      }
+    });
+  });
+  EXPECT_TRUE(told.startsWith(u"תחנה אחרת מעדכנת כעת את הטבלאות"_s)) << told.toStdString();
+  EXPECT_EQ(rows(u"SELECT COUNT(*) || '/' || COUNT(DISTINCT KOD_NUM_1) FROM TABLES1"_s),
+            QStringList{u"%1/%1"_s.arg(codes)});
   EXPECT_FALSE(TableExists(kontTv(), u"TABLES1_NEW"_s));
 }
 

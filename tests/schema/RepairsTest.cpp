@@ -1,5 +1,6 @@
 #include <QDir>
 
+#include "SecondWorkstation.h"
 #include "TestSupport.h"
 #include "core/data/DataAccess.h"
 #include "core/data/SchemaHelpers.h"
@@ -167,6 +168,20 @@ TEST_F(RepairsTest, ActionsOfFilesNeverOpenedAndMissingFields) {
   twice([] { AddDefaultKerenKatzov(); }, main(),
         u"SELECT CODE, NAME, HATAKH FROM SOGKERENKATZOV ORDER BY CODE"_s,
         {{u"01"_s, u"קרן חוב"_s, u"hv"_s}, {u"02"_s, u"ריבית"_s, u"rb"_s}});
+}
+
+// Two workstations press the proceeding-number repair at one moment: the other one runs it
+// whole just before this one's transaction begins, and the digit moves once, not twice.
+TEST_F(RepairsTest, ProceedingNumbersSwitchOnceWhenTwoWorkstationsPressAtOnce) {
+  test::SecondWorkstation second;
+  exec(kont(), u"INSERT INTO ALICH (TIK_NUM, NUM) VALUES ('1', '1234')"_s);
+  int theirs = -1;
+  Counter other;
+  second.beforeStatement(kont(), u"^\\s*BEGIN"_s, [&] { theirs = SwitchAlichNum(other); });
+  const int mine = SwitchAlichNum(progress_);
+  EXPECT_TRUE(second.outcome().ran);
+  EXPECT_EQ(mine + theirs, 1);
+  EXPECT_EQ(rows(kont(), u"SELECT NUM FROM ALICH"_s), (QList<QVariantList>{{u"4123"_s}}));
 }
 
 }  // namespace

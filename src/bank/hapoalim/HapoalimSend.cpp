@@ -31,8 +31,9 @@ bool isDigits(const QString& text, int width) {
 
 QString number3(int n) { return u"%1"_s.arg(n, 3, 10, QLatin1Char('0')); }
 
-// Held shared by every send while it runs; the removal of leftovers runs only when it can hold
-// it alone, so a text file of a send under way at another workstation is never taken for one.
+// Held by a send while it runs, by one workstation at a time; the removal of leftovers runs only
+// when it can hold it, so a text file of a send under way at another workstation is never taken
+// for one.
 QString sendLockPath(const QString& folder) { return QDir(folder).filePath(u".send.lock"_s); }
 
 // Removes on failure the files a send made, so that nothing of a failed send stays.
@@ -142,28 +143,32 @@ HapDeltaFiles GetDeltaFiles(const HapDeltaRange& range) {
 }
 
 HapSendResult SendBankHapoalem(const HapSendRequest& r, const SecretStore& store) {
+  if (const QString problem = hapSendProblem(r, GetAdvInfo(r.bplPath)); !problem.isEmpty())
+    throw GviaError(err::General, problem);
+  if (!MakeFolderPath(r.archiveFolder))
+    throw GviaError(err::DiskOrNetwork, u"לא ניתן ליצור את התיקייה %1"_s.arg(r.archiveFolder));
+  // One send at a time at all the workstations, held from the staging tables to the record of
+  // the run number: the staging tables, the text file and the archive have one name for every
+  // send, and a second send of the same number would remove, when its record is refused, the
+  // archive the first one sent. The run number is read again under the lock.
+  FileLock sending(sendLockPath(r.archiveFolder));
+  if (!sending.take(FileLock::Mode::Exclusive, 3000))
+    throw GviaError(err::General, u"תחנה אחרת שולחת כעת לבנק. לא נשלח דבר מתחנה זו; נסה שוב כשתסיים."_s);
   const AdvInfo stored = GetAdvInfo(r.bplPath);
   if (const QString problem = hapSendProblem(r, stored); !problem.isEmpty()) throw GviaError(err::General, problem);
   HapSender sender = r.sender;
   sender.secret = hapSecretToSend(r.sender.secret, stored, store);
   const int seduri = r.seduri.trimmed().toInt();
   const int office = r.sender.office.toInt();
-
-  RebuildStagingTables(r.bplPath);
-  const HapGatherResult gathered = GatherBankHapFiles({r.mainPath, r.bplPath, r.lakohNum, sender, r.workDate, r.rates.get(), r.switches,
-                      r.fileProgress});
-
-  if (!MakeFolderPath(r.archiveFolder))
-    throw GviaError(err::DiskOrNetwork, u"לא ניתן ליצור את התיקייה %1"_s.arg(r.archiveFolder));
   const QString textPath = QDir(r.archiveFolder).filePath(hapTextFileName(seduri, office));
   const QString archiveName = hapArchiveName(seduri, office);
   const QString archivePath = QDir(r.archiveFolder).filePath(archiveName);
   if (QFileInfo::exists(archivePath))
     throw GviaError(err::General, u"הקובץ %1 כבר קיים: מס' רץ %2 כבר נשלח."_s.arg(archivePath, number3(seduri)));
 
-  FileLock sending(sendLockPath(r.archiveFolder));
-  if (!sending.take(FileLock::Mode::Shared, 3000))
-    throw GviaError(err::General, u"לא ניתן לשלוח כעת: תיקיית %1 תפוסה. נסה שוב בעוד רגע."_s.arg(r.archiveFolder));
+  RebuildStagingTables(r.bplPath);
+  const HapGatherResult gathered = GatherBankHapFiles({r.mainPath, r.bplPath, r.lakohNum, sender, r.workDate, r.rates.get(), r.switches,
+                      r.fileProgress});
 
   MadeFiles made;
   // The text file holds the secret in clear: it goes whatever happens.

@@ -709,12 +709,16 @@ QList<DumpResult> BuildFromDumps(const QStringList& paths, const std::function<v
   QList<DumpResult> results;
   if (paths.isEmpty()) return results;
   FileLock building(dumpBuildLockPath());
-  if (!building.take(FileLock::Mode::Exclusive, 0)) {
-    DumpResult busy;
-    busy.path = paths.first();
-    busy.message = u"תחנה אחרת מקימה כעת את התיקים מקבצי ההקמה. יש לנסות שוב כשתסיים."_s;
-    return {busy};
+  DumpResult refused;
+  refused.path = paths.first();
+  try {
+    if (!building.take(FileLock::Mode::Exclusive, 0))
+      refused.message = u"תחנה אחרת מקימה כעת את התיקים מקבצי ההקמה. יש לנסות שוב כשתסיים."_s;
+  } catch (const GviaError& e) {
+    // What stands at the lock's name is said as it is: no other workstation is building.
+    refused.message = e.description();
   }
+  if (!refused.message.isEmpty()) return {refused};
   const Database db = kont();
   for (int index = 0; index < paths.size(); ++index) {
     const QString& path = paths[index];

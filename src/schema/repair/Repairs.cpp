@@ -200,8 +200,10 @@ void AddPeola28FromHamara(RepairProgress& progress) {
 int SwitchAlichNum(RepairProgress& progress) {
   const QString path = alichDatabasePath();
   const Database db = Database::open(path);
-  if (TableExists(path, u"FIXES"_s) && fixStatus(path, kSwitchAlichNumMark)) return 0;
+  // The mark is read under the write lock: two workstations pressing at once would otherwise
+  // both find it unset and move the digit twice.
   Transaction tx(db, Transaction::Mode::Immediate);
+  if (TableExists(path, u"FIXES"_s) && fixStatus(path, kSwitchAlichNumMark)) return 0;
   const Recordset rs = db.query(u"SELECT rowid, NUM FROM ALICH ORDER BY TIK_NUM, NUM"_s);
   ProgressScope scope(progress, rs.recordCount());
   int switched = 0;

@@ -268,8 +268,15 @@ void FormSplash::EnterProg() {
   // office to itself, what this one saved could be lost with the file that is being replaced.
   // The presence is held here until the main window holds its own.
   WorkstationPresence presence(presenceFilePath(ctx().paths.MainDirPath));
-  while (!presence.take()) {
-    if (StageAndShowMsg(officeHeldByAnotherText(), msg::Exclamation | msg::RetryCancel | msg::Rtl,
+  for (;;) {
+    QString refused = officeHeldByAnotherText();
+    try {
+      if (presence.take()) break;
+    } catch (const GviaError& e) {
+      // The presence file cannot serve as a lock: said as it is, not as another workstation.
+      refused = e.description();
+    }
+    if (StageAndShowMsg(refused, msg::Exclamation | msg::RetryCancel | msg::Rtl,
                         QStringLiteral("כניסה לתוכנה")) != MsgRetry) {
       close();
       EndProgram();

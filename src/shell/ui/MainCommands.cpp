@@ -66,6 +66,9 @@ bool aloneInOffice(WorkstationPresence* own, const QString& title, const std::fu
     done = runReported(work);
   } catch (const OtherWorkstationsLoggedIn& e) {
     MsgRtl(e.description(), title, msg::Exclamation);
+  } catch (const GviaError& e) {
+    // The presence file itself cannot serve as a lock: nothing ran.
+    MsgRtl(e.description(), title, msg::Critical);
   }
   return done;
 }
@@ -85,12 +88,20 @@ MainCommands::MainCommands(MDIFormMain* window) : QObject(window), window_(windo
   const QString mainDir = ctx().paths.MainDirPath;
   presence_ = std::make_unique<WorkstationPresence>(
       !mainDir.isEmpty() && QDir(mainDir).exists() ? presenceFilePath(mainDir) : QString());
-  presence_->take();
+  // A presence that cannot be taken (another has the office to itself, or its file cannot serve
+  // as a lock: the login said why) is taken again by the retries below.
+  const auto takePresence = [this](int waitMs) {
+    try {
+      presence_->take(waitMs);
+    } catch (const GviaError&) {
+    }
+  };
+  takePresence(2000);
   // A presence lost (not taken back after a command that had the office to itself, because
   // another workstation began one meanwhile) is taken again as soon as it can be.
   presenceRetry_ = new QTimer(this);
   presenceRetry_->setInterval(60000);
-  connect(presenceRetry_, &QTimer::timeout, this, [this] { presence_->take(0); });
+  connect(presenceRetry_, &QTimer::timeout, this, [takePresence] { takePresence(0); });
   presenceRetry_->start();
 }
 

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include "HapoalimFixture.h"
+#include "SecondWorkstation.h"
 #include "bank/hapoalim/BplDatabase.h"
 #include "bank/hapoalim/HapoalimCodes.h"
 #include "bank/hapoalim/HapoalimGather.h"
@@ -432,6 +433,39 @@ TEST_F(HapoalimTest, SendPacksCopiesAndRecordsWithTheSecretSealed) {
   EXPECT_TRUE(second.endsWith(QByteArray("00123" "01234" "50999" "123456789") + QByteArray(16, '9') +
                               "000000014" "000000000" "\r\n"));
   EXPECT_EQ(GetAdvInfo(bpl_).sealedPass, info.sealedPass) << "an empty box never overwrites the secret";
+}
+
+// Two workstations send the same running number at once: the second, pressing while the first
+// writes its file, is refused in Hebrew and touches nothing of the first's (its staging tables,
+// text file and archive have the same names); the first's send arrives whole.
+TEST_F(HapoalimTest, ASecondWorkstationSendingMeanwhileIsRefusedAndTheFirstSendArrivesWhole) {
+  test::SecondWorkstation second;
+  HapSendRequest r = request();
+  r.mailFiles = {writeMail(u"01234001.H01"_s)};
+  const SecretStore store = SecretStore::OfOffice();
+  QString told;
+  HapSendRequest first = r;
+  first.mailFileShown = [&](const QString&) {
+    if (!told.isEmpty()) return;
+    second.run([&] {
+      try {
+        SendBankHapoalem(r, store);
+        told = u"sent"_s;
+      } catch (const GviaError& e) {
+        told = e.description();
+      }
+    });
+  };
+  SendBankHapoalem(first, store);
+  EXPECT_TRUE(told.startsWith(u"תחנה אחרת שולחת כעת לבנק"_s)) << told.toStdString();
+  const QByteArray header = record300(QByteArray("00123" "01234" "10000" "123456789") + QByteArray(16, '0') +
+                                          "20140312" "0905" "0000001" "2",
+                                      60);
+  const QByteArray trailer = QByteArray("00123" "01234" "50999" "123456789") + QByteArray(16, '9') +
+                             "000000014" "000000002" "\r\n";
+  EXPECT_EQ(unzip(path(u"dest/hb001123.zip"_s), u"hb001123.txt"_s).toStdString(),
+            (header + expectedRecords() + expectedMailLines() + trailer).toStdString());
+  EXPECT_EQ(Database::open(bpl_).scalar(u"SELECT count(*) FROM SENDS"_s).toInt(), 1);
 }
 
 // The text file carries the office's secret in clear. A link planted at its name is removed as

@@ -641,6 +641,57 @@ TEST_F(MailIntakeTest, DumpsAreBuiltInOrderUntilOneIsRefused) {
   EXPECT_EQ(kont().scalar(u"SELECT count(*) FROM AV"_s).toInt(), 0);
 }
 
+// The lock files of the dump build and of the mail preparation, with something else standing at
+// their names (a folder, a link to the communication database): the office is told what stands
+// there, not that another workstation builds or prepares; nothing is built, and the database
+// the link points at is not held.
+TEST_F(MailIntakeTest, ALockFileThatIsNotOneIsNamedNotTakenForAnotherWorkstation) {
+  const QString dump = path(u"COM12345.H01"_s);
+  test::writeFile(dump, mailFile({mailLine(u"01"_s, u"1000"_s, {{u"NUM"_s, "0112345145"}})}));
+  const QString building = context().paths.KontDirPath + u"/.hakama.lock"_s;
+  const QString preparing = f_.rcv + u"/.prepare.lock"_s;
+  const auto build = [&] {
+    const QList<DumpResult> r = BuildFromDumps({dump});
+    return r.size() == 1 && r[0].status != MailReadStatus::TakenIn ? r[0].message : u"built"_s;
+  };
+  const auto prepare = [&] {
+    try {
+      PrepareMail(u"12345"_s);
+      return u"prepared"_s;
+    } catch (const GviaError& e) {
+      return e.description();
+    }
+  };
+  struct Case {
+    const char* name;
+    QString lock;
+    std::function<QString()> run;
+    bool folder;
+  };
+  const Case cases[] = {{"the build's, a folder", building, build, true},
+                        {"the build's, a link to the database", building, build, false},
+                        {"the preparation's, a folder", preparing, prepare, true},
+                        {"the preparation's, a link to the database", preparing, prepare, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Database::closeAll();
+    if (c.folder)
+      ASSERT_TRUE(QDir().mkpath(c.lock));
+    else
+      ASSERT_TRUE(QFile::link(context().paths.KontMdbPath, c.lock));
+    const QString said = c.run();
+    EXPECT_TRUE(said.contains(c.lock) && said.contains(c.folder ? u"תיקייה"_s : u"קישור"_s)) << said.toStdString();
+    EXPECT_FALSE(said.contains(u"תחנה אחרת מקימה כעת"_s) || said.contains(u"תחנה אחרת מכינה כעת"_s))
+        << said.toStdString();
+    EXPECT_EQ(test::otherStation(context().paths.KontMdbPath, u"UPDATE INFORM SET NAME = 'כהן'"_s), 1);
+    if (c.folder)
+      QDir(c.lock).removeRecursively();
+    else
+      QFile::remove(c.lock);
+  }
+  EXPECT_EQ(kont().scalar(u"SELECT count(*) FROM TIK"_s).toInt(), 0);
+}
+
 // A dump holds a whole office: it is written in steps, and another workstation saves between
 // two of them. Cut short, the build goes on where it stopped when the dump is read again,
 // writing no line twice. A dump with a line its table cannot hold writes nothing at all.

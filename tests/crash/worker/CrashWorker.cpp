@@ -16,9 +16,14 @@
 //        gvia_crash_worker <data root> prepare-mail <incoming mail folder>
 //        gvia_crash_worker <data root> build-dumps <dump> <lines a step>
 //        gvia_crash_worker <data root> auto-mail <lawyer>
+//        gvia_crash_worker <data root> copy-peolot <source database> <records a step>
+//
+// With GVIA_WORKER_WAIT_FOR_GO set, the worker waits after "ready" for a line on its standard
+// input before the write starts: a test that starts several workers lets them go together.
 //
 // build-dumps prints each dump's status (its number) and message, a line each; auto-mail prints
-// the names taken in, a line each.
+// the names taken in, a line each. dos-office prints the conversion's report and ends with 1
+// when the conversion did not set its once-only mark; copy-peolot prints the actions copied.
 // new-office runs the creation of the office's databases alone; empty-office runs all that the
 // folder settings' OK does to make an empty data folder an office.
 //
@@ -33,6 +38,7 @@
 #include "comm/mail/MailIntake.h"
 #include "comm/transmit/Attachments.h"
 #include "comm/transmit/FileOpening.h"
+#include "conversion/CopyPeolot.h"
 #include "conversion/DosConversion.h"
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
@@ -57,6 +63,10 @@ int main(int argc, char** argv) {
   try {
     std::printf("ready\n");
     std::fflush(stdout);
+    if (qEnvironmentVariableIsSet("GVIA_WORKER_WAIT_FOR_GO")) {
+      char go[8];
+      if (!std::fgets(go, sizeof go, stdin)) return 2;
+    }
     if (operation == QStringLiteral("compact")) {
       gvia::CompactMdb(gvia::ctx().paths.MainMdbPath);
     } else if (operation == QStringLiteral("backup")) {
@@ -74,7 +84,14 @@ int main(int argc, char** argv) {
       gvia::LockAttachments(argument, QDate(2026, 12, 14), QString());
     } else if (operation == QStringLiteral("dos-office")) {
       gvia::SteppedImport::setStepUnits(args.value(3).toInt());
-      gvia::RunOfficeConversion(argument, gvia::ctx().paths.MainMdbPath);
+      const gvia::DosRunResult r = gvia::RunOfficeConversion(argument, gvia::ctx().paths.MainMdbPath);
+      std::printf("%s\n", r.report().toUtf8().constData());
+      return r.marked ? 0 : 1;
+    } else if (operation == QStringLiteral("copy-peolot")) {
+      gvia::SteppedImport::setStepUnits(args.value(3).toInt());
+      const gvia::CopyPeolotResult r =
+          gvia::CopyPeolotFromDatabase(argument, gvia::ctx().paths.MainMdbPath, QDate(1900, 1, 1));
+      std::printf("copied %d\n", r.copied);
     } else if (operation == QStringLiteral("wrong-try")) {
       const QDateTime at = QDateTime::fromString(args.value(3), Qt::ISODate);
       gvia::recordFailedTry(gvia::ctx().paths.MainMdbPath, argument, at);

@@ -1,0 +1,167 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "TestSupport.h"
+#include "core/data/Database.h"
+#include "core/data/FileLock.h"
+#include "core/errors/GviaError.h"
+
+// The lock that keeps a run to one workstation at a time: of two workstations that take it at
+// the same moment exactly one holds it, and what stands at the lock's name when it is not the
+// lock's own file is never opened through nor taken for another workstation at work.
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+using Mode = FileLock::Mode;
+
+class FileLockTest : public test::TempDirTest {};
+
+// Two workstations (each a connection of its own, on a thread of its own) take the lock at one
+// instant, over and over, on a lock file made new each time and on one that is there already.
+// Each time exactly one holds it alone, or both share it; never neither.
+TEST_F(FileLockTest, OfTwoTakersAtOnceExactlyOneHoldsIt) {
+  struct Case {
+    const char* name;
+    bool newFile;
+    Mode first, second;
+  };
+  const Case cases[] = {
+      {"two alone, new file", true, Mode::Exclusive, Mode::Exclusive},
+      {"two alone, file there", false, Mode::Exclusive, Mode::Exclusive},
+      {"alone and shared, new file", true, Mode::Exclusive, Mode::Shared},
+      {"alone and shared, file there", false, Mode::Exclusive, Mode::Shared},
+  };
+  constexpr int kTrials = 60;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int neither = 0, both = 0, firstWon = 0;
+    for (int trial = 0; trial < kTrials; ++trial) {
+      const QString file = path(u"%1-%2.lock"_s.arg(c.newFile ? u"new"_s : u"there"_s).arg(c.newFile ? trial : 0));
+      std::atomic<int> ready{2}, answered{2};
+      bool heldA = false, heldB = false;
+      // Each workstation's lock lives on its own thread; it lets go only once both have had
+      // their answer.
+      const auto taker = [&](Mode mode, bool& held) {
+        FileLock lock(file);
+        ready.fetch_sub(1);
+        while (ready.load() > 0) {
+        }
+        held = lock.take(mode, 0);
+        answered.fetch_sub(1);
+        while (answered.load() > 0) {
+        }
+      };
+      std::thread one(taker, c.first, std::ref(heldA));
+      std::thread two(taker, c.second, std::ref(heldB));
+      one.join();
+      two.join();
+      neither += !heldA && !heldB;
+      both += heldA && heldB;
+      firstWon += heldA;
+    }
+    EXPECT_EQ(neither, 0) << "trials in which neither workstation held the lock, of " << kTrials;
+    EXPECT_EQ(both, 0) << "trials in which both held it, of " << kTrials;
+    EXPECT_GT(firstWon, 0);
+  }
+}
+
+// A holder keeps every other taker out only while it holds the lock; a shared holder lets other
+// shared holders in and keeps one that wants the lock alone out.
+TEST_F(FileLockTest, ATakerIsRefusedOnlyWhileAnotherHoldsIt) {
+  const QString file = path(u"run.lock"_s);
+  FileLock shared1(file), shared2(file), alone(file);
+  ASSERT_TRUE(shared1.take(Mode::Shared, 0));
+  EXPECT_TRUE(shared2.take(Mode::Shared, 0));
+  EXPECT_FALSE(alone.take(Mode::Exclusive, 0));
+  shared1.release();
+  EXPECT_FALSE(alone.take(Mode::Exclusive, 0));
+  shared2.release();
+  EXPECT_TRUE(alone.take(Mode::Exclusive, 0));
+  EXPECT_FALSE(shared1.take(Mode::Shared, 0));
+  // One that waits takes it as soon as the holder lets go.
+  std::thread letGo([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    alone.release();
+  });
+  EXPECT_TRUE(shared1.take(Mode::Shared, 5000));
+  letGo.join();
+}
+
+// Whatever stands at the lock's name that is not the lock's own file: the taker is told what
+// stands there, in Hebrew, never that another workstation is at work; nothing is written
+// through a link, and a database a link points at is not held.
+TEST_F(FileLockTest, WhatStandsAtTheLockNameIsNamedAndNeverOpenedThrough) {
+  QDir().mkpath(path(u"outside"_s));
+  const QString missing = path(u"outside/made-there.db"_s);
+  const QString empty = path(u"outside/empty.txt"_s);
+  const QString database = path(u"outside/Main.db"_s);
+  test::makeDatabase(database, {u"CREATE TABLE T (N INTEGER)"_s});
+  struct Case {
+    const char* name;
+    std::function<void(const QString&)> put;
+    QString said;
+  };
+  const auto link = [](const QString& target) {
+    return [target](const QString& at) { ASSERT_TRUE(QFile::link(target, at)); };
+  };
+  const Case cases[] = {
+      {"a folder", [](const QString& at) { ASSERT_TRUE(QDir().mkpath(at)); }, u"תיקייה"_s},
+      {"a text file",
+       [](const QString& at) {
+         QFile f(at);
+         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+         f.write("not a lock, the office's notes\n");
+       },
+       u"אינו קובץ נעילה"_s},
+      {"a link to a missing file outside", link(missing), u"קישור"_s},
+      {"a link to an empty file", link(empty), u"קישור"_s},
+      {"a link to a database", link(database), u"קישור"_s},
+  };
+  {
+    QFile f(empty);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString at = path(u"lock%1/.hakama.lock"_s.arg(++n));
+    QDir().mkpath(QFileInfo(at).absolutePath());
+    c.put(at);
+    for (const Mode mode : {Mode::Exclusive, Mode::Shared}) {
+      FileLock lock(at);
+      try {
+        lock.take(mode, 0);
+        ADD_FAILURE() << "taken or refused as held, not named";
+      } catch (const GviaError& e) {
+        EXPECT_TRUE(e.description().contains(at)) << e.description().toStdString();
+        EXPECT_TRUE(e.description().contains(c.said)) << e.description().toStdString();
+        EXPECT_FALSE(e.description().contains(u"תחנה אחרת מקימה"_s)) << e.description().toStdString();
+      }
+      EXPECT_FALSE(lock.held());
+      // The database a link points at stays free: another workstation saves at once.
+      EXPECT_EQ(test::otherStation(database, u"INSERT INTO T (N) VALUES (1)"_s), 1);
+    }
+  }
+  EXPECT_FALSE(QFileInfo::exists(missing)) << "a file was made where a link pointed";
+  EXPECT_EQ(QFileInfo(empty).size(), 0) << "the file a link pointed at was written";
+}
+
+// An office folder reached through a link (a shared folder mounted elsewhere) keeps its locks:
+// only a link at the lock's own name is refused.
+TEST_F(FileLockTest, ALockInAFolderReachedThroughALinkIsTaken) {
+  QDir().mkpath(path(u"real"_s));
+  ASSERT_TRUE(QFile::link(path(u"real"_s), path(u"linked"_s)));
+  FileLock one(path(u"linked/.hakama.lock"_s)), two(path(u"real/.hakama.lock"_s));
+  EXPECT_TRUE(one.take(Mode::Exclusive, 0));
+  EXPECT_FALSE(two.take(Mode::Exclusive, 0)) << "the two names are one lock";
+}
+
+}  // namespace
+}  // namespace gvia

@@ -1,0 +1,97 @@
+#include <QDate>
+#include <QDir>
+
+#include "../conversion/ConversionFixtures.h"
+#include "TestSupport.h"
+#include "Workstations.h"
+#include "core/data/Database.h"
+#include "schema/builders/MainTables.h"
+#include "schema/builders/TableBuilder.h"
+
+// Workstations of the office running one long import at the same moment, each a program of its
+// own over the same data folder: the import runs at one of them, the others are told in Hebrew
+// that another runs it, and what it brings is stored once.
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class ImportRaceTest : public test::OfficeTest {
+ protected:
+  QString root() { return context().paths.DataRootPath; }
+  QString mainFigure(const QString& sql) { return Database::open(mainDb()).scalar(sql).toString(); }
+};
+
+// Two workstations convert the DOS edition's register at once (steps of 50 records, so that the
+// conversion runs some seconds): one converts it and sets the once-only mark, the other is
+// refused; every action is there once and every file's opening fee moved once.
+TEST_F(ImportRaceTest, TwoWorkstationsConvertingTheDosRegisterStoreItOnce) {
+  const QString folder = path(u"dos"_s);
+  QDir().mkpath(folder);
+  constexpr int kFiles = 150, kActions = 10;
+  QList<QVariantList> tikim, peolot;
+  for (int f = 1; f <= kFiles; ++f) {
+    const QByteArray tik = QByteArray::number(f).rightJustified(6, '0');
+    tikim.append({tik, QByteArray("02")});
+    for (int a = 1; a <= kActions; ++a)
+      peolot.append({tik, double(a), QByteArray(a == 1 ? "021" : "080"), QByteArray("01"), QDate(2005, 1, 2),
+                     double(f * 100 + a)});
+  }
+  test::writeDbf(folder + u"/TIKIM.DBF"_s, {{"TIKNUM", 'C', 6}, {"SOG_TIK", 'C', 2}}, tikim);
+  test::writeDbf(folder + u"/PEOLOT.DBF"_s,
+                 {{"TIKNUM", 'C', 6},
+                  {"NUMINTIK", 'N', 6},
+                  {"CODEPEOLA", 'C', 3},
+                  {"HIAVNUM", 'C', 2},
+                  {"TARPEOLA", 'D', 8},
+                  {"SCOM", 'N', 12, 2}},
+                 peolot);
+  Database::closeAll();
+  test::Workstations stations;
+  stations.start(root(), {{u"dos-office"_s, folder, u"50"_s}, {u"dos-office"_s, folder, u"50"_s}});
+  const QString said = stations.finish().join(u"\n---\n"_s);
+  EXPECT_EQ(stations.ended(0), 1) << said.toStdString();
+  EXPECT_EQ(stations.ended(1), 1) << said.toStdString();
+  EXPECT_TRUE(said.contains(u"תחנה אחרת ממירה כעת"_s)) << said.toStdString();
+  // Each file: its ten actions, and the 028 its opening fee moved to.
+  EXPECT_EQ(mainFigure(u"SELECT count(*) || '/' || count(DISTINCT TikNum || ':' || NUMINTIK) FROM PEOLOT"_s),
+            u"%1/%1"_s.arg(kFiles * (kActions + 1)));
+  EXPECT_EQ(mainFigure(u"SELECT count(*) || '/' || CAST(sum(Scom) AS INTEGER) FROM PEOLOT WHERE CODEPEOLA = '028'"_s),
+            u"%1/%2"_s.arg(kFiles).arg(100 * kFiles * (kFiles + 1) / 2 + kFiles));
+  EXPECT_EQ(mainFigure(u"SELECT count(*) FROM TIKIM"_s), QString::number(kFiles));
+}
+
+// Three workstations copy the actions of another office at once: one copies them, the other
+// two are refused, and each action is there once.
+TEST_F(ImportRaceTest, ThreeWorkstationsCopyingActionsStoreThemOnce) {
+  const QString source = path(u"other.db"_s);
+  Database::openOrCreate(source);
+  BuildTable(source, mainBaseTable(u"PEOLOT"_s));
+  constexpr int kActions = 3000;
+  {
+    const Database db = Database::open(source);
+    Transaction tx(db);
+    for (int i = 1; i <= kActions; ++i)
+      db.insertRow(u"PEOLOT"_s, {{u"TikNum"_s, u"%1"_s.arg(i % 30 + 1, 6, 10, QLatin1Char('0'))},
+                                 {u"NUMINTIK"_s, u"%1"_s.arg(i, 5, 10, QLatin1Char('0'))},
+                                 {u"CODEPEOLA"_s, u"080"_s},
+                                 {u"TARPEOLA"_s, QDate(2010, 5, 1)},
+                                 {u"Scom"_s, double(i)}});
+    tx.commit();
+  }
+  Database::closeAll();
+  test::Workstations stations;
+  const QStringList copy{u"copy-peolot"_s, source, u"50"_s};
+  stations.start(root(), {copy, copy, copy});
+  const QString said = stations.finish().join(u"\n---\n"_s);
+  EXPECT_EQ(stations.ended(0), 1) << said.toStdString();
+  EXPECT_EQ(stations.ended(1), 2) << said.toStdString();
+  EXPECT_EQ(said.count(u"תחנה אחרת מעתיקה כעת פעולות"_s), 2) << said.toStdString();
+  EXPECT_EQ(mainFigure(u"SELECT count(*) || '/' || count(DISTINCT Scom) || '/' || "
+                       "count(DISTINCT TikNum || ':' || NUMINTIK) FROM PEOLOT"_s),
+            u"%1/%1/%1"_s.arg(kActions));
+}
+
+}  // namespace
+}  // namespace gvia
