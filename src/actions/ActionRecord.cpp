@@ -260,7 +260,8 @@ OpeningDetails ReadOpeningDetails(const QString& mainPath, const QString& tikNum
   details.tikHozlp = db.scalar(u"SELECT TikHozlp FROM TIKIM WHERE TikNum = ? LIMIT 1"_s, {tikNum}).toString();
   const QVariant opening = numInTik.isEmpty() ? firstActionOfCode(db, tikNum, peola::Opening)
                                               : actionRow(db, tikNum, numInTik);
-  const QList<BroughtRow> fees = opening.isNull() ? QList<BroughtRow>() : BroughtRows(db, tikNum, opening, kOpeningFees);
+  const QList<BroughtRow> fees =
+      opening.isNull() ? QList<BroughtRow>() : BroughtRows(db, tikNum, opening, kOpeningFees);
   const auto feeOf = [&](int code) -> std::optional<double> {
     for (const BroughtRow& fee : fees) {
       if (fee.code != code) continue;

@@ -32,8 +32,7 @@ class RepairsTest : public test::TempDirTest {
          "TARPEOLA DATETIME, Scom DOUBLE, SIPOR TEXT(250), SIMON2 TEXT(1))"_s,
          u"CREATE TABLE TIKIM (TikNum TEXT(6), SIMON1 TEXT(1), TARKAB DATETIME, TikHozlp TEXT(10))"_s,
          u"CREATE TABLE ZOCIM (TIKNUM TEXT(6), ID TEXT(15))"_s,
-         u"CREATE TABLE HIAVIM (TIKNUM TEXT(6), ID TEXT(15))"_s,
-         u"CREATE TABLE INFORM (HAMARA TEXT(1))"_s});
+         u"CREATE TABLE HIAVIM (TIKNUM TEXT(6), ID TEXT(15))"_s, u"CREATE TABLE INFORM (HAMARA TEXT(1))"_s});
     test::makeDatabase(p.KontMdbPath,
                        {u"CREATE TABLE ZOCI (NUM_TIK TEXT(10), ID TEXT(9))"_s,
                         u"CREATE TABLE HAIAV (NUM_TIK TEXT(10), ID TEXT(9))"_s,
@@ -41,8 +40,7 @@ class RepairsTest : public test::TempDirTest {
                         u"CREATE TABLE PERUT (TIK_NUM TEXT(10), ALICH_NUM TEXT(10), LINE_NUM TEXT(3))"_s,
                         u"CREATE TABLE PARIT (TIK_NUM TEXT(10), ALICH_NUM TEXT(10))"_s,
                         u"CREATE TABLE MEIDA (TIK_NUM TEXT(10), ALICH_NUM TEXT(10))"_s,
-                        u"CREATE TABLE INFORM (HAMARA TEXT(1))"_s,
-                        u"CREATE TABLE AV (TIK TEXT(12))"_s});
+                        u"CREATE TABLE INFORM (HAMARA TEXT(1))"_s, u"CREATE TABLE AV (TIK TEXT(12))"_s});
   }
   QString main() { return context().paths.MainMdbPath; }
   QString kont() { return context().paths.KontMdbPath; }
@@ -150,8 +148,9 @@ TEST_F(RepairsTest, APaymentsPartsAreRepeatsOnlyWithThePayment) {
   EXPECT_EQ(repeats.first().rowids.size(), 2);
   EXPECT_EQ(DellDoublePeolot(repeats), 2);
   EXPECT_EQ(DellDoublePeolot(repeats), 0);  // found before, gone since: nothing more
-  EXPECT_EQ(rows(main(), u"SELECT TikNum, COUNT(*), SUM(Scom) FROM PEOLOT GROUP BY TikNum ORDER BY TikNum"_s),
-            (QList<QVariantList>{{u"000001"_s, 6, 3800.0}, {u"000002"_s, 2, 1000.0}, {u"000003"_s, 4, 1900.0}}));
+  EXPECT_EQ(
+      rows(main(), u"SELECT TikNum, COUNT(*), SUM(Scom) FROM PEOLOT GROUP BY TikNum ORDER BY TikNum"_s),
+      (QList<QVariantList>{{u"000001"_s, 6, 3800.0}, {u"000002"_s, 2, 1000.0}, {u"000003"_s, 4, 1900.0}}));
   EXPECT_TRUE(FindDoublePeolot(progress_).isEmpty());
 }
 
@@ -185,21 +184,20 @@ TEST_F(RepairsTest, AttorneyFeeMovesOnceFromTheOpeningActionOfConvertedFilesOnly
   EXPECT_EQ(plan.source, OpeningFeePlan::Source::Recorded);
   EXPECT_EQ(plan.files, (QStringList{u"000001"_s, u"000003"_s}));
   EXPECT_EQ(plan.openings, 3);
-  twice(
-      [this] { AddPeola28FromHamara(PlanPeola28FromHamara().files, progress_); }, main(), actions,
-      {{u"000001"_s, u"00001"_s, u"021"_s, QVariant(), u"2010-05-01"_s, 0.0},
-       {u"000001"_s, u"00007"_s, u"005"_s, QVariant(), QVariant(), 1.0},
-       {u"000001"_s, u"00008"_s, u"028"_s, u"01"_s, u"2010-05-01"_s, 500.0},
-       // a file with its fee keeps the opening amount
-       {u"000002"_s, u"00001"_s, u"021"_s, QVariant(), u"2010-06-01"_s, 300.0},
-       {u"000002"_s, u"00002"_s, u"028"_s, QVariant(), u"2010-06-01"_s, 80.0},
-       // two openings: each fee moves, so that both count
-       {u"000003"_s, u"00001"_s, u"021"_s, QVariant(), u"2010-07-01"_s, 0.0},
-       {u"000003"_s, u"00002"_s, u"021"_s, QVariant(), u"2010-08-01"_s, 0.0},
-       {u"000003"_s, u"00003"_s, u"028"_s, u"01"_s, u"2010-07-01"_s, 200.0},
-       {u"000003"_s, u"00004"_s, u"028"_s, u"01"_s, u"2010-08-01"_s, 90.0},
-       {u"000004"_s, u"00001"_s, u"021"_s, QVariant(), u"2010-07-01"_s, QVariant()},
-       {u"000009"_s, u"00001"_s, u"021"_s, QVariant(), u"2021-01-01"_s, 5000.0}});
+  twice([this] { AddPeola28FromHamara(PlanPeola28FromHamara().files, progress_); }, main(), actions,
+        {{u"000001"_s, u"00001"_s, u"021"_s, QVariant(), u"2010-05-01"_s, 0.0},
+         {u"000001"_s, u"00007"_s, u"005"_s, QVariant(), QVariant(), 1.0},
+         {u"000001"_s, u"00008"_s, u"028"_s, u"01"_s, u"2010-05-01"_s, 500.0},
+         // a file with its fee keeps the opening amount
+         {u"000002"_s, u"00001"_s, u"021"_s, QVariant(), u"2010-06-01"_s, 300.0},
+         {u"000002"_s, u"00002"_s, u"028"_s, QVariant(), u"2010-06-01"_s, 80.0},
+         // two openings: each fee moves, so that both count
+         {u"000003"_s, u"00001"_s, u"021"_s, QVariant(), u"2010-07-01"_s, 0.0},
+         {u"000003"_s, u"00002"_s, u"021"_s, QVariant(), u"2010-08-01"_s, 0.0},
+         {u"000003"_s, u"00003"_s, u"028"_s, u"01"_s, u"2010-07-01"_s, 200.0},
+         {u"000003"_s, u"00004"_s, u"028"_s, u"01"_s, u"2010-08-01"_s, 90.0},
+         {u"000004"_s, u"00001"_s, u"021"_s, QVariant(), u"2010-07-01"_s, QVariant()},
+         {u"000009"_s, u"00001"_s, u"021"_s, QVariant(), u"2021-01-01"_s, 5000.0}});
 }
 
 // Box (12) switches the proceedings the DOS conversion brought, with their detail rows, and
@@ -218,8 +216,9 @@ TEST_F(RepairsTest, ProceedingNumbersSwitchOnlyForConvertedProceedings) {
   exec(kont(),
        u"INSERT INTO ALICH (TIK_NUM, NUM) VALUES ('2', '12'), ('2', '21'), ('2', '12A'), ('2', '7'), "
        "('3', '345'), ('3', '534')"_s);
-  exec(kont(),
-       u"INSERT INTO PERUT VALUES ('2', '12', '001'), ('2', '12', '002'), ('2', '21', '001'), ('1', '1234', '001')"_s);
+  exec(
+      kont(),
+      u"INSERT INTO PERUT VALUES ('2', '12', '001'), ('2', '12', '002'), ('2', '21', '001'), ('1', '1234', '001')"_s);
   exec(kont(), u"INSERT INTO PARIT VALUES ('2', '12'), ('3', '345')"_s);
   exec(kont(), u"INSERT INTO MEIDA VALUES ('2', '21')"_s);
   RecordConvertedProceedings(Database::open(kont()), {{u"2"_s, u"12"_s},
@@ -234,19 +233,19 @@ TEST_F(RepairsTest, ProceedingNumbersSwitchOnlyForConvertedProceedings) {
   EXPECT_EQ(done.detailRows, 5);
   EXPECT_EQ(done.taken, 1);
   const QString proceedings = u"SELECT TIK_NUM, NUM FROM ALICH ORDER BY rowid"_s;
-  const QList<QVariantList> switched{{u"1"_s, u"1234"_s}, {u"2"_s, u"21"_s},  {u"2"_s, u"12"_s}, {u"2"_s, u"12A"_s},
-                                     {u"2"_s, u"7"_s},    {u"3"_s, u"345"_s}, {u"3"_s, u"534"_s}};
+  const QList<QVariantList> switched{{u"1"_s, u"1234"_s}, {u"2"_s, u"21"_s}, {u"2"_s, u"12"_s},
+                                     {u"2"_s, u"12A"_s},  {u"2"_s, u"7"_s},  {u"3"_s, u"345"_s},
+                                     {u"3"_s, u"534"_s}};
   EXPECT_EQ(rows(kont(), proceedings), switched);
   const QString details =
-      u"SELECT 'PERUT', TIK_NUM, ALICH_NUM, LINE_NUM FROM PERUT UNION ALL SELECT 'PARIT', TIK_NUM, ALICH_NUM, NULL "
+      u"SELECT 'PERUT', TIK_NUM, ALICH_NUM, LINE_NUM FROM PERUT UNION ALL SELECT 'PARIT', TIK_NUM, "
+      u"ALICH_NUM, NULL "
       "FROM PARIT UNION ALL SELECT 'MEIDA', TIK_NUM, ALICH_NUM, NULL FROM MEIDA ORDER BY 1, 2, 3, 4"_s;
-  const QList<QVariantList> carried{{u"MEIDA"_s, u"2"_s, u"12"_s, QVariant()},
-                                    {u"PARIT"_s, u"2"_s, u"21"_s, QVariant()},
-                                    {u"PARIT"_s, u"3"_s, u"345"_s, QVariant()},
-                                    {u"PERUT"_s, u"1"_s, u"1234"_s, u"001"_s},
-                                    {u"PERUT"_s, u"2"_s, u"12"_s, u"001"_s},
-                                    {u"PERUT"_s, u"2"_s, u"21"_s, u"001"_s},
-                                    {u"PERUT"_s, u"2"_s, u"21"_s, u"002"_s}};
+  const QList<QVariantList> carried{
+      {u"MEIDA"_s, u"2"_s, u"12"_s, QVariant()},  {u"PARIT"_s, u"2"_s, u"21"_s, QVariant()},
+      {u"PARIT"_s, u"3"_s, u"345"_s, QVariant()}, {u"PERUT"_s, u"1"_s, u"1234"_s, u"001"_s},
+      {u"PERUT"_s, u"2"_s, u"12"_s, u"001"_s},    {u"PERUT"_s, u"2"_s, u"21"_s, u"001"_s},
+      {u"PERUT"_s, u"2"_s, u"21"_s, u"002"_s}};
   EXPECT_EQ(rows(kont(), details), carried);
   // Run again: what is switched stays switched; the one whose number is taken is still left.
   const AlichSwitch again = SwitchAlichNum(progress_);

@@ -191,16 +191,18 @@ SogTikResult ClaimSogTikCode(const QString& code, const QString& name, const QSt
   // The files of the code whose principal rows stand in the code's own table.
   const QString table = DebtTableOf(code);
   if (TableExists(mainPath(), table)) {
-    result.files = db.scalar(u"SELECT COUNT(*) FROM TIKIM t WHERE t.Sog_Tik = ? AND EXISTS "
-                             "(SELECT 1 FROM %1 k WHERE k.TIKNUM = t.TikNum)"_s.arg(quoteName(table)),
-                             {code})
+    result.files = db.scalar(
+                         u"SELECT COUNT(*) FROM TIKIM t WHERE t.Sog_Tik = ? AND EXISTS "
+                         "(SELECT 1 FROM %1 k WHERE k.TIKNUM = t.TikNum)"_s.arg(quoteName(table)),
+                         {code})
                        .toInt();
     if (result.files > 0) {
       result.outcome = SogTikResult::OwnType;
-      result.message = u"סוג תיק %1 ('%2') הוא סוג התיקים של המשרד: ל-%3 מתיקיו קרנות בטבלה %4. הסוג ותיקיו "
-                       u"נשארו בקוד %1, ולא נוסף סוג תיק '%5'."_s.arg(code, oldName)
-                           .arg(result.files)
-                           .arg(table, name);
+      result.message =
+          u"סוג תיק %1 ('%2') הוא סוג התיקים של המשרד: ל-%3 מתיקיו קרנות בטבלה %4. הסוג ותיקיו "
+          u"נשארו בקוד %1, ולא נוסף סוג תיק '%5'."_s.arg(code, oldName)
+              .arg(result.files)
+              .arg(table, name);
       return result;
     }
   }

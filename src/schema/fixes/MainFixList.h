@@ -28,9 +28,9 @@ struct SogTikResult {
     Moved,         // the other type, its action codes and its files moved to the new code
   };
   Outcome outcome = TableEmpty;
-  QString message;   // the notice to show for AlreadyThere, OwnType and CodeTaken
-  QString oldName;   // the name of the type that held the code
-  int files = 0;     // Moved: the files moved; OwnType: the files whose principal rows keep it
+  QString message;      // the notice to show for AlreadyThere, OwnType and CodeTaken
+  QString oldName;      // the name of the type that held the code
+  int files = 0;        // Moved: the files moved; OwnType: the files whose principal rows keep it
   int actionCodes = 0;  // Moved: the action codes moved
 };
 

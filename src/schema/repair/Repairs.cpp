@@ -148,8 +148,8 @@ int ReceiptDatesToChange() {
 
 int SetOpenen_21_To_TarKab() {
   return Database::open(mainPath())
-      .exec(u"UPDATE TIKIM SET TARKAB = %1 WHERE rowid IN (SELECT rowid "_s.arg(kOpeningDate) + kDateToChange +
-            u")"_s);
+      .exec(u"UPDATE TIKIM SET TARKAB = %1 WHERE rowid IN (SELECT rowid "_s.arg(kOpeningDate) +
+            kDateToChange + u")"_s);
 }
 
 QList<RepeatedAction> FindDoublePeolot(RepairProgress& progress) {
@@ -203,8 +203,12 @@ QList<RepeatedAction> FindDoublePeolot(RepairProgress& progress) {
       seen.insert(key);
       continue;
     }
-    repeats << RepeatedAction{tik, row.at(numintik).toString(), row.at(codepeola).toString(), row.at(tarpeola),
-                              row.at(scom).toDouble(), unit};
+    repeats << RepeatedAction{tik,
+                              row.at(numintik).toString(),
+                              row.at(codepeola).toString(),
+                              row.at(tarpeola),
+                              row.at(scom).toDouble(),
+                              unit};
   }
   return repeats;
 }
@@ -221,7 +225,8 @@ int DellDoublePeolot(const QList<RepeatedAction>& repeats) {
     if (head == 0) continue;
     deleted += head;
     for (qsizetype i = 1; i < repeat.rowids.size(); ++i)
-      deleted += db.exec(u"DELETE FROM PEOLOT WHERE rowid = ? AND TikNum = ?"_s, {repeat.rowids.at(i), repeat.tikNum});
+      deleted += db.exec(u"DELETE FROM PEOLOT WHERE rowid = ? AND TikNum = ?"_s,
+                         {repeat.rowids.at(i), repeat.tikNum});
   }
   tx.commit();
   return deleted;
@@ -282,7 +287,8 @@ void RecordConvertedFiles(const Database& db, const QStringList& tikNums) {
   BuildTable(db.path(), convertedFilesTable());
   Transaction tx(db, Transaction::Mode::Immediate);
   for (const QString& tik : tikNums)
-    if (!tik.isEmpty() && !db.scalar(u"SELECT 1 FROM HAMARA_TIKIM WHERE TIKNUM = ? LIMIT 1"_s, {tik}).isValid())
+    if (!tik.isEmpty() &&
+        !db.scalar(u"SELECT 1 FROM HAMARA_TIKIM WHERE TIKNUM = ? LIMIT 1"_s, {tik}).isValid())
       db.exec(u"INSERT INTO HAMARA_TIKIM (TIKNUM) VALUES (?)"_s, {tik});
   tx.commit();
 }
@@ -299,11 +305,12 @@ OpeningFeePlan PlanPeola28FromHamara() {
     return plan;
   // The 021 actions with a sum of files that have no 028: the sums that would move.
   const Recordset rs = Database::open(path).query(
-      u"SELECT p.TikNum, COUNT(*), SUM(p.Scom) FROM PEOLOT p WHERE p.CODEPEOLA = '021' AND p.TikNum IS NOT NULL "
+      u"SELECT p.TikNum, COUNT(*), SUM(p.Scom) FROM PEOLOT p WHERE p.CODEPEOLA = '021' AND p.TikNum IS NOT "
+      u"NULL "
       "AND p.Scom IS NOT NULL AND p.Scom <> 0 "
       "AND NOT EXISTS (SELECT 1 FROM PEOLOT f WHERE f.TikNum = p.TikNum AND f.CODEPEOLA = '028') "_s +
-          (recorded ? u"AND p.TikNum IN (SELECT TIKNUM FROM HAMARA_TIKIM) "_s : QString()) +
-          u"GROUP BY p.TikNum ORDER BY p.TikNum"_s);
+      (recorded ? u"AND p.TikNum IN (SELECT TIKNUM FROM HAMARA_TIKIM) "_s : QString()) +
+      u"GROUP BY p.TikNum ORDER BY p.TikNum"_s);
   for (const QVariantList& row : rs.rows()) {
     plan.files << row.at(0).toString();
     plan.openings += row.at(1).toInt();
@@ -389,7 +396,8 @@ AlichSwitch SwitchAlichNum(RepairProgress& progress) {
           if (!TableExistsIn(db, table)) continue;
           QVariantList ids;
           for (const QVariantList& r :
-               db.query(u"SELECT rowid FROM main.%1 WHERE TIK_NUM = ? AND ALICH_NUM = ?"_s.arg(table), {tik, num})
+               db.query(u"SELECT rowid FROM main.%1 WHERE TIK_NUM = ? AND ALICH_NUM = ?"_s.arg(table),
+                        {tik, num})
                    .rows())
             ids << r.first();
           move.detailRows << std::pair{table, ids};
@@ -417,7 +425,8 @@ AlichSwitch SwitchAlichNum(RepairProgress& progress) {
         db.exec(u"UPDATE %1 SET NUM = ? WHERE rowid = ?"_s.arg(alich), {move.to, id});
       for (const auto& [table, ids] : move.detailRows)
         for (const QVariant& id : ids)
-          result.detailRows += db.exec(u"UPDATE main.%1 SET ALICH_NUM = ? WHERE rowid = ?"_s.arg(table), {move.to, id});
+          result.detailRows +=
+              db.exec(u"UPDATE main.%1 SET ALICH_NUM = ? WHERE rowid = ?"_s.arg(table), {move.to, id});
       db.exec(u"DELETE FROM HAMARA_ALICH WHERE rowid = ?"_s, {move.record});
       result.switched += int(move.rows.size());
     }
@@ -440,8 +449,9 @@ const QString kNoHozlpActions =
 
 NoHozlpActions FindPeolot_34_83_86_WhenNoHozlp() {
   NoHozlpActions found;
-  const Recordset rs = Database::open(mainPath()).query(u"SELECT rowid, TikNum, Scom "_s + kNoHozlpActions +
-                                                        u" ORDER BY TikNum, NUMINTIK, rowid"_s);
+  const Recordset rs =
+      Database::open(mainPath())
+          .query(u"SELECT rowid, TikNum, Scom "_s + kNoHozlpActions + u" ORDER BY TikNum, NUMINTIK, rowid"_s);
   QSet<QString> files;
   for (const QVariantList& row : rs.rows()) {
     found.rowids << row.at(0);

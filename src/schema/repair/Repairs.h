@@ -106,10 +106,10 @@ void RecordConvertedFiles(const Database& db, const QStringList& tikNums);
 
 // What box (12) did with the proceeding numbers.
 struct AlichSwitch {
-  int switched = 0;     // proceedings renumbered
-  int detailRows = 0;   // their detail rows (PERUT, PARIT, MEIDA) carried to the new number
-  int taken = 0;        // left: the file already has a proceeding of the new number
-  QString refused;      // why nothing was looked at, in Hebrew; empty when the switch ran
+  int switched = 0;    // proceedings renumbered
+  int detailRows = 0;  // their detail rows (PERUT, PARIT, MEIDA) carried to the new number
+  int taken = 0;       // left: the file already has a proceeding of the new number
+  QString refused;     // why nothing was looked at, in Hebrew; empty when the switch ran
 };
 // The proceedings the DOS conversion brought, recorded by it (HAMARA_ALICH of the communication
 // database) and not switched yet, take their number with its last character moved to the front,

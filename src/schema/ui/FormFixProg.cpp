@@ -8,8 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QSet>
 #include <QPushButton>
+#include <QSet>
 #include <QVBoxLayout>
 
 #include "core/context/AppContext.h"
@@ -201,12 +201,14 @@ QString sogTikLine(const QString& box, const QString& code, const QString& newCo
     case SogTikResult::AlreadyThere:
       return u"%1 סוג תיק %2 קיים כבר: לא שונה דבר"_s.arg(box, code);
     case SogTikResult::OwnType:
-      return u"%1 סוג תיק %2 ('%3') הוא סוג התיקים של המשרד (%4 תיקים עם קרנות): לא הועבר"_s.arg(box, code, r.oldName)
+      return u"%1 סוג תיק %2 ('%3') הוא סוג התיקים של המשרד (%4 תיקים עם קרנות): לא הועבר"_s
+          .arg(box, code, r.oldName)
           .arg(r.files);
     case SogTikResult::CodeTaken:
       return u"%1 קוד %2 תפוס: לא שונה דבר"_s.arg(box, newCode);
     case SogTikResult::Moved:
-      return u"%1 סוג תיק %2 ('%3') הועבר לקוד %4 עם %5 תיקים ו-%6 קודי פעולה"_s.arg(box, code, r.oldName, newCode)
+      return u"%1 סוג תיק %2 ('%3') הועבר לקוד %4 עם %5 תיקים ו-%6 קודי פעולה"_s
+          .arg(box, code, r.oldName, newCode)
           .arg(r.files)
           .arg(r.actionCodes);
   }
@@ -216,7 +218,8 @@ QString sogTikLine(const QString& box, const QString& code, const QString& newCo
 }  // namespace
 
 bool FormFixProg::ask(const QString& question) {
-  return MsgBox(question, msg::YesNo | msg::Question | msg::DefaultButton2 | msg::Rtl, u"תיקון מערכת"_s) == MsgYes;
+  return MsgBox(question, msg::YesNo | msg::Question | msg::DefaultButton2 | msg::Rtl, u"תיקון מערכת"_s) ==
+         MsgYes;
 }
 
 QString FormFixProg::runBox(int index) {
@@ -230,8 +233,9 @@ QString FormFixProg::runBox(int index) {
     case 1: {
       const int files = FilesToClose();
       if (files > 0 &&
-          !ask(u"%1 תיקים שיש בהם פעולה 042 (סגירת תיק) יסומנו בסטטוס סגור, במקום הסטטוס שיש להם עכשיו. האם להמשיך ?"_s
-                   .arg(files)))
+          !ask(
+              u"%1 תיקים שיש בהם פעולה 042 (סגירת תיק) יסומנו בסטטוס סגור, במקום הסטטוס שיש להם עכשיו. האם להמשיך ?"_s
+                  .arg(files)))
         return declined;
       return u"%1 תיקים שסומנו סגורים: %2"_s.arg(box).arg(files > 0 ? SetCloseStatus() : 0);
     }
@@ -253,7 +257,9 @@ QString FormFixProg::runBox(int index) {
     case 6: {
       const int files = ReceiptDatesToChange();
       if (files > 0 &&
-          !ask(u"תאריך הקבלה של %1 תיקים יוחלף בתאריך פעולה 021 (פתיחת תיק בהוצל\"פ) שלהם. האם להמשיך ?"_s.arg(files)))
+          !ask(
+              u"תאריך הקבלה של %1 תיקים יוחלף בתאריך פעולה 021 (פתיחת תיק בהוצל\"פ) שלהם. האם להמשיך ?"_s.arg(
+                  files)))
         return declined;
       return u"%1 תאריכי קבלה שעודכנו: %2"_s.arg(box).arg(files > 0 ? SetOpenen_21_To_TarKab() : 0);
     }
@@ -268,7 +274,8 @@ QString FormFixProg::runBox(int index) {
         rows += int(r.rowids.size());
         listed << u"תיק %1 פעולה %2 (קוד %3, %4)"_s.arg(r.tikNum, r.numInTik, r.code, money(r.scom));
       }
-      if (!ask(u"נמצאו %1 פעולות כפולות ב-%2 תיקים (%3 שורות, עם החלקים שהביאו): %4.\nכל אחת שווה לפעולה קודמת "
+      if (!ask(u"נמצאו %1 פעולות כפולות ב-%2 תיקים (%3 שורות, עם החלקים שהביאו): %4.\nכל אחת שווה לפעולה "
+               u"קודמת "
                u"באותו תיק בכל שדותיה ובחלקיה. האם למחוק אותן ?"_s.arg(repeats.size())
                    .arg(files.size())
                    .arg(rows)
@@ -282,12 +289,14 @@ QString FormFixProg::runBox(int index) {
         return u"%1 המשרד לא הומר מגרסת DOS: לא נוספה פעולה 028"_s.arg(box);
       if (plan.files.isEmpty()) return u"%1 פעולות 028 שנוספו: 0"_s.arg(box);
       if (plan.source == OpeningFeePlan::Source::Unrecorded &&
-          !ask(u"המשרד הומר מגרסת DOS לפני שההמרה רשמה אילו תיקים הביאה, ולכן לא ניתן להבחין בין תיקים אלה לתיקי "
-               u"המשרד עצמו. ב-%1 תיקים יש לפעולה 021 סכום ואין פעולה 028: %2.\nסכום של %3 פעולות 021 (סך %4) "
-               u"יעבור לפעולות 028 (שכ\"ט עו\"ד) ויתווסף לחוב התיקים. האם להמשיך ?"_s.arg(plan.files.size())
-                   .arg(someOf(plan.files))
-                   .arg(plan.openings)
-                   .arg(money(plan.sum))))
+          !ask(
+              u"המשרד הומר מגרסת DOS לפני שההמרה רשמה אילו תיקים הביאה, ולכן לא ניתן להבחין בין תיקים אלה "
+              u"לתיקי "
+              u"המשרד עצמו. ב-%1 תיקים יש לפעולה 021 סכום ואין פעולה 028: %2.\nסכום של %3 פעולות 021 (סך %4) "
+              u"יעבור לפעולות 028 (שכ\"ט עו\"ד) ויתווסף לחוב התיקים. האם להמשיך ?"_s.arg(plan.files.size())
+                  .arg(someOf(plan.files))
+                  .arg(plan.openings)
+                  .arg(money(plan.sum))))
         return declined;
       return u"%1 פעולות 028 שנוספו: %2"_s.arg(box).arg(AddPeola28FromHamara(plan.files, progress));
     }
@@ -301,7 +310,8 @@ QString FormFixProg::runBox(int index) {
       };
       const SogTikResult plan = claim(true);
       if (plan.outcome == SogTikResult::Moved && plan.files + plan.actionCodes > 0 &&
-          !ask(u"סוג תיק %1 ('%2') יעבור לקוד %3 עם %4 תיקים ו-%5 קודי פעולה, וחוב התיקים ייקרא מטבלת הקרנות של "
+          !ask(u"סוג תיק %1 ('%2') יעבור לקוד %3 עם %4 תיקים ו-%5 קודי פעולה, וחוב התיקים ייקרא מטבלת הקרנות "
+               u"של "
                u"קוד %3. האם להמשיך ?"_s.arg(code, plan.oldName, newCode)
                    .arg(plan.files)
                    .arg(plan.actionCodes)))
@@ -318,8 +328,9 @@ QString FormFixProg::runBox(int index) {
     case 11: {
       const AlichSwitch done = SwitchAlichNum(progress);
       if (!done.refused.isEmpty()) return u"%1 %2"_s.arg(box, done.refused);
-      QString line = u"%1 הליכים שמספרם תוקן: %2, ועברו איתם %3 שורות פירוט"_s.arg(box).arg(done.switched).arg(
-          done.detailRows);
+      QString line = u"%1 הליכים שמספרם תוקן: %2, ועברו איתם %3 שורות פירוט"_s.arg(box)
+                         .arg(done.switched)
+                         .arg(done.detailRows);
       if (done.taken > 0) line += u"; %1 לא תוקנו: בתיק כבר יש הליך במספר החדש"_s.arg(done.taken);
       return line;
     }
@@ -329,12 +340,14 @@ QString FormFixProg::runBox(int index) {
     case 15: {
       const NoHozlpActions found = FindPeolot_34_83_86_WhenNoHozlp();
       if (found.rowids.isEmpty()) return u"%1 פעולות 034, 083, 086 שנמחקו: 0"_s.arg(box);
-      if (!ask(u"בתיקים שלא נפתחו בהוצל\"פ נמצאו %1 פעולות 034, 083, 086 ב-%2 תיקים, בסך %3. האם למחוק אותן ?"_s
-                   .arg(found.rowids.size())
-                   .arg(found.files)
-                   .arg(money(found.sum))))
+      if (!ask(
+              u"בתיקים שלא נפתחו בהוצל\"פ נמצאו %1 פעולות 034, 083, 086 ב-%2 תיקים, בסך %3. האם למחוק אותן ?"_s
+                  .arg(found.rowids.size())
+                  .arg(found.files)
+                  .arg(money(found.sum))))
         return declined;
-      return u"%1 פעולות 034, 083, 086 שנמחקו: %2"_s.arg(box).arg(DelPeolot_34_83_86_WhenNoHozlp(found, progress));
+      return u"%1 פעולות 034, 083, 086 שנמחקו: %2"_s.arg(box).arg(
+          DelPeolot_34_83_86_WhenNoHozlp(found, progress));
     }
     case 16:
       BuildLocalScratchTables();

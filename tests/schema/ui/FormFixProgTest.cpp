@@ -1,10 +1,10 @@
 #include <QCheckBox>
-#include <functional>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 
 #include "../SchemaColumns.h"
 #include "TestSupport.h"
@@ -120,7 +120,8 @@ TEST_F(FormFixProgTest, TypedCodesAreCheckedBeforeAnythingRuns) {
   // The older type moves with its action codes after a yes to a question that counts them.
   const int codes = rows(u"SELECT COUNT(*) FROM SOGPEOLA WHERE SOG_TIK = '08'"_s).first().first().toInt();
   const QString question =
-      u"סוג תיק 08 ('ישן') יעבור לקוד 28 עם 0 תיקים ו-%1 קודי פעולה, וחוב התיקים ייקרא מטבלת הקרנות של קוד 28. "
+      u"סוג תיק 08 ('ישן') יעבור לקוד 28 עם 0 תיקים ו-%1 קודי פעולה, וחוב התיקים ייקרא מטבלת הקרנות של קוד "
+      u"28. "
       u"האם להמשיך ?"_s.arg(codes);
   setMsgInterceptor([&](const MsgRequest& r) {
     boxes_ << r.prompt;
@@ -129,8 +130,11 @@ TEST_F(FormFixProgTest, TypedCodesAreCheckedBeforeAnythingRuns) {
   boxes_.clear();
   code->setText(u"28"_s);
   begin();
-  EXPECT_EQ(boxes_, (QStringList{kStart, question,
-                                 endWith({u"(15) סוג תיק 08 ('ישן') הועבר לקוד 28 עם 0 תיקים ו-%1 קודי פעולה"_s.arg(codes)})}));
+  EXPECT_EQ(
+      boxes_,
+      (QStringList{
+          kStart, question,
+          endWith({u"(15) סוג תיק 08 ('ישן') הועבר לקוד 28 עם 0 תיקים ו-%1 קודי פעולה"_s.arg(codes)})}));
   EXPECT_EQ(rows(u"SELECT CODE, NAME FROM SOGTIK WHERE CODE IN ('08', '28') ORDER BY CODE"_s),
             (QList<QVariantList>{{u"08"_s, u"משכנתא"_s}, {u"28"_s, u"ישן"_s}}));
 
@@ -160,27 +164,36 @@ TEST_F(FormFixProgTest, RepairingAllChangesNoDebtFileOrProceedingOfTheOfficesOwn
       u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SOGKRN, SCHOM, TARKEREN) VALUES "
       "('000001', '01', '01', 5000, '2021-01-01'), ('000003', '01', '01', 2000, '2021-01-01'), "
       "('000004', '01', '01', 3000, '2021-01-01')"_s);
-  db.execDirect(u"INSERT INTO KRANOT_KATZOV (TIKNUM, NUMINTIK, SOGKRN, SCHOM) VALUES ('000007', '01', '01', 1000)"_s);
+  db.execDirect(
+      u"INSERT INTO KRANOT_KATZOV (TIKNUM, NUMINTIK, SOGKRN, SCHOM) VALUES ('000007', '01', '01', 1000)"_s);
   db.execDirect(u"INSERT INTO MESHKNT (TIKNUM, SHTAR_HOV) VALUES ('000008', 30000)"_s);
   // The opening of the office's own file carries the sum to pay, as a transferred opening does.
   db.execDirect(
       u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, HiavNum, TARPEOLA, Scom) VALUES "
       "('000001', '00001', '021', '01', '2021-01-05', 5000)"_s);
   // Two payments of one day, split with equal deposits; an expense typed in a new file.
-  ActionEntry payment{.code = u"080"_s, .hiavNum = u"01"_s, .date = QDate(2022, 3, 1), .scom = 1000,
-                      .sipor = u"תשלום"_s, .deposit = 400, .fee = 600, .split = true};
+  ActionEntry payment{.code = u"080"_s,
+                      .hiavNum = u"01"_s,
+                      .date = QDate(2022, 3, 1),
+                      .scom = 1000,
+                      .sipor = u"תשלום"_s,
+                      .deposit = 400,
+                      .fee = 600,
+                      .split = true};
   AddAction(main, u"000004"_s, payment);
   payment.scom = 900;
   payment.fee = 500;
   AddAction(main, u"000004"_s, payment);
-  AddAction(main, u"000003"_s, ActionEntry{.code = u"086"_s, .hiavNum = u"01"_s, .date = QDate(2022, 4, 1), .scom = 300});
+  AddAction(main, u"000003"_s,
+            ActionEntry{.code = u"086"_s, .hiavNum = u"01"_s, .date = QDate(2022, 4, 1), .scom = 300});
   // A proceeding the Execution Office's mail brought, with its detail line.
   const Database kont = Database::open(context().paths.KontMdbPath);
   kont.execDirect(u"INSERT INTO ALICH (TIK_NUM, NUM, K) VALUES ('0100001231', '0012', '0030')"_s);
   kont.execDirect(
       u"INSERT INTO PERUT (TIK_NUM, ALICH_NUM, LINE_NUM, MELEL_50) VALUES ('0100001231', '0012', '001', 'עיקול')"_s);
 
-  const QString question16 = u"בתיקים שלא נפתחו בהוצל\"פ נמצאו 1 פעולות 034, 083, 086 ב-1 תיקים, בסך 300.00. האם למחוק אותן ?"_s;
+  const QString question16 =
+      u"בתיקים שלא נפתחו בהוצל\"פ נמצאו 1 פעולות 034, 083, 086 ב-1 תיקים, בסך 300.00. האם למחוק אותן ?"_s;
   setMsgInterceptor([&](const MsgRequest& r) {
     boxes_ << r.prompt;
     return r.prompt == question16 ? MsgNo : (r.style & 0xF) == msg::YesNo ? MsgYes : MsgOk;
@@ -202,14 +215,16 @@ TEST_F(FormFixProgTest, RepairingAllChangesNoDebtFileOrProceedingOfTheOfficesOwn
     std::function<QString()> read;
     QString expected;
   } rows[] = {
-      {"own file's opening sum stays on its opening", [&] { return figure(debt(u"000001"_s).YetraNominal()); },
-       u"5000.00"_s},
+      {"own file's opening sum stays on its opening",
+       [&] { return figure(debt(u"000001"_s).YetraNominal()); }, u"5000.00"_s},
       {"renamed fixed-sum type keeps its file and debt",
-       [&] { return type(u"000007"_s) + u" "_s + figure(debt(u"000007"_s).YetraNominal()); }, u"07 1000.00"_s},
+       [&] { return type(u"000007"_s) + u" "_s + figure(debt(u"000007"_s).YetraNominal()); },
+       u"07 1000.00"_s},
       {"renamed mortgage type keeps its file and debt",
-       [&] { return type(u"000008"_s) + u" "_s + figure(debt(u"000008"_s).YetraNominal()); }, u"08 30000.00"_s},
-      {"two split payments keep both equal deposits", [&] { return figure(debt(u"000004"_s).HoavarPikadon.Nominal); },
-       u"800.00"_s},
+       [&] { return type(u"000008"_s) + u" "_s + figure(debt(u"000008"_s).YetraNominal()); },
+       u"08 30000.00"_s},
+      {"two split payments keep both equal deposits",
+       [&] { return figure(debt(u"000004"_s).HoavarPikadon.Nominal); }, u"800.00"_s},
       {"new file's typed expense stays after a no", [&] { return figure(debt(u"000003"_s).YetraNominal()); },
        u"2300.00"_s},
       {"mail's proceeding keeps its number and detail line", proceeding, u"0012 עיקול"_s},
