@@ -5,6 +5,7 @@
 #include <array>
 #include <span>
 
+#include "core/data/BroughtRows.h"
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
 #include "core/errors/GviaError.h"
@@ -33,13 +34,6 @@ void insertActionRow(const Database& db, const QVariantList& values) {
       values);
 }
 
-// What an action saved here carries in its one-letter mark SIMON2, so that its correction and
-// deletion know the rows its save wrote: the action itself is marked kOwnAction, each row it
-// brought (an opening's fees, a payment's parts) kBroughtRow. Rows written elsewhere, and those
-// saved before the mark was kept, carry none.
-const QString kOwnAction = u"A"_s;
-const QString kBroughtRow = u"B"_s;
-
 // One PEOLOT row; SIPOR and File empty unless given.
 void insertAction(const Database& db, const QString& tikNum, const QString& number, const QString& code,
                   const ActionEntry& entry, double scom, const QString& sipor, const QString& file,
@@ -47,52 +41,9 @@ void insertAction(const Database& db, const QString& tikNum, const QString& numb
   insertActionRow(db, {tikNum, number, code, entry.hiavNum, storedDate(entry.date), scom, sipor, file, mark});
 }
 
-// A row that an action brought with it when it was added.
-struct BroughtRow {
-  QVariant rowid;
-  int code = 0;
-  double scom = 0;
-};
-
-// The rows an action brought with it when it was added (AddAction): the actions numbered right
-// after it, one number each, whose codes come in the order of `codes` (each at most once) and
-// that still carry its date and debtor. An opening's fees (083, 028), a payment's parts (084,
-// 092, 082). An action saved with the marks takes only rows marked as brought: a row of such a
-// code typed by hand after it, even on its day and debtor, is not one of them. An action saved
-// before the marks were kept has unmarked parts, found by their place alone; a row saved since
-// as an action of its own is never one of them.
-QList<BroughtRow> broughtRows(const Database& db, const QString& tikNum, const QVariant& actionRowId,
-                              std::span<const int> codes) {
-  QList<BroughtRow> rows;
-  const Recordset head =
-      db.query(u"SELECT NUMINTIK, TARPEOLA, HiavNum, SIMON2 FROM PEOLOT WHERE rowid = ?"_s, {actionRowId});
-  if (head.recordCount() == 0) return rows;
-  bool ok = false;
-  const qlonglong number = head.text(u"NUMINTIK"_s).trimmed().toLongLong(&ok);
-  if (!ok) return rows;
-  const bool marked = head.text(u"SIMON2"_s) == kOwnAction;
-  auto next = codes.begin();
-  for (qlonglong k = 1; k <= qlonglong(codes.size()) && next != codes.end(); ++k) {
-    const Recordset r = db.query(
-        u"SELECT rowid, CODEPEOLA, TARPEOLA, HiavNum, Scom, SIMON2 FROM PEOLOT "
-        "WHERE TIKNUM = ? AND NUMINTIK = ? ORDER BY rowid LIMIT 1"_s,
-        {tikNum, numberText(number + k)});
-    if (r.recordCount() == 0) break;
-    const QString mark = r.text(u"SIMON2"_s);
-    if (marked ? mark != kBroughtRow : mark == kOwnAction || mark == kBroughtRow) break;
-    const int code = CodeValue(r.text(u"CODEPEOLA"_s));
-    while (next != codes.end() && *next != code) ++next;
-    if (next == codes.end()) break;
-    if (r.text(u"TARPEOLA"_s) != head.text(u"TARPEOLA"_s) || r.text(u"HiavNum"_s) != head.text(u"HiavNum"_s))
-      break;
-    rows.append({r.value(0), code, r.toDouble(u"Scom"_s)});
-    ++next;
-  }
-  return rows;
-}
-
-constexpr std::array<int, 2> kOpeningFees{peola::HozlpFee, peola::AttorneyFee};
-constexpr std::array<int, 3> kPaymentParts{peola::Deposit, peola::Expenses, peola::FeePart};
+// The rows an opening and a split payment bring (BroughtRows).
+const std::span<const int> kOpeningFees = BroughtCodesOf(peola::Opening);
+const std::span<const int> kPaymentParts = BroughtCodesOf(80);
 
 QString partName(int code) {
   switch (code) {
@@ -129,8 +80,6 @@ void writeStatusOf(const QString& mainPath, const QString& tikNum, const ActionE
 
 int CodeValue(const QString& code) { return int(leadingValue(code)); }
 
-bool IsSplitCode(int code) { return code == 80 || code == 85 || (code >= 87 && code <= 91); }
-
 const QStringList& StatusTikItems() {
   static const QStringList items{u"פעיל"_s,  u"סגור"_s, u"מעוכב"_s,    u"הסדר"_s,
                                  u"איחוד"_s, u"בוטל"_s, u"חוב אבוד"_s, u"אחר"_s};
@@ -155,21 +104,21 @@ QString AddAction(const QString& mainPath, const QString& tikNum, const ActionEn
     if (!HozlpIsZero(entry.tikHozlp) || HozlpIsZero(file.text(u"TikHozlp"_s)))
       db.exec(u"UPDATE TIKIM SET TikHozlp = ? WHERE TikNum = ?"_s, {entry.tikHozlp, tikNum});
     insertAction(db, tikNum, numberText(next++), code3(peola::Opening), entry, entry.scom, entry.sipor,
-                 entry.file, kOwnAction);
+                 entry.file, kOwnActionMark);
     insertAction(db, tikNum, numberText(next++), code3(peola::HozlpFee), entry, entry.hozlpFee, {}, {},
-                 kBroughtRow);
+                 kBroughtRowMark);
     insertAction(db, tikNum, numberText(next++), code3(peola::AttorneyFee), entry, entry.attorneyFee, {}, {},
-                 kBroughtRow);
+                 kBroughtRowMark);
   } else {
     insertAction(db, tikNum, numberText(next++), entry.code, entry, entry.scom, entry.sipor, entry.file,
-                 kOwnAction);
+                 kOwnActionMark);
     if (IsSplitCode(code)) {
       const std::pair<int, double> parts[] = {
           {peola::Deposit, entry.deposit}, {peola::Expenses, entry.expenses}, {peola::FeePart, entry.fee}};
       for (const auto& [partCode, amount] : parts)
         if (amount != 0)
           insertAction(db, tikNum, numberText(next++), code3(partCode), entry, amount, entry.sipor, {},
-                       kBroughtRow);
+                       kBroughtRowMark);
     }
   }
   if (next - 1 > 99999)
@@ -193,9 +142,9 @@ bool UpdateAction(const QString& mainPath, const QString& tikNum, const ActionEn
   const int code = CodeValue(entry.code);
   // The rows the action brought, found by its number, date and debtor as they stood.
   const QList<BroughtRow> fees =
-      code == peola::Opening ? broughtRows(db, tikNum, row, kOpeningFees) : QList<BroughtRow>();
+      code == peola::Opening ? BroughtRows(db, tikNum, row, kOpeningFees) : QList<BroughtRow>();
   const QList<BroughtRow> parts =
-      IsSplitCode(code) ? broughtRows(db, tikNum, row, kPaymentParts) : QList<BroughtRow>();
+      IsSplitCode(code) ? BroughtRows(db, tikNum, row, kPaymentParts) : QList<BroughtRow>();
   db.updateRow(u"PEOLOT"_s, row.toLongLong(),
                {{u"TikNum"_s, tikNum},
                 {u"NUMINTIK"_s, entry.numInTik},
@@ -262,8 +211,8 @@ bool DeleteAction(const QString& mainPath, const QString& tikNum, const QString&
   }
   // An opening takes the fees it brought, a payment its parts.
   const int value = CodeValue(code);
-  const QList<BroughtRow> brought = value == peola::Opening ? broughtRows(db, tikNum, row, kOpeningFees)
-                                    : IsSplitCode(value)    ? broughtRows(db, tikNum, row, kPaymentParts)
+  const QList<BroughtRow> brought = value == peola::Opening ? BroughtRows(db, tikNum, row, kOpeningFees)
+                                    : IsSplitCode(value)    ? BroughtRows(db, tikNum, row, kPaymentParts)
                                                             : QList<BroughtRow>();
   db.deleteRow(u"PEOLOT"_s, row.toLongLong(), asRead);
   for (const BroughtRow& r : brought) db.exec(u"DELETE FROM PEOLOT WHERE rowid = ?"_s, {r.rowid});
@@ -311,7 +260,8 @@ OpeningDetails ReadOpeningDetails(const QString& mainPath, const QString& tikNum
   details.tikHozlp = db.scalar(u"SELECT TikHozlp FROM TIKIM WHERE TikNum = ? LIMIT 1"_s, {tikNum}).toString();
   const QVariant opening = numInTik.isEmpty() ? firstActionOfCode(db, tikNum, peola::Opening)
                                               : actionRow(db, tikNum, numInTik);
-  const QList<BroughtRow> fees = opening.isNull() ? QList<BroughtRow>() : broughtRows(db, tikNum, opening, kOpeningFees);
+  const QList<BroughtRow> fees =
+      opening.isNull() ? QList<BroughtRow>() : BroughtRows(db, tikNum, opening, kOpeningFees);
   const auto feeOf = [&](int code) -> std::optional<double> {
     for (const BroughtRow& fee : fees) {
       if (fee.code != code) continue;
@@ -331,7 +281,7 @@ PaymentSplit ReadPaymentSplit(const QString& mainPath, const QString& tikNum, co
   PaymentSplit split;
   const QVariant row = actionRow(db, tikNum, numInTik);
   if (row.isNull()) return split;
-  for (const BroughtRow& part : broughtRows(db, tikNum, row, kPaymentParts)) {
+  for (const BroughtRow& part : BroughtRows(db, tikNum, row, kPaymentParts)) {
     split.any = true;
     (part.code == peola::Deposit ? split.deposit : part.code == peola::Expenses ? split.expenses : split.fee) =
         part.scom;

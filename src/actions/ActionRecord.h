@@ -6,6 +6,7 @@
 #include <QVariantMap>
 #include <optional>
 
+#include "core/data/BroughtRows.h"
 #include "core/data/Recordset.h"
 
 // The actions ledger of an internal file: the PEOLOT rows numbered per file with five digits,
@@ -14,21 +15,8 @@
 
 namespace gvia {
 
-// Codes with a fixed meaning, by numeric value.
-namespace peola {
-constexpr int Opening = 21;      // opening of the execution-office file
-constexpr int AttorneyFee = 28;  // attorney fee of the opening
-constexpr int HozlpFee = 83;     // execution-office fee of the opening
-constexpr int Deposit = 84;      // deposit part of a payment
-constexpr int Expenses = 92;     // expenses part of a payment
-constexpr int FeePart = 82;      // fee part of a payment
-constexpr int CloseFile = 42;    // closes the file
-}  // namespace peola
-
 // The numeric value of a code text ("021" is 21; an empty text 0).
 int CodeValue(const QString& code);
-// The payments whose amount is split: 80, 85 and 87 to 91.
-bool IsSplitCode(int code);
 
 // The file statuses, by their position stored in TIKIM.Simon1.
 const QStringList& StatusTikItems();

@@ -645,6 +645,16 @@ DosRunResult runConversion(const QString& folder, const QString& dbPath, const Q
   const QStringList files = listDosFiles(folder, u"*.DBF"_s);
   result.refused = takenNumbers(db, folder, files, kont);
   if (!result.refused.isEmpty()) return result;
+  // The proceedings the DOS brings keep its numbering until the repair form switches them: the
+  // record tells them from those the Execution Office's mail brings later. (ALICH.DBF has the
+  // file and the proceeding number at the places of ALICH's first two columns.)
+  if (kont && !takenWhole(db, u"ALICH"_s)) {
+    const QStringList tiks = dbfTexts(folder, files, u"ALICH.DBF"_s, {}, 0).value_or(QStringList());
+    const QStringList nums = dbfTexts(folder, files, u"ALICH.DBF"_s, {}, 1).value_or(QStringList());
+    QList<std::pair<QString, QString>> brought;
+    for (qsizetype i = 0; i < qMin(tiks.size(), nums.size()); ++i) brought.append({tiks.at(i), nums.at(i)});
+    RecordConvertedProceedings(db, brought);
+  }
   for (const QString& file : files) {
     const TableRule* rule = nullptr;
     for (const TableRule& r : rules)
@@ -665,6 +675,7 @@ DosRunResult runConversion(const QString& folder, const QString& dbPath, const Q
     QStringList converted = dbfTexts(folder, files, u"PEOLOT.DBF"_s, u"TIKNUM"_s).value_or(QStringList());
     converted.removeAll(QString());
     converted.removeDuplicates();
+    RecordConvertedFiles(db, converted);  // the files the repair form's box (9) may touch
     AddPeola28FromHamara(dbPath, converted);
   }
   if (all) {

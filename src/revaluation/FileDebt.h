@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/data/Recordset.h"
+#include "schema/builders/PrincipalTables.h"
 
 // What a file owes, read once for everyone who counts, prints, sends or carries it: the internal
 // file card and every figure taken from a file's debt. The principal comes from the table the
@@ -29,10 +30,6 @@ struct CardTotal {
   // The figure a reader wants: revalued after a revaluing read, the stored amounts otherwise.
   double value(bool revalued) const { return revalued ? Today : Nominal; }
 };
-
-// The table that keeps the principal of a file of the type: 01 CHECKS, 02 to 06 KRANOT, 07
-// KRANOT_KATZOV, 08 MESHKNT (the deed), 77 KRANOT_TVEA, any other type KRANOT_KLALI.
-QString DebtTableOf(const QString& sogTik);
 
 // The factor a principal row's stored sum is counted at: an ordinary file's (KRANOT) kind "03",
 // the attorney fee, carries VAT at the office's rate; every other row counts at its sum.

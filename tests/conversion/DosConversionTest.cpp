@@ -13,6 +13,7 @@
 #include "core/data/Recordset.h"
 #include "revaluation/FileDebt.h"
 #include "schema/builders/StarterCodes.h"
+#include "schema/repair/Repairs.h"
 
 namespace gvia::test {
 namespace {
@@ -378,6 +379,33 @@ TEST_F(DosConversionTest, AConversionLeavesTheOfficesOwnFilesFiguresAsTheyWere) 
   EXPECT_EQ(figures("000100"), before);
   EXPECT_EQ(before, u"fees 5000, balance 5000"_s);
   EXPECT_EQ(figures("000001"), u"fees 500, balance 500"_s);
+  // The conversion records the files it brought, and only those, for the repair form.
+  EXPECT_EQ(main(u"SELECT TIKNUM FROM HAMARA_TIKIM"_s).rows(), (QList<QVariantList>{{u"000001"_s}}));
+}
+
+// The proceedings the conversion brings keep the older numbering; it records them, so that the
+// repair form switches them, with their detail lines, and never one the mail brings.
+TEST_F(DosConversionTest, ProceedingsTheConversionBringsAreRecordedForTheNumberSwitch) {
+  const QString kontPath = context().paths.KontMdbPath;
+  writeDbf(dbf(u"ALICH.DBF"_s), {{"TIK_NUM", 'C', 10}, {"NUM", 'C', 10}, {"K", 'C', 3}},
+           {{QByteArray("0100001231"), QByteArray("1234"), QByteArray("30")},
+            {QByteArray("0100001231"), QByteArray("12A"), QByteArray("30")}});
+  writeDbf(dbf(u"PERUT.DBF"_s), {{"TIK_NUM", 'C', 10}, {"ALICH_NUM", 'C', 10}, {"LINE_NUM", 'C', 3}},
+           {{QByteArray("0100001231"), QByteArray("1234"), QByteArray("001")}});
+  const DosRunResult r = RunKontConversion(folder_, kontPath);
+  ASSERT_TRUE(r.marked) << r.report().toStdString();
+  const Database kont = Database::open(kontPath);
+  EXPECT_EQ(kont.query(u"SELECT TIK_NUM, NUM FROM HAMARA_ALICH ORDER BY rowid"_s).rows(),
+            (QList<QVariantList>{{u"0100001231"_s, u"1234"_s}, {u"0100001231"_s, u"12A"_s}}));
+  // The mail brings a proceeding of the file afterwards.
+  kont.execDirect(u"INSERT INTO ALICH (TIK_NUM, NUM) VALUES ('0100001231', '0012')"_s);
+  RepairProgress progress;
+  const AlichSwitch done = SwitchAlichNum(progress);
+  EXPECT_EQ(done.switched, 1);
+  EXPECT_EQ(done.detailRows, 1);
+  EXPECT_EQ(kont.query(u"SELECT NUM FROM ALICH ORDER BY rowid"_s).rows(),
+            (QList<QVariantList>{{u"4123"_s}, {u"12A"_s}, {u"0012"_s}}));
+  EXPECT_EQ(kont.query(u"SELECT ALICH_NUM FROM PERUT"_s).rows(), (QList<QVariantList>{{u"4123"_s}}));
 }
 
 TEST_F(DosConversionTest, CommunicationSettingsFillTheOneRowAndTheFileTableIsPadded) {

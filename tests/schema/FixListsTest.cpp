@@ -175,6 +175,46 @@ TEST_F(FixListsTest, SogTikCodeTakenOrInvalid) {
   EXPECT_EQ(AddSogTik07(u"17"_s).outcome, SogTikResult::TableEmpty);
 }
 
+// A type of code 07 or 08 whose files keep their principal in that code's table (the fixed
+// sums, the mortgage deeds) is the office's own, whatever the office named it: it stays, and so
+// do its files. An older type under the code, whose files keep theirs elsewhere, moves.
+TEST_F(FixListsTest, AFileTypeWhoseFilesKeepTheirPrincipalInItsTableIsNeverMoved) {
+  const QString main = context().paths.MainMdbPath;
+  struct Case {
+    const char* name;
+    QString code, typeName, table, newCode;
+    SogTikResult::Outcome outcome;
+    QString codeOfFile;  // TIKIM.Sog_Tik of the file afterwards
+  };
+  const QList<Case> cases{
+      {"renamed fixed-sum type", u"07"_s, u"תביעה על סכום קצוב"_s, u"KRANOT_KATZOV"_s, u"17"_s,
+       SogTikResult::OwnType, u"07"_s},
+      {"renamed mortgage type", u"08"_s, u"משכנתא/משכון"_s, u"MESHKNT"_s, u"18"_s, SogTikResult::OwnType,
+       u"08"_s},
+      {"older type 07", u"07"_s, u"ישן"_s, u"KRANOT_KLALI"_s, u"17"_s, SogTikResult::Moved, u"17"_s},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    exec(main,
+         {u"DELETE FROM SOGTIK"_s, u"DELETE FROM TIKIM"_s, u"DELETE FROM KRANOT_KATZOV"_s,
+          u"DELETE FROM MESHKNT"_s, u"DELETE FROM KRANOT_KLALI"_s,
+          u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('01', 'שטרות'), ('%1', '%2')"_s.arg(c.code, c.typeName),
+          u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000001', '%1')"_s.arg(c.code),
+          u"INSERT INTO %1 (TIKNUM) VALUES ('000001')"_s.arg(c.table)});
+    const auto claim = [&](bool dryRun) {
+      return c.code == u"07"_s ? AddSogTik07(c.newCode, dryRun)
+                               : AddSogTik08AndChngOldTo18(c.newCode, dryRun);
+    };
+    EXPECT_EQ(claim(true).outcome, c.outcome);
+    const SogTikResult result = claim(false);
+    EXPECT_EQ(result.outcome, c.outcome);
+    EXPECT_EQ(result.files, 1);
+    EXPECT_EQ(rows(main, u"SELECT Sog_Tik FROM TIKIM"_s), (QList<QVariantList>{{c.codeOfFile}}));
+    EXPECT_EQ(OpenQuery(main, u"SELECT NAME FROM SOGTIK WHERE CODE = ?"_s, {c.codeOfFile}).rows(),
+              (QList<QVariantList>{{c.typeName}}));
+  }
+}
+
 TEST_F(FixListsTest, KontFixesRepairOnceAndTheRefreshWaitsForItsSource) {
   const Paths& p = context().paths;
   const QString kont = p.KontMdbPath;

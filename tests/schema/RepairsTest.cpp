@@ -30,15 +30,18 @@ class RepairsTest : public test::TempDirTest {
     test::makeDatabase(
         p.MainMdbPath,
         {u"CREATE TABLE PEOLOT (TikNum TEXT(6), NUMINTIK TEXT(5), CODEPEOLA TEXT(3), HiavNum TEXT(2), "
-         "TARPEOLA DATETIME, Scom DOUBLE, SIPOR TEXT(250))"_s,
+         "TARPEOLA DATETIME, Scom DOUBLE, SIPOR TEXT(250), SIMON2 TEXT(1))"_s,
          u"CREATE TABLE TIKIM (TikNum TEXT(6), SIMON1 TEXT(1), TARKAB DATETIME, TikHozlp TEXT(10))"_s,
          u"CREATE TABLE ZOCIM (TIKNUM TEXT(6), ID TEXT(15))"_s,
-         u"CREATE TABLE HIAVIM (TIKNUM TEXT(6), ID TEXT(15))"_s});
+         u"CREATE TABLE HIAVIM (TIKNUM TEXT(6), ID TEXT(15))"_s, u"CREATE TABLE INFORM (HAMARA TEXT(1))"_s});
     test::makeDatabase(p.KontMdbPath,
                        {u"CREATE TABLE ZOCI (NUM_TIK TEXT(10), ID TEXT(9))"_s,
                         u"CREATE TABLE HAIAV (NUM_TIK TEXT(10), ID TEXT(9))"_s,
                         u"CREATE TABLE ALICH (TIK_NUM TEXT(10), NUM TEXT(10), SIMON TEXT(1))"_s,
-                        u"CREATE TABLE AV (TIK TEXT(12))"_s});
+                        u"CREATE TABLE PERUT (TIK_NUM TEXT(10), ALICH_NUM TEXT(10), LINE_NUM TEXT(3))"_s,
+                        u"CREATE TABLE PARIT (TIK_NUM TEXT(10), ALICH_NUM TEXT(10))"_s,
+                        u"CREATE TABLE MEIDA (TIK_NUM TEXT(10), ALICH_NUM TEXT(10))"_s,
+                        u"CREATE TABLE INFORM (HAMARA TEXT(1))"_s, u"CREATE TABLE AV (TIK TEXT(12))"_s});
   }
   QString main() { return context().paths.MainMdbPath; }
   QString kont() { return context().paths.KontMdbPath; }
@@ -60,17 +63,25 @@ TEST_F(RepairsTest, ActionNumbersStatusesAndDates) {
        u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA) VALUES "
        "('000001', '7', '042', NULL), ('000001', '00012', '021', '2010-03-05'), ('000001', '123456', '001', "
        "NULL), "
-       "('000002', '12A', '021', NULL), ('000003', '9', '042', NULL)"_s);
+       "('000002', '12A', '021', NULL), ('000003', '9', '042', NULL), "
+       // 5 would take the number of another action of its file: it stays as it is
+       "('000004', '00005', '001', NULL), ('000004', '5', '001', NULL)"_s);
   exec(
       main(),
       u"INSERT INTO TIKIM VALUES ('000001', '3', '2010-02-01', NULL), ('000002', '0', '2009-01-01', NULL)"_s);
+  EXPECT_EQ(FixPeolot(), 2);
   twice([] { FixPeolot(); }, main(), u"SELECT NUMINTIK FROM PEOLOT ORDER BY rowid"_s,
-        {{u"00007"_s}, {u"00012"_s}, {u"123456"_s}, {u"12A"_s}, {u"00009"_s}});
+        {{u"00007"_s}, {u"00012"_s}, {u"123456"_s}, {u"12A"_s}, {u"00009"_s}, {u"00005"_s}, {u"5"_s}});
+  EXPECT_EQ(FilesToClose(), 1);
+  EXPECT_EQ(SetCloseStatus(), 1);
   twice([] { SetCloseStatus(); }, main(), u"SELECT SIMON1 FROM TIKIM ORDER BY TikNum"_s,
         {{u"1"_s}, {u"0"_s}});
+  EXPECT_EQ(FilesToClose(), 0);
   // The opening action's date becomes the receipt date; one without a date leaves the file.
+  EXPECT_EQ(ReceiptDatesToChange(), 1);
   twice([] { SetOpenen_21_To_TarKab(); }, main(), u"SELECT TARKAB FROM TIKIM ORDER BY TikNum"_s,
         {{u"2010-03-05"_s}, {u"2009-01-01"_s}});
+  EXPECT_EQ(ReceiptDatesToChange(), 0);
 }
 
 TEST_F(RepairsTest, IdentityNumbersLoseTheirBlanks) {
@@ -98,8 +109,8 @@ TEST_F(RepairsTest, RepeatedActionsGoOnlyWhenEveryStoredFieldIsEqual) {
        "'b'), "
        "('000002', '00001', '010', '2010-01-01', 100, 'a'), "
        "('000003', '00001', '010', NULL, 100, 'a'), ('000003', '00002', '010', NULL, 100, 'a')"_s);
-  twice([this] { DellDoublePeolot(progress_); }, main(),
-        u"SELECT TikNum, NUMINTIK FROM PEOLOT ORDER BY TikNum, NUMINTIK"_s,
+  const auto dell = [this] { DellDoublePeolot(FindDoublePeolot(progress_)); };
+  twice(dell, main(), u"SELECT TikNum, NUMINTIK FROM PEOLOT ORDER BY TikNum, NUMINTIK"_s,
         {{u"000001"_s, u"00001"_s},
          {u"000001"_s, u"00004"_s},
          {u"000001"_s, u"00005"_s},
@@ -109,36 +120,140 @@ TEST_F(RepairsTest, RepeatedActionsGoOnlyWhenEveryStoredFieldIsEqual) {
   EXPECT_EQ(progress_.events, (QStringList{u"begin 8"_s, u"end"_s, u"begin 6"_s, u"end"_s}));
 }
 
-TEST_F(RepairsTest, AttorneyFeeMovesOnceFromTheOpeningAction) {
+// A payment and the parts it split off are one: two payments of one day whose deposits are equal
+// are two payments; a payment repeated whole with its parts goes whole, parts and all.
+TEST_F(RepairsTest, APaymentsPartsAreRepeatsOnlyWithThePayment) {
+  exec(main(),
+       u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, HiavNum, TARPEOLA, Scom, SIPOR, SIMON2) VALUES "
+       // two payments of one day, equal deposits, other fees
+       "('000001', '00001', '080', '01', '2020-03-01', 1000, 'ת', 'A'), "
+       "('000001', '00002', '084', '01', '2020-03-01', 400, 'ת', 'B'), "
+       "('000001', '00003', '082', '01', '2020-03-01', 600, 'ת', 'B'), "
+       "('000001', '00004', '080', '01', '2020-03-01', 900, 'ת', 'A'), "
+       "('000001', '00005', '084', '01', '2020-03-01', 400, 'ת', 'B'), "
+       "('000001', '00006', '082', '01', '2020-03-01', 500, 'ת', 'B'), "
+       // a payment of an older edition repeated whole: unmarked, its parts found by their place
+       "('000002', '00001', '087', '01', '2020-04-01', 700, NULL, NULL), "
+       "('000002', '00002', '084', '01', '2020-04-01', 300, NULL, NULL), "
+       "('000002', '00003', '087', '01', '2020-04-01', 700, NULL, NULL), "
+       "('000002', '00004', '084', '01', '2020-04-01', 300, NULL, NULL), "
+       // the same payment, but its part differs: no repeat
+       "('000003', '00001', '087', '01', '2020-04-01', 700, NULL, NULL), "
+       "('000003', '00002', '084', '01', '2020-04-01', 300, NULL, NULL), "
+       "('000003', '00003', '087', '01', '2020-04-01', 700, NULL, NULL), "
+       "('000003', '00004', '084', '01', '2020-04-01', 200, NULL, NULL)"_s);
+  const QList<RepeatedAction> repeats = FindDoublePeolot(progress_);
+  ASSERT_EQ(repeats.size(), 1);
+  EXPECT_EQ(repeats.first().tikNum, u"000002"_s);
+  EXPECT_EQ(repeats.first().numInTik, u"00003"_s);
+  EXPECT_EQ(repeats.first().rowids.size(), 2);
+  EXPECT_EQ(DellDoublePeolot(repeats), 2);
+  EXPECT_EQ(DellDoublePeolot(repeats), 0);  // found before, gone since: nothing more
+  EXPECT_EQ(
+      rows(main(), u"SELECT TikNum, COUNT(*), SUM(Scom) FROM PEOLOT GROUP BY TikNum ORDER BY TikNum"_s),
+      (QList<QVariantList>{{u"000001"_s, 6, 3800.0}, {u"000002"_s, 2, 1000.0}, {u"000003"_s, 4, 1900.0}}));
+  EXPECT_TRUE(FindDoublePeolot(progress_).isEmpty());
+}
+
+// Box (9) moves the opening sums of the files the DOS conversion brought, and no other file's.
+TEST_F(RepairsTest, AttorneyFeeMovesOnceFromTheOpeningActionOfConvertedFilesOnly) {
   exec(main(),
        u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom) VALUES "
        "('000001', '00001', '021', '2010-05-01', 500), ('000001', '00007', '005', NULL, 1), "
        "('000002', '00001', '021', '2010-06-01', 300), ('000002', '00002', '028', '2010-06-01', 80), "
        "('000003', '00001', '021', '2010-07-01', 200), ('000003', '00002', '021', '2010-08-01', 90), "
-       "('000004', '00001', '021', '2010-07-01', NULL)"_s);
-  twice(
-      [this] { AddPeola28FromHamara(progress_); }, main(),
-      u"SELECT TikNum, NUMINTIK, CODEPEOLA, HiavNum, TARPEOLA, Scom FROM PEOLOT ORDER BY TikNum, NUMINTIK"_s,
-      {{u"000001"_s, u"00001"_s, u"021"_s, QVariant(), u"2010-05-01"_s, 0.0},
-       {u"000001"_s, u"00007"_s, u"005"_s, QVariant(), QVariant(), 1.0},
-       {u"000001"_s, u"00008"_s, u"028"_s, u"01"_s, u"2010-05-01"_s, 500.0},
-       // a file with its fee keeps the opening amount
-       {u"000002"_s, u"00001"_s, u"021"_s, QVariant(), u"2010-06-01"_s, 300.0},
-       {u"000002"_s, u"00002"_s, u"028"_s, QVariant(), u"2010-06-01"_s, 80.0},
-       // two openings: each fee moves, so that both count
-       {u"000003"_s, u"00001"_s, u"021"_s, QVariant(), u"2010-07-01"_s, 0.0},
-       {u"000003"_s, u"00002"_s, u"021"_s, QVariant(), u"2010-08-01"_s, 0.0},
-       {u"000003"_s, u"00003"_s, u"028"_s, u"01"_s, u"2010-07-01"_s, 200.0},
-       {u"000003"_s, u"00004"_s, u"028"_s, u"01"_s, u"2010-08-01"_s, 90.0},
-       {u"000004"_s, u"00001"_s, u"021"_s, QVariant(), u"2010-07-01"_s, QVariant()}});
+       "('000004', '00001', '021', '2010-07-01', NULL), "
+       // the office's own file: its opening carries the sum to pay
+       "('000009', '00001', '021', '2021-01-01', 5000)"_s);
+  const QString actions =
+      u"SELECT TikNum, NUMINTIK, CODEPEOLA, HiavNum, TARPEOLA, Scom FROM PEOLOT ORDER BY TikNum, NUMINTIK"_s;
+  const QList<QVariantList> before = rows(main(), actions);
+  // An office never converted: nothing to move.
+  OpeningFeePlan plan = PlanPeola28FromHamara();
+  EXPECT_EQ(plan.source, OpeningFeePlan::Source::NotConverted);
+  EXPECT_TRUE(plan.files.isEmpty());
+  // Converted before the files were recorded: every candidate is listed, for the form to ask.
+  exec(main(), u"INSERT INTO INFORM (HAMARA) VALUES ('*')"_s);
+  plan = PlanPeola28FromHamara();
+  EXPECT_EQ(plan.source, OpeningFeePlan::Source::Unrecorded);
+  EXPECT_EQ(plan.files, (QStringList{u"000001"_s, u"000003"_s, u"000009"_s}));
+  EXPECT_EQ(plan.sum, 5790.0);
+  EXPECT_EQ(rows(main(), actions), before);
+  // Recorded: those files only.
+  RecordConvertedFiles(Database::open(main()), {u"000001"_s, u"000002"_s, u"000003"_s, u"000004"_s});
+  plan = PlanPeola28FromHamara();
+  EXPECT_EQ(plan.source, OpeningFeePlan::Source::Recorded);
+  EXPECT_EQ(plan.files, (QStringList{u"000001"_s, u"000003"_s}));
+  EXPECT_EQ(plan.openings, 3);
+  twice([this] { AddPeola28FromHamara(PlanPeola28FromHamara().files, progress_); }, main(), actions,
+        {{u"000001"_s, u"00001"_s, u"021"_s, QVariant(), u"2010-05-01"_s, 0.0},
+         {u"000001"_s, u"00007"_s, u"005"_s, QVariant(), QVariant(), 1.0},
+         {u"000001"_s, u"00008"_s, u"028"_s, u"01"_s, u"2010-05-01"_s, 500.0},
+         // a file with its fee keeps the opening amount
+         {u"000002"_s, u"00001"_s, u"021"_s, QVariant(), u"2010-06-01"_s, 300.0},
+         {u"000002"_s, u"00002"_s, u"028"_s, QVariant(), u"2010-06-01"_s, 80.0},
+         // two openings: each fee moves, so that both count
+         {u"000003"_s, u"00001"_s, u"021"_s, QVariant(), u"2010-07-01"_s, 0.0},
+         {u"000003"_s, u"00002"_s, u"021"_s, QVariant(), u"2010-08-01"_s, 0.0},
+         {u"000003"_s, u"00003"_s, u"028"_s, u"01"_s, u"2010-07-01"_s, 200.0},
+         {u"000003"_s, u"00004"_s, u"028"_s, u"01"_s, u"2010-08-01"_s, 90.0},
+         {u"000004"_s, u"00001"_s, u"021"_s, QVariant(), u"2010-07-01"_s, QVariant()},
+         {u"000009"_s, u"00001"_s, u"021"_s, QVariant(), u"2021-01-01"_s, 5000.0}});
 }
 
-TEST_F(RepairsTest, ProceedingNumbersSwitchOncePerDatabase) {
-  exec(kont(), u"INSERT INTO ALICH (TIK_NUM, NUM) VALUES ('1', '1234'), ('1', '12A'), ('1', '7')"_s);
-  EXPECT_EQ(SwitchAlichNum(progress_), 1);
-  EXPECT_EQ(SwitchAlichNum(progress_), 0);
-  EXPECT_EQ(rows(kont(), u"SELECT NUM FROM ALICH ORDER BY rowid"_s),
-            (QList<QVariantList>{{u"4123"_s}, {u"12A"_s}, {u"7"_s}}));
+// Box (12) switches the proceedings the DOS conversion brought, with their detail rows, and
+// never one the Execution Office's mail brought.
+TEST_F(RepairsTest, ProceedingNumbersSwitchOnlyForConvertedProceedings) {
+  // Never converted: refused, nothing switched.
+  exec(kont(), u"INSERT INTO ALICH (TIK_NUM, NUM) VALUES ('1', '1234')"_s);
+  EXPECT_EQ(SwitchAlichNum(progress_).refused,
+            u"במאגר התקשורת אין הליכים שהביאה המרה מגרסת DOS: לא שונה אף מספר הליך."_s);
+  exec(kont(), u"INSERT INTO INFORM (HAMARA) VALUES ('*')"_s);
+  EXPECT_TRUE(SwitchAlichNum(progress_).refused.contains(u"לפני שההמרה רשמה"_s));
+  EXPECT_EQ(rows(kont(), u"SELECT NUM FROM ALICH"_s), (QList<QVariantList>{{u"1234"_s}}));
+
+  // The conversion brought 12 and 21 of file 2 (each takes the other's number), 12A, 7, 345 of
+  // file 3 (the mail brought 534 there since) and 56 (gone since); the mail brought 1234 of file 1.
+  exec(kont(),
+       u"INSERT INTO ALICH (TIK_NUM, NUM) VALUES ('2', '12'), ('2', '21'), ('2', '12A'), ('2', '7'), "
+       "('3', '345'), ('3', '534')"_s);
+  exec(
+      kont(),
+      u"INSERT INTO PERUT VALUES ('2', '12', '001'), ('2', '12', '002'), ('2', '21', '001'), ('1', '1234', '001')"_s);
+  exec(kont(), u"INSERT INTO PARIT VALUES ('2', '12'), ('3', '345')"_s);
+  exec(kont(), u"INSERT INTO MEIDA VALUES ('2', '21')"_s);
+  RecordConvertedProceedings(Database::open(kont()), {{u"2"_s, u"12"_s},
+                                                      {u"2"_s, u"21"_s},
+                                                      {u"2"_s, u"12A"_s},
+                                                      {u"2"_s, u"7"_s},
+                                                      {u"3"_s, u"345"_s},
+                                                      {u"4"_s, u"56"_s}});
+  const AlichSwitch done = SwitchAlichNum(progress_);
+  EXPECT_EQ(done.refused, QString());
+  EXPECT_EQ(done.switched, 2);
+  EXPECT_EQ(done.detailRows, 5);
+  EXPECT_EQ(done.taken, 1);
+  const QString proceedings = u"SELECT TIK_NUM, NUM FROM ALICH ORDER BY rowid"_s;
+  const QList<QVariantList> switched{{u"1"_s, u"1234"_s}, {u"2"_s, u"21"_s}, {u"2"_s, u"12"_s},
+                                     {u"2"_s, u"12A"_s},  {u"2"_s, u"7"_s},  {u"3"_s, u"345"_s},
+                                     {u"3"_s, u"534"_s}};
+  EXPECT_EQ(rows(kont(), proceedings), switched);
+  const QString details =
+      u"SELECT 'PERUT', TIK_NUM, ALICH_NUM, LINE_NUM FROM PERUT UNION ALL SELECT 'PARIT', TIK_NUM, "
+      u"ALICH_NUM, NULL "
+      "FROM PARIT UNION ALL SELECT 'MEIDA', TIK_NUM, ALICH_NUM, NULL FROM MEIDA ORDER BY 1, 2, 3, 4"_s;
+  const QList<QVariantList> carried{
+      {u"MEIDA"_s, u"2"_s, u"12"_s, QVariant()},  {u"PARIT"_s, u"2"_s, u"21"_s, QVariant()},
+      {u"PARIT"_s, u"3"_s, u"345"_s, QVariant()}, {u"PERUT"_s, u"1"_s, u"1234"_s, u"001"_s},
+      {u"PERUT"_s, u"2"_s, u"12"_s, u"001"_s},    {u"PERUT"_s, u"2"_s, u"21"_s, u"001"_s},
+      {u"PERUT"_s, u"2"_s, u"21"_s, u"002"_s}};
+  EXPECT_EQ(rows(kont(), details), carried);
+  // Run again: what is switched stays switched; the one whose number is taken is still left.
+  const AlichSwitch again = SwitchAlichNum(progress_);
+  EXPECT_EQ(again.switched, 0);
+  EXPECT_EQ(again.taken, 1);
+  EXPECT_EQ(rows(kont(), proceedings), switched);
+  EXPECT_EQ(rows(kont(), details), carried);
 }
 
 TEST_F(RepairsTest, ActionsOfFilesNeverOpenedAndMissingFields) {
@@ -146,11 +261,16 @@ TEST_F(RepairsTest, ActionsOfFilesNeverOpenedAndMissingFields) {
        u"INSERT INTO TIKIM (TikNum, TikHozlp) VALUES ('000001', '0000000000'), ('000002', NULL), "
        "('000003', ''), ('000004', '0100001231')"_s);
   exec(main(),
-       u"INSERT INTO PEOLOT (TikNum, CODEPEOLA) SELECT TikNum, c.code FROM TIKIM, "
+       u"INSERT INTO PEOLOT (TikNum, CODEPEOLA, Scom) SELECT TikNum, c.code, 100 FROM TIKIM, "
        "(SELECT '034' AS code UNION SELECT '083' UNION SELECT '086' UNION SELECT '001') c"_s);
-  twice([this] { DelPeolot_34_83_86_WhenNoHozlp(progress_); }, main(),
+  const NoHozlpActions found = FindPeolot_34_83_86_WhenNoHozlp();
+  EXPECT_EQ(found.rowids.size(), 6);
+  EXPECT_EQ(found.files, 2);
+  EXPECT_EQ(found.sum, 600.0);
+  twice([&] { DelPeolot_34_83_86_WhenNoHozlp(found, progress_); }, main(),
         u"SELECT TikNum, COUNT(*) FROM PEOLOT GROUP BY TikNum ORDER BY TikNum"_s,
         {{u"000001"_s, 1}, {u"000002"_s, 1}, {u"000003"_s, 4}, {u"000004"_s, 4}});
+  EXPECT_TRUE(FindPeolot_34_83_86_WhenNoHozlp().rowids.isEmpty());
 
   BuildFields();
   EXPECT_TRUE(FieldExists(main(), u"TIKIM"_s, u"YETRAT_TIK"_s));
@@ -175,10 +295,11 @@ TEST_F(RepairsTest, ActionsOfFilesNeverOpenedAndMissingFields) {
 TEST_F(RepairsTest, ProceedingNumbersSwitchOnceWhenTwoWorkstationsPressAtOnce) {
   test::SecondWorkstation second;
   exec(kont(), u"INSERT INTO ALICH (TIK_NUM, NUM) VALUES ('1', '1234')"_s);
+  RecordConvertedProceedings(Database::open(kont()), {{u"1"_s, u"1234"_s}});
   int theirs = -1;
   Counter other;
-  second.beforeStatement(kont(), u"^\\s*BEGIN"_s, [&] { theirs = SwitchAlichNum(other); });
-  const int mine = SwitchAlichNum(progress_);
+  second.beforeStatement(kont(), u"^\\s*BEGIN"_s, [&] { theirs = SwitchAlichNum(other).switched; });
+  const int mine = SwitchAlichNum(progress_).switched;
   EXPECT_TRUE(second.outcome().ran);
   EXPECT_EQ(mine + theirs, 1);
   EXPECT_EQ(rows(kont(), u"SELECT NUM FROM ALICH"_s), (QList<QVariantList>{{u"4123"_s}}));

@@ -14,6 +14,7 @@
 #include "schema/builders/KontTables.h"
 #include "schema/builders/LocalTables.h"
 #include "schema/builders/MainTables.h"
+#include "schema/builders/PrincipalTables.h"
 #include "schema/builders/StagingTables.h"
 #include "schema/fixes/FixList.h"
 #include "schema/fixes/FixRunner.h"
@@ -166,7 +167,7 @@ bool isSogTikCode(const QString& code) {
 }
 
 SogTikResult ClaimSogTikCode(const QString& code, const QString& name, const QString& newCode,
-                             const QString& alreadyThereMessage) {
+                             const QString& alreadyThereMessage, bool dryRun) {
   const Database db = Database::open(mainPath());
   Transaction tx(db, Transaction::Mode::Immediate);
   SogTikResult result;
@@ -174,16 +175,36 @@ SogTikResult ClaimSogTikCode(const QString& code, const QString& name, const QSt
   const Recordset holder =
       db.query(u"SELECT rowid, NAME FROM SOGTIK WHERE CODE = ? ORDER BY rowid LIMIT 1"_s, {code});
   if (holder.recordCount() == 0) {
+    result.outcome = SogTikResult::Added;
+    if (dryRun) return result;
     db.exec(u"INSERT INTO SOGTIK (CODE, NAME) VALUES (?, ?)"_s, {code, name});
     tx.commit();
-    result.outcome = SogTikResult::Added;
     return result;
   }
   const QString oldName = holder.text(u"NAME"_s);
+  result.oldName = oldName;
   if (oldName == name) {
     result.outcome = SogTikResult::AlreadyThere;
     result.message = alreadyThereMessage;
     return result;
+  }
+  // The files of the code whose principal rows stand in the code's own table.
+  const QString table = DebtTableOf(code);
+  if (TableExists(mainPath(), table)) {
+    result.files = db.scalar(
+                         u"SELECT COUNT(*) FROM TIKIM t WHERE t.Sog_Tik = ? AND EXISTS "
+                         "(SELECT 1 FROM %1 k WHERE k.TIKNUM = t.TikNum)"_s.arg(quoteName(table)),
+                         {code})
+                       .toInt();
+    if (result.files > 0) {
+      result.outcome = SogTikResult::OwnType;
+      result.message =
+          u"סוג תיק %1 ('%2') הוא סוג התיקים של המשרד: ל-%3 מתיקיו קרנות בטבלה %4. הסוג ותיקיו "
+          u"נשארו בקוד %1, ולא נוסף סוג תיק '%5'."_s.arg(code, oldName)
+              .arg(result.files)
+              .arg(table, name);
+      return result;
+    }
   }
   if (!isSogTikCode(newCode))
     throw GviaError(err::General, u"קוד סוג תיק חייב להיות בן שתי ספרות: (%1)"_s.arg(newCode));
@@ -192,21 +213,24 @@ SogTikResult ClaimSogTikCode(const QString& code, const QString& name, const QSt
     result.message = u"סוג תיק: (%1) תפוס כבר בחר קוד אחר !"_s.arg(newCode);
     return result;
   }
+  result.outcome = SogTikResult::Moved;
+  result.files = db.scalar(u"SELECT COUNT(*) FROM TIKIM WHERE Sog_Tik = ?"_s, {code}).toInt();
+  result.actionCodes = db.scalar(u"SELECT COUNT(*) FROM SOGPEOLA WHERE SOG_TIK = ?"_s, {code}).toInt();
+  if (dryRun) return result;
   db.exec(u"INSERT INTO SOGTIK (CODE, NAME) VALUES (?, ?)"_s, {newCode, oldName});
   db.exec(u"UPDATE SOGTIK SET NAME = ? WHERE rowid = ?"_s, {name, holder.value(0)});
   db.exec(u"UPDATE SOGPEOLA SET SOG_TIK = ? WHERE SOG_TIK = ?"_s, {newCode, code});
   db.exec(u"UPDATE TIKIM SET Sog_Tik = ? WHERE Sog_Tik = ?"_s, {newCode, code});
   tx.commit();
-  result.outcome = SogTikResult::Moved;
   return result;
 }
 
-SogTikResult AddSogTik07(const QString& newCode) {
-  return ClaimSogTikCode(u"07"_s, u"סכום קצוב"_s, newCode, u"סוג תיק 07-סכום קצוב  קיים כבר "_s);
+SogTikResult AddSogTik07(const QString& newCode, bool dryRun) {
+  return ClaimSogTikCode(u"07"_s, u"סכום קצוב"_s, newCode, u"סוג תיק 07-סכום קצוב  קיים כבר "_s, dryRun);
 }
 
-SogTikResult AddSogTik08AndChngOldTo18(const QString& newCode) {
-  return ClaimSogTikCode(u"08"_s, u"משכנתא"_s, newCode, u"סוג תיק 08 קיים כבר "_s);
+SogTikResult AddSogTik08AndChngOldTo18(const QString& newCode, bool dryRun) {
+  return ClaimSogTikCode(u"08"_s, u"משכנתא"_s, newCode, u"סוג תיק 08 קיים כבר "_s, dryRun);
 }
 
 const FixList& mainFixList() {

@@ -17,17 +17,21 @@ void FillAicolLishka();
 // Rewrites the revaluation methods SOGHISHOV with its five fixed rows.
 void FillSogHishov();
 
-// What making a file-type code free for a new type did.
+// What making a file-type code free for a new type did, or would do.
 struct SogTikResult {
   enum Outcome {
     TableEmpty,    // SOGTIK has no rows: nothing done
     Added,         // the code was free and the new type was added under it
     AlreadyThere,  // the code already holds the new type
+    OwnType,       // the code holds the office's own type of that kind under another name: kept
     CodeTaken,     // the code holds another type and the code to move it to is taken
     Moved,         // the other type, its action codes and its files moved to the new code
   };
   Outcome outcome = TableEmpty;
-  QString message;  // the notice to show for AlreadyThere and CodeTaken
+  QString message;      // the notice to show for AlreadyThere, OwnType and CodeTaken
+  QString oldName;      // the name of the type that held the code
+  int files = 0;        // Moved: the files moved; OwnType: the files whose principal rows keep it
+  int actionCodes = 0;  // Moved: the action codes moved
 };
 
 // A file-type code the repair form may move an older type to: two digits.
@@ -35,13 +39,17 @@ bool isSogTikCode(const QString& code);
 
 // Gives the file-type code to the named type. When another type holds the code, that type,
 // its action codes (SOGPEOLA) and its files (TIKIM) move to newCode, which must be two digits
-// (GviaError otherwise), in one transaction.
+// (GviaError otherwise), in one transaction. A type whose files keep their principal in the
+// code's own table (DebtTableOf the code: KRANOT_KATZOV for 07, MESHKNT for 08) is the office's
+// own type of that kind, whatever the office named it: it is never moved (OwnType), for its
+// files' debt is read from that table only while they keep the code. With `dryRun` nothing is
+// written: the result says what the claim would do.
 SogTikResult ClaimSogTikCode(const QString& code, const QString& name, const QString& newCode,
-                             const QString& alreadyThereMessage);
+                             const QString& alreadyThereMessage, bool dryRun = false);
 
 // File type 07 "סכום קצוב"; an older type 07 moves to the given code.
-SogTikResult AddSogTik07(const QString& newCode);
+SogTikResult AddSogTik07(const QString& newCode, bool dryRun = false);
 // File type 08 "משכנתא"; an older type 08 moves to the given code.
-SogTikResult AddSogTik08AndChngOldTo18(const QString& newCode);
+SogTikResult AddSogTik08AndChngOldTo18(const QString& newCode, bool dryRun = false);
 
 }  // namespace gvia

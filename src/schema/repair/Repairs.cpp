@@ -1,15 +1,18 @@
 #include "schema/repair/Repairs.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QLocale>
+#include <QSet>
 
 #include "core/context/AppContext.h"
+#include "core/data/BroughtRows.h"
 #include "core/data/DataCleanup.h"
 #include "core/data/Recordset.h"
 #include "core/data/SchemaHelpers.h"
+#include "core/input/NumberText.h"
 #include "schema/builders/KontTables.h"
 #include "schema/builders/MainTables.h"
-#include "schema/fixes/FixRegistry.h"
 
 namespace gvia {
 
@@ -83,78 +86,150 @@ void AddDefaultKerenKatzov() {
   tx.commit();
 }
 
-void FixPeolot() {
+int FixPeolot() {
   const Database db = Database::open(mainPath());
   Transaction tx(db, Transaction::Mode::Immediate);
-  const Recordset rs = db.query(u"SELECT rowid, NUMINTIK FROM PEOLOT"_s);
+  const Recordset rs = db.query(u"SELECT rowid, NUMINTIK, TikNum FROM PEOLOT"_s);
+  int rewritten = 0;
   for (const QVariantList& row : rs.rows()) {
     double number = 0;
     if (!readsAsNumber(row.at(1), &number)) continue;
     const QString formatted = fiveDigits(qRound64(number));
-    if (formatted != row.at(1).toString())
-      db.exec(u"UPDATE PEOLOT SET NUMINTIK = ? WHERE rowid = ?"_s, {formatted, row.at(0)});
+    if (formatted == row.at(1).toString()) continue;
+    // Two actions of one file under one number could no longer be told apart.
+    if (db.scalar(u"SELECT 1 FROM PEOLOT WHERE TikNum IS ? AND NUMINTIK = ? AND rowid <> ? LIMIT 1"_s,
+                  {row.at(2), formatted, row.at(0)})
+            .isValid())
+      continue;
+    db.exec(u"UPDATE PEOLOT SET NUMINTIK = ? WHERE rowid = ?"_s, {formatted, row.at(0)});
+    ++rewritten;
   }
   tx.commit();
+  return rewritten;
 }
 
-void SetCloseStatus() {
-  Database::open(mainPath())
-      .exec(
-          u"UPDATE TIKIM SET SIMON1 = '1' WHERE TikNum IN (SELECT TikNum FROM PEOLOT WHERE CODEPEOLA = "
-          u"'042') "
-          "AND (SIMON1 IS NULL OR SIMON1 <> '1')"_s);
+namespace {
+
+const QString kToClose =
+    u"FROM TIKIM WHERE TikNum IN (SELECT TikNum FROM PEOLOT WHERE CODEPEOLA = '042') "
+    "AND (SIMON1 IS NULL OR SIMON1 <> '1')"_s;
+
+// The last opening action's date of a file, by its number: the date the receipt date takes.
+const QString kOpeningDate =
+    u"(SELECT p.TARPEOLA FROM PEOLOT p WHERE p.TikNum = TIKIM.TikNum AND p.CODEPEOLA = '021' "
+    "AND p.TARPEOLA IS NOT NULL ORDER BY CAST(p.NUMINTIK AS INTEGER) DESC, p.rowid DESC LIMIT 1)"_s;
+const QString kDateToChange = u"FROM TIKIM WHERE %1 IS NOT NULL AND TARKAB IS NOT %1"_s.arg(kOpeningDate);
+
+}  // namespace
+
+int FilesToClose() { return Database::open(mainPath()).scalar(u"SELECT COUNT(*) "_s + kToClose).toInt(); }
+
+int SetCloseStatus() {
+  return Database::open(mainPath())
+      .exec(u"UPDATE TIKIM SET SIMON1 = '1' WHERE rowid IN (SELECT rowid "_s + kToClose + u")"_s);
 }
 
-void FixZociID() {
+int FixZociID() {
   const QString trimmed = u"UPDATE %1 SET ID = trim(ID, ' ') WHERE ID IS NOT NULL AND ID <> trim(ID, ' ')"_s;
+  int changed = 0;
   for (const auto& [path, tables] : {std::pair{ctx().paths.KontMdbPath, QStringList{u"ZOCI"_s, u"HAIAV"_s}},
                                      std::pair{mainPath(), QStringList{u"ZOCIM"_s, u"HIAVIM"_s}}}) {
     const Database db = Database::open(path);
     Transaction tx(db, Transaction::Mode::Immediate);
-    for (const QString& table : tables) db.exec(trimmed.arg(table));
+    for (const QString& table : tables) changed += db.exec(trimmed.arg(table));
     tx.commit();
   }
+  return changed;
 }
 
-void SetOpenen_21_To_TarKab() {
-  // The last opening action of a file by its number gives the date.
-  Database::open(mainPath())
-      .exec(
-          u"UPDATE TIKIM SET TARKAB = (SELECT p.TARPEOLA FROM PEOLOT p WHERE p.TikNum = TIKIM.TikNum "
-          "AND p.CODEPEOLA = '021' AND p.TARPEOLA IS NOT NULL "
-          "ORDER BY CAST(p.NUMINTIK AS INTEGER) DESC, p.rowid DESC LIMIT 1) "
-          "WHERE EXISTS (SELECT 1 FROM PEOLOT p WHERE p.TikNum = TIKIM.TikNum AND p.CODEPEOLA = '021' "
-          "AND p.TARPEOLA IS NOT NULL)"_s);
+int ReceiptDatesToChange() {
+  return Database::open(mainPath()).scalar(u"SELECT COUNT(*) "_s + kDateToChange).toInt();
 }
 
-void DellDoublePeolot(RepairProgress& progress) {
+int SetOpenen_21_To_TarKab() {
+  return Database::open(mainPath())
+      .exec(u"UPDATE TIKIM SET TARKAB = %1 WHERE rowid IN (SELECT rowid "_s.arg(kOpeningDate) +
+            kDateToChange + u")"_s);
+}
+
+QList<RepeatedAction> FindDoublePeolot(RepairProgress& progress) {
   const Database db = Database::open(mainPath());
-  Transaction tx(db, Transaction::Mode::Immediate);
+  QList<RepeatedAction> repeats;
   const Recordset rs =
       Recordset::openTable(db, u"PEOLOT"_s, {}, {}, u"TikNum, CAST(NUMINTIK AS INTEGER), rowid"_s);
-  if (rs.recordCount() == 0) return;
+  if (rs.recordCount() == 0) return repeats;
   const int numintik = rs.fieldIndex(u"NUMINTIK"_s);
   const int tarpeola = rs.fieldIndex(u"TARPEOLA"_s);
-  ProgressScope scope(progress, rs.recordCount());
-  QHash<QString, bool> seen;
-  for (int i = 0; i < rs.recordCount(); ++i) {
-    progress.step(i + 1);
-    const QVariantList& row = rs.rows().at(i);
-    if (row.at(tarpeola).isNull()) continue;
-    // Every stored field but the row id and the number within the file; Null is told apart
-    // from an empty text.
+  const int codepeola = rs.fieldIndex(u"CODEPEOLA"_s);
+  const int tiknum = rs.fieldIndex(u"TikNum"_s);
+  const int scom = rs.fieldIndex(u"Scom"_s);
+  QHash<qint64, int> byRowid;
+  for (int i = 0; i < rs.recordCount(); ++i) byRowid.insert(rs.rows().at(i).first().toLongLong(), i);
+  // Every stored field of a row but the row id and the number within the file; Null is told
+  // apart from an empty text.
+  const auto rowKey = [&](const QVariantList& row) {
     QString key;
     for (int column = 1; column < row.size(); ++column) {
       if (column == numintik) continue;
       key += row.at(column).isNull() ? u"\x01"_s : row.at(column).toString();
       key += QChar(0x1f);
     }
-    if (seen.contains(key))
-      db.exec(u"DELETE FROM PEOLOT WHERE rowid = ?"_s, {row.first()});
-    else
-      seen.insert(key, true);
+    return key;
+  };
+  ProgressScope scope(progress, rs.recordCount());
+  QSet<qint64> brought;  // rows that came with an action walked before: compared with it only
+  QSet<QString> seen;
+  for (int i = 0; i < rs.recordCount(); ++i) {
+    progress.step(i + 1);
+    const QVariantList& row = rs.rows().at(i);
+    if (brought.contains(row.first().toLongLong())) continue;
+    const QString tik = row.at(tiknum).toString();
+    QVariantList unit{row.first()};
+    QString key = rowKey(row);
+    if (const std::span<const int> codes = BroughtCodesOf(int(leadingValue(row.at(codepeola).toString())));
+        !codes.empty() && !row.at(tiknum).isNull()) {
+      for (const BroughtRow& part : BroughtRows(db, tik, row.first(), codes)) {
+        brought.insert(part.rowid.toLongLong());
+        unit << part.rowid;
+        key += QChar(0x1e) + rowKey(rs.rows().at(byRowid.value(part.rowid.toLongLong())));
+      }
+    }
+    // A part left without its action (marked as brought) is never a repeat on its own.
+    if (row.at(tarpeola).isNull()) continue;
+    if (unit.size() == 1 && rs.fieldIndex(u"SIMON2"_s) >= 0 &&
+        row.at(rs.fieldIndex(u"SIMON2"_s)).toString() == kBroughtRowMark)
+      continue;
+    if (!seen.contains(key)) {
+      seen.insert(key);
+      continue;
+    }
+    repeats << RepeatedAction{tik,
+                              row.at(numintik).toString(),
+                              row.at(codepeola).toString(),
+                              row.at(tarpeola),
+                              row.at(scom).toDouble(),
+                              unit};
+  }
+  return repeats;
+}
+
+int DellDoublePeolot(const QList<RepeatedAction>& repeats) {
+  if (repeats.isEmpty()) return 0;
+  const Database db = Database::open(mainPath());
+  Transaction tx(db, Transaction::Mode::Immediate);
+  int deleted = 0;
+  for (const RepeatedAction& repeat : repeats) {
+    // The action goes only while it stands where it was found; then the rows it brought.
+    const int head = db.exec(u"DELETE FROM PEOLOT WHERE rowid = ? AND TikNum = ? AND NUMINTIK = ?"_s,
+                             {repeat.rowids.first(), repeat.tikNum, repeat.numInTik});
+    if (head == 0) continue;
+    deleted += head;
+    for (qsizetype i = 1; i < repeat.rowids.size(); ++i)
+      deleted += db.exec(u"DELETE FROM PEOLOT WHERE rowid = ? AND TikNum = ?"_s,
+                         {repeat.rowids.at(i), repeat.tikNum});
   }
   tx.commit();
+  return deleted;
 }
 
 int MoveOpeningFeesTo028(const Database& db, const QVariant& tikNum) {
@@ -183,58 +258,222 @@ int MoveOpeningFeesTo028(const Database& db, const QVariant& tikNum) {
   return added;
 }
 
-void AddPeola28FromHamara(RepairProgress& progress) {
-  const Database db = Database::open(mainPath());
+namespace {
+
+// The files the DOS conversion brought (Main.db) and the proceedings it brought (the
+// communication database), recorded by the conversion for the repairs of the older edition's
+// data.
+const TableDecl& convertedFilesTable() {
+  static const TableDecl t{u"HAMARA_TIKIM"_s, {textField(u"TIKNUM"_s, 6)}, {}};
+  return t;
+}
+const TableDecl& convertedProceedingsTable() {
+  static const TableDecl t{u"HAMARA_ALICH"_s, {textField(u"TIK_NUM"_s, 10), textField(u"NUM"_s, 10)}, {}};
+  return t;
+}
+
+// Whether the DOS conversion ever ran on the database: its once-only mark, or a table it took.
+bool convertedFromDos(const QString& path) {
+  if (FieldExists(path, u"INFORM"_s, u"HAMARA"_s) &&
+      Database::open(path).scalar(u"SELECT 1 FROM INFORM WHERE HAMARA = '*' LIMIT 1"_s).isValid())
+    return true;
+  return TableExists(path, u"HAMARA_TABLES"_s) &&
+         Database::open(path).scalar(u"SELECT 1 FROM HAMARA_TABLES LIMIT 1"_s).isValid();
+}
+
+}  // namespace
+
+void RecordConvertedFiles(const Database& db, const QStringList& tikNums) {
+  BuildTable(db.path(), convertedFilesTable());
   Transaction tx(db, Transaction::Mode::Immediate);
-  const Recordset files =
-      db.query(u"SELECT DISTINCT TikNum FROM PEOLOT WHERE CODEPEOLA = '021' AND TikNum IS NOT NULL ORDER BY TikNum"_s);
-  if (files.recordCount() == 0) return;
-  ProgressScope scope(progress, files.recordCount());
-  for (int i = 0; i < files.recordCount(); ++i) {
-    progress.step(i + 1);
-    MoveOpeningFeesTo028(db, files.rows().at(i).first());
-  }
+  for (const QString& tik : tikNums)
+    if (!tik.isEmpty() &&
+        !db.scalar(u"SELECT 1 FROM HAMARA_TIKIM WHERE TIKNUM = ? LIMIT 1"_s, {tik}).isValid())
+      db.exec(u"INSERT INTO HAMARA_TIKIM (TIKNUM) VALUES (?)"_s, {tik});
   tx.commit();
 }
 
-int SwitchAlichNum(RepairProgress& progress) {
-  const QString path = alichDatabasePath();
-  const Database db = Database::open(path);
-  // The mark is read under the write lock: two workstations pressing at once would otherwise
-  // both find it unset and move the digit twice.
-  Transaction tx(db, Transaction::Mode::Immediate);
-  if (TableExists(path, u"FIXES"_s) && fixStatus(path, kSwitchAlichNumMark)) return 0;
-  const Recordset rs = db.query(u"SELECT rowid, NUM FROM ALICH ORDER BY TIK_NUM, NUM"_s);
-  ProgressScope scope(progress, rs.recordCount());
-  int switched = 0;
-  for (int i = 0; i < rs.recordCount(); ++i) {
-    progress.step(i + 1);
-    const QVariantList& row = rs.rows().at(i);
-    double number = 0;
-    const QString num = row.at(1).toString();
-    if (!readsAsNumber(row.at(1), &number) || num.size() < 2) continue;
-    db.exec(u"UPDATE ALICH SET NUM = ? WHERE rowid = ?"_s,
-            {num.right(1) + num.left(num.size() - 1), row.at(0)});
-    ++switched;
+OpeningFeePlan PlanPeola28FromHamara() {
+  OpeningFeePlan plan;
+  const QString path = mainPath();
+  const bool recorded = TableExists(path, u"HAMARA_TIKIM"_s);
+  if (recorded)
+    plan.source = OpeningFeePlan::Source::Recorded;
+  else if (convertedFromDos(path))
+    plan.source = OpeningFeePlan::Source::Unrecorded;
+  else
+    return plan;
+  // The 021 actions with a sum of files that have no 028: the sums that would move.
+  const Recordset rs = Database::open(path).query(
+      u"SELECT p.TikNum, COUNT(*), SUM(p.Scom) FROM PEOLOT p WHERE p.CODEPEOLA = '021' AND p.TikNum IS NOT "
+      u"NULL "
+      "AND p.Scom IS NOT NULL AND p.Scom <> 0 "
+      "AND NOT EXISTS (SELECT 1 FROM PEOLOT f WHERE f.TikNum = p.TikNum AND f.CODEPEOLA = '028') "_s +
+      (recorded ? u"AND p.TikNum IN (SELECT TIKNUM FROM HAMARA_TIKIM) "_s : QString()) +
+      u"GROUP BY p.TikNum ORDER BY p.TikNum"_s);
+  for (const QVariantList& row : rs.rows()) {
+    plan.files << row.at(0).toString();
+    plan.openings += row.at(1).toInt();
+    plan.sum += row.at(2).toDouble();
   }
-  recordFixDone(path, kSwitchAlichNumMark, u"תיקון מס' הליך בתקשורת: הספרה האחרונה לראש"_s);
-  tx.commit();
-  return switched;
+  return plan;
 }
 
-void DelPeolot_34_83_86_WhenNoHozlp(RepairProgress& progress) {
+int AddPeola28FromHamara(const QStringList& files, RepairProgress& progress) {
+  if (files.isEmpty()) return 0;
   const Database db = Database::open(mainPath());
   Transaction tx(db, Transaction::Mode::Immediate);
-  const Recordset files = db.query(
-      u"SELECT TikNum FROM TIKIM WHERE TikHozlp = '0000000000' OR TikHozlp IS NULL ORDER BY TikNum"_s);
-  if (files.recordCount() == 0) return;
-  ProgressScope scope(progress, files.recordCount());
-  for (int i = 0; i < files.recordCount(); ++i) {
-    db.exec(u"DELETE FROM PEOLOT WHERE TikNum = ? AND CODEPEOLA IN ('034', '083', '086')"_s,
-            {files.rows().at(i).first()});
+  ProgressScope scope(progress, int(files.size()));
+  int added = 0;
+  for (int i = 0; i < files.size(); ++i) {
+    progress.step(i + 1);
+    added += MoveOpeningFeesTo028(db, files.at(i));
+  }
+  tx.commit();
+  return added;
+}
+
+void RecordConvertedProceedings(const Database& kont, const QList<std::pair<QString, QString>>& proceedings) {
+  BuildTable(kont.path(), convertedProceedingsTable());
+  Transaction tx(kont, Transaction::Mode::Immediate);
+  kont.exec(u"DELETE FROM HAMARA_ALICH"_s);
+  for (const auto& [tik, num] : proceedings)
+    if (!tik.isEmpty() && !num.isEmpty())
+      kont.exec(u"INSERT INTO HAMARA_ALICH (TIK_NUM, NUM) VALUES (?, ?)"_s, {tik, num});
+  tx.commit();
+}
+
+AlichSwitch SwitchAlichNum(RepairProgress& progress) {
+  AlichSwitch result;
+  const QString kontPath = ctx().paths.KontMdbPath;
+  if (!TableExists(kontPath, u"HAMARA_ALICH"_s)) {
+    result.refused = convertedFromDos(kontPath)
+                         ? u"מאגר התקשורת הומר מגרסת DOS לפני שההמרה רשמה אילו הליכים הביאה, ואין להבחין "
+                           u"בין הליכים אלה להליכים שהביא דואר ההוצאה לפועל: לא שונה אף מספר הליך."_s
+                         : u"במאגר התקשורת אין הליכים שהביאה המרה מגרסת DOS: לא שונה אף מספר הליך."_s;
+    return result;
+  }
+  const Database db = Database::open(kontPath);
+  // The proceedings may live in a database of their own: it joins this connection, so that the
+  // one transaction covers the proceedings and their detail rows.
+  const QString alichPath = alichDatabasePath();
+  const bool apart = QFileInfo(alichPath).absoluteFilePath() != QFileInfo(kontPath).absoluteFilePath();
+  bool attachedBefore = false;  // the mail intake may have joined it to this connection already
+  for (const QVariantList& row : db.query(u"PRAGMA database_list"_s).rows())
+    if (row.value(1).toString() == u"alich"_s) attachedBefore = true;
+  const bool separate = apart && !attachedBefore;
+  if (separate) db.exec(u"ATTACH DATABASE ? AS alich"_s, {alichPath});
+  const QString alich = apart ? u"alich.ALICH"_s : u"main.ALICH"_s;
+  const QStringList details{u"PERUT"_s, u"PARIT"_s, u"MEIDA"_s};
+  try {
+    Transaction tx(db, Transaction::Mode::Immediate);
+    const Recordset pending =
+        db.query(u"SELECT rowid, TIK_NUM, NUM FROM HAMARA_ALICH ORDER BY TIK_NUM, NUM, rowid"_s);
+    // Every row to move is read before any is written: a file whose proceedings 12 and 21 both
+    // switch must not carry the detail rows of one over to the other and back.
+    struct Move {
+      QVariant record;
+      QVariantList rows;
+      QList<std::pair<QString, QVariantList>> detailRows;
+      QString tik, to;
+    };
+    QList<Move> moves;
+    QSet<QString> switching;  // "file\x1fnumber" of every proceeding that moves away
+    ProgressScope scope(progress, pending.recordCount());
+    for (int i = 0; i < pending.recordCount(); ++i) {
+      progress.step(i + 1);
+      const QVariantList& row = pending.rows().at(i);
+      const QString tik = row.at(1).toString(), num = row.at(2).toString();
+      double number = 0;
+      Move move{row.at(0), {}, {}, tik, num};
+      if (readsAsNumber(row.at(2), &number) && num.size() >= 2) {
+        move.to = num.right(1) + num.left(num.size() - 1);
+        for (const QVariantList& r :
+             db.query(u"SELECT rowid FROM %1 WHERE TIK_NUM = ? AND NUM = ?"_s.arg(alich), {tik, num}).rows())
+          move.rows << r.first();
+        if (!move.rows.isEmpty()) switching.insert(tik + QChar(0x1f) + num);
+        for (const QString& table : details) {
+          if (!TableExistsIn(db, table)) continue;
+          QVariantList ids;
+          for (const QVariantList& r :
+               db.query(u"SELECT rowid FROM main.%1 WHERE TIK_NUM = ? AND ALICH_NUM = ?"_s.arg(table),
+                        {tik, num})
+                   .rows())
+            ids << r.first();
+          move.detailRows << std::pair{table, ids};
+        }
+      } else {
+        move.to.clear();  // not of the older numbering: nothing to switch
+      }
+      moves << move;
+    }
+    for (const Move& move : moves) {
+      // A number that is no number of the older edition's is left as it is, and so is the record
+      // of a proceeding not found where the proceedings are kept.
+      if (move.to.isEmpty()) db.exec(u"DELETE FROM HAMARA_ALICH WHERE rowid = ?"_s, {move.record});
+      if (move.to.isEmpty() || move.rows.isEmpty()) continue;
+      // The new number held by a proceeding that stays (the mail brought it): the two would be one.
+      const bool taken = !switching.contains(move.tik + QChar(0x1f) + move.to) &&
+                         db.scalar(u"SELECT 1 FROM %1 WHERE TIK_NUM = ? AND NUM = ? LIMIT 1"_s.arg(alich),
+                                   {move.tik, move.to})
+                             .isValid();
+      if (taken) {
+        ++result.taken;
+        continue;
+      }
+      for (const QVariant& id : move.rows)
+        db.exec(u"UPDATE %1 SET NUM = ? WHERE rowid = ?"_s.arg(alich), {move.to, id});
+      for (const auto& [table, ids] : move.detailRows)
+        for (const QVariant& id : ids)
+          result.detailRows +=
+              db.exec(u"UPDATE main.%1 SET ALICH_NUM = ? WHERE rowid = ?"_s.arg(table), {move.to, id});
+      db.exec(u"DELETE FROM HAMARA_ALICH WHERE rowid = ?"_s, {move.record});
+      result.switched += int(move.rows.size());
+    }
+    tx.commit();
+  } catch (...) {
+    if (separate) db.exec(u"DETACH DATABASE alich"_s);
+    throw;
+  }
+  if (separate) db.exec(u"DETACH DATABASE alich"_s);
+  return result;
+}
+
+namespace {
+
+const QString kNoHozlpActions =
+    u"FROM PEOLOT WHERE CODEPEOLA IN ('034', '083', '086') AND TikNum IN "
+    "(SELECT TikNum FROM TIKIM WHERE TikHozlp = '0000000000' OR TikHozlp IS NULL)"_s;
+
+}  // namespace
+
+NoHozlpActions FindPeolot_34_83_86_WhenNoHozlp() {
+  NoHozlpActions found;
+  const Recordset rs =
+      Database::open(mainPath())
+          .query(u"SELECT rowid, TikNum, Scom "_s + kNoHozlpActions + u" ORDER BY TikNum, NUMINTIK, rowid"_s);
+  QSet<QString> files;
+  for (const QVariantList& row : rs.rows()) {
+    found.rowids << row.at(0);
+    files.insert(row.at(1).toString());
+    found.sum += row.at(2).toDouble();
+  }
+  found.files = int(files.size());
+  return found;
+}
+
+int DelPeolot_34_83_86_WhenNoHozlp(const NoHozlpActions& actions, RepairProgress& progress) {
+  if (actions.rowids.isEmpty()) return 0;
+  const Database db = Database::open(mainPath());
+  Transaction tx(db, Transaction::Mode::Immediate);
+  ProgressScope scope(progress, int(actions.rowids.size()));
+  int deleted = 0;
+  for (int i = 0; i < actions.rowids.size(); ++i) {
+    deleted += db.exec(u"DELETE "_s + kNoHozlpActions + u" AND rowid = ?"_s, {actions.rowids.at(i)});
     progress.step(i + 1);
   }
   tx.commit();
+  return deleted;
 }
 
 }  // namespace gvia

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <utility>
 
 // The repair procedures the office runs on demand from the system-repair form. Each one runs
 // in one transaction per database and may be run again: a second run finds nothing left to
@@ -34,38 +37,99 @@ void CreateTableSogKerenKatzov(const QString& path, const QString& table);
 // The principal kind "01" "קרן חוב" of fixed-sum files, when SOGKERENKATZOV has no code 01.
 void AddDefaultKerenKatzov();
 
-// ---- Data repairs.
-// Action numbers within a file written with five digits (7 becomes 00007).
-void FixPeolot();
-// Every file that has a closing action 042 gets the closed status.
-void SetCloseStatus();
+// ---- Data repairs. Each returns what it changed, for the run's closing message. Those that
+// would change rows the office typed itself have a look-up first that says what they would
+// change, so that the form can ask before anything is changed.
+
+// Action numbers within a file written with five digits (7 becomes 00007). A number that
+// another action of the file already holds in five digits is left as it is. Returns the
+// numbers rewritten.
+int FixPeolot();
+// The files that have a closing action 042 and are not closed yet.
+int FilesToClose();
+// Every file that has a closing action 042 gets the closed status. Returns the files closed.
+int SetCloseStatus();
 // Identity numbers of creditors and debtors without leading and trailing blanks, in both
-// databases.
-void FixZociID();
+// databases. Returns the numbers trimmed.
+int FixZociID();
+// The files whose receipt date is not the date of their (last) opening action 021.
+int ReceiptDatesToChange();
 // The receipt date of every file takes the date of its opening action 021; an action without
-// a date leaves the file as it is.
-void SetOpenen_21_To_TarKab();
-// Removes repeated actions: rows of one file equal in every stored field but their number
-// within the file. Of each set the one with the lowest number stays; actions without a date
-// are never removed.
-void DellDoublePeolot(RepairProgress& progress);
+// a date leaves the file as it is. Returns the files changed.
+int SetOpenen_21_To_TarKab();
+
+// One repeated action: an action equal to an earlier one of its file in every stored field but
+// its number, together with the rows it brought (a payment's parts, an opening's fees), which
+// equal the earlier one's rows the same way.
+struct RepeatedAction {
+  QString tikNum;
+  QString numInTik;  // the action's own number
+  QString code;
+  QVariant date;
+  double scom = 0;
+  QVariantList rowids;  // the action's row first, then the rows it brought
+};
+// Finds the repeated actions. An action and the rows it brought are compared as one: a payment's
+// part is a repeat only with its payment, so two payments that split equal deposits are two
+// payments. Of each set of equal actions the one with the lowest number stays; actions without
+// a date are never repeats.
+QList<RepeatedAction> FindDoublePeolot(RepairProgress& progress);
+// Deletes the repeated actions found, each with the rows it brought, in one transaction; a row
+// renumbered or moved since it was found is left. Returns the rows deleted.
+int DellDoublePeolot(const QList<RepeatedAction>& repeats);
+
+// The files whose opening sums box (9) would move onto an action 028.
+struct OpeningFeePlan {
+  enum class Source {
+    Recorded,      // the DOS conversion recorded the files it brought: those files only
+    Unrecorded,    // the office was converted before the conversion recorded its files
+    NotConverted,  // the office was never converted: nothing to move
+  };
+  Source source = Source::NotConverted;
+  QStringList files;  // files with an opening action 021 that has a sum and no action 028
+  int openings = 0;   // their 021 actions with a sum
+  double sum = 0;     // the sums that would move
+};
+OpeningFeePlan PlanPeola28FromHamara();
 // Files converted from the older edition carry the attorney fee on their opening action 021;
-// it moves to a new action 028 of the same date. A file that has an 028 already, and a 021
-// without an amount, are left as they are.
-void AddPeola28FromHamara(RepairProgress& progress);
+// it moves to a new action 028 of the same date (MoveOpeningFeesTo028), in the files given
+// only, in one transaction. Returns the 028 actions added.
+int AddPeola28FromHamara(const QStringList& files, RepairProgress& progress);
 // The move of one file, inside the caller's transaction: when the file has no action 028,
 // each of its 021 actions with an amount (a file opened twice has two) gets an 028 of that
 // amount, numbered on after the file's last action, dated as its 021, debtor "01", and the 021
 // keeps 0. Returns the 028 actions added.
 int MoveOpeningFeesTo028(const Database& db, const QVariant& tikNum);
-// Numeric proceeding numbers with their last character moved to the front. The switch is done
-// once per proceedings database and recorded there; a later run changes nothing. Returns the
-// number of proceedings switched.
-int SwitchAlichNum(RepairProgress& progress);
-// Removes actions 034, 083 and 086 from files never opened at the Execution Office.
-void DelPeolot_34_83_86_WhenNoHozlp(RepairProgress& progress);
+// Records in the office database the files the DOS conversion brought (HAMARA_TIKIM), so that
+// box (9) later finds them and no other file; a number recorded before stays once.
+void RecordConvertedFiles(const Database& db, const QStringList& tikNums);
 
-// The registry number under which the proceedings database records the switch.
-constexpr int kSwitchAlichNumMark = 112;
+// What box (12) did with the proceeding numbers.
+struct AlichSwitch {
+  int switched = 0;    // proceedings renumbered
+  int detailRows = 0;  // their detail rows (PERUT, PARIT, MEIDA) carried to the new number
+  int taken = 0;       // left: the file already has a proceeding of the new number
+  QString refused;     // why nothing was looked at, in Hebrew; empty when the switch ran
+};
+// The proceedings the DOS conversion brought, recorded by it (HAMARA_ALICH of the communication
+// database) and not switched yet, take their number with its last character moved to the front,
+// and their detail rows go with them, in one transaction over both databases. Proceedings the
+// Execution Office's mail brought are never touched. A database converted before the conversion
+// recorded its proceedings is refused: its proceedings cannot be told from the mail's.
+AlichSwitch SwitchAlichNum(RepairProgress& progress);
+// Records in the communication database the proceedings (file number, proceeding number) the
+// DOS conversion brings, replacing an earlier run's record.
+void RecordConvertedProceedings(const Database& kont, const QList<std::pair<QString, QString>>& proceedings);
+
+// The actions 034, 083 and 086 of files never opened at the Execution Office.
+struct NoHozlpActions {
+  QVariantList rowids;
+  int files = 0;
+  double sum = 0;
+};
+NoHozlpActions FindPeolot_34_83_86_WhenNoHozlp();
+// Deletes the actions found, in one transaction; a row that since changed its code or its file,
+// or whose file was opened at the Execution Office, stays. Returns the actions deleted.
+int DelPeolot_34_83_86_WhenNoHozlp(const NoHozlpActions& actions, RepairProgress& progress);
 
 }  // namespace gvia

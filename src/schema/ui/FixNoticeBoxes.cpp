@@ -14,7 +14,11 @@ void ShowFixStartNotice() {
   MsgRtl(u"עכשיו תתבצע בדיקת המערכת ! נא לחכות בסבלנות עד שהבדיקה תסתיים ."_s, kFixTitle, msg::Exclamation);
 }
 
-void ShowFixEndNotice() { MsgRtl(u"בדיקת המערכת הסתיימה בהצלחה ."_s, kFixTitle, msg::Information); }
+void ShowFixEndNotice(const QStringList& done) {
+  QStringList lines{u"בדיקת המערכת הסתיימה בהצלחה ."_s};
+  lines << done;
+  MsgRtl(lines.join(u'\n'), kFixTitle, msg::Information);
+}
 
 void FixNoticeBoxes::ShowFixMessage(const QString& text) { MsgBox(text); }
 

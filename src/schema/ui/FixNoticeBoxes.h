@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <functional>
 
 #include "schema/fixes/FixRunner.h"
@@ -8,7 +9,8 @@ namespace gvia {
 
 // The system-check notices of a fix pass, as right-to-left message boxes.
 void ShowFixStartNotice();
-void ShowFixEndNotice();
+// The end notice; `done` adds a line for each thing the run did, under the notice.
+void ShowFixEndNotice(const QStringList& done = {});
 
 class FixNoticeBoxes : public FixNotices {
  public:

@@ -9,10 +9,12 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSet>
 #include <QVBoxLayout>
 
 #include "core/context/AppContext.h"
 #include "core/files/FileSystem.h"
+#include "core/input/NumberText.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/Pickers.h"
@@ -178,66 +180,180 @@ void FormFixProg::setCaptionColour(int index, bool red) {
   CheckFix.at(index)->setStyleSheet(red ? u"color: red;"_s : QString());
 }
 
-void FormFixProg::runBox(int index) {
+namespace {
+
+QString money(double value) { return formatNumber(value, u"#,##0.00"_s); }
+
+// The first numbers of a list, and how many more.
+QString someOf(const QStringList& items) {
+  constexpr int kNamed = 10;
+  QString named = QStringList(items.mid(0, kNamed)).join(u", "_s);
+  if (items.size() > kNamed) named += u" ועוד %1"_s.arg(items.size() - kNamed);
+  return named;
+}
+
+QString sogTikLine(const QString& box, const QString& code, const QString& newCode, const SogTikResult& r) {
+  switch (r.outcome) {
+    case SogTikResult::TableEmpty:
+      return u"%1 אין סוגי תיק: לא בוצע דבר"_s.arg(box);
+    case SogTikResult::Added:
+      return u"%1 נוסף סוג תיק %2"_s.arg(box, code);
+    case SogTikResult::AlreadyThere:
+      return u"%1 סוג תיק %2 קיים כבר: לא שונה דבר"_s.arg(box, code);
+    case SogTikResult::OwnType:
+      return u"%1 סוג תיק %2 ('%3') הוא סוג התיקים של המשרד (%4 תיקים עם קרנות): לא הועבר"_s
+          .arg(box, code, r.oldName)
+          .arg(r.files);
+    case SogTikResult::CodeTaken:
+      return u"%1 קוד %2 תפוס: לא שונה דבר"_s.arg(box, newCode);
+    case SogTikResult::Moved:
+      return u"%1 סוג תיק %2 ('%3') הועבר לקוד %4 עם %5 תיקים ו-%6 קודי פעולה"_s
+          .arg(box, code, r.oldName, newCode)
+          .arg(r.files)
+          .arg(r.actionCodes);
+  }
+  return {};
+}
+
+}  // namespace
+
+bool FormFixProg::ask(const QString& question) {
+  return MsgBox(question, msg::YesNo | msg::Question | msg::DefaultButton2 | msg::Rtl, u"תיקון מערכת"_s) ==
+         MsgYes;
+}
+
+QString FormFixProg::runBox(int index) {
   BarProgress progress(ProgressBar1);
   const Paths& paths = ctx().paths;
+  const QString box = u"(%1)"_s.arg(index + 1);
+  const QString declined = u"%1 לא בוצע: התשובה הייתה לא."_s.arg(box);
   switch (index) {
     case 0:
-      FixPeolot();
-      break;
-    case 1:
-      SetCloseStatus();
-      break;
+      return u"%1 מספרי פעולות שסודרו ל-5 ספרות: %2"_s.arg(box).arg(FixPeolot());
+    case 1: {
+      const int files = FilesToClose();
+      if (files > 0 &&
+          !ask(
+              u"%1 תיקים שיש בהם פעולה 042 (סגירת תיק) יסומנו בסטטוס סגור, במקום הסטטוס שיש להם עכשיו. האם להמשיך ?"_s
+                  .arg(files)))
+        return declined;
+      return u"%1 תיקים שסומנו סגורים: %2"_s.arg(box).arg(files > 0 ? SetCloseStatus() : 0);
+    }
     case 2:
       BuildFields();
-      break;
+      return u"%1 שדות הנתונים נבנו"_s.arg(box);
     case 3:
       CreateTableRemarks2(paths.KontMdbPath, u"REMARKS2"_s);
       AddDateToAv();
-      break;
+      return u"%1 טבלת REMARKS2 ושדה התאריך ב-AV נבנו"_s.arg(box);
     case 4:
-      FixZociID();
-      break;
+      return u"%1 מספרי ת.ז. שתוקנו: %2"_s.arg(box).arg(FixZociID());
     case 5: {
       const QString folder = paths.MainDirPath + u"/Documents"_s;
       if (!MakeFolderPath(folder))
         throw GviaError(err::InvalidPath, u"לא ניתן ליצור את התיקיה: %1"_s.arg(folder));
-      break;
+      return u"%1 ספריית המסמכים קיימת"_s.arg(box);
     }
-    case 6:
-      SetOpenen_21_To_TarKab();
-      break;
-    case 7:
-      DellDoublePeolot(progress);
-      break;
-    case 8:
-      AddPeola28FromHamara(progress);
-      break;
+    case 6: {
+      const int files = ReceiptDatesToChange();
+      if (files > 0 &&
+          !ask(
+              u"תאריך הקבלה של %1 תיקים יוחלף בתאריך פעולה 021 (פתיחת תיק בהוצל\"פ) שלהם. האם להמשיך ?"_s.arg(
+                  files)))
+        return declined;
+      return u"%1 תאריכי קבלה שעודכנו: %2"_s.arg(box).arg(files > 0 ? SetOpenen_21_To_TarKab() : 0);
+    }
+    case 7: {
+      const QList<RepeatedAction> repeats = FindDoublePeolot(progress);
+      if (repeats.isEmpty()) return u"%1 לא נמצאו פעולות כפולות"_s.arg(box);
+      QStringList listed;
+      QSet<QString> files;
+      int rows = 0;
+      for (const RepeatedAction& r : repeats) {
+        files.insert(r.tikNum);
+        rows += int(r.rowids.size());
+        listed << u"תיק %1 פעולה %2 (קוד %3, %4)"_s.arg(r.tikNum, r.numInTik, r.code, money(r.scom));
+      }
+      if (!ask(u"נמצאו %1 פעולות כפולות ב-%2 תיקים (%3 שורות, עם החלקים שהביאו): %4.\nכל אחת שווה לפעולה "
+               u"קודמת "
+               u"באותו תיק בכל שדותיה ובחלקיה. האם למחוק אותן ?"_s.arg(repeats.size())
+                   .arg(files.size())
+                   .arg(rows)
+                   .arg(someOf(listed))))
+        return declined;
+      return u"%1 פעולות כפולות שנמחקו: %2 שורות"_s.arg(box).arg(DellDoublePeolot(repeats));
+    }
+    case 8: {
+      const OpeningFeePlan plan = PlanPeola28FromHamara();
+      if (plan.source == OpeningFeePlan::Source::NotConverted)
+        return u"%1 המשרד לא הומר מגרסת DOS: לא נוספה פעולה 028"_s.arg(box);
+      if (plan.files.isEmpty()) return u"%1 פעולות 028 שנוספו: 0"_s.arg(box);
+      if (plan.source == OpeningFeePlan::Source::Unrecorded &&
+          !ask(
+              u"המשרד הומר מגרסת DOS לפני שההמרה רשמה אילו תיקים הביאה, ולכן לא ניתן להבחין בין תיקים אלה "
+              u"לתיקי "
+              u"המשרד עצמו. ב-%1 תיקים יש לפעולה 021 סכום ואין פעולה 028: %2.\nסכום של %3 פעולות 021 (סך %4) "
+              u"יעבור לפעולות 028 (שכ\"ט עו\"ד) ויתווסף לחוב התיקים. האם להמשיך ?"_s.arg(plan.files.size())
+                  .arg(someOf(plan.files))
+                  .arg(plan.openings)
+                  .arg(money(plan.sum))))
+        return declined;
+      return u"%1 פעולות 028 שנוספו: %2"_s.arg(box).arg(AddPeola28FromHamara(plan.files, progress));
+    }
     case 9:
-      showSogTikResult(AddSogTik07(TextSogTik.at(0)->text()));
-      break;
+    case 14: {
+      const bool seven = index == 9;
+      const QString code = seven ? u"07"_s : u"08"_s;
+      const QString newCode = TextSogTik.at(seven ? 0 : 1)->text();
+      const auto claim = [&](bool dryRun) {
+        return seven ? AddSogTik07(newCode, dryRun) : AddSogTik08AndChngOldTo18(newCode, dryRun);
+      };
+      const SogTikResult plan = claim(true);
+      if (plan.outcome == SogTikResult::Moved && plan.files + plan.actionCodes > 0 &&
+          !ask(u"סוג תיק %1 ('%2') יעבור לקוד %3 עם %4 תיקים ו-%5 קודי פעולה, וחוב התיקים ייקרא מטבלת הקרנות "
+               u"של "
+               u"קוד %3. האם להמשיך ?"_s.arg(code, plan.oldName, newCode)
+                   .arg(plan.files)
+                   .arg(plan.actionCodes)))
+        return declined;
+      const SogTikResult result = claim(false);
+      showSogTikResult(result);
+      return sogTikLine(box, code, newCode, result);
+    }
     case 10:
       CreateTableKerenKatzov(paths.MainMdbPath, u"KRANOT_KATZOV"_s);
       CreateTableSogKerenKatzov(paths.MainMdbPath, u"SOGKERENKATZOV"_s);
       AddDefaultKerenKatzov();
-      break;
-    case 11:
-      SwitchAlichNum(progress);
-      break;
+      return u"%1 טבלת הקרנות של סכום קצוב נבנתה"_s.arg(box);
+    case 11: {
+      const AlichSwitch done = SwitchAlichNum(progress);
+      if (!done.refused.isEmpty()) return u"%1 %2"_s.arg(box, done.refused);
+      QString line = u"%1 הליכים שמספרם תוקן: %2, ועברו איתם %3 שורות פירוט"_s.arg(box)
+                         .arg(done.switched)
+                         .arg(done.detailRows);
+      if (done.taken > 0) line += u"; %1 לא תוקנו: בתיק כבר יש הליך במספר החדש"_s.arg(done.taken);
+      return line;
+    }
     case 12:
       CreateLocalSherokhTables();
-      break;
-    case 14:
-      showSogTikResult(AddSogTik08AndChngOldTo18(TextSogTik.at(1)->text()));
-      break;
-    case 15:
-      DelPeolot_34_83_86_WhenNoHozlp(progress);
-      break;
+      return u"%1 טבלאות השערוך נבנו מחדש"_s.arg(box);
+    case 15: {
+      const NoHozlpActions found = FindPeolot_34_83_86_WhenNoHozlp();
+      if (found.rowids.isEmpty()) return u"%1 פעולות 034, 083, 086 שנמחקו: 0"_s.arg(box);
+      if (!ask(
+              u"בתיקים שלא נפתחו בהוצל\"פ נמצאו %1 פעולות 034, 083, 086 ב-%2 תיקים, בסך %3. האם למחוק אותן ?"_s
+                  .arg(found.rowids.size())
+                  .arg(found.files)
+                  .arg(money(found.sum))))
+        return declined;
+      return u"%1 פעולות 034, 083, 086 שנמחקו: %2"_s.arg(box).arg(
+          DelPeolot_34_83_86_WhenNoHozlp(found, progress));
+    }
     case 16:
       BuildLocalScratchTables();
-      break;
+      return u"%1 הטבלאות המקומיות נבנו"_s.arg(box);
     default:
-      break;
+      return {};
   }
 }
 
@@ -258,13 +374,17 @@ void FormFixProg::CmdBegin_Click() {
   ShowFixStartNotice();
   FixNoticeBoxes notices;
   if (!runReported([&] { RunMainFixes(notices); })) return;
+  QStringList done;
   for (int i = 0; i < kBoxes; ++i) {
     if (i == kNoProcedure || CheckFix.at(i)->checkState() != Qt::Checked) continue;
     // A failure ends the run here: the boxes done so far stay red and no success is told.
-    if (!runReported([&] { runBox(i); })) return;
+    QString line;
+    if (!runReported([&] { line = runBox(i); })) return;
+    done << line;
     setCaptionColour(i, true);
   }
-  ShowFixEndNotice();
+  // What each box did, under the notice.
+  ShowFixEndNotice(done);
   for (int i = 0; i < kBoxes; ++i) setCaptionColour(i, false);
 }
 

@@ -1,0 +1,60 @@
+#include "core/data/BroughtRows.h"
+
+#include <array>
+
+#include "core/data/Database.h"
+#include "core/data/Recordset.h"
+#include "core/input/NumberText.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr std::array<int, 2> kOpeningFees{peola::HozlpFee, peola::AttorneyFee};
+constexpr std::array<int, 3> kPaymentParts{peola::Deposit, peola::Expenses, peola::FeePart};
+
+QString numberText(qlonglong n) { return QString::number(n).rightJustified(5, u'0'); }
+
+}  // namespace
+
+bool IsSplitCode(int code) { return code == 80 || code == 85 || (code >= 87 && code <= 91); }
+
+std::span<const int> BroughtCodesOf(int code) {
+  if (code == peola::Opening) return kOpeningFees;
+  if (IsSplitCode(code)) return kPaymentParts;
+  return {};
+}
+
+QList<BroughtRow> BroughtRows(const Database& db, const QString& tikNum, const QVariant& actionRowId,
+                              std::span<const int> codes) {
+  QList<BroughtRow> rows;
+  const Recordset head =
+      db.query(u"SELECT NUMINTIK, TARPEOLA, HiavNum, SIMON2 FROM PEOLOT WHERE rowid = ?"_s, {actionRowId});
+  if (head.recordCount() == 0) return rows;
+  bool ok = false;
+  const qlonglong number = head.text(u"NUMINTIK"_s).trimmed().toLongLong(&ok);
+  if (!ok) return rows;
+  const bool marked = head.text(u"SIMON2"_s) == kOwnActionMark;
+  auto next = codes.begin();
+  for (qlonglong k = 1; k <= qlonglong(codes.size()) && next != codes.end(); ++k) {
+    const Recordset r = db.query(
+        u"SELECT rowid, CODEPEOLA, TARPEOLA, HiavNum, Scom, SIMON2 FROM PEOLOT "
+        "WHERE TIKNUM = ? AND NUMINTIK = ? ORDER BY rowid LIMIT 1"_s,
+        {tikNum, numberText(number + k)});
+    if (r.recordCount() == 0) break;
+    const QString mark = r.text(u"SIMON2"_s);
+    if (marked ? mark != kBroughtRowMark : mark == kOwnActionMark || mark == kBroughtRowMark) break;
+    const int code = int(leadingValue(r.text(u"CODEPEOLA"_s)));
+    while (next != codes.end() && *next != code) ++next;
+    if (next == codes.end()) break;
+    if (r.text(u"TARPEOLA"_s) != head.text(u"TARPEOLA"_s) || r.text(u"HiavNum"_s) != head.text(u"HiavNum"_s))
+      break;
+    rows.append({r.value(0), code, r.toDouble(u"Scom"_s)});
+    ++next;
+  }
+  return rows;
+}
+
+}  // namespace gvia

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <span>
+
+// The rows of the actions ledger (PEOLOT) that an action brings with it when it is saved: an
+// opening of the execution-office file its two fees, a payment whose amount is split its parts.
+// The ledger writes and follows them; the repairs compare an action with them as one.
+
+namespace gvia {
+
+class Database;
+
+// Codes with a fixed meaning, by numeric value.
+namespace peola {
+constexpr int Opening = 21;      // opening of the execution-office file
+constexpr int AttorneyFee = 28;  // attorney fee of the opening
+constexpr int HozlpFee = 83;     // execution-office fee of the opening
+constexpr int Deposit = 84;      // deposit part of a payment
+constexpr int Expenses = 92;     // expenses part of a payment
+constexpr int FeePart = 82;      // fee part of a payment
+constexpr int CloseFile = 42;    // closes the file
+}  // namespace peola
+
+// The payments whose amount is split: 80, 85 and 87 to 91.
+bool IsSplitCode(int code);
+
+// What an action saved by the ledger carries in its one-letter mark SIMON2: the action itself
+// kOwnActionMark, each row it brought kBroughtRowMark. Rows written elsewhere, and those saved
+// before the mark was kept, carry none.
+inline const QString kOwnActionMark = QStringLiteral("A");
+inline const QString kBroughtRowMark = QStringLiteral("B");
+
+// The codes an action of the code brings, in the order they follow it: an opening its fees
+// (083, 028), a split payment its parts (084, 092, 082); none for any other code.
+std::span<const int> BroughtCodesOf(int code);
+
+// A row that an action brought with it when it was added.
+struct BroughtRow {
+  QVariant rowid;
+  int code = 0;
+  double scom = 0;
+};
+
+// The rows an action (by its rowid) brought with it when it was added: the actions numbered
+// right after it, one number each, whose codes come in the order of `codes` (each at most once)
+// and that still carry its date and debtor. An action saved with the marks takes only rows
+// marked as brought: a row of such a code typed by hand after it, even on its day and debtor, is
+// not one of them. An action saved before the marks were kept has unmarked parts, found by
+// their place alone; a row saved since as an action of its own is never one of them.
+QList<BroughtRow> BroughtRows(const Database& db, const QString& tikNum, const QVariant& actionRowId,
+                              std::span<const int> codes);
+
+}  // namespace gvia
