@@ -43,6 +43,10 @@ std::optional<double> RevaluePrincipalRow(double amount, const QDate& start, int
   return r->value;
 }
 
+int PrincipalMethodOf(const QVariant& stored) {
+  return stored.isNull() ? 0 : stored.toString().trimmed().toInt();
+}
+
 double PrincipalVatFactor(const QString& table, const QString& kind) {
   return table == u"KRANOT"_s && kind.trimmed() == u"03"_s ? 1.0 + ctx().office.MaamAhoz / 100.0 : 1.0;
 }
@@ -157,7 +161,7 @@ PrincipalDebt ReadPrincipalDebt(const QString& path, const QString& tikNum, cons
     row.numInTik = r.at(numInTik).toString();
     row.kind = r.at(kind).toString().trimmed();
     row.date = dateFromStorage(r.at(tar));
-    row.method = r.at(method).isNull() ? 0 : r.at(method).toString().trimmed().toInt();
+    row.method = PrincipalMethodOf(r.at(method));
     row.nominal = r.at(schom).toDouble();
     row.vat = PrincipalVatFactor(debt.table, row.kind);
     row.nominal *= row.vat;

@@ -31,6 +31,10 @@ struct CardTotal {
   double value(bool revalued) const { return revalued ? Today : Nominal; }
 };
 
+// The revaluation method of a principal row as stored: a row without one (Null or blank) is
+// revalued by court interest, method 0. Every reader that revalues or sends a row reads it so.
+int PrincipalMethodOf(const QVariant& stored);
+
 // The factor a principal row's stored sum is counted at: an ordinary file's (KRANOT) kind "03",
 // the attorney fee, carries VAT at the office's rate; every other row counts at its sum.
 double PrincipalVatFactor(const QString& table, const QString& kind);

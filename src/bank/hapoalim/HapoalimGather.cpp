@@ -54,7 +54,7 @@ class Gatherer {
   HapGatherResult run() {
     Transaction tx(bpl_, Transaction::Mode::Immediate);
     const Recordset files = main_.query(
-        u"SELECT * FROM TIKIM WHERE LAKOHNUM = ? AND Sog_Tik IN ('01','02','03','04','07','08') "
+        u"SELECT * FROM TIKIM WHERE LAKOHNUM = ? AND Sog_Tik IN ('01','02','03','04','05','06','07','08') "
         "ORDER BY TikNum ASC"_s,
         {in_.lakohNum});
     const int total = files.recordCount();
@@ -78,8 +78,17 @@ class Gatherer {
       throw GviaError(err::General, u"לא ניתן לשדר לבנק עד שיתוקנו:\n"_s + shown.join(u'\n'));
     }
     tx.commit();
-    HapGatherResult result{total, {}};
+    HapGatherResult result{total, {}, {}};
     for (const QString& tik : zeroIndexFiles_) result.zeroIndexWarnings << ZeroIndexWarningText(tik);
+    // The client's files of a type the bank's file kinds do not hold (a bank file, a general
+    // file) are not sent: the report names each of them.
+    const Recordset others = main_.query(
+        u"SELECT TikNum, Sog_Tik FROM TIKIM WHERE LAKOHNUM = ? AND (Sog_Tik IS NULL OR Sog_Tik NOT IN"
+        " ('01','02','03','04','05','06','07','08')) ORDER BY TikNum ASC"_s,
+        {in_.lakohNum});
+    for (const QVariantList& row : others.rows())
+      result.leftOut << u"תיק %1 (סוג %2)"_s.arg(row.at(0).toString(),
+                                                  row.at(1).isNull() ? u"לא ידוע"_s : row.at(1).toString());
     return result;
   }
 
@@ -99,7 +108,9 @@ class Gatherer {
 
   static QString bankFileKind(const QString& sogTik) {
     if (sogTik == u"01"_s) return u"1"_s;
-    if (sogTik == u"02"_s || sogTik == u"03"_s || sogTik == u"04"_s) return u"2"_s;
+    // Every judgment kind, 02 to 06, is a judgment file at the bank.
+    if (sogTik == u"02"_s || sogTik == u"03"_s || sogTik == u"04"_s || sogTik == u"05"_s || sogTik == u"06"_s)
+      return u"2"_s;
     if (sogTik == u"07"_s) return u"4"_s;
     if (sogTik == u"08"_s) return u"3"_s;
     return {};
@@ -320,7 +331,9 @@ class Gatherer {
           // seeing no kind in the record, could not add itself.
           const double sum = k.toDouble(u"SUM"_s) * PrincipalVatFactor(table, k.text(u"KIND"_s));
           setAmount(row, u"SCHOM_SIMAN"_s, u"SCHOM"_s, sum);
-          if (date.isValid() && isSet(k, u"METHOD"_s)) {
+          // A principal without a stored method is revalued by court interest, as the card
+          // revalues it.
+          if (date.isValid()) {
             if (const auto revalued = revalueDebt(k, sum, date, judgment, debt, row))
               setAmount(row, u"MESHORAKH"_s, u"SCHOM_MESHORAKH"_s, *revalued);
           }
@@ -336,14 +349,13 @@ class Gatherer {
   // carry it.
   std::optional<double> revalueDebt(const Recordset& k, double sum, const QDate& date, const QDate& judgment,
                                     const QString& debt, QVariantMap& row) {
-    bool ok = false;
-    const int method = k.text(u"METHOD"_s).trimmed().toInt(&ok);
-    if (ok && method == 0) {
+    const int method = PrincipalMethodOf(k.value(u"METHOD"_s));
+    if (method == 0) {
       row.insert(u"CODE_HISH"_s, u"3"_s);
       row.insert(u"SHITAT_HISH"_s, u"000"_s);
       return court(sum, date, judgment);
     }
-    if (!ok || method != 2) {
+    if (method != 2) {
       problems_ << u"%1: שיטת חישוב %2 אינה נשלחת לבנק (רק ריבית פסוקה או טבלת ריבית בנקאית)."_s.arg(
           debt, k.text(u"METHOD"_s));
       return std::nullopt;
@@ -359,6 +371,7 @@ class Gatherer {
       return std::nullopt;
     }
     row.insert(u"SHITAT_HISH"_s, leadingNumber(office.toString()));
+    bool ok = false;
     const double months = k.text(u"MONTHS"_s).trimmed().toDouble(&ok);
     const int wholeMonths = ok ? int(std::lround(months)) : 0;
     if (wholeMonths <= 0) {

@@ -11,7 +11,7 @@
 namespace gvia {
 
 // The gathering of a send: every internal file of the bank client of the types that go to the
-// bank (01, 02, 03, 04, 07, 08), with its debtors, actions, money movements and debts, copied
+// bank (01 to 08), with its debtors, actions, money movements and debts, copied
 // into the staging tables of BPL.db in the bank's codes and forms, sums revalued to the working
 // date. The staging tables must exist empty (RebuildStagingTables).
 struct HapGatherInput {
@@ -29,6 +29,9 @@ struct HapGatherResult {
   int files = 0;
   // One warning for each file whose revaluation met a price index of 0 (that span unlinked).
   QStringList zeroIndexWarnings;
+  // The client's files of a type the bank's file kinds do not hold (77, the general types), each
+  // named with its type: they are not sent.
+  QStringList leftOut;
 };
 
 // Gathers in one transaction on BPL.db. Debts that the bank's

@@ -264,6 +264,7 @@ HapSendResult SendBankHapoalem(const HapSendRequest& r, const SecretStore& store
   made.keep();
 
   result.zeroIndexWarnings = gathered.zeroIndexWarnings;
+  result.leftOut = gathered.leftOut;
   result.archivePath = archivePath;
   result.copyPath = copyPath;
   return result;

@@ -49,6 +49,7 @@ struct HapSendResult {
   int records = 0;
   int mailLines = 0;
   QStringList zeroIndexWarnings;  // files revalued with a price index of 0 somewhere
+  QStringList leftOut;            // the client's files of types the bank does not take, named
 };
 
 // What stops a send before anything is done, as the message to show; empty when it may go on.

@@ -1,6 +1,8 @@
 #include "bank/leumi/SwitchToBank.h"
 
 #include <QHash>
+#include <cmath>
+#include <optional>
 
 #include "actions/ActionRecord.h"
 #include "bank/leumi/BankFiles.h"
@@ -93,20 +95,44 @@ struct CarriedApart {
   QVariant sipor;
 };
 
+// How one file's conversion ended.
+struct OneFile {
+  QString refusal;  // why it was refused (nothing written); empty otherwise
+  std::optional<SwitchDebtChange> change;  // its debt to today moved
+  bool pending = false;  // the change is not the one accepted: nothing written, ask first
+  bool gone = false;     // the file's type changed since it was read (converted meanwhile)
+};
+
+bool sameChange(const SwitchDebtChange& a, const SwitchDebtChange& b) {
+  return std::abs(a.before - b.before) < 0.005 && std::abs(a.after - b.after) < 0.005;
+}
+
 // Converts one file in one transaction. Returns the refusal when the bank number of its keyword
 // is tied to another internal file already, or when a principal has no place in the bank file
-// (nothing is written then), else the empty text.
-QString convertOne(const QString& mainPath, const Database& db, const QString& tikNum, const QVariantList& tik) {
+// (nothing is written then). A file whose debt to today the conversion changes is kept only when
+// `keepAnyChange` or when the change is the one `accepted`; else nothing is written and the
+// change comes back pending, so that the office is asked with no transaction open.
+OneFile convertOne(const QString& mainPath, const Database& db, const QString& tikNum, const QVariantList& tik,
+                   const std::optional<SwitchDebtChange>& accepted, bool keepAnyChange) {
+  OneFile result;
+  const auto refuse = [&result](const QString& why) {
+    result.refusal = why;
+    return result;
+  };
   // tik: Sog_Tik, MAFTEH, TARKAB
   const QString sogTik = tik.at(0).toString();
   const QString keyword = tik.at(1).toString().trimmed();
   const QString branch = keyword.left(3);
   const QString bankNumber = keyword.mid(3, 7);
   Transaction tx(db, Transaction::Mode::Immediate);
+  if (db.scalar(u"SELECT Sog_Tik FROM TIKIM WHERE TikNum = ?"_s, {tikNum}).toString() != sogTik) {
+    result.gone = true;
+    return result;
+  }
   const QString other = FileTiedToBankNumber(db, bankNumber, branch, tikNum);
   if (!other.isEmpty())
-    return u"בתיק פנימי מספר: "_s + tikNum + u"  "_s + BankNumberTakenMessage(bankNumber, branch, other, tikNum) +
-           u" התיק לא הומר."_s;
+    return refuse(u"בתיק פנימי מספר: "_s + tikNum + u"  "_s + BankNumberTakenMessage(bankNumber, branch, other, tikNum) +
+                  u" התיק לא הומר."_s);
   // Every money action must count in the bank file as it counted here: an action whose code has
   // an account class in the file's list and that would become the bank's "other action" (051),
   // which counts as nothing, stops the conversion by name.
@@ -119,9 +145,11 @@ QString convertOne(const QString& mainPath, const Database& db, const QString& t
   for (const QVariantList& a : money.rows()) {
     const QString code = a.at(1).toString();
     if (SwitchPeolaToBank(code) == u"051"_s)
-      return u"בתיק פנימי מספר: "_s + tikNum + u"  הפעולה "_s + a.at(0).toString() + u" (קוד "_s + code +
-             u") היא פעולה כספית שאין לה קוד מקביל ברשימת הפעולות של הבנק. התיק לא הומר."_s;
+      return refuse(u"בתיק פנימי מספר: "_s + tikNum + u"  הפעולה "_s + a.at(0).toString() + u" (קוד "_s + code +
+                    u") היא פעולה כספית שאין לה קוד מקביל ברשימת הפעולות של הבנק. התיק לא הומר."_s);
   }
+  // The balance to today as the card shows it now, to be compared with the bank file's.
+  const double before = ReadFileDebt(mainPath, tikNum, sogTik, true).YetraToday();
 
   // The principal from the table of the file's type: a bills file's cheques, an ordinary file's
   // principal sums, a fixed-sum file's sums. An ordinary file's legal costs (kind 02) and
@@ -152,9 +180,9 @@ QString convertOne(const QString& mainPath, const Database& db, const QString& t
           if (r.isNull(u"SCHOM"_s) || r.toDouble(u"SCHOM"_s) == 0.0) continue;
           const QString code = bankCodeOfClass(db, *c);
           if (code.isEmpty())
-            return u"בתיק פנימי מספר: "_s + tikNum + u"  לקרן מס' "_s + r.text(u"NUMINTIK"_s) + u" ("_s +
-                   c->kindName + u") אין קוד פעולה של "_s + c->className +
-                   u" ברשימת הפעולות של הבנק, ולכן אין לה מקום בתיק הבנק. התיק לא הומר."_s;
+            return refuse(u"בתיק פנימי מספר: "_s + tikNum + u"  לקרן מס' "_s + r.text(u"NUMINTIK"_s) + u" ("_s +
+                          c->kindName + u") אין קוד פעולה של "_s + c->className +
+                          u" ברשימת הפעולות של הבנק, ולכן אין לה מקום בתיק הבנק. התיק לא הומר."_s);
           apart << CarriedApart{code, r.value(u"TARKEREN"_s),
                                 r.toDouble(u"SCHOM"_s) * PrincipalVatFactor(u"KRANOT"_s, kind), text(u"REM"_s)};
           continue;
@@ -223,14 +251,26 @@ QString convertOne(const QString& mainPath, const Database& db, const QString& t
   // The costs and fees carried apart, already in the bank's codes, after the file's own actions.
   for (const CarriedApart& a : apart)
     AddActionRow(mainPath, tikNum, NextActionNumber(mainPath, tikNum), a.code, QVariant(), a.date, a.sum, a.sipor);
+  // The bank file's balance to today, read in this transaction as the card will read it. A
+  // principal that grew by its method stands at its nominal now: the office is told the change
+  // before the file is kept, and may leave the file as it was.
+  const double after = ReadFileDebt(mainPath, tikNum, u"77"_s, true).YetraToday();
+  if (std::abs(after - before) >= 0.005) {
+    result.change = SwitchDebtChange{tikNum, before, after};
+    if (!keepAnyChange && !(accepted && sameChange(*accepted, *result.change))) {
+      result.pending = true;
+      return result;  // rolled back
+    }
+  }
   tx.commit();
-  return {};
+  return result;
 }
 
 }  // namespace
 
 SwitchResult ConvertFilesToBank(const QString& mainPath, const QStringList& tikNums,
-                                const std::function<void(int)>& progress) {
+                                const std::function<void(int)>& progress,
+                                const std::function<bool(const SwitchDebtChange&)>& acceptChange) {
   if (!TableExists(mainPath, u"BANK_11"_s) || !TableExists(mainPath, u"KRANOT_TVEA"_s) ||
       !FieldExists(mainPath, u"TIKIM"_s, u"TIK_BANK"_s))
     throw GviaError(err::General, u"טבלאות הבנק עדיין לא נבנו: יש להפעיל קודם את \"בניית טבלאות הבנק\"."_s);
@@ -244,18 +284,37 @@ SwitchResult ConvertFilesToBank(const QString& mainPath, const QStringList& tikN
     const QVariantList tik = t.rows().first();
     const int type = tik.at(0).toString().toInt();
     if (tik.at(0).toString() == u"77"_s || type < 1 || type > 7) continue;
-    QString refusal = keywordRefusal(tikNum, tik.at(1));
-    if (refusal.isEmpty()) {
+    OneFile one{keywordRefusal(tikNum, tik.at(1)), {}, false};
+    bool declined = false;
+    if (one.refusal.isEmpty()) {
       try {
-        refusal = convertOne(mainPath, db, tikNum, tik);
+        // A change is asked about with no transaction open, then the file is converted again
+        // and kept when its change is still the one accepted (another workstation may have
+        // changed the file meanwhile: then it is asked about again).
+        std::optional<SwitchDebtChange> accepted;
+        for (;;) {
+          one = convertOne(mainPath, db, tikNum, tik, accepted, !acceptChange);
+          if (!one.pending) break;
+          if (!acceptChange(*one.change)) {
+            declined = true;
+            break;
+          }
+          accepted = one.change;
+        }
       } catch (const GviaError& e) {
         throw GviaError(e.number(), u"ישנה בעיה בתיק מס: %1\n%2"_s.arg(tikNum, e.description()));
       }
     }
-    if (!refusal.isEmpty()) {
-      result.stopMessage = refusal;
+    if (!one.refusal.isEmpty()) {
+      result.stopMessage = one.refusal;
       break;
     }
+    if (declined) {
+      result.declined << tikNum;
+      continue;
+    }
+    if (one.gone) continue;
+    if (one.change) result.changed << *one.change;
     ++result.converted;
   }
   return result;

@@ -21,8 +21,20 @@ QString SwitchPeolaToBank(const QString& code);
 // TIKHOZLP, Sog_Tik, MAFTEH, the creditor's and the debtor's names).
 Recordset SwitchCandidates(const QString& mainPath);
 
+// A file whose debt to today its conversion changes. A bank file's principal stands at its
+// nominal: the bank's calculation kind that KRANOT_TVEA keeps is no revaluation method, so what
+// the file's principal had grown by is no longer counted (the costs and fee carried as actions
+// keep their interest).
+struct SwitchDebtChange {
+  QString tikNum;
+  double before = 0.0;  // the balance to the working date, as the card read it before
+  double after = 0.0;   // the same, as the card reads the bank file
+};
+
 struct SwitchResult {
   int converted = 0;
+  QList<SwitchDebtChange> changed;  // files converted whose debt to today changed
+  QStringList declined;             // files left as they were, their change refused
   QString stopMessage;  // why the run stopped before its end (a keyword that is no bank number,
                         // or one that another internal file holds already)
   bool stopped() const { return !stopMessage.isEmpty(); }
@@ -38,7 +50,14 @@ struct SwitchResult {
 // message is returned; the files before it stay converted. A file that is no
 // longer a candidate type (converted meanwhile) is passed over. `progress` hears the number of
 // files looked at so far.
+//
+// Each file's balance to the working date is read as the card reads it, before and after its
+// conversion (in the conversion's transaction). When the two differ by a cent or more,
+// `acceptChange` is asked before the file is kept: false leaves the file as it was (it goes to
+// `declined`) and the run goes on with the next. Without `acceptChange` the file is kept and
+// the change is only reported in `changed`.
 SwitchResult ConvertFilesToBank(const QString& mainPath, const QStringList& tikNums,
-                                const std::function<void(int)>& progress = {});
+                                const std::function<void(int)>& progress = {},
+                                const std::function<bool(const SwitchDebtChange&)>& acceptChange = {});
 
 }  // namespace gvia

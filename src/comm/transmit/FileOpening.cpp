@@ -84,12 +84,11 @@ QString objectionText(const Database& db, const Recordset& tik) {
   return text;
 }
 
+// The Execution Office's calculation rule of a principal's revaluation method, the method read
+// as the card reads it (a principal without one grows by court interest); none for a method
+// outside 0 to 4.
 QString klalOfMethod(const QVariant& method) {
-  if (method.isNull() || method.toString().trimmed().isEmpty()) return {};
-  bool ok = false;
-  const int m = method.toString().trimmed().toInt(&ok);
-  if (!ok) return {};
-  switch (m) {
+  switch (PrincipalMethodOf(method)) {
     case 0: return u"003"_s;
     case 1: return u"001"_s;
     case 2: return u"007"_s;
@@ -222,8 +221,9 @@ void stageFile(const Database& db, const QString& tikNum, const QString& listNum
       v[u"MELEL_120"_s] = objection.left(120);
       addStaged(db, u"PTIHA_SHTAR"_s, v);
     }
-  } else if (kind == 2) {
-    // A judgment file without its judgment row gets no judgment record.
+  } else if (kind >= 2 && kind <= 6) {
+    // Every judgment kind (02 to 06) sends its judgment record. A judgment file without its
+    // judgment row gets none.
     const Recordset p = db.query(u"SELECT * FROM PSKDIN WHERE TikNum = ? LIMIT 1"_s, {tikNum});
     if (p.recordCount() > 0) {
       QVariantMap v;
@@ -243,9 +243,9 @@ void stageFile(const Database& db, const QString& tikNum, const QString& listNum
     addStaged(db, u"PTIHA_KATZOV"_s,
               {{u"PNIMI_TIK"_s, tikNum}, {u"NUM_IN_TIK"_s, u"01"_s}, {u"MELEL_120"_s, objection.left(120)}});
   }
-  // Judgment, fixed-sum and mortgage files send their principal sums; the request carries no
-  // sums for the other judgment kinds (3 to 6), whose files go with their parties only.
-  if (kind == 2 || kind == 7 || kind == 8) stageSums(db, tikNum, tik.text(u"Sog_Tik"_s).trimmed());
+  // Every file past bills and cheques sends its principal sums: the judgment kinds (02 to 06)
+  // from their judgment sums, a fixed-sum file its fixed sums, a mortgage file its deed.
+  if (kind >= 2 && kind <= 8) stageSums(db, tikNum, tik.text(u"Sog_Tik"_s).trimmed());
 }
 
 // The rows of a staging table that go out as one record type, grouped by internal file, each

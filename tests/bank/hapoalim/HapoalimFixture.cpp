@@ -161,6 +161,11 @@ QByteArray HapoalimOffice::expectedRecords() const {
   out += record300(pre + "10005" + pass + "0000000000000020" + "02" + "20130101" + " " + "000000000050000" + "2" +
                        "012" + sign(second) + agorot15(second) + "0000000000" + "000" + "000" + "0000000000",
                    112);
+  // File 000030, type 05: a judgment file like 02 (kind 2), with no debtor, action or debt.
+  out += record300(pre + "10001" + pass + "0000000000000030" + "0000000000000000" + "000" + "000" + "0000000000" +
+                       "00" + "00000000" + "00" + "0000000000" + "2" + "00" + "20130505" + "00000000" + "00000000" +
+                       "0000000000000" + "0000000",
+                   141);
   return out;
 }
 

@@ -15,7 +15,8 @@ namespace gvia::test {
 // of order: 000020 (judgment file, type 02: a judgment, two debtors, four actions of which
 // three are money movements on two dates, one negative, and two principal sums, one by court
 // interest and one by a bank table), 000010 (cheques, type 01, one cheque), 000030 (type 05,
-// never sent) and 000040 (another client's). The price index moves every month.
+// a judgment file with nothing more) and 000040 (another client's). The price index moves
+// every month.
 class HapoalimOffice : public OfficeTest {
  protected:
   void SetUp() override;

@@ -136,10 +136,10 @@ class HapoalimTest : public HapoalimOffice {
     OpenBplDatabase(bpl_);
     QDir().mkpath(path(u"dest"_s));
   }
-  void gather() {
+  HapGatherResult gather() {
     RebuildStagingTables(bpl_);
     HapSender s = sender();
-    GatherBankHapFiles({mainDb(), bpl_, u"000777"_s, s, workDate(), rates().get(), {}, {}});
+    return GatherBankHapFiles({mainDb(), bpl_, u"000777"_s, s, workDate(), rates().get(), {}, {}});
   }
   HapSendRequest request() {
     HapSendRequest r;
@@ -208,18 +208,21 @@ TEST_F(HapoalimTest, RegisterLookupsAreBoundAndOnlyTheClients) {
   EXPECT_FALSE(lookup.TikHozlpToLakohBank(u"x' OR '1'='1"_s));
 }
 
-// Judgment files of every kind go as kind 2, fixed sums as 4 and mortgages as 3; a file of
-// type 05 is not sent.
+// Judgment files of every kind, 02 to 06, go as kind 2, fixed sums as 4 and mortgages as 3;
+// a file of a type the bank's kinds do not hold (a bank file, a general file) is not sent, and
+// the send's report names it.
 TEST_F(HapoalimTest, EachFileTypeGoesUnderTheBanksKind) {
-  for (const char* file : {"000050:03", "000060:04", "000070:07", "000080:08"})
+  for (const char* file : {"000050:03", "000060:04", "000070:07", "000080:08", "000055:05", "000056:06",
+                           "000090:09", "000091:77"})
     mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM) VALUES (?, ?, '000777')"_s,
             {QString::fromLatin1(file).left(6), QString::fromLatin1(file).right(2)});
-  gather();
+  const HapGatherResult result = gather();
   EXPECT_EQ(Database::open(bpl_)
                 .scalar(u"SELECT group_concat(MISRAD_TIK || ':' || SOG_TIK, ' ')"
                         " FROM (SELECT * FROM TIKIM ORDER BY MISRAD_TIK)"_s)
                 .toString(),
-            u"000010:1 000020:2 000050:2 000060:2 000070:4 000080:3"_s);
+            u"000010:1 000020:2 000030:2 000050:2 000055:2 000056:2 000060:2 000070:4 000080:3"_s);
+  EXPECT_EQ(result.leftOut, QStringList({u"תיק 000090 (סוג 09)"_s, u"תיק 000091 (סוג 77)"_s}));
 }
 
 // Every payment of a file reaches the bank, whatever its code: the office's own payment codes
@@ -283,6 +286,14 @@ TEST_F(HapoalimTest, ACourtInterestPrincipalIsSentRevaluedAsTheFileCardRevaluesI
                        " VALUES (?, '01', '01', 1000, '2011-03-01', '0')"},
       {"000088", "08", "INSERT INTO MESHKNT (TIKNUM, SHTAR_K, SHTAR_DT, SHTAR_HOV, SHITATHISHOV)"
                        " VALUES (?, 1, '2011-03-01', 1000, 0)"},
+      // Judgment kinds 05 and 06 go like 02 to 04; a principal without a stored method, or with a
+      // blank one, is revalued by court interest as the card revalues it.
+      {"000055", "05", "INSERT INTO KRANOT (TIKNUM, NUMINTIK, SOGKRN, SCHOM, TARKEREN, SHITATHISHOV)"
+                       " VALUES (?, '01', '01', 1000, '2011-03-01', NULL)"},
+      {"000056", "06", "INSERT INTO KRANOT (TIKNUM, NUMINTIK, SOGKRN, SCHOM, TARKEREN, SHITATHISHOV)"
+                       " VALUES (?, '01', '01', 1000, '2011-03-01', ' ')"},
+      {"000057", "03", "INSERT INTO KRANOT (TIKNUM, NUMINTIK, SOGKRN, SCHOM, TARKEREN, SHITATHISHOV)"
+                       " VALUES (?, '01', '01', 1000, '2011-03-01', NULL)"},
   };
   for (const Case& c : cases) {
     const QString tik = QString::fromLatin1(c.tik);
@@ -301,8 +312,9 @@ TEST_F(HapoalimTest, ACourtInterestPrincipalIsSentRevaluedAsTheFileCardRevaluesI
     ASSERT_EQ(card.rows.size(), 1) << c.sog;
     EXPECT_GT(card.rows.first().today, 1000.0) << c.sog;
     const Recordset sent = Database::open(bpl_).query(
-        u"SELECT SCHOM, SCHOM_MESHORAKH FROM KRANOT WHERE MISRAD_TIK = ?"_s, {tik});
-    ASSERT_EQ(sent.recordCount(), 1) << c.sog;
+        u"SELECT SCHOM, SCHOM_MESHORAKH, CODE_HISH, SHITAT_HISH FROM KRANOT WHERE MISRAD_TIK = ?"_s, {tik});
+    ASSERT_EQ(sent.recordCount(), 1) << "file " << c.tik;
+    EXPECT_EQ(sent.text(u"CODE_HISH"_s) + u'/' + sent.text(u"SHITAT_HISH"_s), u"3/000"_s) << "file " << c.tik;
     EXPECT_EQ(sent.text(u"SCHOM"_s).toLongLong(), std::llround(card.rows.first().nominal * 100)) << "file " << c.tik;
     EXPECT_EQ(sent.text(u"SCHOM_MESHORAKH"_s).toLongLong(), std::llround(card.rows.first().today * 100))
         << "file " << c.tik;
@@ -341,7 +353,7 @@ TEST_F(HapoalimTest, DataFileMatchesTheLayoutByteForByte) {
   const QByteArray header = record300(QByteArray("00123" "01234" "10000" "123456789") + QByteArray(16, '0') +
                                           "20140307" "0905" "0000012" "1",
                                       60);
-  EXPECT_EQ(records, 14);
+  EXPECT_EQ(records, 15);
   const QByteArray expected = header + expectedRecords();
   const QList<QByteArray> got = out.data().split('\n');
   const QList<QByteArray> want = expected.split('\n');
@@ -405,7 +417,7 @@ TEST_F(HapoalimTest, SendPacksCopiesAndRecordsWithTheSecretSealed) {
                                           "20140312" "0905" "0000001" "2",
                                       60);
   const QByteArray trailer = QByteArray("00123" "01234" "50999" "123456789") + QByteArray(16, '9') +
-                             "000000014" "000000002" "\r\n";
+                             "000000015" "000000002" "\r\n";
   EXPECT_EQ(unzip(path(u"dest/hb001123.zip"_s), u"hb001123.txt"_s).toStdString(),
             (header + expectedRecords() + expectedMailLines() + trailer).toStdString());
 
@@ -431,7 +443,7 @@ TEST_F(HapoalimTest, SendPacksCopiesAndRecordsWithTheSecretSealed) {
   SendBankHapoalem(r, store);
   const QByteArray second = unzip(path(u"dest/hb002123.zip"_s), u"hb002123.txt"_s);
   EXPECT_TRUE(second.endsWith(QByteArray("00123" "01234" "50999" "123456789") + QByteArray(16, '9') +
-                              "000000014" "000000000" "\r\n"));
+                              "000000015" "000000000" "\r\n"));
   EXPECT_EQ(GetAdvInfo(bpl_).sealedPass, info.sealedPass) << "an empty box never overwrites the secret";
 }
 

@@ -173,6 +173,70 @@ TEST_F(SwitchToBankTest, AnOrdinaryFileKeepsItsPrincipalExpensesAndFeesAsTheCard
   EXPECT_EQ(db.scalar(u"SELECT COUNT(*) FROM BANK_11 WHERE TIKNUM = '000032'"_s).toInt(), 0);
 }
 
+// A bank file's principal stands at its nominal, so a principal that grew by its method would
+// leave the debt to today smaller after the conversion. The office is asked first, with both
+// figures as the card reads them: a file it declines stays as it was, whole; a file whose debt
+// does not change (an undated principal) is converted without a question.
+TEST_F(SwitchToBankTest, TheDebtToTodayIsKeptOrTheOfficeIsAskedBeforeConverting) {
+  context().office.MaamAhoz = 17;
+  test::fillRisingIndex(context().paths.MadadMdbPath, 2021, 2024, 12);
+  mainSql(u"DELETE FROM SOGPEOLA WHERE SOG_TIK IN ('01', '77')"_s);
+  mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, HOVA_ZCOT, Hatakh) VALUES"
+          " ('01','028','שכט','ח','s1'), ('01','086','הוצאות','ח','hz'), ('01','080','תשלום','ז','ts'),"
+          " ('77','289','שכט','ח','s1'), ('77','313','הוצאות','ח','hz'), ('77','275','תשלום','ז','ts')"_s);
+  const QStringList files{u"000041"_s, u"000042"_s, u"000043"_s};
+  for (const QString& t : files) {
+    mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, MAFTEH) VALUES (?, '03', ?)"_s, {t, u"1230"_s + t});
+    mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME) VALUES (?, '01', 'זוכה')"_s, {t});
+    mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME) VALUES (?, '01', 'חייב')"_s, {t});
+  }
+  for (const char* t : {"000041", "000042"}) {
+    mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SOGKRN, SCHOM, TARKEREN, SHITATHISHOV) VALUES"
+            " (?, '02', '01', 1370, '2022-09-15', 0), (?, '01', '01', 1000, '2022-03-01', 0),"
+            " (?, '03', '02', 300, '2023-01-10', 0), (?, '04', '03', 500, '2023-02-01', 0)"_s,
+            {QString::fromLatin1(t), QString::fromLatin1(t), QString::fromLatin1(t), QString::fromLatin1(t)});
+    mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom) VALUES (?, '00001', '080',"
+            " '2023-06-01', 200)"_s,
+            {QString::fromLatin1(t)});
+  }
+  mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SOGKRN, SCHOM, TARKEREN, SHITATHISHOV) VALUES"
+          " ('000043', '01', '01', 900, NULL, 0)"_s);
+  const auto today = [&](const QString& tik, const char* sog) {
+    return ReadFileDebt(mainDb(), tik, QString::fromLatin1(sog), true).YetraToday();
+  };
+  const double before = today(u"000041"_s, "03");
+  ASSERT_GT(before, 1370.0 + 1000 + 300 + 500 * 1.17 - 200 + 50) << "the principal grows by its method";
+
+  QList<SwitchDebtChange> asked;
+  const SwitchResult r = ConvertFilesToBank(mainDb(), files, {}, [&](const SwitchDebtChange& c) {
+    asked << c;
+    return c.tikNum == u"000041"_s;
+  });
+  EXPECT_EQ(r.converted, 2) << r.stopMessage.toStdString();
+  EXPECT_EQ(r.declined, QStringList{u"000042"_s});
+  ASSERT_EQ(asked.size(), 2);
+  EXPECT_EQ(asked.at(0).tikNum, u"000041"_s);
+  EXPECT_EQ(asked.at(1).tikNum, u"000042"_s);
+  // The figures asked about are the card's, before and after.
+  const double after = today(u"000041"_s, "77");
+  EXPECT_NEAR(asked.at(0).before, before, 0.005);
+  EXPECT_NEAR(asked.at(0).after, after, 0.005);
+  EXPECT_LT(after, before - 50);
+  ASSERT_EQ(r.changed.size(), 1);
+  EXPECT_EQ(r.changed.first().tikNum, u"000041"_s);
+
+  // The declined file is as it was: its type, its figure, no bank rows, its actions' codes.
+  const Database db = Database::open(mainDb());
+  EXPECT_EQ(db.scalar(u"SELECT Sog_Tik FROM TIKIM WHERE TikNum = '000042'"_s).toString(), u"03"_s);
+  EXPECT_NEAR(today(u"000042"_s, "03"), before, 0.005);
+  EXPECT_EQ(db.scalar(u"SELECT COUNT(*) FROM BANK_11 WHERE TIKNUM = '000042'"_s).toInt() +
+                db.scalar(u"SELECT COUNT(*) FROM KRANOT_TVEA WHERE TIKNUM = '000042'"_s).toInt(),
+            0);
+  EXPECT_EQ(db.scalar(u"SELECT group_concat(CODEPEOLA) FROM PEOLOT WHERE TikNum = '000042'"_s).toString(), u"080"_s);
+  // The undated principal counts at its sum before and after: converted, nobody asked.
+  EXPECT_EQ(db.scalar(u"SELECT Sog_Tik FROM TIKIM WHERE TikNum = '000043'"_s).toString(), u"77"_s);
+}
+
 // The status file gathers a bank file's records by its number and branch, so two internal files
 // must not hold the same pair: the second is refused whole, naming both, and the run stops there.
 TEST_F(SwitchToBankTest, ABankNumberAnotherFileHoldsStopsTheRunAndWritesNothingForThatFile) {

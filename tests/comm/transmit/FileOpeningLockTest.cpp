@@ -493,7 +493,7 @@ TEST_F(FileOpeningLockTest, EachFileSendsThePrincipalItsTypeKeeps) {
           " ('000300', '02', '03', 250.25, '2020-04-01', 1)"_s);
   mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SOGKRN, SCHOM, TARKEREN, SHITATHISHOV, AhozRibit, JoinMonths,"
           " AD_TAR, TAVLAMAT) VALUES ('000300', '01', '01', 1000, '2020-03-01', 3, 4.5, '12', '2022-01-31', '03')"_s);
-  // A money judgment's request carries its parties only, whatever principal the file keeps.
+  // A money judgment's request carries its principal as every judgment file's does.
   mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SOGKRN, SCHOM, TARKEREN, SHITATHISHOV) VALUES"
           " ('000600', '01', '01', 800, '2020-05-01', 1)"_s);
   mainSql(u"CREATE TABLE IF NOT EXISTS KRANOT_TVEA (TIKNUM TEXT(6), NUMINTIK TEXT(2), SCHOM DOUBLE, TARKEREN DATE,"
@@ -521,9 +521,11 @@ TEST_F(FileOpeningLockTest, EachFileSendsThePrincipalItsTypeKeeps) {
                               "00002" "10" "09" "002" "3" "000000000025025" "20200401" "001" "00000000" "0000" "00000"
                               "00" "0000" "00000" "00" "0000" "00000\r\n";
   const QByteArray moneyJudgment = "00003" "10" "01" "3" "0000000600" "07" "00" "000" "0000000000\r\n" +
-                                   parties("00003");
+                                   parties("00003") +
+                                   "00003" "10" "09" "001" "1" "000000000080000" "20200501" "001" "00000000" "0000"
+                                   "00000" "00" "0000" "00000" "00" "0000" "00000\r\n";
   EXPECT_EQ(read(u"40517001.O03"_s), "START FILE\r\n" + mortgage + judgment + moneyJudgment +
-                                         "END FILE40517001000012000122026" "1214\r\n");
+                                         "END FILE40517001000013000132026" "1214\r\n");
 }
 
 TEST_F(FileOpeningLockTest, RefusesAMissingOrMalformedSender) {

@@ -70,7 +70,7 @@ TEST_F(StagingTest, ShapesTheValuesForTheRecords) {
   ASSERT_EQ(sums.recordCount(), 4);
   EXPECT_EQ(sums.rows()[0][0].toString(), u"009"_s);
   EXPECT_EQ(sums.rows()[1][0].toString(), u"008"_s);
-  EXPECT_TRUE(sums.rows()[2][0].isNull());
+  EXPECT_EQ(sums.rows()[2][0].toString(), u"003"_s) << "no method: court interest, as the card grows it";
   EXPECT_TRUE(sums.rows()[3][0].isNull());
   EXPECT_EQ(sums.rows()[0][1].toString(), u"20200301"_s);
   EXPECT_EQ(sums.rows()[0][2].toString(), u"1000.5"_s);
@@ -111,6 +111,44 @@ TEST_F(StagingTest, BankTablesGoByTheirExecutionOfficeCode) {
     EXPECT_TRUE(e.description().contains(u"טבלת הבנק 06"_s)) << e.description().toStdString();
   }
   EXPECT_EQ(value(u"SELECT count(*) FROM PTIHA_TIK WHERE PNIMI_TIK = '000030'"_s), u"0"_s);
+}
+
+// Every judgment kind, 02 to 06, goes with its judgment record and its principal sums in their
+// order, as the card counts the same rows; a file with no judgment row has no judgment record.
+TEST_F(StagingTest, EveryJudgmentKindSendsItsJudgmentAndItsSums) {
+  struct Case {
+    const char* tik;
+    const char* type;
+    bool judgment;
+  };
+  const Case cases[] = {{"000042", "02", true}, {"000043", "03", true}, {"000044", "04", true},
+                        {"000045", "05", true}, {"000046", "06", true}, {"000047", "03", false}};
+  for (const Case& c : cases) {
+    const QString tik = QString::fromLatin1(c.tik);
+    file(tik, QString::fromLatin1(c.type), u"0300000000"_s);
+    party(u"ZOCIM"_s, tik, u"01"_s, u"כהן"_s);
+    party(u"HIAVIM"_s, tik, u"01"_s, u"לוי"_s);
+    if (c.judgment)
+      mainSql(u"INSERT INTO PSKDIN (TikNum, SOGBITMISHPT, TIKBITMISH, Year, TARPSK) VALUES (?, '12', 4567, '2019',"
+              " '2020-05-17')"_s,
+              {tik});
+    // Entered out of their order: the rows go by their number in the file.
+    mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SOGKRN, SCHOM, TARKEREN, SHITATHISHOV) VALUES"
+            " (?, '02', '02', 1500, '2020-04-01', 0), (?, '01', '01', 3500, '2020-03-01', 0)"_s,
+            {tik, tik});
+  }
+  EXPECT_EQ(StageMarkedFiles(0, u"00"_s, {}).staged, 6);
+  for (const Case& c : cases) {
+    const QString tik = QString::fromLatin1(c.tik);
+    SCOPED_TRACE(std::string("type ") + c.type + " file " + c.tik);
+    EXPECT_EQ(value(u"SELECT K_TIK FROM PTIHA_TIK WHERE PNIMI_TIK = ?"_s, {tik}), QString::fromLatin1(c.type).right(1));
+    EXPECT_EQ(value(u"SELECT group_concat(BMSH_K || '/' || PSAK_DIN_DT) FROM PTIHA_PSKDIN WHERE PNIMI_TIK = ?"_s, {tik}),
+              c.judgment ? u"12/20200517"_s : QString());
+    EXPECT_EQ(value(u"SELECT group_concat(NUM_KEREN || ':' || SCHUM_KEREN || ':' || DT_KEREN || ':' || NUM_KLAL, ' ')"
+                    " FROM (SELECT * FROM PTIHA_KEREN WHERE PNIMI_TIK = ? ORDER BY REC_NO)"_s,
+                    {tik}),
+              u"01:3500:20200301:003 02:1500:20200401:003"_s);
+  }
 }
 
 // A file whose office is 00 is asked about at each of its rows and never staged; No ends the

@@ -516,6 +516,13 @@ void FormBankHapoalem::CmdSend_Click() {
     ListDeltaFiles->clear();
     ListComFiles->clear();
     MsgBox(u"הכנת קובץ הנתונים הסתיימה בהצלחה!"_s);
+    if (!result.leftOut.isEmpty()) {
+      QStringList shown = result.leftOut.mid(0, 30);
+      if (result.leftOut.size() > shown.size()) shown << u"ועוד %1 תיקים."_s.arg(result.leftOut.size() - shown.size());
+      MsgRtl(u"התיקים הבאים של הלקוח לא נשלחו לבנק, כי סוג התיק שלהם אינו מסוגי התיקים שהבנק מקבל:\n"_s +
+                 shown.join(u'\n'),
+             u"תיקים שלא נשלחו"_s, msg::Exclamation);
+    }
     if (!result.zeroIndexWarnings.isEmpty())
       MsgRtl(result.zeroIndexWarnings.join(u'\n'), u"מדדים שגויים"_s, msg::Exclamation);
     GetAdvInfo();

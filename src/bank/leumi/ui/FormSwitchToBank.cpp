@@ -12,6 +12,7 @@
 #include "bank/leumi/SwitchToBank.h"
 #include "core/context/AppContext.h"
 #include "core/input/CodeLookup.h"
+#include "core/report/Report.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/ReportError.h"
@@ -143,7 +144,18 @@ void FormSwitchToBank::Command1_Click() {
   ProgressBar1->show();
   SwitchResult result;
   try {
-    result = ConvertFilesToBank(ctx().paths.MainMdbPath, files, [this](int n) { ProgressBar1->setValue(n); });
+    // A bank file's principal stands at its nominal: a file whose balance to today would change
+    // is named with both figures and converted only when the office agrees.
+    const auto accept = [](const SwitchDebtChange& c) {
+      const auto money = [](double v) { return report::formatValue(v, u"#,##0.00"_s); };
+      return MsgBox(u"בתיק פנימי מספר: %1 יתרת החוב להיום תשתנה בהמרה מ-%2 ל-%3 (הפרש של %4).\n"
+                    u"בתיק בנק הקרן נשמרת בסכומה ואינה משוערכת: מה שהקרן צברה עד היום לפי שיטת החישוב "
+                    u"שלה לא ייספר עוד.\nהאם להמיר את התיק בכל זאת?"_s.arg(c.tikNum, money(c.before),
+                                                                         money(c.after), money(c.after - c.before)),
+                    msg::YesNo | msg::Question | msg::DefaultButton2 | msg::Rtl, u"המרת תיקים"_s) == MsgYes;
+    };
+    result = ConvertFilesToBank(
+        ctx().paths.MainMdbPath, files, [this](int n) { ProgressBar1->setValue(n); }, accept);
   } catch (const GviaError& e) {
     ProgressBar1->hide();
     MsgBox(e.description(), msg::OkOnly | msg::Critical | msg::Rtl);
@@ -151,13 +163,15 @@ void FormSwitchToBank::Command1_Click() {
     return;
   }
   ProgressBar1->hide();
+  if (!result.declined.isEmpty())
+    MsgBox(u"התיקים הבאים לא הומרו, לבקשתך: "_s + result.declined.join(u", "_s), msg::OkOnly | msg::Rtl);
   if (result.stopped()) {
     // The run stopped at a file whose keyword is no bank number, or a bank number another
     // internal file holds: say so, and how far it came.
     MsgBox(result.stopMessage, msg::OkOnly | msg::Exclamation | msg::Rtl, u"מילת מפתח"_s);
     MsgBox(u"ההמרה נעצרה: הומרו %1 מתוך %2 התיקים המסומנים."_s.arg(result.converted).arg(files.size()),
            msg::OkOnly | msg::Rtl);
-  } else {
+  } else if (result.converted > 0 || result.declined.isEmpty()) {
     MsgBox(u"ההמרה התבצעה בהצלחה!"_s);
   }
   FillTikimList();

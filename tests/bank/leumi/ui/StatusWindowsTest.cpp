@@ -19,6 +19,8 @@
 #include "bank/leumi/ui/FormAdvBnk.h"
 #include "bank/leumi/ui/FormSwitchToBank.h"
 #include "core/data/Database.h"
+#include "core/report/Report.h"
+#include "revaluation/FileDebt.h"
 #include "shell/BankSetup.h"
 
 namespace gvia {
@@ -121,6 +123,30 @@ TEST_F(SwitchTest, AKeywordStopIsNotReportedAsSuccess) {
   EXPECT_TRUE(shown_.at(1).prompt.contains(u"הומרו 1 מתוך 2"_s)) << shown_.at(1).prompt.toStdString();
   // The converted file has left the list.
   EXPECT_EQ(child<QTreeWidget>(u"ListViewTikim"_s)->topLevelItemCount(), 2);
+}
+
+// A file whose debt to today the conversion would lower is named with both figures before it
+// is converted; No leaves it as it was and the run says so instead of its success.
+TEST_F(SwitchTest, ADebtToTodayThatWouldFallIsAskedAboutAndNoLeavesTheFile) {
+  test::fillRisingIndex(context().paths.MadadMdbPath, 2021, 2024, 12);
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, MAFTEH) VALUES ('000001','03','1230000001')"_s);
+  mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK) VALUES ('000001', '01')"_s);
+  mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK) VALUES ('000001', '01')"_s);
+  mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SOGKRN, SCHOM, TARKEREN, SHITATHISHOV) VALUES"
+          " ('000001', '01', '01', 2370, '2022-03-01', 0)"_s);
+  const QString before = report::formatValue(ReadFileDebt(mainDb(), u"000001"_s, u"03"_s, true).YetraToday(), u"#,##0.00"_s);
+  open();
+  QTest::mouseClick(child<QCheckBox>(u"CheckMarkAll"_s), Qt::LeftButton);
+  answer_ = MsgNo;
+  QTest::mouseClick(child<QPushButton>(u"Command1"_s), Qt::LeftButton);
+  ASSERT_EQ(shown_.size(), 2u);
+  EXPECT_TRUE(shown_.at(0).prompt.contains(u"000001"_s) && shown_.at(0).prompt.contains(before) &&
+              shown_.at(0).prompt.contains(u"2,370.00"_s))
+      << shown_.at(0).prompt.toStdString();
+  EXPECT_TRUE(shown_.at(1).prompt.contains(u"לא הומרו"_s)) << shown_.at(1).prompt.toStdString();
+  EXPECT_EQ(Database::open(mainDb()).scalar(u"SELECT Sog_Tik FROM TIKIM WHERE TikNum = '000001'"_s).toString(),
+            u"03"_s);
+  EXPECT_EQ(child<QTreeWidget>(u"ListViewTikim"_s)->topLevelItemCount(), 1);
 }
 
 }  // namespace
