@@ -167,6 +167,12 @@ QString JoinMonthsRefusal(int method, const QString& months) {
   return u"בשיטת חישוב זו הריבית מצטרפת לקרן כל מספר חודשים: יש להקליד מספר חודשים, 1 לפחות."_s;
 }
 
+QString BankTableRefusal(int method, const QString& table) {
+  if (method != 2 || !table.trimmed().isEmpty()) return {};
+  return u"בשיטת חישוב 2 הריבית נלקחת מטבלת ריבית של בנק: יש לבחור טבלת בנק. אם אין עדיין טבלאות בנק, יש "
+         u"להזין אותן תחילה בטבלאות הבנקים, או לבחור שיטת חישוב אחרת."_s;
+}
+
 double SumWithoutVat(double sum, double vatPercent) {
   return std::round(sum / (vatPercent / 100.0 + 1.0) * 100.0) / 100.0;
 }

@@ -90,6 +90,10 @@ QVariantMap KerenColumns(const KerenEntry& entry);
 // The Hebrew refusal of the months typed for a method, empty when they do.
 QString JoinMonthsRefusal(int method, const QString& months);
 
+// Method 2 takes its interest from a bank's interest table: a principal of it needs the table.
+// The Hebrew refusal of the table chosen for a method, empty when it may be saved.
+QString BankTableRefusal(int method, const QString& table);
+
 // A sum of the third kind without its VAT at the percent given, rounded to two decimals.
 double SumWithoutVat(double sum, double vatPercent);
 

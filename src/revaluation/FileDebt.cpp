@@ -173,11 +173,21 @@ PrincipalDebt ReadPrincipalDebt(const QString& path, const QString& tikNum, cons
       else if (!bank)
         today = RevaluePrincipalRow(row.nominal, row.date, row.method, r.at(tbl).toString(),
                                     r.at(months).toString(), r.at(rate).toDouble(), ordinary, judgmentDate);
-      if (today)
+      if (today) {
         row.today = *today;
-      else {
+      } else {
         row.faceValue = true;
         ++debt.faceValueRows;
+        // A principal its method cannot revalue is named wherever the debt is shown; a bank
+        // file's debts stand at their sums by the bank's own rule.
+        if (!bank) {
+          RevaluationWarning w{RevaluationWarning::Kind::NoMethodTerms, row.date, row.date};
+          w.amount = row.nominal;
+          w.file = tikNum;
+          w.principal = row.numInTik;
+          w.method = row.method;
+          ActiveOrOwnRun()->note({w});
+        }
       }
     }
     const double today = revalue ? row.today : 0.0;

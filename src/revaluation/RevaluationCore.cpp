@@ -269,6 +269,11 @@ QString RevaluationWarning::text(const QString& tikNum) const {
   if (kind == Kind::NoJoinMonths)
     return u"לקרן בסך %1 מיום %2 לא חושבו ריבית והצמדה: מספר החודשים לצירוף הריבית חייב להיות 1 לפחות. יש "
            u"לתקן את הקרן."_s.arg(QString::number(amount, 'f', 2), from.isValid() ? day(from) : u"ללא תאריך"_s);
+  if (kind == Kind::NoMethodTerms)
+    return u"בתיק %1 קרן מספר %2 בסך %3 מיום %4 נספרה בסכומה, בלי ריבית והצמדה: %5 יש לתקן את הקרן."_s.arg(
+        file, principal, QString::number(amount, 'f', 2), from.isValid() ? day(from) : u"ללא תאריך"_s,
+        method == 2 ? u"לשיטת החישוב שלה (2, טבלת ריבית בנקאית) חסרים טבלת הבנק או מספר החודשים."_s
+                    : u"שיטת החישוב שלה (%1) אינה מוכרת."_s.arg(method));
   if (kind == Kind::UncoveredBankSpan)
     return u"אין בטבלת הריבית של הבנק %1 שיעור ריבית לימים %2 עד %3: לימים אלה לא חושבה ריבית."_s.arg(
         table, day(from), day(to));
@@ -589,7 +594,7 @@ void RevaluationRun::note(const QList<RevaluationWarning>& warnings) {
       if (!warnings_.contains(w)) warnings_.prepend(w);
       continue;
     }
-    if (w.kind == Kind::NoJoinMonths) {
+    if (w.kind == Kind::NoJoinMonths || w.kind == Kind::NoMethodTerms) {
       if (!warnings_.contains(w)) warnings_.append(w);
       continue;
     }

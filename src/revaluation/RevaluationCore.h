@@ -123,12 +123,17 @@ struct RevaluationWarning {
     UncoveredSpan,  // no court-interest period for these days: no linkage or interest for them
     UncoveredBankSpan,  // no period of the bank table for these days: no interest for them
     NoJoinMonths,       // a row of methods 2 to 4 without months to compound by: not revalued
+    NoMethodTerms,      // a principal its method cannot revalue (method 2 without its bank table or
+                        // months, a method outside 0 to 4): counted at its sum
   };
   Kind kind = Kind::ZeroIndex;
   QDate from;  // the uncovered days, first and last (UncoveredSpan, UncoveredBankSpan)
   QDate to;
   QString table;  // the bank table (UncoveredBankSpan)
-  double amount = 0.0;  // the row's sum (NoJoinMonths, whose `from` is the row's date)
+  double amount = 0.0;  // the row's sum (NoJoinMonths, NoMethodTerms, whose `from` is the row's date)
+  QString file;         // the internal file and the principal's serial in it (NoMethodTerms)
+  QString principal;
+  int method = 0;       // the method it names (NoMethodTerms)
   // The Hebrew text, one line (ZeroIndex names the file a report is revaluing when given).
   QString text(const QString& tikNum = {}) const;
   bool operator==(const RevaluationWarning&) const = default;

@@ -19,6 +19,7 @@
 #include "filecard/TextSheet.h"
 #include "forms/documents/DocumentTemplates.h"
 #include "forms/execution/ExecutionRequests.h"
+#include "forms/requests/RequestFormData.h"
 #include "letters/WarningLetters.h"
 #include "reports/internal/GeneralFilesReport.h"
 #include "revaluation/DocumentSums.h"
@@ -347,6 +348,86 @@ TEST_F(DebtFiguresTest, TheMoneyJudgmentRequestLaysOutTheDebtTheCardCounts) {
     EXPECT_EQ(f.textOf(u"LabelKeren(0)"_s), money(deed ? plain.principal.Debt.Nominal : today.principal.Debt.Today));
     EXPECT_EQ(f.textOf(u"LabelTarKeren"_s), deed ? u"01/03/2022"_s : u"01/06/2024"_s);
     EXPECT_EQ(f.textOf(u"LabelKeren(1)"_s), deed ? u"07"_s : u"03"_s);
+  }
+}
+
+// The bills request claims the file's bills, the fixed-sum request the principal the file's type
+// keeps; neither prints a claim of 0.00 for a file that owes. A file the bills request cannot fill
+// (its debt kept elsewhere than in bills) and a bank file on the fixed-sum request are refused
+// before anything is printed.
+TEST_F(DebtFiguresTest, TheBillsAndFixedSumRequestsClaimTheFilesDebtOrAreRefused) {
+  const CollectionAccount account{u"12"_s, u"345"_s, u"678901"_s};
+  const auto money = [](double v) { return formatNumber(v, u"#,##0.00"_s); };
+  const auto refusal = [&](ExecutionRequestKind kind, const QString& tik) {
+    try {
+      LoadExecutionRequest(kind, tik, account);
+    } catch (const GviaError& e) {
+      return e.description();
+    }
+    return QString();
+  };
+  for (const FileType& t : kTypes) {
+    SCOPED_TRACE(t.sog);
+    const QString tik = s(t.tik), sog = s(t.sog);
+    const Card plain = card(t, false), today = card(t, true);
+    ASSERT_GT(plain.principal.All.Nominal, 0);
+    if (sog == u"01"_s) {
+      const RequestPageFill f = LoadExecutionRequest(ExecutionRequestKind::Shtr, tik, account).fixed;
+      EXPECT_EQ(f.textOf(u"MyText(16)"_s), formatNumber(today.principal.All.Today, u"0.00"_s));
+    } else {
+      EXPECT_TRUE(refusal(ExecutionRequestKind::Shtr, tik).contains(u"אין שטר או שיק"_s))
+          << refusal(ExecutionRequestKind::Shtr, tik).toStdString();
+    }
+    if (sog == u"77"_s) {
+      EXPECT_TRUE(refusal(ExecutionRequestKind::Katzov, tik).contains(u"תיק בנק"_s))
+          << refusal(ExecutionRequestKind::Katzov, tik).toStdString();
+      continue;
+    }
+    // Several rows grown to the working date as the card grows them; a mortgage's one deed at
+    // its sum and date.
+    const RequestPageFill k = LoadExecutionRequest(ExecutionRequestKind::Katzov, tik, account).fixed;
+    const bool deed = sog == u"08"_s;
+    EXPECT_EQ(k.textOf(u"LabelSchom"_s),
+              money(deed ? plain.principal.All.Nominal : today.principal.All.Today));
+    EXPECT_EQ(k.textOf(u"LabelKerenDT"_s), deed ? u"01/03/2022"_s : u"01/06/2024"_s);
+  }
+}
+
+// A principal its method cannot revalue (method 2 without its bank table, a method outside 0 to
+// 4) counts at its sum, and the reading of the debt names it: the card, the request forms' debt
+// box and the execution requests all tell it. A bank file's debts, held at their sums by the
+// bank's own rule, are not named.
+TEST_F(DebtFiguresTest, APrincipalItsMethodCannotRevalueIsNamedWhereverTheDebtIsShown) {
+  mainSql(u"UPDATE KRANOT SET TAVLARIB = '' WHERE NUMINTIK = '03'"_s);
+  mainSql(u"UPDATE KRANOT SET SHITATHISHOV = 7 WHERE NUMINTIK = '02'"_s);
+  mainSql(u"UPDATE KRANOT_KATZOV SET TAVLAMAT = NULL WHERE NUMINTIK = '03'"_s);
+  mainSql(u"UPDATE KRANOT_KATZOV SET SHITAHISH = '7' WHERE NUMINTIK = '02'"_s);
+  mainSql(u"UPDATE KRANOT_KLALI SET TAVLARIB = NULL WHERE NUMINTIK = '03'"_s);
+  mainSql(u"UPDATE KRANOT_KLALI SET SHITATHISHOV = '7' WHERE NUMINTIK = '02'"_s);
+  mainSql(u"UPDATE MESHKNT SET SHITATHISHOV = 2, TAVLARIB = NULL"_s);
+  const QString path = mainDb();
+  const CollectionAccount account{u"12"_s, u"345"_s, u"678901"_s};
+  for (const FileType& t : kTypes) {
+    SCOPED_TRACE(t.sog);
+    const QString tik = s(t.tik), sog = s(t.sog);
+    const bool named = sog != u"01"_s && sog != u"77"_s;
+    const bool deed = sog == u"08"_s;
+    QString shown;
+    {
+      RevaluationRun run;
+      const PrincipalTotals p = PrincipalTotal(path, tik, sog, true, JudgmentDateOf(path, tik));
+      shown = RevaluationWarningsText(run.warnings());
+      if (named) EXPECT_EQ(p.faceValueRows, deed ? 1 : 2);
+    }
+    const QString bankRow = u"בתיק %1 קרן מספר %2 בסך"_s.arg(tik, deed ? u"01"_s : u"03"_s);
+    EXPECT_EQ(shown.contains(bankRow), named) << shown.toStdString();
+    EXPECT_EQ(shown.contains(u"חסרים טבלת הבנק או מספר החודשים"_s), named) << shown.toStdString();
+    EXPECT_EQ(shown.contains(u"שיטת החישוב שלה (7) אינה מוכרת"_s), named && !deed) << shown.toStdString();
+    EXPECT_EQ(RevaluationWarningsText(RequestDebtWarnings({tik})).contains(bankRow), named);
+    if (sog != u"77"_s)
+      EXPECT_EQ(
+          LoadExecutionRequest(ExecutionRequestKind::PskdinKspi, tik, account).warnings.contains(bankRow),
+          named && !deed);  // a mortgage's one deed is printed at its sum, not revalued
   }
 }
 

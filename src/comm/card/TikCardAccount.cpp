@@ -179,6 +179,16 @@ BalanceAsOf LastBalanceOnOrBefore(const QList<AccountLine>& lines, const QDate& 
   return b;
 }
 
+BalanceAsOf LaterBalanceOnOrBefore(const QList<AccountLine>& lines, const QDate& date,
+                                   std::optional<double> schumHov, const QDate& idkunDt) {
+  BalanceAsOf b = LastBalanceOnOrBefore(lines, date);
+  if (!schumHov || !idkunDt.isValid() || idkunDt > date || (b.found && idkunDt < b.date)) return b;
+  b.found = true;
+  b.date = idkunDt;
+  b.itraHov = schumHov;
+  return b;
+}
+
 QString moneyText(double value) { return report::formatValue(value, u"#,##0.00"_s); }
 QString plainMoneyText(double value) { return report::formatValue(value, u"0.00"_s); }
 QString shekelText(double value) { return moneyText(value) + u" ₪"_s; }

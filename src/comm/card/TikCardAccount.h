@@ -123,6 +123,12 @@ struct BalanceAsOf {
   std::optional<double> itraHov;  // empty when that line states no balance
 };
 BalanceAsOf LastBalanceOnOrBefore(const QList<AccountLine>& lines, const QDate& date);
+// The same with the file record's debt (schumHov at its update date idkunDt) beside it, as the
+// card and the document balances take a file's debt: of that line and the record, the one of the
+// later date, the record's on equal dates or when the account has no line by then. A record
+// without its date, or updated after the date asked, is not a balance as of that date.
+BalanceAsOf LaterBalanceOnOrBefore(const QList<AccountLine>& lines, const QDate& date,
+                                   std::optional<double> schumHov, const QDate& idkunDt);
 
 // Number texts as the card shows them: "#,##0.00", "0.00" and "#,##0.00 ₪".
 QString moneyText(double value);

@@ -296,7 +296,8 @@ QList<QLineEdit*> FormKranot::dateBoxes() const { return {MaskEdBoxKranot(2)}; }
 // A principal is a sum above 0: a row is never saved without its sum.
 // Methods 2 to 4 need the months their interest joins the principal by.
 bool FormKranot::entryHolds() {
-  return CheckSumAboveZero(MyText(1)) && JoinMonthsHold(ComboHeshov->currentIndex(), MaskEdBoxKranot(5));
+  return CheckSumAboveZero(MyText(1)) && JoinMonthsHold(ComboHeshov->currentIndex(), MaskEdBoxKranot(5)) &&
+         BankTableHolds(ComboHeshov->currentIndex(), ComboTvlatBank);
 }
 
 QVariantMap FormKranot::columns() const {

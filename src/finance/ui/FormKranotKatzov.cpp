@@ -261,7 +261,10 @@ QVariantMap FormKranotKatzov::columns() const {
   return values;
 }
 
-bool FormKranotKatzov::entryHolds() { return JoinMonthsHold(ComboHeshov->currentIndex(), TextMitstarif); }
+bool FormKranotKatzov::entryHolds() {
+  return JoinMonthsHold(ComboHeshov->currentIndex(), TextMitstarif) &&
+         BankTableHolds(ComboHeshov->currentIndex(), ComboTvlatBank);
+}
 
 void FormKranotKatzov::methodChosen() {
   const int method = ComboHeshov->currentIndex();

@@ -282,7 +282,10 @@ QList<ShownColumn> FormKranotKlali::shownColumns() const {
 }
 
 // Methods 2 to 4 need the months their interest joins the principal by.
-bool FormKranotKlali::entryHolds() { return JoinMonthsHold(ComboHeshov->currentIndex(), Text_Box(9)); }
+bool FormKranotKlali::entryHolds() {
+  return JoinMonthsHold(ComboHeshov->currentIndex(), Text_Box(9)) &&
+         BankTableHolds(ComboHeshov->currentIndex(), ComboTvlatBank);
+}
 
 QVariantMap FormKranotKlali::columns() const {
   QVariantMap values;

@@ -231,6 +231,7 @@ void FormMeshkntaShtar::CmdOk_Click() {
   }
   if (!TypedBoxesHold({MyText(kSum), MyText(kPercent)})) return;
   if (!JoinMonthsHold(ComboHeshov->currentIndex(), MyText(kMonths))) return;
+  if (!BankTableHolds(ComboHeshov->currentIndex(), ComboTvlatBank)) return;
   bool saved = false;
   const SaveRun run = runHeldSave([&] { saved = SetFields(LabelTik->text()); });
   if (run == SaveRun::Failed) return;

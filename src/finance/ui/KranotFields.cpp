@@ -23,6 +23,14 @@ bool JoinMonthsHold(int method, QLineEdit* monthsBox) {
   return false;
 }
 
+bool BankTableHolds(int method, QComboBox* tableBox) {
+  const QString refusal = BankTableRefusal(method, tableBox->currentText());
+  if (refusal.isEmpty()) return true;
+  MsgRtl(refusal, u"טבלת בנק"_s, msg::Critical);
+  tableBox->setFocus();
+  return false;
+}
+
 QLineEdit* addKranotBox(QMap<int, QLineEdit*>& boxes, int index, int maxLength) {
   auto* b = new QLineEdit;
   b->setObjectName(u"Text_Box(%1)"_s.arg(index));

@@ -39,6 +39,10 @@ int addKranotFields(QGridLayout* form, int top, MaskEdBox* dateBox, QMap<int, QL
 // the office is told why (JoinMonthsRefusal) and the box is selected for typing again.
 bool JoinMonthsHold(int method, QLineEdit* monthsBox);
 
+// Whether the bank table chosen may be saved with the method: method 2 needs one. When not, the
+// office is told why (BankTableRefusal) and the table list takes the focus.
+bool BankTableHolds(int method, QComboBox* tableBox);
+
 // The columns those fields show, with their boxes and captions.
 QList<ShownColumn> KranotShownColumns(const QMap<int, QLineEdit*>& boxes, QWidget* dateBox,
                                       const KranotFields& fields);

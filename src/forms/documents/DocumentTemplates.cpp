@@ -1,6 +1,7 @@
 #include "forms/documents/DocumentTemplates.h"
 
 #include <QDir>
+#include <QSet>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -209,6 +210,28 @@ void FillRtf(QTextDocument* doc, const QString& templatePath, const FillRequest&
     if (p == Placeholder::PnYetraLehayom) return Get_YetraTik(values.tikNum, values.sogTik, true);
     return values.values[int(p)];
   });
+}
+
+QList<RevaluationWarning> TemplateDebtWarnings(const QString& templatePath, const QList<FillRequest>& docs) {
+  QTextDocument doc;
+  loadRtfFile(templatePath, &doc);
+  const QString text = doc.toPlainText();
+  const bool internal = text.contains(PlaceholderText(Placeholder::PnYetraLehayom));
+  const bool hozlp = text.contains(PlaceholderText(Placeholder::YetratTikTikshorit));
+  if (!internal && !hozlp) return {};
+  RevaluationRun run;
+  const Database main = Database::open(mainDb());
+  QSet<QString> seen;
+  for (const FillRequest& request : docs) {
+    if (seen.contains(request.tikNum)) continue;
+    seen.insert(request.tikNum);
+    const Recordset tik =
+        main.query(u"SELECT Sog_Tik, TikHozlp FROM TIKIM WHERE TikNum = ? LIMIT 1"_s, {request.tikNum});
+    if (tik.eof()) continue;
+    if (internal) Get_YetraTik(request.tikNum, tik.text(u"Sog_Tik"_s), true);
+    if (hozlp && !tik.text(u"TikHozlp"_s).trimmed().isEmpty()) hozlpBalance(tik.text(u"TikHozlp"_s));
+  }
+  return run.warnings();
 }
 
 bool AddHetraaToTik(const QString& tikNum, const QString& hiavNum) {

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "core/errors/GviaError.h"
+#include "revaluation/RevaluationCore.h"
 
 class QTextDocument;
 
@@ -81,6 +82,12 @@ class MissingDebtor : public GviaError {
  public:
   using GviaError::GviaError;
 };
+
+// What the revalued balances a template prints lack ([פנ: יתרה להיום], the internal file's, and
+// [תק: יתרה להיום], its execution-office file's), gathered over the documents' files in one run,
+// each warning once: days no court-interest period covers, a price index of 0, a principal its
+// method cannot revalue. None when the template prints neither balance.
+QList<RevaluationWarning> TemplateDebtWarnings(const QString& templatePath, const QList<FillRequest>& docs);
 
 // Loads the template into the document and fills it for the request. A template that cannot
 // be read, or a database that cannot be read, throws; the document may then be partly filled.

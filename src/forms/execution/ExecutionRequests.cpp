@@ -231,6 +231,9 @@ struct PrincipalFields {
   QString method;       // its revaluation method
   QString bankTable;    // the bank table of method 2
   bool undatedAtSum = false;       // a row without a date counts at its sum, as a file's debt reads it
+  QString months = u"JoinMonths"_s;  // the months between compoundings
+  QString rate = u"AhozRibit"_s;     // the annual rate of methods 3 and 4
+  QString kind;                      // the principal's kind, when its VAT counts (an ordinary file's fee)
 };
 
 // Several principals, each revalued from its date to the working date by its own method (method
@@ -242,17 +245,18 @@ double sumByOwnMethods(RevaluationRun& run, Recordset rows, const PrincipalField
   for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
     const QString num = rows.text(u"NUMINTIK"_s);
     const QDate from = rows.date(f.date);
+    const double sum =
+        rows.toDouble(u"SCHOM"_s) * (f.kind.isEmpty() ? 1.0 : PrincipalVatFactor(f.table, rows.text(f.kind)));
     if (!rows.isNull(u"SCHOM"_s) && !from.isValid() && f.undatedAtSum) {
-      total += rows.toDouble(u"SCHOM"_s);
+      total += sum;
       continue;
     }
     if (rows.isNull(u"SCHOM"_s) || !from.isValid()) {
       notes << u"קרן מספר %1 לא נכללה בסכום: חסרים לה סכום או תאריך."_s.arg(num);
       continue;
     }
-    if (const auto v = byOwnMethod(run, rows.toDouble(u"SCHOM"_s), from, rows.value(f.method),
-                                   rows.text(f.bankTable), rows.value(u"JoinMonths"_s), rows.value(u"AhozRibit"_s),
-                                   judgment, f.table, num, notes))
+    if (const auto v = byOwnMethod(run, sum, from, rows.value(f.method), rows.text(f.bankTable),
+                                   rows.value(f.months), rows.value(f.rate), judgment, f.table, num, notes))
       total += *v;
   }
   return total;
@@ -311,22 +315,23 @@ JudgmentDebt judgmentDebt(const QString& tikNum, const QString& sogTik, const QD
   return d;
 }
 
-// A bank file's debts count by the bank's calculation kinds, which no calculation rule of the
-// money-only judgment request states: the request is refused before it is printed.
-void refuseUnlaidDebt(const QString& tikNum, const QString& sogTik) {
+// A bank file's debts count by the bank's calculation kinds, which no calculation rule of a
+// request that states its principal's rule (the money-only judgment request, the fixed-sum
+// request) describes: the request is refused before it is printed.
+void refuseUnlaidDebt(const QString& tikNum, const QString& sogTik, const QString& request) {
   if (DebtTableOf(sogTik) != u"KRANOT_TVEA"_s) return;
   throw GviaError(err::General,
-                  u"תיק %1 מסוג %2 (תיק בנק): קרנות התיק נספרות לפי סוג החישוב של הבנק, ולבקשה לביצוע פסק דין "
-                  "(כספי בלבד) אין כלל חישוב שיתאר אותן. הבקשה לא הופקה."_s
-                      .arg(tikNum, sogTik));
+                  u"תיק %1 מסוג %2 (תיק בנק): קרנות התיק נספרות לפי סוג החישוב של הבנק, ול%3 "
+                  "אין כלל חישוב שיתאר אותן. הבקשה לא הופקה."_s
+                      .arg(tikNum, sogTik, request));
 }
 
 // The judgment's principal: one row at face value with its own date; several rows revalued to
 // the working date as the file's debt revalues them, each by its own method (a row its method
-// cannot revalue at its sum, with a line for the user). The rule, rate, table and months are the
+// cannot revalue at its sum, named among the run's warnings). The rule, rate, table and months are the
 // first row's.
 void principalKspi(RequestPageFill& fill, const JudgmentDebt& debt, const QString& tikNum,
-                   const QString& sogTik, const QDate& tarPsk, QStringList& notes) {
+                   const QString& sogTik, const QDate& tarPsk) {
   Recordset rs = debt.principal;
   double keren = 0.0;
   if (!rs.eof()) {
@@ -355,38 +360,49 @@ void principalKspi(RequestPageFill& fill, const JudgmentDebt& debt, const QStrin
       }
       for (const DebtRow& row : ReadPrincipalDebt(ctx().paths.MainMdbPath, tikNum, sogTik, true, tarPsk).rows) {
         if (!CountsAsPrincipal(debt.table, row.kind)) continue;
+        // A row its method cannot revalue counts at its sum; the debt's reading names it among
+        // the run's warnings.
         keren += row.today;
-        if (row.faceValue)
-          notes << u"קרן מספר %1 נכללה בסכומה בלי שערוך: שיטת החישוב שלה אינה מוכרת או חסרים נתוניה."_s.arg(
-                       row.numInTik);
       }
     }
   }
   fill.text(u"LabelKeren(0)"_s, formatNumber(keren, kMoney));
 }
 
-// The claimed sum of a fixed-sum file (KRANOT_KATZOV).
-void claimKatzov(RequestPageFill& fill, RevaluationRun& run, const QString& tikNum, QStringList& notes) {
-  const Recordset rs = query(u"SELECT * FROM KRANOT_KATZOV WHERE TIKNUM = ? ORDER BY NUMINTIK ASC"_s, {tikNum});
+// The claimed sum of the fixed-sum request: the principal of the file as its type keeps it (a
+// fixed-sum file's KRANOT_KATZOV, a bills file's cheques, an ordinary file's principals with its
+// costs and fee, a mortgage file's deed, a general file's principals), the rule, rate, table and
+// months those of its first row. A bank file is refused: its bank's calculation kinds are no rule
+// of the request.
+void claimKatzov(RequestPageFill& fill, RevaluationRun& run, const QString& tikNum, const QString& sogTik,
+                 QStringList& notes) {
+  refuseUnlaidDebt(tikNum, sogTik, u"בקשה לביצוע תביעה על סכום קצוב"_s);
+  const QString table = DebtTableOf(sogTik);
   double total = 0.0;
-  if (!rs.eof()) {
-    const QString rule = CalculationRule(rs.value(u"SHITAHISH"_s));
-    fill.text(u"LabelKlalHishov"_s, rule);
-    if (rule == u"07"_s && leadingValue(rs.text(u"TAVLAMAT"_s)) > 0) {
-      const Recordset t = query(u"SELECT CODEHOZLP FROM TAVLATBANK WHERE CODE = ?"_s, {rs.text(u"TAVLAMAT"_s)});
-      if (!t.eof() && !empty(t.value(u"CODEHOZLP"_s))) fill.text(u"LabelTvlatRibit"_s, t.text(u"CODEHOZLP"_s));
-    }
-    if (rs.toDouble(u"AhozRibit"_s) > 0) fill.text(u"LabelRibit"_s, formatNumber(rs.toDouble(u"AhozRibit"_s), u"0.00"_s));
-    if (leadingValue(rs.text(u"JoinMonths"_s)) > 0) fill.text(u"LabelHodashim"_s, rs.text(u"JoinMonths"_s));
-    // One principal is claimed at its sum, with its date when it has one; of several, one
-    // without a date is added at its sum.
-    if (rs.recordCount() == 1) {
-      if (rs.date(u"KERENDATE"_s).isValid()) fill.text(u"LabelKerenDT"_s, rs.date(u"KERENDATE"_s).toString(kDate));
-      total = rs.toDouble(u"SCHOM"_s);
-    } else {
-      fill.text(u"LabelKerenDT"_s, ctx().login.WorkDate.toString(kDate));
-      total = sumByOwnMethods(run, rs, {u"KRANOT_KATZOV"_s, u"KERENDATE"_s, u"SHITAHISH"_s, u"TAVLAMAT"_s, true},
-                              {}, notes);
+  if (TableExists(ctx().paths.MainMdbPath, table)) {
+    const Recordset rs = query(PrincipalRowsSql(table), {tikNum});
+    if (!rs.eof()) {
+      const QString rule = CalculationRule(rs.value(u"METHOD"_s));
+      fill.text(u"LabelKlalHishov"_s, rule);
+      if (rule == u"07"_s && leadingValue(rs.text(u"TBL"_s)) > 0) {
+        const Recordset t = query(u"SELECT CODEHOZLP FROM TAVLATBANK WHERE CODE = ?"_s, {rs.text(u"TBL"_s)});
+        if (!t.eof() && !empty(t.value(u"CODEHOZLP"_s))) fill.text(u"LabelTvlatRibit"_s, t.text(u"CODEHOZLP"_s));
+      }
+      if (rs.toDouble(u"RATE"_s) > 0) fill.text(u"LabelRibit"_s, formatNumber(rs.toDouble(u"RATE"_s), u"0.00"_s));
+      if (leadingValue(rs.text(u"MONTHS"_s)) > 0) fill.text(u"LabelHodashim"_s, rs.text(u"MONTHS"_s));
+      // One principal is claimed at its sum, with its date when it has one; of several, one
+      // without a date is added at its sum.
+      if (rs.recordCount() == 1) {
+        if (rs.date(u"TAR"_s).isValid()) fill.text(u"LabelKerenDT"_s, rs.date(u"TAR"_s).toString(kDate));
+        total = rs.toDouble(u"SCHOM"_s) * PrincipalVatFactor(table, rs.text(u"KIND"_s));
+      } else {
+        fill.text(u"LabelKerenDT"_s, ctx().login.WorkDate.toString(kDate));
+        // An ordinary file's court interest is split at its judgment, as its debt is.
+        const QDate judgment = table == u"KRANOT"_s ? JudgmentDateOf(ctx().paths.MainMdbPath, tikNum) : QDate();
+        total = sumByOwnMethods(run, rs,
+                                {table, u"TAR"_s, u"METHOD"_s, u"TBL"_s, true, u"MONTHS"_s, u"RATE"_s, u"KIND"_s},
+                                judgment, notes);
+      }
     }
   }
   fill.text(u"LabelSchom"_s, formatNumber(total, kMoney));
@@ -400,11 +416,11 @@ void loadKspi(ExecutionRequestData& d, const FileRow& f, const CollectionAccount
   guarantee(fill, d.tikNum, u"LabelPskdin(13)"_s);
   officeAndSticker(fill, f, u"MyText(14)"_s, u"MyText(15)"_s);
   lawyer(fill, f, account, 4);
-  refuseUnlaidDebt(d.tikNum, f.sogTik);
+  refuseUnlaidDebt(d.tikNum, f.sogTik, u"בקשה לביצוע פסק דין (כספי בלבד)"_s);
   const JudgmentDebt debt = judgmentDebt(d.tikNum, f.sogTik, tarPsk);
   fill.text(u"LabelHozaot"_s, formatNumber(debt.costs, kMoney));
   fill.text(u"LabelSct"_s, formatNumber(debt.fee, kMoney));
-  principalKspi(fill, debt, d.tikNum, f.sogTik, tarPsk, notes);
+  principalKspi(fill, debt, d.tikNum, f.sogTik, tarPsk);
   fill.text(u"LabelPskdin(10)"_s, formatNumber(RevaluedPayments(d.tikNum, f.sogTik), kMoney) + u" ש'ח"_s);
   d.blocks << block(u"LabelZocim"_s, 2, u"ZOCIM"_s, creditorColumns11(), d.tikNum)
            << block(u"LabelHiavim"_s, 6, u"HIAVIM"_s, debtorColumns13(), d.tikNum);
@@ -437,6 +453,20 @@ void loadPskdin(ExecutionRequestData& d, const FileRow& f, const CollectionAccou
            << block(u"LabelHiavim"_s, 6, u"HIAVIM"_s, debtorColumns13(), d.tikNum);
 }
 
+// The bills request claims the file's bills and cheques revalued to the working date. A file
+// that owes but has no bill to claim (another type keeps its debt elsewhere) would be sent a claim
+// of 0.00: the request is refused before it is printed, naming the debt.
+double billsClaim(const QString& tikNum, const QString& sogTik) {
+  const double claim = GetChecksSum(tikNum, true);
+  if (std::round(claim * 100.0) != 0.0) return claim;
+  const double owed = ReadPrincipalDebt(ctx().paths.MainMdbPath, tikNum, sogTik, false, {}).All.Nominal;
+  if (std::round(owed * 100.0) == 0.0) return claim;
+  throw GviaError(err::General,
+                  u"תיק %1 מסוג %2: בבקשה לביצוע שטר/שיק נתבע סכום השטרות והשיקים של התיק, ובתיק אין שטר או שיק "
+                  "בסכום, אף שקרנות התיק %3 ש\"ח. הבקשה לא הופקה: יש להפיק לתיק את בקשת הביצוע של סוגו."_s
+                      .arg(tikNum, sogTik, formatNumber(owed, kMoney)));
+}
+
 void loadShtr(ExecutionRequestData& d, const FileRow& f, const CollectionAccount& account) {
   RequestPageFill& fill = d.fixed;
   guarantee(fill, d.tikNum, u"LabelAhozArev"_s);
@@ -454,7 +484,7 @@ void loadShtr(ExecutionRequestData& d, const FileRow& f, const CollectionAccount
   }
   lawyer(fill, f, account, 4);
   fill.text(u"MyText(0)"_s, ctx().login.WorkDate.toString(kDate));
-  fill.text(u"MyText(16)"_s, formatNumber(GetChecksSum(d.tikNum, true), u"0.00"_s));
+  fill.text(u"MyText(16)"_s, formatNumber(billsClaim(d.tikNum, f.sogTik), u"0.00"_s));
   QList<Column> checks = columns({"SHTARNUM", "SCHOM", "TARSHTAR", "BANK", "SNIF", "HESHBON"});
   checks[1].format = Column::Money;
   checks[2].format = Column::Date;
@@ -487,7 +517,7 @@ void loadKatzov(ExecutionRequestData& d, const FileRow& f, const CollectionAccou
                                   {d.tikNum});
   if (!warning.eof() && warning.date(u"TARPEOLA"_s).isValid())
     fill.text(u"LabelHatraaDT"_s, warning.date(u"TARPEOLA"_s).toString(kDate));
-  claimKatzov(fill, run, d.tikNum, notes);
+  claimKatzov(fill, run, d.tikNum, f.sogTik, notes);
   d.blocks << block(u"LabelZocim"_s, 2, u"ZOCIM"_s, creditorColumns11().mid(0, 8), d.tikNum)
            << block(u"LabelHiavim"_s, 3, u"HIAVIM"_s, debtorColumns13().mid(0, 9), d.tikNum);
 }

@@ -326,7 +326,8 @@ HtmlPageResult WriteCustomHtmlPage(const CustomSelection& selection, const TRepo
   const auto col = [&](const char* name) { return rows.fieldIndex(QString::fromLatin1(name)); };
   const int cNum = col("NUM"), cK = col("K"), cStatus = col("STATUS"), cOd = col("OD_NUM"), cZid = col("ZOCI_ID"),
             cZl = col("ZOCI_L_NAME"), cZf = col("ZOCI_F_NAME"), cHl = col("HAIAV_L_NAME"), cHf = col("HAIAV_F_NAME"),
-            cHid = col("HAIAV_ID"), cHaluka = col("HALUKA_K"), cHod = col("HAIAV_OD_NUM");
+            cHid = col("HAIAV_ID"), cHaluka = col("HALUKA_K"), cHod = col("HAIAV_OD_NUM"),
+            cSchumHov = col("SCHUM_HOV"), cIdkun = col("IDKUN_DT_S");
   for (int i = 0; i < total; ++i) {
     const QVariantList& row = rows.rows().at(i);
     const QString tik = row.value(cNum).toString();
@@ -353,7 +354,10 @@ HtmlPageResult WriteCustomHtmlPage(const CustomSelection& selection, const TRepo
          << td(u"6%"_s, money(fig.hiov.value_or(0.0))) << td(u"6%"_s, money(fig.zecoi.value_or(0.0)));
     if (fig.hiov) result.hiovTotal += *fig.hiov;
     if (fig.zecoi) result.zecoiTotal += *fig.zecoi;
-    const BalanceAsOf balance = LastBalanceOnOrBefore(lines, filter.balanceDate);
+    // The file's balance as report 2 and the card take it: its account's or its record's,
+    // whichever is of the later date.
+    const BalanceAsOf balance = LaterBalanceOnOrBefore(lines, filter.balanceDate, optionalNumber(row.value(cSchumHov)),
+                                                       dateFromStorage(row.value(cIdkun)));
     if (balance.found && balance.itraHov) {
       const double revalued = revalue(*balance.itraHov, balance.date, filter.balanceDate);
       result.revaluedTotal += revalued;

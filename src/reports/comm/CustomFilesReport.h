@@ -106,7 +106,9 @@ struct HtmlPageResult {
   int skippedBalances = 0;  // files whose last line to the balance date states no balance
 };
 // Writes report 1, the HTML account page, to the path (UTF-8, declared, escaped, every row
-// closed). A file whose last account line up to the balance date states no balance gets no
+// closed). A file's balance is that of its last account line up to the balance date or of its
+// file record (its debt at its update date, when not after the balance date), whichever is later,
+// revalued to the balance date. A file whose balance so taken is a line stating none gets no
 // balance cells and is counted, and the page says how many.
 HtmlPageResult WriteCustomHtmlPage(const CustomSelection& selection, const TReportsFilter& filter,
                                    const QString& myOdNum, const QString& path, const FileProgress& progress = {});

@@ -163,6 +163,49 @@ TEST_F(FormFormsRTFTest, CurrentFilePrintRecordsOnTheFileItWasFilledFor) {
   EXPECT_TRUE(shown_.empty());
 }
 
+// A template that prints the internal balance to today revalues it over days the court-interest
+// table does not cover: the office is told before the document is filled, and for a range once,
+// gathered over its files, before the first document is printed.
+TEST_F(FormFormsRTFTest, TheBalanceToTodayTellsTheUncoveredDaysBeforeTheDocumentsOnceForARange) {
+  const Database madad = Database::open(context().paths.MadadMdbPath);
+  madad.exec(u"DELETE FROM AHOZIRIBIT"_s);
+  madad.exec(
+      u"INSERT INTO AHOZIRIBIT (FROM_DT, TO_DT, RIBIT_TSMODA, AHOZ_RIBIT_PIGOR) VALUES"
+      " ('2024-01-01', '2024-12-31', 2, 4)"_s);
+  for (int y : {2022, 2023, 2024})
+    for (int m = 1; m <= 12; ++m)
+      madad.exec(u"INSERT INTO MADADIM (YEAR, MONTH, MADAD) VALUES (?, ?, ?)"_s,
+                 {QString::number(y), QString::number(m).rightJustified(2, u'0'), 100.0 + m});
+  mainSql(
+      u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, SOGKRN, TARKEREN, SHITATHISHOV) VALUES"
+      " ('000201','01',1000,'01','2023-01-01',0), ('000204','01',500,'01','2023-03-01',0)"_s);
+  QTextDocument doc;
+  doc.setPlainText(u"תיק [תיק פנימי] יתרה [פנ: יתרה להיום]"_s);
+  saveRtfFile(QDir(TemplatesFolder()).filePath(u"יתרה.rtf"_s), doc);
+  const QString uncovered = u"אין בטבלת הריבית הפסוקה שיעור ריבית לימים 01/01/2023 עד 31/12/2023"_s;
+  // How many documents had been printed (their actions recorded) when each warning came.
+  std::vector<qsizetype> printedBefore;
+  setMsgInterceptor([&](const MsgRequest& r) {
+    shown_.push_back(r);
+    if (r.prompt.contains(uncovered)) printedBefore.push_back(actions013().size());
+    return int(MsgOk);
+  });
+  openActive();
+  form_->ComboFilesRTF->setCurrentIndex(form_->ComboFilesRTF->findText(u"יתרה.rtf"_s));
+  ASSERT_EQ(form_->ComboFilesRTF->currentText(), u"יתרה.rtf"_s);
+  typeNumber(0, u"201"_s);
+  form_->Preview();
+  ASSERT_EQ(printedBefore.size(), 1u);
+  EXPECT_TRUE(form_->RichTextBox1->toPlainText().startsWith(u"תיק 000201 יתרה "_s));
+
+  typeNumber(1, u"204"_s);
+  form_->CheckPeolaHatraa->setChecked(true);
+  form_->PrintRange();
+  EXPECT_EQ(actions013().size(), 3);
+  ASSERT_EQ(printedBefore.size(), 2u);
+  EXPECT_EQ(printedBefore[1], 0);
+}
+
 TEST_F(FormFormsRTFTest, WithoutTemplatesThePrintItemsSayNoneIsChosen) {
   QFile::remove(QDir(TemplatesFolder()).filePath(u"התראה.rtf"_s));
   openActive();

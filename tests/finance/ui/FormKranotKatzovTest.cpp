@@ -235,6 +235,25 @@ TEST_F(FormKranotKatzovTest, WithoutBankTablesNoTableIsWritten) {
   EXPECT_EQ(rows(u"NUMINTIK, TAVLAMAT"_s), QStringList{u"01|<null>"_s});
 }
 
+// Method 2 takes its interest from a bank's table: without bank tables a fixed-sum principal of
+// that method is refused in Hebrew and nothing is stored.
+TEST_F(FormKranotKatzovTest, TheBankTableMethodNeedsItsTable) {
+  mainSql(u"DELETE FROM TAVLATBANK"_s);
+  FormKranotKatzov* form = open();
+  form->show();
+  form->CmdNew_Click();
+  form->TextSogKrn->setText(u"5"_s);
+  form->KindLeft();
+  form->TextSchom->setText(u"1000"_s);
+  form->ComboHeshov->setCurrentIndex(2);
+  form->TextMitstarif->setText(u"3"_s);
+  QTest::mouseClick(form->CmdSave, Qt::LeftButton);
+  settle();
+  EXPECT_TRUE(lastPrompt().contains(u"יש לבחור טבלת בנק"_s)) << lastPrompt().toStdString();
+  EXPECT_EQ(form->EditMode, u"New"_s);
+  EXPECT_EQ(rows(u"NUMINTIK"_s), QStringList{});
+}
+
 TEST_F(FormKranotKatzovTest, TheFileRegisterStepOpensTheEditorForAFixedSumFile) {
   ConnectFinanceWindows();
   ASSERT_TRUE(fileLinks().guidedStepReady(u"kranot"_s));

@@ -235,6 +235,31 @@ TEST_F(FormKranotKlaliTest, TheKindDialogTakesInAKindChangedOrDeletedElsewhere) 
   }
 }
 
+// Method 2 takes its interest from a bank's table: without bank tables a general principal of
+// that method is refused in Hebrew and nothing is stored.
+TEST_F(FormKranotKlaliTest, TheBankTableMethodNeedsItsTable) {
+  mainSql(u"DELETE FROM TAVLATBANK"_s);
+  FormKranotKlali* form = open();
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+  QTest::mouseClick(form->CmdNew, Qt::LeftButton);
+  EXPECT_TRUE(test::waitForTimers());
+  QTest::mouseClick(form->Text_Box(1), Qt::LeftButton);
+  form->Text_Box(1)->selectAll();
+  QTest::keyClicks(form->Text_Box(1), u"1000"_s);
+  form->ComboHeshov->setFocus();
+  for (int i = 0; i < 2; ++i) QTest::keyClick(form->ComboHeshov, Qt::Key_Down);
+  ASSERT_EQ(form->ComboHeshov->currentIndex(), 2);
+  QTest::mouseClick(form->Text_Box(9), Qt::LeftButton);
+  form->Text_Box(9)->selectAll();
+  QTest::keyClicks(form->Text_Box(9), u"3"_s);
+  QTest::mouseClick(form->CmdSave, Qt::LeftButton);
+  EXPECT_TRUE(test::waitForTimers());
+  EXPECT_TRUE(lastPrompt().contains(u"יש לבחור טבלת בנק"_s)) << lastPrompt().toStdString();
+  EXPECT_EQ(form->EditMode, u"New"_s);
+  EXPECT_EQ(rows(u"NUMINTIK"_s), QStringList{});
+}
+
 // Methods 2 to 4 join their interest to the principal every so many months: a principal typed
 // with 0 months is refused and nothing is stored; with 1 month it is stored.
 TEST_F(FormKranotKlaliTest, ACompoundingMethodNeedsItsMonths) {

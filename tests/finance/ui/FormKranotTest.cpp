@@ -226,6 +226,42 @@ TEST_F(FormKranotTest, ACompoundingMethodNeedsItsMonths) {
             QStringList{u"01|1000|2|01"_s}) << lastPrompt().toStdString();
 }
 
+// Method 2 takes its interest from a bank's table: in an office without bank tables a principal
+// of that method is refused in Hebrew and nothing is stored; by another method it is saved.
+TEST_F(FormKranotTest, TheBankTableMethodNeedsItsTable) {
+  mainSql(u"DELETE FROM TAVLATBANK"_s);
+  QPointer<FormKranot> form = openNew();
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+  QTest::mouseClick(form->MyText(1), Qt::LeftButton);
+  form->MyText(1)->selectAll();
+  QTest::keyClicks(form->MyText(1), u"1000"_s);
+  // The method list opened by F4 and walked by the arrows, as the office chooses from it.
+  const auto chooseMethod = [&](int downs) {
+    form->ComboHeshov->setFocus();
+    QTest::keyClick(form->ComboHeshov, Qt::Key_F4);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->ComboHeshov->view()->isVisible(); }, 2000));
+    QTest::keyClick(form->ComboHeshov->view(), Qt::Key_Home);
+    for (int i = 0; i < downs; ++i) QTest::keyClick(form->ComboHeshov->view(), Qt::Key_Down);
+    QTest::keyClick(form->ComboHeshov->view(), Qt::Key_Return);
+    settle();
+  };
+  chooseMethod(2);
+  ASSERT_EQ(form->ComboHeshov->currentIndex(), 2);
+  EXPECT_EQ(form->ComboTvlatBank->count(), 0);
+  answer_ = MsgNo;
+  QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+  settle();
+  EXPECT_TRUE(lastPrompt().contains(u"יש לבחור טבלת בנק"_s)) << lastPrompt().toStdString();
+  EXPECT_EQ(column(u"SELECT count(*) FROM KRANOT"_s), QStringList{u"0"_s});
+  ASSERT_TRUE(form && form->isVisible());
+  chooseMethod(0);
+  QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+  settle();
+  EXPECT_EQ(column(u"SELECT NUMINTIK, SCHOM, SHITATHISHOV FROM KRANOT"_s), QStringList{u"01|1000|0"_s})
+      << lastPrompt().toStdString();
+}
+
 // Whatever key rewrites it, the sum is read by the one rule of typed numbers, and F6 refuses
 // what OK refuses, in the same words. A sum the screen does not store (none, 0, negative) is
 // refused: a row is never saved without its sum under the success message.

@@ -214,6 +214,30 @@ TEST_F(FormMeshkntaShtarTest, TheDeedLeftOpenOnOneFileShowsTheNextFileAskedFor) 
   EXPECT_EQ(stored, (QStringList{u"000008|A12|900"_s, u"000009|C5|0"_s}));
 }
 
+// Method 2 takes the deed's interest from a bank's table: without bank tables a deed of that
+// method is refused in Hebrew and nothing is stored.
+TEST_F(FormMeshkntaShtarTest, TheBankTableMethodNeedsItsTable) {
+  mainSql(u"DELETE FROM TAVLATBANK"_s);
+  mainSql(u"DELETE FROM MESHKNT"_s);
+  QPointer<FormMeshkntaShtar> form = open();
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+  EXPECT_EQ(form->ComboTvlatBank->count(), 0);
+  form->ComboSogShtar->setFocus();
+  QTest::keyClicks(form->ComboSogShtar, u"1"_s);
+  test::typeOver(form->MyText(1), u"1500"_s);
+  form->ComboHeshov->setFocus();
+  for (int i = 0; i < 2; ++i) QTest::keyClick(form->ComboHeshov, Qt::Key_Down);
+  ASSERT_EQ(form->ComboHeshov->currentIndex(), 2);
+  test::typeOver(form->MyText(3), u"3"_s);
+  shown_.clear();
+  QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+  settle();
+  ASSERT_FALSE(shown_.empty());
+  EXPECT_TRUE(shown_.back().prompt.contains(u"יש לבחור טבלת בנק"_s)) << shown_.back().prompt.toStdString();
+  EXPECT_EQ(rows().recordCount(), 0);
+}
+
 // Methods 2 to 4 join their interest to the deed's sum every so many months: a deed typed with 0
 // months is refused and nothing is stored; with 1 month it is stored.
 TEST_F(FormMeshkntaShtarTest, ACompoundingMethodNeedsItsMonths) {

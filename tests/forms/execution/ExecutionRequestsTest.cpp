@@ -215,6 +215,7 @@ TEST_F(ExecutionRequestsTest, FixedSumRequestDatesTheLatestWarning) {
 // One fixed sum is printed at face value with its own date; several are revalued each by its own
 // method, a sum whose method lacks its terms left out with a line for the user.
 TEST_F(ExecutionRequestsTest, FixedSumClaimByItsOwnMethods) {
+  mainSql(u"UPDATE TIKIM SET Sog_Tik = '07'"_s);  // a fixed-sum file keeps its principal in KRANOT_KATZOV
   mainSql(u"INSERT INTO KRANOT_KATZOV (TIKNUM, NUMINTIK, SCHOM, KERENDATE, SHITAHISH) VALUES ('000100','01',5000,'2013-01-01','0')"_s);
   ExecutionRequestData r = LoadExecutionRequest(ExecutionRequestKind::Katzov, u"000100"_s, account);
   EXPECT_EQ(r.fixed.textOf(u"LabelSchom"_s), u"5,000.00"_s);
@@ -238,6 +239,7 @@ TEST_F(ExecutionRequestsTest, FixedSumClaimByItsOwnMethods) {
 // Of several fixed-sum principals, one without a date is claimed at its sum beside the others
 // revalued by their own methods, as the file's debt counts it; none is left out.
 TEST_F(ExecutionRequestsTest, FixedSumClaimAddsAnUndatedPrincipalOfSeveralAtItsSum) {
+  mainSql(u"UPDATE TIKIM SET Sog_Tik = '07'"_s);
   mainSql(u"INSERT INTO KRANOT_KATZOV (TIKNUM, NUMINTIK, SCHOM, KERENDATE, SHITAHISH, AhozRibit, JoinMonths) VALUES"
           " ('000100','03',2000,'2012-06-01','4',5,'3'), ('000100','01',900,NULL,'0',NULL,NULL),"
           " ('000100','02',5000,'2013-01-01','0',NULL,NULL)"_s);

@@ -257,8 +257,9 @@ TEST_F(CustomFilesReportTest, HtmlPageIsWellFormedAndCountsFilesWithoutBalance) 
   EXPECT_EQ(result.files, 4);
   EXPECT_EQ(result.skippedBalances, 1);
   EXPECT_NEAR(result.hiovTotal, 1232.125 + 70 + 800, 1e-9);
+  // 0300000033's file record (800 on 01/06/2013) is later than its last line (0 on 01/02/2013).
   EXPECT_NEAR(result.revaluedTotal,
-              revalued(900, {2012, 5, 1}, {2013, 12, 31}) + revalued(0, {2013, 2, 1}, {2013, 12, 31}), 0.006);
+              revalued(900, {2012, 5, 1}, {2013, 12, 31}) + revalued(800, {2013, 6, 1}, {2013, 12, 31}), 0.006);
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QString page = QString::fromUtf8(file.readAll());
@@ -275,6 +276,27 @@ TEST_F(CustomFilesReportTest, HtmlPageIsWellFormedAndCountsFilesWithoutBalance) 
   EXPECT_TRUE(page.contains(u"<font size='1'>01-00000-01-1</font>"_s));
   EXPECT_TRUE(page.contains(u"900.00"_s));
   EXPECT_TRUE(page.endsWith(u"</html>\r\n"_s));
+}
+
+// The two custom reports over the same files, with the same dates, take each file's balance
+// alike: of its last account line and its file record's debt, the one of the later date. A file
+// with no account line stands at its record's debt; one whose record was updated after its last
+// line, at the record's.
+TEST_F(CustomFilesReportTest, ReportsOneAndTwoTakeTheSameLaterBalanceOfEachFile) {
+  TReportsFilter f = filter_;
+  f.tnTo = f.balanceDate;  // report 2's range reaches the balance date of report 1
+  const CustomSelection selection = SelectCustomFiles(f, u"55555"_s);
+  const HtmlPageResult one = WriteCustomHtmlPage(selection, f, u"55555"_s, workingFolder() + u"/T1.html"_s);
+  WriteTikimMotaam2(selection, f);
+  const Recordset two = motaam();
+  double total2 = 0;
+  for (const QVariantList& row : two.rows()) total2 += row.value(two.fieldIndex(u"YETRA_MESHORAKH"_s)).toDouble();
+  EXPECT_EQ(one.files, two.recordCount());
+  EXPECT_NEAR(one.revaluedTotal, total2, 0.01);
+  EXPECT_NEAR(one.revaluedTotal,
+              revalued(880, {2014, 5, 1}, {2014, 6, 1}) + revalued(500, {2013, 1, 1}, {2014, 6, 1}) +
+                  revalued(800, {2013, 6, 1}, {2014, 6, 1}),
+              0.01);
 }
 
 // Report 1 applies the internal register's filter as report 2 does: with a client asked for, the

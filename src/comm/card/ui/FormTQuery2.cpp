@@ -34,6 +34,8 @@
 #include "core/ui/ReportError.h"
 #include "core/ui/WindowPlacement.h"
 #include "core/ui/WindowRegistry.h"
+#include "revaluation/RevaluationCore.h"
+#include "revaluation/ui/RevaluationNotices.h"
 
 namespace gvia {
 
@@ -186,8 +188,14 @@ void FormTQuery2::GetTables() {
     return;
   }
   std::optional<TikCardData> loaded;
+  QList<RevaluationWarning> warnings;
   const QDate from = account->from(), to = account->to();
-  if (!runReported([&] { loaded = LoadTikCard(CurTikHozlp, from, to, ctx().login, courtInterestRevalue()); }))
+  if (!runReported([&] {
+        // The balances are revalued in one run, whose warnings are told once the card is filled.
+        RevaluationRun run;
+        loaded = LoadTikCard(CurTikHozlp, from, to, ctx().login, courtInterestRevalue());
+        warnings = run.warnings();
+      }))
     return;
   clearCard();
   shownTikHozlp_ = CurTikHozlp;
@@ -220,6 +228,9 @@ void FormTQuery2::GetTables() {
   remarks->load(d.remarks2);
   remind->load(d.remind);
   if (d.kind.toInt() == 1) SSTabTQuery2->setTabText(3, u"שיקים"_s);
+  // Days the court-interest table does not cover are told as the internal card tells them:
+  // before a card being opened is shown.
+  ShowRevaluationWarnings(warnings);
 }
 
 // ---- Row refreshes.

@@ -16,6 +16,8 @@
 #include "core/ui/FormInstance.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/ReportError.h"
+#include "revaluation/RevaluationCore.h"
+#include "revaluation/ui/RevaluationNotices.h"
 
 namespace gvia {
 
@@ -123,8 +125,15 @@ void FormYeshoiot::Command(const QString& tag) {
 
 void FormYeshoiot::FillQuery1() {
   QString path;
-  if (!runReported([&] { path = WriteTikQuery(tik_, ticks(), ctx().login.WorkDate); }))
+  QList<RevaluationWarning> warnings;
+  if (!runReported([&] {
+        RevaluationRun run;
+        path = WriteTikQuery(tik_, ticks(), ctx().login.WorkDate);
+        warnings = run.warnings();
+      }))
     return;
+  // What the revalued balance lacks is told once for the report, before its page is shown.
+  ShowRevaluationWarnings(warnings);
   ShowHtmlPage(formInstance<FormTQuery1>(), path);
 }
 

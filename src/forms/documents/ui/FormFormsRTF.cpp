@@ -37,6 +37,7 @@
 #include "core/ui/ReportError.h"
 #include "files/TikRecord.h"
 #include "files/ui/FormIndexFiles.h"
+#include "revaluation/ui/RevaluationNotices.h"
 
 namespace gvia {
 
@@ -239,6 +240,15 @@ void FormFormsRTF::FillRtf(const QString& tikNum, const QString& hiavNum) {
   RichTextBox1->setFocus();
 }
 
+void FormFormsRTF::fillOneFile() {
+  const QString tikNum = sixDigits(MaskEdBoxTik[0]->boxText());
+  // What the revalued balances the document prints lack is told before it is filled, as a
+  // request form tells it.
+  const FillRequest request{tikNum, hiavNum(), zociNum()};
+  ShowRevaluationWarnings(TemplateDebtWarnings(templatePath(), {request}));
+  FillRtf(tikNum, hiavNum());
+}
+
 void FormFormsRTF::Preview() {
   if (leadingValue(MaskEdBoxTik[0]->boxText()) <= 0) {
     MsgBox(u"לא בחרת תיק!"_s);
@@ -247,7 +257,7 @@ void FormFormsRTF::Preview() {
     return;
   }
   if (!templateChosen()) return;
-  runReported([&] { FillRtf(sixDigits(MaskEdBoxTik[0]->boxText()), hiavNum()); });
+  runReported([&] { fillOneFile(); });
 }
 
 void FormFormsRTF::OpenInWordProcessor() {
@@ -283,7 +293,7 @@ void FormFormsRTF::PrintCurrentFile(bool checkTemplate) {
       return;
     }
     if (!templateChosen()) return;
-    if (!runReported([&] { FillRtf(sixDigits(MaskEdBoxTik[0]->boxText()), hiavNum()); })) return;
+    if (!runReported([&] { fillOneFile(); })) return;
   }
   QPrinter printer(QPrinter::HighResolution);
   if (!printDialog()(printer, this)) return;
@@ -310,6 +320,9 @@ void FormFormsRTF::PrintRange() {
   QStringList leftOut;
   runReported([&] {
     const QList<FillRequest> docs = RangeDocuments(from, to, OptionHaiav[1]->isChecked(), hiavNum(), zociNum());
+    // What the revalued balances of the range lack is told once, gathered over its files,
+    // before the first document is printed.
+    ShowRevaluationWarnings(TemplateDebtWarnings(templatePath(), docs));
     for (const FillRequest& doc : docs) {
       try {
         FillRtf(doc.tikNum, doc.hiavNum);

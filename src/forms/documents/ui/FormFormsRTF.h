@@ -71,6 +71,9 @@ class FormFormsRTF : public QWidget {
   QString templatePath() const;
   QString zociNum() const;
   QString hiavNum() const;
+  // Fills the document box for the file of the from-box and the debtor chosen, telling first
+  // what its revalued balances lack.
+  void fillOneFile();
   // Prints the document box: one print job per copy, then action 013 when asked. Returns why
   // the asked action was not recorded (the file has no such debtor); empty when it was, or
   // was not asked.

@@ -34,6 +34,8 @@
 #include "core/ui/ReportError.h"
 #include "reports/comm/ui/FormT_TikimMotam2.h"
 #include "reports/internal/ui/ReportFilters.h"
+#include "revaluation/RevaluationCore.h"
+#include "revaluation/ui/RevaluationNotices.h"
 
 namespace gvia {
 
@@ -571,10 +573,14 @@ void FormTReports::Report() {
     }
     ProgressBar1->setValue(0);
     ProgressBar1->show();
+    // The balances of every file are revalued in one run; what they lack is told once, before
+    // the report is shown.
+    RevaluationRun run;
     if (f.sogDoh == 0) {
       const QString path = WorkingFilesFolder() + u"/TReportTikim.html"_s;
       const HtmlPageResult result = WriteCustomHtmlPage(selection, f, MyOdNum, path, progress);
       ProgressBar1->hide();
+      ShowRevaluationWarnings(run.warnings());
       FormTReportTikim* viewer = formInstance<FormTReportTikim>();
       viewer->Navigate(path);
       viewer->show();
@@ -589,6 +595,7 @@ void FormTReports::Report() {
       if (FormT_TikimMotam2* grid = loadedForm<FormT_TikimMotam2>()) grid->ReleaseTable();
       const MotaamResult result = WriteTikimMotaam2(selection, f, progress);
       ProgressBar1->hide();
+      ShowRevaluationWarnings(run.warnings());
       FormT_TikimMotam2* grid = formInstance<FormT_TikimMotam2>();
       grid->TnuaMotaamName = result.tnuaMotaamName;
       grid->LabelTitle->setText(selection.summary);

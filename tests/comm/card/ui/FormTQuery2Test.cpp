@@ -208,6 +208,26 @@ TEST_F(FormTQuery2Test, EveryTabShowsTheFileAndASecondFileLeavesNothingOfTheFirs
   EXPECT_EQ(label(u"LabelMainZoci"_s), QString());
 }
 
+// The card's balances are revalued to the working date over days the court-interest table does
+// not cover: the office is told once for the load, before a card being opened is shown.
+TEST_F(FormTQuery2Test, TheBalancesTellTheUncoveredDaysOnceBeforeTheCardIsShown) {
+  test::fillRisingIndex(context().paths.MadadMdbPath, 2012, 2013, 12, 5);
+  std::vector<bool> cardShown;
+  setMsgInterceptor([&](const MsgRequest& r) {
+    shown_.push_back(r);
+    if (r.prompt.contains(u"אין בטבלת הריבית הפסוקה שיעור ריבית לימים"_s)) {
+      FormTQuery2* card = loadedForm<FormTQuery2>();
+      cardShown.push_back(card && card->isVisible());
+    }
+    return int(MsgOk);
+  });
+  openCard(kTik);
+  ASSERT_EQ(cardShown.size(), 1u);
+  EXPECT_FALSE(cardShown[0]);
+  EXPECT_TRUE(form_->isVisible());
+  EXPECT_EQ(label(u"LabelScum_TODAY"_s), label(u"LabelItra_Lyom"_s));
+}
+
 TEST_F(FormTQuery2Test, MainDebtorStaysDebtorOneAndTheDebtorsDetailsFollowTheList) {
   openCard(kTik, 2);
   auto* grid = child<QTableView>(u"DBGridHiavim"_s);

@@ -99,6 +99,32 @@ TEST_F(FormYeshoiotTest, OkWritesTheReportShowsItAndCloses) {
   EXPECT_FALSE(form_->isVisible());
 }
 
+// The report's balance to today is revalued over days the court-interest table does not cover:
+// the office is told once, before the report's page is shown.
+TEST_F(FormYeshoiotTest, TheBalanceToTodayTellsTheUncoveredDaysOnceBeforeThePage) {
+  test::fillRisingIndex(context().paths.MadadMdbPath, 2012, 2013, 12, 5);
+  kontSql(u"UPDATE TIK SET SCHUM_HOV = '10000.00', IDKUN_DT_S = '2013-07-01' WHERE NUM = ?"_s, {kTik});
+  std::vector<bool> pageShown;
+  setMsgInterceptor([&](const MsgRequest& r) {
+    shown_.push_back(r);
+    if (r.prompt.contains(u"אין בטבלת הריבית הפסוקה שיעור ריבית לימים 01/01/2014 עד"_s)) {
+      FormTQuery1* viewer = loadedForm<FormTQuery1>();
+      pageShown.push_back(viewer && viewer->isVisible());
+    }
+    return int(MsgOk);
+  });
+  FormYeshoiot::ShowFor(kTik, u"2"_s);
+  form_ = loadedForm<FormYeshoiot>();
+  form_->Command(u"DelAll"_s);
+  form_->ListYeshot->item(0)->setCheckState(Qt::Checked);  // the file's general data
+  QTest::mouseClick(form_->CmdOk, Qt::LeftButton);
+  ASSERT_EQ(pageShown.size(), 1u);
+  EXPECT_FALSE(pageShown[0]);
+  FormTQuery1* viewer = loadedForm<FormTQuery1>();
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_TRUE(viewer->isVisible());
+}
+
 // The report printed keeps every sum whole on one line, however large: the file's general sums
 // stand in narrow cells side by side, as do the account's.
 TEST_F(FormYeshoiotTest, ThePrintedReportKeepsEverySumWholeOnOneLine) {

@@ -424,6 +424,8 @@ TEST_F(ExecutionRequestFormsTest, NoActionIsOfferedWhenNothingWasProduced) {
 
   mainSql(u"INSERT INTO KRANOT_KATZOV (TIKNUM, NUMINTIK, SCHOM, KERENDATE, SHITAHISH, AhozRibit, JoinMonths)"
           " VALUES ('000100','03',100,'2013-01-01','3',4,'0')"_s);
+  // The fixed-sum request claims the principal of a fixed-sum file's own table.
+  mainSql(u"UPDATE TIKIM SET Sog_Tik = '07' WHERE TikNum = '000100'"_s);
   shown_.clear();
   parameters(14, u"000100"_s)->CmdNext->click();
   ASSERT_FALSE(shown_.empty());
@@ -455,6 +457,7 @@ TEST_F(ExecutionRequestFormsTest, TheActionCarriesTheRequestsOwnSumAndName) {
   action->close();
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
+  mainSql(u"UPDATE TIKIM SET Sog_Tik = '07' WHERE TikNum = '000100'"_s);  // a fixed-sum file
   form = request(14, u"000100"_s);
   answerAction_ = MsgNo;
   form->ToolbarClick(u"Print"_s);

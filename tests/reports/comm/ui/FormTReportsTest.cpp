@@ -172,6 +172,31 @@ TEST_F(FormTReportsTest, FirstReportShowsTheAccountPage) {
   delete viewer;
 }
 
+// Both custom reports revalue the files' balances over days the court-interest table does not
+// cover: the office is told once for the report, before its page or its grid is shown.
+TEST_F(FormTReportsTest, EachReportTellsTheUncoveredDaysOnceBeforeItIsShown) {
+  test::fillRisingIndex(context().paths.MadadMdbPath, 2012, 2013, 12, 5);
+  kontSql(u"UPDATE TNHSH SET ERECH_DT = '2014-01-15' WHERE TIK_NUM = '0300000033'"_s);
+  std::vector<bool> reportShown;
+  setMsgInterceptor([&](const MsgRequest& r) {
+    shown_.push_back(r);
+    if (r.prompt.contains(u"אין בטבלת הריבית הפסוקה שיעור ריבית לימים 15/01/2014 עד"_s)) {
+      QWidget* report = form_->ComboSogDoh->currentIndex() == 0 ? static_cast<QWidget*>(loadedForm<FormTReportTikim>())
+                                                                : loadedForm<FormT_TikimMotam2>();
+      reportShown.push_back(report && report->isVisible());
+    }
+    return int(MsgOk);
+  });
+  form_->ComboSogDoh->setCurrentIndex(0);
+  form_->Report();
+  ASSERT_NE(loadedForm<FormTReportTikim>(), nullptr);
+  delete loadedForm<FormTReportTikim>();
+  form_->ComboSogDoh->setCurrentIndex(1);
+  form_->Report();
+  ASSERT_NE(loadedForm<FormT_TikimMotam2>(), nullptr);
+  EXPECT_EQ(reportShown, (std::vector<bool>{false, false}));
+}
+
 TEST_F(FormTReportsTest, NoFileGivesItsMessage) {
   form_->OptionTikim[2]->click();
   form_->Report();
