@@ -20,6 +20,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 QString money(double value) { return formatNumber(value, u"#,##0.00"_s); }
+// Stored text put into the page: a name like "לוי <ושות'>" prints as stored, not as markup.
+QString esc(const QString& text) { return text.toHtmlEscaped(); }
 QString day(const QDate& date) { return date.isValid() ? date.toString(u"dd/MM/yyyy"_s) : QString(); }
 
 QString para(const QString& text, const QString& align, int size, bool bold, bool underline) {
@@ -54,12 +56,12 @@ void partiesTable(QStringList& out, Recordset& rs, bool debtors) {
     out << u"<tr>"_s
         << u"<td width='5%'><font size='2'>"_s + QString::number(++n) +
                (debtors ? u" )</td>"_s : u" ) </td>"_s)
-        << u"<td width='5%'><font size='2'>"_s + rs.text(u"NUMINTIK"_s) + u"</td>"_s
-        << u"<td width='43%'><font size='2'>"_s + rs.text(u"LNAME"_s) + u" "_s + rs.text(u"FNAME"_s) +
+        << u"<td width='5%'><font size='2'>"_s + esc(rs.text(u"NUMINTIK"_s)) + u"</td>"_s
+        << u"<td width='43%'><font size='2'>"_s + esc(rs.text(u"LNAME"_s) + u" "_s + rs.text(u"FNAME"_s)) +
                u"</td>"_s
-        << u"<td width='10%'><font size='2'>"_s + rs.text(u"ID"_s) + u"</td>"_s
-        << u"<td width='42%'><font size='2'>"_s + rs.text(u"STREET"_s) + u" "_s + rs.text(u"STNUM"_s) +
-               u" "_s + rs.text(u"CITY"_s) + u"</td>"_s
+        << u"<td width='10%'><font size='2'>"_s + esc(rs.text(u"ID"_s)) + u"</td>"_s
+        << u"<td width='42%'><font size='2'>"_s + esc(rs.text(u"STREET"_s) + u" "_s + rs.text(u"STNUM"_s) +
+                   u" "_s + rs.text(u"CITY"_s)) + u"</td>"_s
         << u"</tr>"_s;
   }
   out << u"</table>"_s;
@@ -108,14 +110,14 @@ void principalTable(QStringList& out, const AccountStatementInput& in, const Fil
         methods ? method + u" - "_s + SeekCodeName(ctx().paths.MainMdbPath, u"SOGHISHOV"_s, method)
                 : QString();
     out << u"<tr>"_s << u"<td width='5%'><font size='2'>"_s + QString::number(++n) + u" )</td>"_s
-        << u"<td width='5%'><font size='2'>"_s + row.numInTik + u"</td>"_s
+        << u"<td width='5%'><font size='2'>"_s + esc(row.numInTik) + u"</td>"_s
         << u"<td width='15%'><font size='2'>"_s + day(row.date) + u"</td>"_s
-        << u"<td width='25%'><font size='2'>"_s + row.kind + u" - "_s + cellOf(rs, listed, u"NAME"_s) +
+        << u"<td width='25%'><font size='2'>"_s + esc(row.kind + u" - "_s + cellOf(rs, listed, u"NAME"_s)) +
                (vat ? u"(כולל מע'מ)"_s : QString()) + u"</td>"_s
         << u"<td width='12%' style='white-space:nowrap'><font size='2'>"_s + money(row.nominal) + u"</td>"_s
         << u"<td width='12%' style='white-space:nowrap'><font size='2'>"_s + money(row.today) + u"</td>"_s
-        << u"<td width='15%'><font size='2'>"_s + methodText + u"</td>"_s
-        << u"<td width='30%'><font size='2'>"_s + cellOf(rs, listed, u"REM"_s) + u"</td>"_s << u"</tr>"_s;
+        << u"<td width='15%'><font size='2'>"_s + esc(methodText) + u"</td>"_s
+        << u"<td width='30%'><font size='2'>"_s + esc(cellOf(rs, listed, u"REM"_s)) + u"</td>"_s << u"</tr>"_s;
   }
   out << u"<tr>"_s << u"<td width='5%'><font size='2'><b></td>"_s << u"<td width='5%'><font size='2'></td>"_s
       << u"<td width='15%'><font size='2'></td>"_s
@@ -149,15 +151,15 @@ void checksTable(QStringList& out, AccountStatementInput& in, const QString& tot
           due.isValid() ? ActiveOrOwnRun()->CourtInterest(amount, due, ctx().login.WorkDate).value : amount);
     }
     out << u"<tr>"_s << u"<td width='5%'><font size='2'>"_s + QString::number(++n) + u" )</td>"_s
-        << u"<td width='5%'><font size='2'>"_s + rs.text(u"NUMINTIK"_s) + u"</td>"_s
-        << u"<td width='15%'><font size='2'>"_s + rs.text(u"SHTARNUM"_s) + u"</td>"_s
+        << u"<td width='5%'><font size='2'>"_s + esc(rs.text(u"NUMINTIK"_s)) + u"</td>"_s
+        << u"<td width='15%'><font size='2'>"_s + esc(rs.text(u"SHTARNUM"_s)) + u"</td>"_s
         << u"<td width='10%'><font size='2'><center>"_s + day(rs.date(u"TARSHTAR"_s)) + u"</center></td>"_s
         << u"<td width='12%' style='white-space:nowrap'><font size='2'>"_s + amountText + u"</td>"_s
         << u"<td width='12%' style='white-space:nowrap'><font size='2'>"_s + todayText + u"</td>"_s
-        << u"<td width='30%'><font size='2'>"_s + rs.text(u"BANK"_s) + u" - "_s + rs.text(u"NAME"_s) +
+        << u"<td width='30%'><font size='2'>"_s + esc(rs.text(u"BANK"_s) + u" - "_s + rs.text(u"NAME"_s)) +
                u"</td>"_s
-        << u"<td width='6%'><font size='2'><center>"_s + rs.text(u"SNIF"_s) + u"</center></td>"_s
-        << u"<td width='12%'><font size='2'>"_s + rs.text(u"HESHBON"_s) + u"</td>"_s << u"</tr>"_s;
+        << u"<td width='6%'><font size='2'><center>"_s + esc(rs.text(u"SNIF"_s)) + u"</center></td>"_s
+        << u"<td width='12%'><font size='2'>"_s + esc(rs.text(u"HESHBON"_s)) + u"</td>"_s << u"</tr>"_s;
   }
   out << u"<tr>"_s << u"<td width='5%'><font size='2'><b></td>"_s << u"<td width='5%'><font size='2'></td>"_s
       << u"<td width='15%'><font size='2'></td>"_s
@@ -187,13 +189,13 @@ void categoryTable(QStringList& out, Recordset& rs, const QStringList& classes, 
     const double revalued =
         date.isValid() ? ActiveOrOwnRun()->CourtInterest(amount, date, ctx().login.WorkDate).value : amount;
     out << u"<tr>"_s << u"<td width='5%'><font size='2'>"_s + QString::number(++n) + u" )</td>"_s
-        << u"<td width='5%'><font size='2'>"_s + rs.text(u"NUMINTIK"_s) + u"</td>"_s
+        << u"<td width='5%'><font size='2'>"_s + esc(rs.text(u"NUMINTIK"_s)) + u"</td>"_s
         << u"<td width='8%'><font size='2'><center>"_s + day(date) + u"</center></td>"_s
-        << u"<td width='30%'><font size='2'>"_s + rs.text(u"CODEPEOLA"_s) + u" - "_s + rs.text(u"NAME"_s) +
+        << u"<td width='30%'><font size='2'>"_s + esc(rs.text(u"CODEPEOLA"_s) + u" - "_s + rs.text(u"NAME"_s)) +
                u"</td>"_s
         << u"<td width='8%' style='white-space:nowrap'><font size='2'>"_s + money(amount) + u"</td>"_s
         << u"<td width='12%' style='white-space:nowrap'><font size='2'>"_s + money(revalued) + u"</td>"_s
-        << u"<td width='40%'><font size='2'>"_s + rs.text(u"SIPOR"_s) + u"</td>"_s << u"</tr>"_s;
+        << u"<td width='40%'><font size='2'>"_s + esc(rs.text(u"SIPOR"_s)) + u"</td>"_s << u"</tr>"_s;
   }
   out << u"<tr>"_s << u"<td width='5%'><font size='2'><b></td>"_s << u"<td width='5%'><font size='2'></td>"_s
       << u"<td width='8%'><font size='2'><center></center></td>"_s

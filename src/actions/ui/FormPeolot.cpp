@@ -544,14 +544,10 @@ void FormPeolot::codeLeft() {
   }
   // The action-code form adds the code under the file's own type.
   FormCodePeola* add = formInstance<FormCodePeola>();
-  add->ModePeolot = u"Add"_s;
-  add->MyMaskEdBox[0]->setBoxText(sogTik_);
-  add->MyMaskEdBox[1]->setBoxText(code);
+  add->openToAdd(this, sogTik_, code, true);
   add->LabelSogTik->setText(LabelSogTik->text());
   add->LabelSogName->setText(u"סוגי פעולות"_s);
-  add->holdRow(HeldRow{});
   SetPickTarget(add, MaskEdBoxPeolot[1], LabelPeolaName);
-  add->PvsForm = this;
   LabelPeolaName->clear();
   LabelHovaZcot->clear();
   add->show();

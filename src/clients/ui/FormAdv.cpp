@@ -56,13 +56,25 @@ FormAdv* FormAdv::OpenNewFromMain(QWidget* mainWindow, bool withCaption) {
 }
 
 void FormAdv::numberLeft() {
+  // Leaving the number of the lawyer the form is updating loads nothing: the corrections stay.
+  if (mode_ == u"Update"_s && heldNumber() == number()) return;
   std::optional<Recordset> row;
   if (!runReported([&] { row = ReadPerson(ctx().paths.MainMdbPath, kAdvocateTable, number()); })) return;
   setWindowTitle(row ? u"עדכון עו'ד"_s : u"הוספת עו'ד"_s);
-  if (row)
+  if (row) {
     openToUpdate(*row);
-  else
+  } else if (mode_ == u"Add"_s) {
+    // A number still free keeps the new lawyer typed so far under it.
+    LabelStatus->setText(u"חדש"_s);
+  } else {
+    // Another number than the lawyer shown, and free: a new lawyer, none of the one shown.
     openToAdd(MyMaskEdBox[0]->displayText());
+  }
+}
+
+void FormAdv::presetLookupAdd(const QString& number) {
+  PersonEntryForm::presetLookupAdd(number);
+  setWindowTitle(u"הוספת עו'ד"_s);
 }
 
 void FormAdv::openPersonIndex(bool /*fromToolbar*/) {

@@ -18,6 +18,9 @@ class FormAdv : public PersonEntryForm {
 
   void CmdOkClick() override;
   void CmdDelClick() override;
+  // A lookup's add (the file window's lawyer box) is titled as an add, whatever the form
+  // showed before.
+  void presetLookupAdd(const QString& number) override;
 
  protected:
   void numberLeft() override;

@@ -83,6 +83,12 @@ PersonValues FormLakoh::PutFields() const {
   return values;
 }
 
+void FormLakoh::presetLookupAdd(const QString& number) {
+  LakohKind = 0;
+  PersonEntryForm::presetLookupAdd(number);
+  setWindowTitle(u"הוספת לקוח"_s);
+}
+
 void FormLakoh::numberLeft() {
   if (mode_ != u"Add"_s) return;
   bool exists = false;

@@ -20,6 +20,9 @@ class FormLakoh : public PersonEntryForm {
   // The kind follows the row as well.
   void GetFields(const Recordset& row) override;
   PersonValues PutFields() const override;
+  // A lookup's add (the file window's client box) adds a client, whatever the form showed
+  // before (a phone-book contact among them).
+  void presetLookupAdd(const QString& number) override;
   void CmdOkClick() override;
   void CmdDelClick() override;
 

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QClipboard>
 #include <QColorDialog>
 #include <QComboBox>
@@ -20,6 +21,7 @@
 #include "clients/Letterhead.h"
 #include "core/context/AppContext.h"
 #include "core/ui/FormInstance.h"
+#include "core/ui/MsgBox.h"
 #include "core/ui/ReportError.h"
 #include "core/ui/RichTextBar.h"
 
@@ -62,6 +64,7 @@ FormLogo::FormLogo(QWidget* parent) : QWidget(parent) {
           QFileDialog::getOpenFileName(this, {}, {}, u"Rich Text Format(*.rtf);;Text Documents(*.txt)"_s);
       if (!file.isEmpty()) runReported([&] { loadRtfFile(file, rtbLogo_->document()); });
     } else if (tag == u"New"_s) {
+      if (keepsChanges()) return;
       rtbLogo_->clear();
     } else if (tag == u"Save"_s) {
       save();
@@ -79,9 +82,35 @@ void FormLogo::toggleBold() { bar_->toggleBold(); }
 void FormLogo::toggleItalic() { bar_->toggleItalic(); }
 void FormLogo::toggleUnderline() { bar_->toggleUnderline(); }
 
+bool FormLogo::changed() const { return button(u"Save"_s)->isEnabled(); }
+
+bool FormLogo::keepsChanges() {
+  if (!changed()) return false;
+  if (MsgBox(u"לא שמרת את השינויים בכותרת המשרד. האם ברצונך לשמור כעת ?"_s,
+             msg::YesNo | msg::Question | msg::Rtl, u"שמירה"_s) != MsgYes)
+    return false;
+  // A Yes that wrote nothing keeps the text in the editor, still marked as changed.
+  save();
+  return changed();
+}
+
+void FormLogo::closeEvent(QCloseEvent* event) {
+  if (keepsChanges()) {
+    event->ignore();
+    return;
+  }
+  QWidget::closeEvent(event);
+}
+
 FormLogo* FormLogo::OpenFor(const QString& advNum, QWidget* pvsForm) {
-  ctx().office.CurAodNum = advNum;
   FormLogo* editor = formInstance<FormLogo>();
+  // The letterhead of the lawyer shown is offered for saving before another lawyer's is loaded
+  // over it; one that could not be saved stays, and the editor stays on its lawyer.
+  if (editor->isVisible() && editor->keepsChanges()) {
+    editor->raise();
+    return editor;
+  }
+  ctx().office.CurAodNum = advNum;
   editor->advNum_ = advNum;
   editor->PvsForm = pvsForm;
   editor->loadLetterhead();

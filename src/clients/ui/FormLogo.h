@@ -37,8 +37,18 @@ class FormLogo : public QWidget {
   void toggleUnderline();
   QAction* button(const QString& tag) const;
   QTextEdit* rtbLogo() const { return rtbLogo_; }
+  // True while the letterhead shown holds changes not saved.
+  bool changed() const;
+
+ protected:
+  // Closing (the close box, "Exit") offers to save the changes first.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
+  // Offers to save changes not saved before they are dropped; true when they must stay (a Yes
+  // whose save wrote nothing).
+  bool keepsChanges();
+
   // The lawyer whose letterhead the editor shows and saves, as it was opened for.
   QString advNum_;
   QTextEdit* rtbLogo_;

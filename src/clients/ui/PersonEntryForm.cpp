@@ -276,6 +276,12 @@ PersonValues PersonEntryForm::PutFields() const {
 
 QString PersonEntryForm::number() const { return personNum(MyMaskEdBox[0]->displayText()); }
 
+QString PersonEntryForm::heldNumber() const {
+  for (auto it = held_.cbegin(); it != held_.cend(); ++it)
+    if (it.key().compare(u"NUM"_s, Qt::CaseInsensitive) == 0) return personNum(it.value().toString());
+  return {};
+}
+
 void PersonEntryForm::openToAdd(const QString& number) {
   ClearFields();
   MyMaskEdBox[0]->setBoxText(number);

@@ -77,6 +77,8 @@ class PersonEntryForm : public PickerForm {
   virtual void openToUpdate(const Recordset& row);
   // The number box's text in the stored form.
   QString number() const;
+  // The number of the person held (read for an update), empty when none is held.
+  QString heldNumber() const;
 
   // Also empties the boxes and puts the form in add mode.
   void presetLookupAdd(const QString& number) override;

@@ -250,10 +250,10 @@ void FileCardEditing::deleteGridEditorRow(const NumberedRows& table) {
   if (MsgBox(u"האם ברצונך למחוק את קרן הזאת ?"_s, msg::YesNo | msg::Question | msg::Rtl, u"מחיקת קרן"_s) !=
       MsgYes)
     return;
-  // The row as the list shows it; the list is reloaded either way, without revaluing, and the
-  // totals wait for the next load.
+  // The row as the list shows it. The card is loaded again either way, as for the principal of
+  // any other file: the totals, the account and the balance show the principal gone with the list.
   deleteShown(u"מחיקת קרן"_s, [&] { table.removeShown(table.held(card_.DataKranotTvea->recordsetAt(row))); });
-  runReported([this] { card_.loadSumsTab(false); });
+  card_.Fill_Query(false);
 }
 
 }  // namespace gvia

@@ -69,8 +69,10 @@ FileCardRemarks::FileCardRemarks(QWidget* parent, std::function<QString()> shown
   TimerRem = new QTimer(this);
   TimerRem->setInterval(1);
   TimerRem->setSingleShot(true);
-  connect(TimerRem, &QTimer::timeout, this,
-          [this] { TextRem->setPlainText(remarkText(DataRem, GridRow(DBGridRem))); });
+  // The box follows the current remark, except while a remark is being written in it.
+  connect(TimerRem, &QTimer::timeout, this, [this] {
+    if (RemMode.isEmpty()) TextRem->setPlainText(remarkText(DataRem, GridRow(DBGridRem)));
+  });
   connect(DBGridRem->selectionModel(), &QItemSelectionModel::currentRowChanged, TimerRem,
           qOverload<>(&QTimer::start));
   connect(DataRem, &QAbstractItemModel::modelReset, TimerRem, qOverload<>(&QTimer::start));
@@ -89,8 +91,26 @@ void FileCardRemarks::setButtons(bool del, bool save, bool update, bool add) {
 
 void FileCardRemarks::load(const QString& MyTik) {
   DataRem->setRecordset(FileRemarks(ctx().paths.MainMdbPath, MyTik));
+  // A remark being written is never overwritten by a load: it stays in the box as typed and
+  // is saved to the file it was begun for, also when the card has moved to another file since.
+  if (!RemMode.isEmpty()) {
+    if (remTik_ == MyTik && heldRemark_) {
+      // The remark being updated stays the current row.
+      const qint64 held = heldRemark_->value(u"REM_NUM"_s).toLongLong();
+      for (int r = 0; r < DataRem->rowCount(); ++r)
+        if (DataRem->recordsetAt(r).value(u"REM_NUM"_s).toLongLong() == held) GoToGridRow(DBGridRem, r);
+    }
+    return;
+  }
   GoToGridRow(DBGridRem, DataRem->rowCount() - 1);
   TextRem->setPlainText(remarkText(DataRem, GridRow(DBGridRem)));
+}
+
+void FileCardRemarks::endEdit() {
+  TextRem->setReadOnly(true);
+  DBGridRem->setEnabled(true);
+  RemMode.clear();
+  heldRemark_.reset();
 }
 
 void FileCardRemarks::button(const QString& tag) {
@@ -150,10 +170,9 @@ void FileCardRemarks::button(const QString& tag) {
     }
     if (!RemMode.isEmpty() && !saved) return;  // the edit stays open after a failed save
     if (!RemMode.isEmpty()) setButtons(true, false, true, true);
-    TextRem->setReadOnly(true);
-    DBGridRem->setEnabled(true);
-    RemMode.clear();
-    heldRemark_.reset();
+    endEdit();
+    // Saved to a file the card no longer shows: the box shows the card's remark again.
+    if (remTik_ != shown) TextRem->setPlainText(remarkText(DataRem, GridRow(DBGridRem)));
   }
 }
 

@@ -39,6 +39,8 @@ class FileCardRemarks : public QGroupBox {
  private:
   void setButtons(bool del, bool save, bool update, bool add);
   void keepTypedRemark();
+  // Ends an add or update: the box read-only, the list enabled again.
+  void endEdit();
 
   std::function<QString()> shownFile_;
   // The file and remark an edit under way belongs to, so that a save never writes one file's

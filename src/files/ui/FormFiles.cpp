@@ -517,20 +517,20 @@ bool FormFiles::eventFilter(QObject* watched, QEvent* event) {
 
 namespace {
 
-// A lawyer number that names no saved lawyer is refused: a new lawyer's window cancelled leaves
-// its number in the box. A file that already holds that number keeps it.
-bool lawyerSaved(MaskEdBox* box, const HeldRow& held, bool updating) {
+// A client or lawyer number that names no saved person is refused: a new person's window
+// cancelled leaves its number in the box. A file that already holds that number keeps it.
+bool personSaved(MaskEdBox* box, const QString& table, const QString& column, const QString& missing,
+                 const HeldRow& held, bool updating) {
   const QString number = digitsText(box->boxText(), 6);
   if (number.toLongLong() == 0) return true;
-  if (updating && digitsText(held.asRead.value(u"AodNum"_s).toString(), 6) == number) return true;
+  if (updating && digitsText(held.asRead.value(column).toString(), 6) == number) return true;
   bool found = false;
   if (!runReported([&] {
-        found = FindPersonName(ctx().paths.MainMdbPath, u"ADVOCATE"_s, u"PrimaryKey"_s, number).has_value();
+        found = FindPersonName(ctx().paths.MainMdbPath, table, u"PrimaryKey"_s, number).has_value();
       }))
     return false;
   if (found) return true;
-  StageAndShowMsg(u"עו\"ד מס' %1 אינו קיים במערכת. יש לבחור עו\"ד קיים או לקלוט אותו לפני שמירת התיק."_s.arg(number),
-                  msg::Critical | msg::Rtl, FileEntryBoxes::kIllegal);
+  StageAndShowMsg(missing.arg(number), msg::Critical | msg::Rtl, FileEntryBoxes::kIllegal);
   FocusBackSelected(box);
   return false;
 }
@@ -540,7 +540,12 @@ bool lawyerSaved(MaskEdBox* box, const HeldRow& held, bool updating) {
 bool FormFiles::checkTikFields() {
   for (int i = 0; i < 3; ++i)
     if (!CheckCodeNotZero(MyMaskEdBox[i], MyLabel[i])) return false;
-  return lawyerSaved(MyMaskEdBox[8], heldTik_, updating());
+  return personSaved(MyMaskEdBox[2], u"LAKOH"_s, u"LAKOHNUM"_s,
+                     u"לקוח מס' %1 אינו קיים במערכת. יש לבחור לקוח קיים או לקלוט אותו לפני שמירת התיק."_s,
+                     heldTik_, updating()) &&
+         personSaved(MyMaskEdBox[8], u"ADVOCATE"_s, u"AodNum"_s,
+                     u"עו\"ד מס' %1 אינו קיים במערכת. יש לבחור עו\"ד קיים או לקלוט אותו לפני שמירת התיק."_s,
+                     heldTik_, updating());
 }
 
 bool FormFiles::readRecordInto(TikRecord& r) {

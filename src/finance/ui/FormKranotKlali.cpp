@@ -29,6 +29,7 @@
 #include "finance/ui/KranotFields.h"
 #include "reference/SogKerenKlali.h"
 #include "reference/ui/FormSogKerenKlali.h"
+#include "reference/ui/FormSogim.h"
 #include "revaluation/Operations.h"
 
 namespace gvia {
@@ -378,6 +379,7 @@ void FormKranotKlali::UpdateSogKeren() {
     return;
   }
   FormSogKerenKlali* dialog = formInstance<FormSogKerenKlali>();
+  FormSogim::dialogTaken(dialog, dialog->PvsForm, this);
   dialog->presetUpdate({sogTik_, SogKerenCode, type.text(u"NAME"_s), type.text(u"HATAKH"_s)},
                        LabelSogTikName->text(), type.text(u"NAME"_s), u"עדכון קוד קיים"_s, type.held());
   dialog->PvsForm = this;
@@ -391,6 +393,7 @@ void FormKranotKlali::UpdateSogKeren() {
 void FormKranotKlali::AddSogKeren() {
   kindDialogMode_ = u"Add"_s;
   FormSogKerenKlali* dialog = formInstance<FormSogKerenKlali>();
+  FormSogim::dialogTaken(dialog, dialog->PvsForm, this);
   dialog->presetAdd(QString(), u"הוספת קרן חדשה"_s, sogTik_, LabelSogTikName->text());
   dialog->PvsForm = this;
   connect(dialog, &QObject::destroyed, this, &FormKranotKlali::FillSogKeren, Qt::UniqueConnection);

@@ -392,9 +392,12 @@ void PartyEntryForm::NumberLeft() {
   }
   LabelAction->setText(texts_of_.addAction);
   LabelStatus->setText(u"חדש"_s);
+  // A number still free keeps the new party typed so far under it; after a party shown for
+  // update the boxes are emptied for a new one.
+  const bool wasAdding = mode() == u"Add"_s;
   mode() = u"Add"_s;
   held_.reset();
-  ClearFields();
+  if (!wasAdding) ClearFields();
   CmdDel->setEnabled(false);
 }
 

@@ -300,16 +300,6 @@ FormSogTvltBnk::FormSogTvltBnk(QWidget* parent)
           }(),
           parent) {}
 
-void FormSogTvltBnk::closeEvent(QCloseEvent* event) {
-  if (DataList->rowCount() == 0) {
-    event->accept();
-    return;
-  }
-  const int row = currentRow();
-  WritePickBox(DataList->recordsetAt(row < 0 ? 0 : row).text(u"CODE"_s), this);
-  CodePicker::closeEvent(event);
-}
-
 // --- The action-code picker ----------------------------------------------------------------
 
 namespace {

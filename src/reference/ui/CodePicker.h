@@ -117,15 +117,13 @@ class FormSogKeren : public CodePicker {
   explicit FormSogKeren(QWidget* parent = nullptr);
 };
 
-// The bank interest tables (TAVLATBANK). Whenever it closes with rows in its list, chosen or
-// not, it writes the current table's code into the calling field.
+// The bank interest tables (TAVLATBANK). A choice writes the table's code and name into the
+// calling field and its label; closed without a choice (Esc, "ביטול", the close box) it leaves
+// them as they were.
 class FormSogTvltBnk : public CodePicker {
   Q_OBJECT
  public:
   explicit FormSogTvltBnk(QWidget* parent = nullptr);
-
- protected:
-  void closeEvent(QCloseEvent* event) override;
 };
 
 // The action codes of a file type's list, filled by its opener (OpenListOnQuery); a choice

@@ -218,14 +218,57 @@ void FormCodePeola::holdRow(const HeldRow& row) {
   typed_.shown(QList<QWidget*>{MyText[0], MyText[1], CheckHovaZcot[0], CheckHovaZcot[1], ComboHatakh});
 }
 
+void FormCodePeola::showCode(const QString& name, const QVariant& autoScom, const QString& hovaZcot,
+                             const QString& hatakh) {
+  MyText[0]->setText(name);
+  MyText[1]->setText(autoScom.isNull() ? QString() : shortestNumberText(autoScom.toDouble()));
+  CheckHovaZcot[0]->setChecked(hovaZcot == u"ז"_s);
+  CheckHovaZcot[1]->setChecked(hovaZcot == u"ח"_s);
+  ComboHatakh->setCurrentIndex(int(hatakhPeola().indexOf(hatakh)));
+  if (ComboHatakh->currentIndex() < 0) ComboHatakh->setEditText(hatakh);
+}
+
 void FormCodePeola::showStoredCode(const Recordset& row) {
-  MyText[0]->setText(row.text(u"Name"_s));
-  MyText[1]->setText(row.isNull(u"AutoScom"_s) ? QString() : shortestNumberText(row.toDouble(u"AutoScom"_s)));
-  const QString mark = row.text(u"HOVA_ZCOT"_s);
-  CheckHovaZcot[0]->setChecked(mark == u"ז"_s);
-  CheckHovaZcot[1]->setChecked(mark == u"ח"_s);
-  ComboHatakh->setCurrentIndex(int(hatakhPeola().indexOf(row.text(u"Hatakh"_s))));
-  if (ComboHatakh->currentIndex() < 0) ComboHatakh->setEditText(row.text(u"Hatakh"_s));
+  showCode(row.text(u"Name"_s), row.isNull(u"AutoScom"_s) ? QVariant() : row.value(u"AutoScom"_s),
+           row.text(u"HOVA_ZCOT"_s), row.text(u"Hatakh"_s));
+}
+
+void FormCodePeola::takeFrom(QWidget* opener) {
+  FormSogim::dialogTaken(this, PvsForm, opener);
+  PvsForm = opener;
+}
+
+void FormCodePeola::openToAdd(QWidget* opener, const QString& sogTik, const QString& code, bool fixedCode) {
+  // Asked again for the code it is adding for the same window: what was typed since stays.
+  if (isVisible() && PvsForm == opener && ModePeolot == u"Add"_s && !addAsNew_ &&
+      MyMaskEdBox[0]->displayText() == sogTik && MyMaskEdBox[1]->displayText() == code)
+    return;
+  takeFrom(opener);
+  ModePeolot = u"Add"_s;
+  for (MaskEdBox* box : MyMaskEdBox) box->setEnabled(!fixedCode);
+  ButtonSogTik->setEnabled(!fixedCode);
+  MyMaskEdBox[0]->setBoxText(sogTik);
+  MyMaskEdBox[1]->setBoxText(code);
+  showCode({}, {}, {}, {});
+  setWindowTitle(u"הוספת קוד חדש"_s);
+  held_ = HeldRow{};
+  addAsNew_ = false;
+  typed_.shown(QList<QWidget*>{MyText[0], MyText[1], CheckHovaZcot[0], CheckHovaZcot[1], ComboHatakh});
+}
+
+void FormCodePeola::openToUpdate(QWidget* opener, const QString& sogTik, const QString& sogTikName,
+                                 const QString& code, const QString& name, const QVariant& autoScom,
+                                 const QString& hovaZcot, const QString& hatakh) {
+  takeFrom(opener);
+  ModePeolot = u"Update"_s;
+  // An update never changes the code's file type or number.
+  for (MaskEdBox* box : MyMaskEdBox) box->setEnabled(false);
+  ButtonSogTik->setEnabled(false);
+  MyMaskEdBox[0]->setBoxText(sogTik);
+  LabelSogTik->setText(sogTikName);
+  MyMaskEdBox[1]->setBoxText(code);
+  showCode(name, autoScom, hovaZcot, hatakh);
+  setWindowTitle(u"עדכון קוד קיים"_s);
 }
 
 // The update was refused: the code shown was changed or deleted meanwhile at another

@@ -43,6 +43,17 @@ class FormCodePeola : public PickerForm {
 
   void CmdOkClick();
   void openSogTikPicker();
+  // Opens the dialog to add a code: the file type and the code given, every other box empty.
+  // `fixedCode`: the type and code are the opener's (a code typed in the actions window) and
+  // take no typing. The dialog becomes the opener's; the code-tables editor it was open for
+  // meanwhile lets go of it. The same code asked for again by the same opener keeps what was
+  // typed since.
+  void openToAdd(QWidget* opener, const QString& sogTik, const QString& code, bool fixedCode);
+  // Opens the dialog to update a stored code: every box shows the code's value, an empty value
+  // as an empty box. The type and code take no typing.
+  void openToUpdate(QWidget* opener, const QString& sogTik, const QString& sogTikName, const QString& code,
+                    const QString& name, const QVariant& autoScom, const QString& hovaZcot,
+                    const QString& hatakh);
   // The dialog now shows a code: the row of SOGPEOLA as read, or none (rowid 0) for a code it
   // was opened to add. An update the code-tables editor does not hold writes only over that row.
   void holdRow(const HeldRow& row);
@@ -56,6 +67,10 @@ class FormCodePeola : public PickerForm {
   bool fromEditor() const;
   void keepTypedCode();
   void showStoredCode(const Recordset& row);
+  // The name, default sum, debit or credit mark and class boxes show these values, empty ones
+  // as empty boxes.
+  void showCode(const QString& name, const QVariant& autoScom, const QString& hovaZcot, const QString& hatakh);
+  void takeFrom(QWidget* opener);
   void leaveFileType();
   void leaveCode();
 

@@ -115,6 +115,9 @@ void FormSogKerenKlali::presetAdd(const QString& sogName, const QString& caption
   MyMaskEdBox[0]->setBoxText(fileType);
   LabelSogTik->setText(fileTypeName);
   MyText0->clear();
+  // A new kind starts without a class, whatever kind the dialog showed before.
+  ComboHatakh->setCurrentIndex(-1);
+  ComboHatakh->setEditText(QString());
   LabelSogName->setText(sogName);
   if (!caption.isEmpty()) setWindowTitle(caption);
 }
@@ -132,7 +135,9 @@ void FormSogKerenKlali::presetUpdate(const KerenKlaliRow& row, const QString& fi
   LabelSogTik->setText(fileTypeName);
   MyMaskEdBox[1]->setBoxText(row.code);
   MyText0->setText(row.name);
-  if (!row.hatakh.isEmpty()) ComboHatakh->setCurrentText(row.hatakh);
+  // An empty class shows empty, not the class of the kind shown before.
+  ComboHatakh->setCurrentIndex(ComboHatakh->findText(row.hatakh));
+  if (ComboHatakh->currentIndex() < 0) ComboHatakh->setEditText(row.hatakh);
   LabelSogName->setText(sogName);
   if (!caption.isEmpty()) setWindowTitle(caption);
   typed_.shown({MyText0, ComboHatakh});

@@ -251,6 +251,13 @@ void FormSogim::releaseActions() {
   for (QAction* action : {ActionAdd, ActionUpdate, ActionDel}) action->setChecked(false);
 }
 
+void FormSogim::dialogTaken(QWidget* dialog, QWidget* previousOpener, const QWidget* opener) {
+  auto* editor = qobject_cast<FormSogim*>(previousOpener);
+  if (!editor || editor == opener) return;
+  editor->openings_.remove(dialog);
+  if (dialog->isVisible()) editor->releaseActions();
+}
+
 void FormSogim::ToolbarActionClick(const QString& actionName) {
   if (actionName == u"Add"_s) {
     ActionAdd->setChecked(true);
@@ -590,45 +597,24 @@ void FormSogim::updateCourtPeriod(Recordset& row, const QString& sogName) {
 
 void FormSogim::addActionCode(const QString& sogName) {
   FormCodePeola* dialog = formInstance<FormCodePeola>();
-  dialog->ModePeolot = u"Add"_s;
-  dialog->MyMaskEdBox[0]->setEnabled(true);
-  dialog->MyMaskEdBox[1]->setEnabled(true);
-  dialog->ButtonSogTik->setEnabled(true);
+  dialog->openToAdd(this, dialog->MyMaskEdBox[0]->displayText(), dialog->MyMaskEdBox[1]->displayText(), false);
   dialog->LabelSogName->setText(sogName);
-  dialog->setWindowTitle(u"הוספת קוד חדש"_s);
-  dialog->MyText[0]->clear();
-  dialog->holdRow(HeldRow{});
   placeDialog(dialog, 1000);
   dialog->MyMaskEdBox[0]->setFocus(Qt::OtherFocusReason);
   SelectAllText(dialog->MyMaskEdBox[0]);
-  dialog->PvsForm = this;
 }
 
 void FormSogim::updateActionCode(Recordset& row, const QString& sogName) {
   FormCodePeola* dialog = formInstance<FormCodePeola>();
-  dialog->ModePeolot = u"Update"_s;
-  // An update never changes the code's file type or number.
-  for (MaskEdBox* box : dialog->MyMaskEdBox) box->setEnabled(false);
-  dialog->ButtonSogTik->setEnabled(false);
-  dialog->MyMaskEdBox[0]->setBoxText(codeKey(row.text(u"SOGPEOLA.SOG_TIK"_s)));
-  dialog->LabelSogTik->setText(row.text(u"SOGTIK.NAME"_s));
-  if (!row.text(u"SOGPEOLA.CODE"_s).isEmpty())
-    dialog->MyMaskEdBox[1]->setBoxText(codeKey(row.text(u"SOGPEOLA.CODE"_s), u"000"_s));
-  if (!row.text(u"SOGPEOLA.NAME"_s).isEmpty()) dialog->MyText[0]->setText(row.text(u"SOGPEOLA.NAME"_s));
-  if (!row.isNull(u"AUTOSCOM"_s)) dialog->MyText[1]->setText(shortestNumberText(row.toDouble(u"AUTOSCOM"_s)));
-  if (!row.text(u"HATAKH"_s).isEmpty()) dialog->ComboHatakh->setCurrentText(row.text(u"HATAKH"_s));
-  const QString mark = row.text(u"HOVA_ZCOT"_s);
-  if (mark == u"ז"_s || mark == u"ח"_s) {
-    dialog->CheckHovaZcot[0]->setChecked(mark == u"ז"_s);
-    dialog->CheckHovaZcot[1]->setChecked(mark == u"ח"_s);
-  }
+  dialog->openToUpdate(this, codeKey(row.text(u"SOGPEOLA.SOG_TIK"_s)), row.text(u"SOGTIK.NAME"_s),
+                       codeKey(row.text(u"SOGPEOLA.CODE"_s), u"000"_s), row.text(u"SOGPEOLA.NAME"_s),
+                       row.isNull(u"AUTOSCOM"_s) ? QVariant() : row.value(u"AUTOSCOM"_s),
+                       row.text(u"HOVA_ZCOT"_s), row.text(u"HATAKH"_s));
   dialog->LabelSogName->setText(sogName);
   dialog->holdRow(SogBookMark.ofTable(u"SOGPEOLA"_s));
-  dialog->setWindowTitle(u"עדכון קוד קיים"_s);
   placeDialog(dialog, 1000);
   dialog->MyText[0]->setFocus(Qt::OtherFocusReason);
   SelectAllText(dialog->MyText[0]);
-  dialog->PvsForm = this;
 }
 
 void FormSogim::deleteRow() {

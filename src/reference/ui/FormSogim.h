@@ -68,6 +68,10 @@ class FormSogim : public QWidget {
   Opening openingOf(const QObject* dialog) const;
   // Releases the three action buttons (the dialogs do it when they close).
   void releaseActions();
+  // A dialog of the editor opened by another window (a lookup's add): the editor that had it
+  // open lets go of it, its pressed button released; what the dialog shows and saves is the
+  // other window's from now on. Called before the dialog takes its new opener.
+  static void dialogTaken(QWidget* dialog, QWidget* previousOpener, const QWidget* opener);
   // Re-reads the chosen table and stands on the saved row.
   void showSavedRow(qint64 rowid);
   // Re-reads a table (0 to 12) when it is the chosen one.

@@ -28,6 +28,7 @@ void RegisterReferenceWindows() {
   // front of the caller, which waits for it.
   RegisterForm<FormCode>(u"FormCode"_s, [](const WindowRequest& r) {
     FormCode* form = formInstance<FormCode>();
+    FormSogim::dialogTaken(form, form->PvsForm, r.caller);
     // The lookup set the program-wide pick just before opening: the form takes it as its own.
     form->openForLookup(ctx().pick.PickData, pickBox(), pickLabel());
     form->MyMaskEdBox->setBoxText(r.text);

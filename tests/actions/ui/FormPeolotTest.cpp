@@ -21,6 +21,7 @@
 #include "parties/ui/PartiesInTik.h"
 #include "reference/ui/CodePicker.h"
 #include "reference/ui/FormCodePeola.h"
+#include "reference/ui/FormSogim.h"
 
 namespace gvia {
 namespace {
@@ -533,6 +534,83 @@ TEST_F(FormPeolotTest, TheActionCodeDialogKeepsAddingWhenTheActionsWindowMovesOn
     if (form) form->close();
     settle();
   }
+}
+
+// The action-code dialog is one window, that the code-tables editor and the actions window
+// both open. Open in the editor on the update of payment code 080, it is asked for by the
+// actions window for a new code 555 ("yes"): it becomes that window's add of 555, every box
+// but the type and the code empty, and the editor lets go of it (its "עדכון" released). The
+// other way round, the editor's update of a code fills every box from the row, empty values
+// too, over what the actions window's add showed.
+TEST_F(FormPeolotTest, TheActionCodeDialogTakenByAnotherWindowShowsOnlyItsOwnCode) {
+  mainSql(u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('01', 'שטרות'), ('03', 'שטרות')"_s);
+  mainSql(u"UPDATE SOGPEOLA SET AutoScom = 100, Hatakh = 'ts' WHERE CODE = '080'"_s);
+  const auto typeHebrew = [](QLineEdit* box, const QString& text) {
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    for (QChar ch : text) QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(ch), {});
+  };
+  FormSogim* editor = ShowCodeTablesEditor(nullptr);
+  editor->ComboTablesClick(5);
+  settle();
+  const auto standOn = [&](const QString& code) {
+    for (int r = 0; r < editor->DataSog[5]->rowCount(); ++r)
+      if (editor->DataSog[5]->recordsetAt(r).text(u"SOGPEOLA.CODE"_s) == code)
+        editor->DBGridTable[5]->setCurrentIndex(editor->DataSog[5]->index(r, 0));
+  };
+  standOn(u"080"_s);
+  editor->ActionUpdate->trigger();
+  settle();
+  QPointer<FormCodePeola> dialog = loadedForm<FormCodePeola>();
+  ASSERT_TRUE(dialog && dialog->isVisible());
+  ASSERT_EQ(dialog->MyText[1]->text(), u"100"_s);
+  ASSERT_EQ(editor->pressedAction(), u"Update"_s);
+
+  QPointer<FormPeolot> form = openNew();
+  answer_ = MsgYes;
+  typeInto(form->MaskEdBoxPeolot[1], u"555"_s);
+  leave(form->MaskEdBoxPeolot[1]);
+  ASSERT_EQ(lastPrompt(), u"קוד לא קיים, האם לפתוח אותו ?"_s);
+  ASSERT_TRUE(dialog && dialog->isVisible());
+  EXPECT_EQ(dialog->ModePeolot, u"Add"_s);
+  EXPECT_EQ(dialog->MyMaskEdBox[1]->displayText(), u"555"_s);
+  EXPECT_EQ(editor->pressedAction(), QString()) << "the editor's update stays pressed";
+  showActive(dialog);
+  typeHebrew(dialog->MyText[0], u"שליח"_s);
+  shown_.clear();
+  QTest::mouseClick(dialog->CmdOk, Qt::LeftButton);
+  settle();
+  EXPECT_EQ(column(u"SELECT SOG_TIK, CODE, Name, AutoScom, HOVA_ZCOT, Hatakh FROM SOGPEOLA "
+                   "WHERE CODE IN ('080', '555') ORDER BY CODE"_s),
+            (QStringList{u"01|080|תשלום|100|ז|ts"_s, u"01|555|שליח|0||"_s}));
+  EXPECT_EQ(form->LabelPeolaName->text(), u"שליח"_s);
+  EXPECT_EQ(form->LabelHovaZcot->text(), QString());
+
+  // The actions window's add shows a sum and a mark typed; the editor's update of 042, which
+  // has neither, shows neither.
+  typeInto(form->MaskEdBoxPeolot[1], u"777"_s);
+  leave(form->MaskEdBoxPeolot[1]);
+  dialog = loadedForm<FormCodePeola>();
+  ASSERT_TRUE(dialog && dialog->isVisible());
+  showActive(dialog);
+  typeInto(dialog->MyText[1], u"7"_s);
+  dialog->CheckHovaZcot[1]->setFocus();
+  QTest::keyClick(dialog->CheckHovaZcot[1], Qt::Key_Space);
+  ASSERT_TRUE(dialog->CheckHovaZcot[1]->isChecked());
+  showActive(editor);
+  standOn(u"042"_s);
+  editor->ActionUpdate->trigger();
+  settle();
+  EXPECT_EQ(dialog->ModePeolot, u"Update"_s);
+  EXPECT_EQ(dialog->MyText[0]->text(), u"סגירה"_s);
+  EXPECT_EQ(dialog->MyText[1]->text(), QString());
+  EXPECT_FALSE(dialog->CheckHovaZcot[0]->isChecked());
+  EXPECT_FALSE(dialog->CheckHovaZcot[1]->isChecked());
+  showActive(dialog);
+  QTest::mouseClick(dialog->CmdOk, Qt::LeftButton);
+  settle();
+  EXPECT_EQ(column(u"SELECT SOG_TIK, CODE, Name, AutoScom, HOVA_ZCOT FROM SOGPEOLA WHERE CODE = '042'"_s),
+            QStringList{u"01|042|סגירה|0|"_s});
 }
 
 TEST_F(FormPeolotTest, TheListOfTheFilesActionsHandsTheChosenActionBack) {

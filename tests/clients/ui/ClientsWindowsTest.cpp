@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -33,6 +34,8 @@
 #include "core/ui/MsgBox.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/RecordsetModel.h"
+#include "core/print/Rtf.h"
+#include <QTextDocument>
 #include "finance/ui/FinanceWindows.h"
 #include "finance/ui/FormKranotKlali.h"
 
@@ -255,6 +258,132 @@ TEST_F(ClientsWindowsTest, LeavingTheLawyerNumberSwitchesBetweenNewAndExisting) 
   form->MyText[0]->setFocus();
   EXPECT_EQ(form->mode(), u"Add"_s);
   EXPECT_EQ(form->MyText[0]->text(), QString());
+}
+
+// The lawyer window keeps what the office typed when the number box is visited: a new lawyer
+// whose number is given again (its own, or the box only clicked into) is stored as typed, and a
+// correction of a stored lawyer stays when its number box is visited. Only another number that
+// exists loads its lawyer.
+TEST_F(ClientsWindowsTest, VisitingTheLawyerNumberKeepsWhatWasTyped) {
+  const auto typeHebrew = [](QLineEdit* box, const QString& text) {
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    for (QChar ch : text) QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(ch), {});
+  };
+  const struct {
+    const char* name;
+    QString load;    // a stored lawyer's number typed first, or none for a new lawyer
+    QString retype;  // typed into the number box when it is visited (empty: only clicked)
+    QString stored;  // NUM|LNAME|FNAME|TEL1 of the lawyer after OK
+    QString told;
+  } cases[] = {
+      {"new, own number typed again", {}, u"21"_s, u"000021|לוין|דנה|03-5551234"_s,
+       u"קליטת העו\"ד התבצעה בהצלחה!!"_s},
+      {"new, box only clicked", {}, {}, u"000021|לוין|דנה|03-5551234"_s, u"קליטת העו\"ד התבצעה בהצלחה!!"_s},
+      {"correction, box only clicked", u"20"_s, {}, u"000020|לוין|דנה|03-5551234"_s,
+       u"עדכון העו\"ד התבצעה בהצלחה!!"_s},
+      {"correction, own number typed again", u"20"_s, u"20"_s, u"000020|לוין|דנה|03-5551234"_s,
+       u"עדכון העו\"ד התבצעה בהצלחה!!"_s},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mainSql(u"DELETE FROM ADVOCATE WHERE NUM = '000021'"_s);
+    mainSql(u"UPDATE ADVOCATE SET LNAME = 'ברק', FNAME = 'גל', TEL1 = NULL WHERE NUM = '000020'"_s);
+    QPointer<FormAdv> form = FormAdv::OpenNewFromMain(nullptr, true);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    if (!c.load.isEmpty()) {
+      QTest::mouseClick(form->MyMaskEdBox[0], Qt::LeftButton);
+      form->MyMaskEdBox[0]->selectAll();
+      QTest::keyClicks(form->MyMaskEdBox[0], c.load);
+      QTest::keyClick(form->MyMaskEdBox[0], Qt::Key_Tab);
+      ASSERT_EQ(form->MyText[0]->text(), u"ברק"_s);
+    }
+    typeHebrew(form->MyText[0], u"לוין"_s);
+    QTest::keyClick(form->MyText[0], Qt::Key_Tab);
+    typeHebrew(form->MyText[1], u"דנה"_s);
+    QTest::mouseClick(form->MyText[6], Qt::LeftButton);
+    QTest::keyClicks(form->MyText[6], u"03-5551234"_s);
+    QTest::mouseClick(form->MyMaskEdBox[0], Qt::LeftButton);
+    if (!c.retype.isEmpty()) {
+      form->MyMaskEdBox[0]->selectAll();
+      QTest::keyClicks(form->MyMaskEdBox[0], c.retype);
+    }
+    QTest::keyClick(form->MyMaskEdBox[0], Qt::Key_Tab);
+    EXPECT_EQ(form->MyText[0]->text(), u"לוין"_s);
+    shown_.clear();
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    ASSERT_FALSE(shown_.empty());
+    EXPECT_EQ(shown_.back().prompt, c.told);
+    const Recordset row = OpenQuery(
+        mainDb(), u"SELECT NUM, LNAME, FNAME, TEL1 FROM ADVOCATE WHERE NUM = ?"_s,
+        {c.load.isEmpty() ? u"000021"_s : u"000020"_s});
+    ASSERT_EQ(row.recordCount(), 1);
+    EXPECT_EQ(QStringList({row.text(u"NUM"_s), row.text(u"LNAME"_s), row.text(u"FNAME"_s), row.text(u"TEL1"_s)})
+                  .join(u'|'),
+              c.stored);
+    if (form) form->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+// Typed letterhead text is never dropped without a question: the close box, "Exit" and another
+// lawyer picked from the main window ask first. Yes saves it as the letterhead of the lawyer it
+// was typed for, No drops it.
+TEST_F(ClientsWindowsTest, TheLetterheadEditorAsksBeforeDroppingTypedText) {
+  QMainWindow main;
+  main.setObjectName(u"MDIFormMain"_s);
+  const auto letterhead = [](const QString& num) {
+    const QString path =
+        QDir(ctx().paths.DataRootPath).filePath(u"Main/FORMS_RTF/Lg"_s + num + u".rtf"_s);
+    if (!QFile::exists(path)) return QString();
+    QTextDocument document;
+    loadRtfFile(path, &document);
+    return document.toPlainText().trimmed();
+  };
+  const struct {
+    const char* name;
+    std::function<void(FormLogo*)> leave;
+    int answer;
+    QString saved20;   // the letterhead stored for lawyer 000020 after
+    bool stillOpen;    // the editor, on lawyer 000012 after a pick
+  } cases[] = {
+      {"close box, yes", [](FormLogo* e) { e->close(); }, MsgYes, u"Office Barak"_s, false},
+      {"exit, no", [](FormLogo* e) { e->button(u"Exit"_s)->trigger(); }, MsgNo, QString(), false},
+      {"another lawyer, yes",
+       [&main](FormLogo*) {
+         FormIndexAdv* search = FormIndexAdv::OpenFromMain(&main);
+         search->TextLName->setText(u"או'"_s);
+         search->Find();
+         search->Choose();
+       },
+       MsgYes, u"Office Barak"_s, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(QDir(ctx().paths.DataRootPath).filePath(u"Main/FORMS_RTF/Lg000020.rtf"_s));
+    mainSql(u"UPDATE ADVOCATE SET Logo = NULL"_s);
+    QPointer<FormLogo> editor = FormLogo::OpenFor(u"000020"_s, &main);
+    editor->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+    QTest::mouseClick(editor->rtbLogo()->viewport(), Qt::LeftButton);
+    QTest::keyClicks(editor->rtbLogo(), u"Office Barak"_s);
+    answer_ = c.answer;
+    shown_.clear();
+    c.leave(editor);
+    QApplication::processEvents();
+    ASSERT_FALSE(shown_.empty()) << "dropped without a question";
+    EXPECT_EQ(shown_.front().prompt, u"לא שמרת את השינויים בכותרת המשרד. האם ברצונך לשמור כעת ?"_s);
+    EXPECT_EQ(letterhead(u"000020"_s), c.saved20);
+    if (c.stillOpen) {
+      ASSERT_TRUE(editor && editor->isVisible());
+      EXPECT_EQ(editor->rtbLogo()->toPlainText(), QString());
+      EXPECT_EQ(ctx().office.CurAodNum, u"000012"_s);
+    } else {
+      EXPECT_TRUE(!editor || !editor->isVisible());
+    }
+    deleteWindows();
+  }
 }
 
 TEST_F(ClientsWindowsTest, LawyerLookupOffersToAddAndHandsTheNameBack) {

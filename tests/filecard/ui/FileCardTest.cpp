@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QTableView>
 #include <QTest>
 #include <QToolBar>
@@ -26,6 +27,7 @@
 #include "core/data/DataAccess.h"
 #include "core/data/Database.h"
 #include "core/files/FileSystem.h"
+#include "core/text/CodePage1255.h"
 #include "core/input/NumberText.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
@@ -265,6 +267,34 @@ TEST_F(FileCardTest, PrintOnTheAccountTabShowsTheAccountStatement) {
   EXPECT_TRUE(QFile::exists(WorkingFilesFolder() + u"/PnemeQuery2.html"_s));
 }
 
+// The account statement prints the stored texts as they are stored: a name, an address, a
+// remark or a story holding "<", ">" or "&" is text, not markup.
+TEST_F(FileCardTest, TheStatementPrintsStoredTextsAsTheyAreStored) {
+  mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME, FNAME, STREET) VALUES "
+          "('000001','01','<b>בנק</b>','', 'הרצל & בניו')"_s);
+  mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, FNAME, CITY) VALUES "
+          "('000001','01','לוי <ושות''>','', 'חיפה <מרכז>')"_s);
+  mainSql(u"INSERT INTO SOGKEREN (CODE, NAME) VALUES ('01','קרן <ראשית>')"_s);
+  mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, SOGKRN, TARKEREN, REM) VALUES "
+          "('000001','01',1000,'01','2024-01-01','ראה <נספח>')"_s);
+  mainSql(u"UPDATE SOGPEOLA SET HATAKH = 'ts', HOVA_ZCOT = 'ז'"_s);
+  mainSql(u"UPDATE PEOLOT SET SIPOR = 'שולם <במזומן>', Scom = 10"_s);
+  FormQuery2* card = open(u"000001"_s, u"03"_s);
+  card->SSTabQuery->setCurrentIndex(6);
+  QToolBar* bar = card->Toolbar1;
+  QAction* print = bar->findChild<QAction*>(u"Print"_s);
+  ASSERT_TRUE(print->isEnabled());
+  print->trigger();
+  QFile file(WorkingFilesFolder() + u"/PnemeQuery2.html"_s);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  QTextDocument page;
+  page.setHtml(decodeCp1255(file.readAll()));
+  const QString text = page.toPlainText();
+  for (const QString& stored : {u"<b>בנק</b>"_s, u"הרצל & בניו"_s, u"לוי <ושות'>"_s, u"חיפה <מרכז>"_s,
+                                u"קרן <ראשית>"_s, u"ראה <נספח>"_s, u"שולם <במזומן>"_s})
+    EXPECT_TRUE(text.contains(stored)) << stored.toStdString();
+}
+
 // The account statement printed to PDF keeps each total whole: the final balance and every row of
 // the totals table stand on one line with both their sums, whatever the number of rows above them
 // puts the totals near the foot of a page.
@@ -489,6 +519,41 @@ TEST_F(FileCardTest, BankAndGeneralSumsOpenTheirEditorsAndAreDeletedFromTheCard)
   EXPECT_EQ(card->FrameKranotTvea->title(), u"קרנות בתיק - סה'כ = 1"_s);
 }
 
+// A principal deleted from the card of a bank (77) or general (09) file leaves the totals: the
+// card is loaded again, as for the principal of any other file.
+TEST_F(FileCardTest, APrincipalDeletedFromABankOrGeneralFileLeavesTheTotals) {
+  BuildBankNewTables(mainDb());
+  BuildSogTik_Bank_WithKranot(mainDb());
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000077','77'), ('000009','09')"_s);
+  mainSql(u"INSERT INTO KRANOT_TVEA (TIKNUM, NUMINTIK, SOGHOV, SCHOM) VALUES ('000077','01','1',1000),"
+          " ('000077','02','2',1500)"_s);
+  mainSql(u"INSERT INTO SOGKEREN_KLALI (SOG_TIK, CODE, NAME) VALUES ('09','01','חוב')"_s);
+  mainSql(u"INSERT INTO KRANOT_KLALI (TIKNUM, NUMINTIK, SOGHOV, SCHOM) VALUES ('000009','01','01',1000),"
+          " ('000009','02','01',1500)"_s);
+  for (const auto& [tik, sog] : {std::pair{u"000077"_s, u"77"_s}, {u"000009"_s, u"09"_s}}) {
+    SCOPED_TRACE(tik.toStdString());
+    FormQuery2* card = open(tik, sog);
+    card->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(card));
+    card->SSTabQuery->setCurrentIndex(4);
+    ASSERT_EQ(card->DataKranotTvea->rowCount(), 2);
+    ASSERT_EQ(card->LabelSumKeren->text(), u"₪ 2,500.00"_s);
+    card->DBGridKranotTvea->setFocus();
+    card->DBGridKranotTvea->setCurrentIndex(card->DataKranotTvea->index(1, 0));
+    answer_ = MsgYes;
+    QToolBar* bar = card->ToolbarActions;
+    QTest::mouseClick(bar->widgetForAction(bar->findChild<QAction*>(u"Del"_s)), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(card->DataKranotTvea->rowCount(), 1);
+    EXPECT_EQ(card->LabelSumKeren->text(), u"₪ 1,000.00"_s);
+    EXPECT_EQ(card->Kranot.All.Nominal, 1000.0);
+    EXPECT_EQ(card->LabelSumKranot->text(), card->LabelScomToday[0]->text());
+    EXPECT_FALSE(card->LabelSumKranot->text().contains(u"2,500"_s)) << card->LabelSumKranot->text().toStdString();
+    card->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
 TEST_F(FileCardTest, AutomaticDivisionReadsTheOwedCellsAndDividesThePayments) {
   FormQuery2* card = open(u"000001"_s, u"03"_s);
   card->Account.Tshlom.Today = 1000;
@@ -616,6 +681,64 @@ TEST_F(FileCardTest, RemarksAreAddedUpdatedAndDeletedFromTheirToolbar) {
   button(u"Del"_s);
   EXPECT_EQ(card->DataRem->rowCount(), 0);
   EXPECT_EQ(card->TextRem->toPlainText(), QString());
+}
+
+// A remark being written is never overwritten by a load of the card: a correction of remark 1
+// across a revaluation stores the correction over remark 1, and a new remark begun on one file
+// with the card then moved to another is saved on the file it was begun for, as typed.
+TEST_F(FileCardTest, ALoadOfTheCardKeepsTheRemarkBeingWritten) {
+  context().login.WorkDate = QDate(2024, 5, 1);
+  mainSql(u"INSERT INTO REMARKS (TIKNUM, REM_NUM, REM_TAR, REM) VALUES ('000001', 1, '2024-01-01', 'ראשונה'),"
+          " ('000001', 2, '2024-01-02', 'שנייה')"_s);
+  const auto stored = [this] {
+    QStringList list;
+    for (const QVariantList& row :
+         Database::open(mainDb()).query(u"SELECT TIKNUM, REM_NUM, REM FROM REMARKS ORDER BY TIKNUM, REM_NUM"_s).rows())
+      list << row.at(0).toString() + u'|' + row.at(1).toString() + u'|' + row.at(2).toString();
+    return list;
+  };
+  FormQuery2* card = open(u"000001"_s, u"03"_s);
+  card->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(card));
+  auto button = [&](const QString& tag) {
+    QToolBar* bar = card->ToolbarRem;
+    QTest::mouseClick(bar->widgetForAction(bar->findChild<QAction*>(tag)), Qt::LeftButton);
+    QTest::qWait(20);
+  };
+  auto typeRemark = [&](const QString& text) {
+    QTest::mouseClick(card->TextRem->viewport(), Qt::LeftButton);
+    QTest::keyClick(card->TextRem, Qt::Key_A, Qt::ControlModifier);
+    for (QChar ch : text) QTest::sendKeyEvent(QTest::Click, card->TextRem, Qt::Key_unknown, QString(ch), {});
+  };
+  card->SSTabQuery->setCurrentIndex(8);
+  QTest::qWait(20);
+  card->DBGridRem->setFocus();
+  QTest::keyClick(card->DBGridRem, Qt::Key_Up);
+  QTest::qWait(20);
+  ASSERT_EQ(card->TextRem->toPlainText(), u"ראשונה"_s);
+  button(u"Update"_s);
+  typeRemark(u"מתוקנת"_s);
+  card->SSTabQuery->setCurrentIndex(6);
+  QTest::mouseClick(card->CmdSherokh, Qt::LeftButton);
+  QTest::qWait(20);
+  card->SSTabQuery->setCurrentIndex(8);
+  EXPECT_EQ(card->TextRem->toPlainText(), u"מתוקנת"_s);
+  button(u"Save"_s);
+  EXPECT_EQ(stored(), (QStringList{u"000001|1|מתוקנת"_s, u"000001|2|שנייה"_s}));
+
+  button(u"New"_s);
+  typeRemark(u"חדשה"_s);
+  QTest::mouseClick(card->MaskEdBoxTik, Qt::LeftButton, {}, card->MaskEdBoxTik->rect().center());
+  QTest::keyClick(card->MaskEdBoxTik, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(QApplication::focusWidget(), u"000002"_s);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QTest::qWait(20);
+  ASSERT_EQ(card->LabelTik[0]->text(), u"000002"_s);
+  card->SSTabQuery->setCurrentIndex(8);
+  EXPECT_EQ(card->TextRem->toPlainText(), u"חדשה"_s);
+  button(u"Save"_s);
+  EXPECT_EQ(stored(), (QStringList{u"000001|1|מתוקנת"_s, u"000001|2|שנייה"_s, u"000001|3|חדשה"_s}));
+  EXPECT_EQ(card->DataRem->rowCount(), 0) << "the card shows the remarks of 000002";
 }
 
 // A remark deleted from the toolbar goes only as it was read: one another workstation changed

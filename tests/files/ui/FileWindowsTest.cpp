@@ -20,6 +20,8 @@
 #include "FormTest.h"
 #include "TestSupport.h"
 #include "clients/ui/FormAdv.h"
+#include "clients/ui/FormLakoh.h"
+#include "clients/ui/FormLakohot.h"
 #include "core/ui/Pickers.h"
 #include "core/data/Database.h"
 #include "diary/ui/DiaryWindows.h"
@@ -467,6 +469,69 @@ TEST_F(FileWindowsTest, ALawyerCancelledInTheLawyerWindowIsNeitherNamedNorSaved)
   EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM ADVOCATE"_s).toInt(), 0);
 }
 
+// A client number the file window lacks, answered "yes": the client window opens to add a
+// client. Cancelled there, the file is not saved under a client the office does not have. With
+// the phone book's add form (a contact) open meanwhile, the client window is that same form:
+// what it adds for the file window is a client, that the client list shows.
+TEST_F(FileWindowsTest, AClientAddedFromTheFileWindowIsAClientAndOneCancelledIsNotSaved) {
+  fileLinks().addClient = [](QWidget* caller, QLineEdit* box, QLabel* label, const QString& number, bool) {
+    OpenPersonEntryToAdd(caller, box, label, PickTable{ctx().paths.MainMdbPath, u"LAKOH"_s}, number,
+                         [] { return formInstance<FormLakoh>(); });
+  };
+  mainSql(u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('02', 'פסק דין')"_s);
+  const struct {
+    const char* name;
+    bool phoneBookOpen;
+    bool cancelled;
+    QString fileClient;    // the file's LAKOHNUM after the file's OK
+    QStringList client55;  // NUM|LNAME|Simon2 of client 000055
+  } cases[] = {
+      {"cancelled", false, true, u"000007"_s, {}},
+      {"over the phone book's contact", true, false, u"000055"_s, {u"000055|לקוח|0"_s}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mainSql(u"DELETE FROM TIKIM"_s);
+    mainSql(u"DELETE FROM LAKOH"_s);
+    mainSql(u"INSERT INTO LAKOH (NUM, LNAME, FNAME, Simon2) VALUES ('000007', 'כהן', 'דן', '0')"_s);
+    mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM, SIMON1, AodNum) VALUES "
+            "('000001', '02', '000007', '0', '000000')"_s);
+    if (c.phoneBookOpen) {
+      FormPhoneBook::OpenFromMain()->AddLakoh();
+      settle();
+      ASSERT_EQ(loadedForm<FormLakoh>()->LakohKind, 1);
+    }
+    QPointer<FormFiles> form = openFileWindow(u"000001"_s);
+    ASSERT_TRUE(form);
+    answer_ = MsgYes;
+    typeOver(form->MyMaskEdBox[2], u"55"_s);
+    QTest::keyClick(form->MyMaskEdBox[2], Qt::Key_Tab);
+    settle();
+    QPointer<FormLakoh> client = loadedForm<FormLakoh>();
+    ASSERT_TRUE(client && client->isVisible()) << prompts().join(u" / "_s).toStdString();
+    activate(client);
+    typeOver(client->MyText[0], u"לקוח"_s);
+    QTest::mouseClick(c.cancelled ? client->CmdCancel : client->CmdOk, Qt::LeftButton);
+    settle();
+    shown_.clear();
+    activate(form);
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    settle();
+    if (c.cancelled) {
+      ASSERT_FALSE(shown_.empty());
+      EXPECT_TRUE(shown_.front().prompt.contains(u"אינו קיים"_s)) << shown_.front().prompt.toStdString();
+    }
+    EXPECT_EQ(scalar(u"SELECT LAKOHNUM FROM TIKIM"_s).toString(), c.fileClient);
+    QStringList stored;
+    for (const QVariantList& row :
+         Database::open(mainDb()).query(u"SELECT NUM, LNAME, Simon2 FROM LAKOH WHERE NUM = '000055'"_s).rows())
+      stored << row.at(0).toString() + u'|' + row.at(1).toString() + u'|' + row.at(2).toString();
+    EXPECT_EQ(stored, c.client55);
+    for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+    settle();
+  }
+}
+
 // Two workstations correct one file's execution-office number. The number is one column in four
 // boxes: the refused save takes the other's number in whole or keeps the typed one whole, never
 // the typed serial inside the other's office, year and check digit. A check digit that does not
@@ -521,6 +586,8 @@ TEST_F(FileWindowsTest, TheExecutionOfficeNumberIsTakenInOrKeptWholeAndItsCheckD
 // file that took the number meanwhile is not written over: the add proposes the next number.
 TEST_F(FileWindowsTest, AFileDeletedElsewhereKeepsTheTypedWorkAsANewFile) {
   mainSql(u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('02', 'פסק דין')"_s);
+  // The client the files are under: a file is saved only under a client the office has.
+  mainSql(u"INSERT INTO LAKOH (NUM, LNAME) VALUES ('000007', 'כהן')"_s);
   const struct {
     const char* name;
     QStringList meanwhile;

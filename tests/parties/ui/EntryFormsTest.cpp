@@ -96,6 +96,35 @@ TEST_F(EntryFormsTest, LeavingTheNumberBoxSwitchesBetweenUpdatingAndAdding) {
   EXPECT_EQ(QApplication::focusWidget(), number);
 }
 
+// A new debtor typed and its number box then visited (its own number typed again, or the box
+// only clicked into and left): what was typed stays and OK stores it.
+TEST_F(EntryFormsTest, VisitingTheNumberOfANewPartyKeepsWhatWasTyped) {
+  file(u"000001"_s);
+  for (const QString& retype : {u"1"_s, QString()}) {
+    SCOPED_TRACE(retype.toStdString());
+    mainSql(u"DELETE FROM HIAVIM"_s);
+    QPointer<FormHiavim> form = formInstance<FormHiavim>();
+    form->OpenForNewParty(nullptr);
+    showActive(form);
+    ASSERT_EQ(form->MyMaskEdBox(0)->displayText(), u"01"_s);
+    QTest::mouseClick(form->MyText(0), Qt::LeftButton);
+    for (QChar ch : u"כהן"_s) QTest::sendKeyEvent(QTest::Click, form->MyText(0), Qt::Key_unknown, QString(ch), {});
+    QTest::mouseClick(form->MyMaskEdBox(0), Qt::LeftButton);
+    if (!retype.isEmpty()) {
+      form->MyMaskEdBox(0)->selectAll();
+      QTest::keyClicks(form->MyMaskEdBox(0), retype);
+    }
+    leave(form->MyMaskEdBox(0));
+    EXPECT_EQ(form->MyText(0)->text(), u"כהן"_s);
+    answer_ = MsgNo;
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(column(u"SELECT NUMINTIK, LNAME FROM HIAVIM"_s), QStringList{u"01|כהן"_s});
+    if (form) form->close();
+    settle();
+  }
+}
+
 // A debtor brought in with empty resident and debtor-kind columns (as the execution-office
 // transfer and the conversions bring them) keeps the window's default meaning when the office
 // fixes only the street and presses OK; a stored answer stays what it was.

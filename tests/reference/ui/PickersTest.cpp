@@ -618,6 +618,50 @@ TEST_F(EditorTest, UpdatingAGeneralPrincipalTypeKeepsItsCode) {
   EXPECT_TRUE(shown_.empty());
 }
 
+// The principal-kind dialog shows only the kind it is opened for: open on a kind of class krs,
+// the update of a kind without a class shows none and OK leaves that kind without one; an add
+// opened over it starts without a class.
+TEST_F(EditorTest, ThePrincipalKindDialogShowsOnlyTheKindItIsOpenedFor) {
+  codes(u"SOGTIK"_s, {{u"09"_s, u"כללי"_s}});
+  mainSql(
+      u"INSERT INTO SOGKEREN_KLALI (SOG_TIK, CODE, NAME, HATAKH) VALUES ('09','01','קרן חוב','krn'), "
+      "('09','02','ריבית','krs'), ('09','03','עמלה',NULL)"_s);
+  FormSogim* editor = open();
+  editor->ComboTablesClick(10);
+  const auto update = [&](int row) {
+    editor->activateWindow();
+    editor->DBGridTable[10]->setCurrentIndex(editor->DataSog[10]->index(row, 0));
+    editor->ActionUpdate->trigger();
+    settle();
+    return loadedForm<FormSogKerenKlali>();
+  };
+  FormSogKerenKlali* dialog = update(1);
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_EQ(dialog->ComboHatakh->currentText(), u"krs"_s);
+  dialog = update(2);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->MyText0->text(), u"עמלה"_s);
+  EXPECT_EQ(dialog->ComboHatakh->currentText(), QString());
+  dialog->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+  QTest::mouseClick(dialog->MyText0, Qt::LeftButton);
+  QTest::keyClick(dialog->MyText0, Qt::Key_End);
+  for (QChar ch : u" שנתית"_s) QTest::sendKeyEvent(QTest::Click, dialog->MyText0, Qt::Key_unknown, QString(ch), {});
+  QTest::mouseClick(dialog->CmdOk, Qt::LeftButton);
+  settle();
+  EXPECT_EQ(column(u"SELECT CODE, NAME, COALESCE(HATAKH, '') FROM SOGKEREN_KLALI ORDER BY CODE"_s),
+            (QStringList{u"01|קרן חוב|krn"_s, u"02|ריבית|krs"_s, u"03|עמלה שנתית|"_s}));
+
+  dialog = update(1);
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_EQ(dialog->ComboHatakh->currentText(), u"krs"_s);
+  editor->activateWindow();
+  editor->ActionAdd->trigger();
+  settle();
+  EXPECT_EQ(dialog->MyText0->text(), QString());
+  EXPECT_EQ(dialog->ComboHatakh->currentText(), QString());
+}
+
 TEST_F(EditorTest, AddingAGeneralPrincipalTypeProposesTheNextCodeOfTheFileType) {
   codes(u"SOGTIK"_s, {{u"09"_s, u"כללי"_s}, {u"10"_s, u"אחר"_s}});
   mainSql(u"INSERT INTO SOGKEREN_KLALI (SOG_TIK, CODE, NAME) VALUES ('10','01','א'), ('10','07','ז')"_s);

@@ -21,6 +21,7 @@
 #include "core/ui/MsgBox.h"
 #include "core/ui/RecordsetModel.h"
 #include "reference/KontCodeTables.h"
+#include "reference/ui/CodePicker.h"
 #include "reference/ui/FeeScaleForm.h"
 #include "reference/ui/FormAhozRebit.h"
 #include "reference/ui/FormAhoziRibit.h"
@@ -881,6 +882,63 @@ TEST_F(RateWindowsTest, F9MarksTheEventsOnlyAndTheGridsAreReadOnly) {
   // The menu opens it on its first table again.
   EXPECT_EQ(ShowExecutionCodeTables(), form);
   EXPECT_EQ(form->CurTable, 0);
+}
+
+// The bank-table picker of the rate dialog left without a choice (Esc, "ביטול", the close box)
+// leaves the table typed in the code box, and its name: the period is stored under the table
+// typed, not under the picker's first table.
+TEST_F(RateWindowsTest, ThePeriodsTablePickerClosedWithoutAChoiceLeavesTheTableTyped) {
+  mainSql(u"INSERT INTO TAVLATBANK (CODE, NAME) VALUES ('01', 'פריים'), ('05', 'ליבור')"_s);
+  const struct {
+    const char* name;
+    std::function<void(FormSogTvltBnk*)> leavePicker;
+    QString from, to;
+  } cases[] = {
+      {"Esc", [](FormSogTvltBnk* p) { QTest::keyClick(p->DBGridList, Qt::Key_Escape); }, u"01/01/2024"_s,
+       u"31/01/2024"_s},
+      {"cancel", [](FormSogTvltBnk* p) { QTest::mouseClick(p->CmdCancel, Qt::LeftButton); }, u"01/02/2024"_s,
+       u"29/02/2024"_s},
+      {"close box", [](FormSogTvltBnk* p) { p->close(); }, u"01/03/2024"_s, u"31/03/2024"_s},
+  };
+  FormSogim* editor = editorOn(8);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    editor->ActionAdd->trigger();
+    settle();
+    QPointer<FormAhozRebit> period = loadedForm<FormAhozRebit>();
+    ASSERT_NE(period, nullptr);
+    period->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(period));
+    period->MyMaskEdBox[0]->setFocus();
+    period->MyMaskEdBox[0]->selectAll();
+    QTest::keyClicks(period->MyMaskEdBox[0], u"05"_s);
+    QTest::keyClick(period->MyMaskEdBox[0], Qt::Key_Tab);
+    settle();
+    ASSERT_EQ(period->LabelTavlaBank->text(), u"ליבור"_s);
+    period->MyMaskEdBox[0]->setFocus();
+    settle();
+    QTest::keyClick(period->MyMaskEdBox[0], Qt::Key_F2);
+    settle();
+    FormSogTvltBnk* picker = loadedForm<FormSogTvltBnk>();
+    ASSERT_TRUE(picker && picker->isVisible());
+    c.leavePicker(picker);
+    settle();
+    EXPECT_EQ(period->MyMaskEdBox[0]->displayText(), u"05"_s);
+    EXPECT_EQ(period->LabelTavlaBank->text(), u"ליבור"_s);
+    period->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(period));
+    for (const auto& [box, text] : {std::pair{1, c.from}, {2, c.to}, {3, u"4"_s}}) {
+      period->MyMaskEdBox[box]->setFocus();
+      period->MyMaskEdBox[box]->selectAll();
+      QTest::keyClicks(period->MyMaskEdBox[box], text);
+    }
+    QTest::mouseClick(period->CmdOk, Qt::LeftButton);
+    settle();
+    period->close();
+    settle();
+  }
+  EXPECT_EQ(column(u"SELECT TABLE_NUM, FROM_DT FROM TAVLATBANK_AHOZIM ORDER BY FROM_DT"_s),
+            (QStringList{u"05|2024-01-01"_s, u"05|2024-02-01"_s, u"05|2024-03-01"_s}));
 }
 
 // Cancel closes the rate dialog whatever its code box holds: the box's check does not hold

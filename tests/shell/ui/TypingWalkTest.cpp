@@ -1943,8 +1943,24 @@ TEST_F(TypingWalkTest, AWindowStoresIntoTheRecordItShowsWhateverAnotherWindowMad
   const EntryWindow bareJudgment = judgmentAfterFile2(
       u"FormPskDin (file 1's judgment without a date after file 2's)"_s,
       u"INSERT INTO PSKDIN (TikNum, TIKBITMISH) VALUES ('000001', 88)"_s, u"00|99|00||<null>|1|0||"_s);
+  // A new lawyer typed, its number box then clicked into and left before OK: the lawyer is
+  // stored as typed.
+  EntryWindow lawyerNumberVisited{.name = u"FormAdv (its number box visited before OK)"_s,
+                                  .open = entry(u"FormAdv"_s).open,
+                                  .order = {{u"MyText(0)"_s, u"לוי"_s},
+                                            {u"MyText(1)"_s, u"שרה"_s},
+                                            {u"MyMaskEdBox(0)"_s, {}, false, true}},
+                                  .save = u"CmdOk"_s,
+                                  .stored = {{u"SELECT LNAME, FNAME FROM ADVOCATE WHERE NUM = '000002'"_s,
+                                              u"לוי|שרה"_s}}};
+  // A remark typed on file 2, the card then moved to file 1 by its own number box, and saved.
+  EntryWindow remarkBeforeMove = entry(u"FormQuery2 (remarks)"_s);
+  remarkBeforeMove.name = u"FormQuery2 (a remark typed before the card moves)"_s;
+  remarkBeforeMove.order.first().keys = u"לבדוק כתובת חדשה"_s;
+  remarkBeforeMove.stored = {{u"SELECT TIKNUM, REM FROM REMARKS WHERE REM = 'לבדוק כתובת חדשה'"_s,
+                              u"000002|לבדוק כתובת חדשה"_s}};
   all << payment << newFile << deleteFile << diary << client << lawyer << madad << kind << laterRemark
-      << newJudgment << bareJudgment;
+      << newJudgment << bareJudgment << lawyerNumberVisited << remarkBeforeMove;
 
   enum class Move {
     None,
@@ -1954,7 +1970,9 @@ TEST_F(TypingWalkTest, AWindowStoresIntoTheRecordItShowsWhateverAnotherWindowMad
     CodeTablesAddBank,
     CodeTablesAddBankTable,
     ReportClient,
-    FileWindowLawyer
+    FileWindowLawyer,
+    // The card itself moved to another file by its own number box.
+    ThisCard
   };
   const struct {
     QString window;
@@ -1981,6 +1999,9 @@ TEST_F(TypingWalkTest, AWindowStoresIntoTheRecordItShowsWhateverAnotherWindowMad
       {u"FormSogTikBank"_s, Move::Card, other1},
       {u"FormQuery2 (remarks)"_s, Move::FileWindow, other1},
       {u"FormQuery2 (a remark begun after the move)"_s, Move::FileWindow, other1, false, beginRemark},
+      // A remark typed, the card moved to another file, then saved: it goes to its own file as typed.
+      {u"FormQuery2 (a remark typed before the card moves)"_s, Move::ThisCard, other1, false, {}, true},
+      {u"FormAdv (its number box visited before OK)"_s},
       {u"FormDiary (another entry)"_s},
       {u"FormLakoh (a client updated)"_s, Move::ReportClient},
       {u"FormAdv (a new lawyer after lawyer 1)"_s, Move::FileWindowLawyer, {}, true},
@@ -2038,9 +2059,13 @@ TEST_F(TypingWalkTest, AWindowStoresIntoTheRecordItShowsWhateverAnotherWindowMad
         onFile(other1, u"01"_s);
         if (QWidget* files = FormFiles::OpenFromCard(nullptr)) typeFileNumber(files, u"MyMaskEdBox(8)"_s, u"000009"_s);
         break;
+      case Move::ThisCard:
+        if (window) typeFileNumber(window, u"MaskEdBoxTik"_s, c.other);
+        break;
       case Move::None: break;
     }
-    if ((c.move == Move::Card || c.move == Move::FileWindow) && context().file.CurTikNum != c.other)
+    if ((c.move == Move::Card || c.move == Move::FileWindow || c.move == Move::ThisCard) &&
+        context().file.CurTikNum != c.other)
       found << e.name + u": the other window did not make file "_s + c.other + u" current"_s;
     if (!window) {
       found << e.name + u" closed when another window moved on"_s;
