@@ -186,6 +186,15 @@ class HapoalimTest : public HapoalimOffice {
     out += notice + QByteArray(300 - notice.size(), ' ') + "\r\n";
     return out;
   }
+  // The whole data file of the fixture's send of run 1123: header, records, mail lines, trailer.
+  QByteArray expectedSentFile() const {
+    const QByteArray header = record300(QByteArray("00123" "01234" "10000" "123456789") + QByteArray(16, '0') +
+                                            "20140312" "0905" "0000001" "2",
+                                        60);
+    const QByteArray trailer = QByteArray("00123" "01234" "50999" "123456789") + QByteArray(16, '9') +
+                               "000000015" "000000002" "\r\n";
+    return header + expectedRecords() + expectedMailLines() + trailer;
+  }
   int sendsRows() { return Database::open(bpl_).scalar(u"SELECT COUNT(*) FROM SENDS"_s).toInt(); }
   QByteArray unzip(const QString& archive, const QString& member) {
     QProcess p;
@@ -413,13 +422,7 @@ TEST_F(HapoalimTest, SendPacksCopiesAndRecordsWithTheSecretSealed) {
   EXPECT_EQ(result.archivePath, QDir(bnkHapFolder()).filePath(u"hb001123.zip"_s));
   EXPECT_TRUE(QFile::exists(path(u"dest/hb001123.zip"_s)));
   EXPECT_FALSE(QFile::exists(QDir(bnkHapFolder()).filePath(u"hb001123.txt"_s))) << "the text file goes";
-  const QByteArray header = record300(QByteArray("00123" "01234" "10000" "123456789") + QByteArray(16, '0') +
-                                          "20140312" "0905" "0000001" "2",
-                                      60);
-  const QByteArray trailer = QByteArray("00123" "01234" "50999" "123456789") + QByteArray(16, '9') +
-                             "000000015" "000000002" "\r\n";
-  EXPECT_EQ(unzip(path(u"dest/hb001123.zip"_s), u"hb001123.txt"_s).toStdString(),
-            (header + expectedRecords() + expectedMailLines() + trailer).toStdString());
+  EXPECT_EQ(unzip(path(u"dest/hb001123.zip"_s), u"hb001123.txt"_s).toStdString(), expectedSentFile().toStdString());
 
   const AdvInfo info = GetAdvInfo(bpl_);
   EXPECT_EQ(info.seduriNum, u"001"_s);
@@ -470,13 +473,7 @@ TEST_F(HapoalimTest, ASecondWorkstationSendingMeanwhileIsRefusedAndTheFirstSendA
   };
   SendBankHapoalem(first, store);
   EXPECT_TRUE(told.startsWith(u"תחנה אחרת שולחת כעת לבנק"_s)) << told.toStdString();
-  const QByteArray header = record300(QByteArray("00123" "01234" "10000" "123456789") + QByteArray(16, '0') +
-                                          "20140312" "0905" "0000001" "2",
-                                      60);
-  const QByteArray trailer = QByteArray("00123" "01234" "50999" "123456789") + QByteArray(16, '9') +
-                             "000000014" "000000002" "\r\n";
-  EXPECT_EQ(unzip(path(u"dest/hb001123.zip"_s), u"hb001123.txt"_s).toStdString(),
-            (header + expectedRecords() + expectedMailLines() + trailer).toStdString());
+  EXPECT_EQ(unzip(path(u"dest/hb001123.zip"_s), u"hb001123.txt"_s).toStdString(), expectedSentFile().toStdString());
   EXPECT_EQ(Database::open(bpl_).scalar(u"SELECT count(*) FROM SENDS"_s).toInt(), 1);
 }
 
