@@ -6,6 +6,7 @@
 #include <span>
 
 #include "core/data/Database.h"
+#include "core/data/RecordHelpers.h"
 #include "core/data/Recordset.h"
 #include "core/errors/GviaError.h"
 #include "core/input/NumberText.h"
@@ -54,13 +55,20 @@ struct BroughtRow {
   double scom = 0;
 };
 
-// The rows an action brought with it when it was added (AddAction): the actions numbered right
-// after it, one number each, whose codes come in the order of `codes` (each at most once) and
-// that still carry its date and debtor. An opening's fees (083, 028), a payment's parts (084,
-// 092, 082). An action saved with the marks takes only rows marked as brought: a row of such a
-// code typed by hand after it, even on its day and debtor, is not one of them. An action saved
-// before the marks were kept has unmarked parts, found by their place alone; a row saved since
-// as an action of its own is never one of them.
+// The rows an action brought with it when it was added (AddAction): an opening's fees (083,
+// 028), a payment's parts (084, 092, 082), whose codes come in the order of `codes` (each at
+// most once).
+//
+// An action saved with the marks owns the rows marked as brought that follow it in the file's
+// numbering, up to the first row that is not one: nothing else is ever numbered between an
+// action and its parts, since a new action takes the highest number plus one. A part deleted on
+// its own (a split corrected to 0) leaves a gap in the numbers, and a part corrected on its own
+// may hold another date or debtor; neither parts it from its action. A row of such a code typed
+// by hand after it is an action of its own (marked so) and never one of them.
+//
+// An action saved before the marks were kept has unmarked parts, found by their place alone:
+// the actions numbered right after it, one number each, that still carry its date and debtor;
+// a row saved since as an action of its own is never one of them.
 QList<BroughtRow> broughtRows(const Database& db, const QString& tikNum, const QVariant& actionRowId,
                               std::span<const int> codes) {
   QList<BroughtRow> rows;
@@ -70,8 +78,26 @@ QList<BroughtRow> broughtRows(const Database& db, const QString& tikNum, const Q
   bool ok = false;
   const qlonglong number = head.text(u"NUMINTIK"_s).trimmed().toLongLong(&ok);
   if (!ok) return rows;
-  const bool marked = head.text(u"SIMON2"_s) == kOwnAction;
   auto next = codes.begin();
+  // Takes a row of the code given when it comes next in `codes`; false ends the walk.
+  const auto take = [&](const QVariant& rowid, int code, double scom) {
+    while (next != codes.end() && *next != code) ++next;
+    if (next == codes.end()) return false;
+    rows.append({rowid, code, scom});
+    ++next;
+    return true;
+  };
+  if (head.text(u"SIMON2"_s) == kOwnAction) {
+    const Recordset after = db.query(
+        u"SELECT rowid, CODEPEOLA, Scom, SIMON2 FROM PEOLOT WHERE TIKNUM = ? AND CAST(NUMINTIK AS INTEGER) > ? "
+        "ORDER BY CAST(NUMINTIK AS INTEGER), rowid LIMIT ?"_s,
+        {tikNum, number, qlonglong(codes.size())});
+    for (const QVariantList& r : after.rows()) {
+      if (r.at(3).toString() != kBroughtRow) break;
+      if (!take(r.at(0), CodeValue(r.at(1).toString()), r.at(2).toDouble())) break;
+    }
+    return rows;
+  }
   for (qlonglong k = 1; k <= qlonglong(codes.size()) && next != codes.end(); ++k) {
     const Recordset r = db.query(
         u"SELECT rowid, CODEPEOLA, TARPEOLA, HiavNum, Scom, SIMON2 FROM PEOLOT "
@@ -79,14 +105,10 @@ QList<BroughtRow> broughtRows(const Database& db, const QString& tikNum, const Q
         {tikNum, numberText(number + k)});
     if (r.recordCount() == 0) break;
     const QString mark = r.text(u"SIMON2"_s);
-    if (marked ? mark != kBroughtRow : mark == kOwnAction || mark == kBroughtRow) break;
-    const int code = CodeValue(r.text(u"CODEPEOLA"_s));
-    while (next != codes.end() && *next != code) ++next;
-    if (next == codes.end()) break;
+    if (mark == kOwnAction || mark == kBroughtRow) break;
     if (r.text(u"TARPEOLA"_s) != head.text(u"TARPEOLA"_s) || r.text(u"HiavNum"_s) != head.text(u"HiavNum"_s))
       break;
-    rows.append({r.value(0), code, r.toDouble(u"Scom"_s)});
-    ++next;
+    if (!take(r.value(0), CodeValue(r.text(u"CODEPEOLA"_s)), r.toDouble(u"Scom"_s))) break;
   }
   return rows;
 }
@@ -144,6 +166,7 @@ QString NextActionNumber(const QString& mainPath, const QString& tikNum) {
 QString AddAction(const QString& mainPath, const QString& tikNum, const ActionEntry& entry) {
   const Database db = Database::open(mainPath);
   Transaction tx(db, Transaction::Mode::Immediate);
+  RequireTikOnRecord(db, tikNum);
   const QString first = NextActionNumber(mainPath, tikNum);
   qlonglong next = first.toLongLong();
   const int code = CodeValue(entry.code);
