@@ -408,8 +408,8 @@ void PartyEntryForm::CmdOk_Click() {
       // Another workstation saved under the same proposed number meanwhile, or the number is a
       // deleted debtor's that the file's actions still name.
       StageAndShowMsg(
-          u"המספר %1 תפוס בתיק (נקלט בינתיים, או שפעולות התיק עדיין רשומות על מי שנמחק במספר זה), לא "
-          u"נשמר דבר. הוצע המספר הפנוי הבא, נא אשר שוב."_s.arg(number),
+          u"המספר %1 כבר קיים בתיק (נקלט בינתיים, או שפעולות התיק עדיין רשומות על מי שנמחק במספר זה), "
+          u"לא נשמר דבר. הוצע המספר הפנוי הבא, נא אשר שוב."_s.arg(number),
           msg::OkOnly | msg::Exclamation | msg::Rtl, u"קליטה"_s);
       proposeNextNumber();
       focusNumberBox();
@@ -462,13 +462,6 @@ void PartyEntryForm::CmdDel_Click() {
       mode().clear();
       held_.reset();
       ClearFields();
-      // The number box no longer offers the number deleted: a new party goes under a free one.
-      if (proposeNextNumber()) {
-        mode() = u"Add"_s;
-        LabelAction->setText(texts_of_.addAction);
-        LabelStatus->setText(u"חדש"_s);
-        CmdDel->setEnabled(false);
-      }
     }
   }
   focusNumberBox();
