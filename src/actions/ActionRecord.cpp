@@ -7,6 +7,7 @@
 
 #include "core/data/BroughtRows.h"
 #include "core/data/Database.h"
+#include "core/data/RecordHelpers.h"
 #include "core/data/Recordset.h"
 #include "core/errors/GviaError.h"
 #include "core/input/NumberText.h"
@@ -93,6 +94,7 @@ QString NextActionNumber(const QString& mainPath, const QString& tikNum) {
 QString AddAction(const QString& mainPath, const QString& tikNum, const ActionEntry& entry) {
   const Database db = Database::open(mainPath);
   Transaction tx(db, Transaction::Mode::Immediate);
+  RequireTikOnRecord(db, tikNum);
   const QString first = NextActionNumber(mainPath, tikNum);
   qlonglong next = first.toLongLong();
   const int code = CodeValue(entry.code);

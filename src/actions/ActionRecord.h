@@ -65,14 +65,15 @@ void AddActionRow(const QString& mainPath, const QString& tikNum, const QString&
                   const QVariant& hiavNum, const QVariant& date, const QVariant& scom, const QVariant& sipor);
 // Rewrites the action of entry.numInTik and the file's status, in one transaction; false when
 // the file has no action of that number, and nothing is written. The rows the action brought
-// when it was added follow it: an opening's two fees (the 083 and 028 numbered right after it,
-// never another fee of the file) and a payment's parts (entry.split). A split that needs a part
+// when it was added follow it: an opening's two fees (the 083 and 028 it brought, never
+// another fee of the file) and a payment's parts (entry.split). A split that needs a part
 // the payment did not bring is refused (GviaError), and nothing is written. An action of that number that is not the one opened (entry.asRead: changed at
 // another workstation, or another action that took the number of a deleted one, as after a
 // backup put back) is refused with err::RecordDeleted, and nothing is written either.
 bool UpdateAction(const QString& mainPath, const QString& tikNum, const ActionEntry& entry);
 // Deletes the action of a number; an opening (by the code given) takes the fees it brought with
-// it, a payment its parts (the 084, 092 and 082 numbered right after it with its date and debtor).
+// it, a payment its parts (the 084, 092 and 082 it brought, found by their marks, whatever
+// was corrected or deleted among them since).
 // False when the file has no action of that number. With asRead (the action as the window read
 // it, ActionAsRead) the action goes only while it still holds those values: another action
 // under the number (another code: the one read was deleted and the number given again) counts

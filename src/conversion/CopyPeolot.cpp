@@ -152,8 +152,26 @@ CopyPeolotResult CopyPeolotFromDatabase(const QString& sourcePath, const QString
   // Each file's highest action number, read once in each step: no other workstation numbers an
   // action while the step holds the lock.
   QHash<QString, qint64> lastOf;
+  // Whether the register holds a file, asked once for each file in each step.
+  QHash<QString, bool> heldFile;
   for (const QVariantList& row : actions.rows) {
-    if (steps.open()) lastOf.clear();
+    if (steps.open()) {
+      lastOf.clear();
+      heldFile.clear();
+    }
+    // An action of a file the office does not hold is set aside: stored under its number, it
+    // would become the debt of the next file opened under that number.
+    const QString fileNumber = row[tik].toString();
+    auto held = heldFile.find(fileNumber);
+    if (held == heldFile.end())
+      held = heldFile.insert(fileNumber,
+                             db.scalar(u"SELECT 1 FROM TIKIM WHERE TikNum = ? LIMIT 1"_s, {row[tik]}).isValid());
+    if (!*held) {
+      ++result.notHeld;
+      if (!result.notHeldFiles.contains(fileNumber)) result.notHeldFiles << fileNumber;
+      steps.wrote();
+      continue;
+    }
     QVariantList key;
     QString keyText;
     for (int at : identity) {

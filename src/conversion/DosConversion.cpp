@@ -226,8 +226,9 @@ Typed inColumnType(const QVariant& v, FieldType type) {
 
 class TableCopy {
  public:
-  TableCopy(const Database& db, const TableRule& rule, const DbfTable& dbf, DosTableOutcome& out)
-      : db_(db), rule_(rule), dbf_(dbf), out_(out), columns_(targetColumns(db, rule.table)) {}
+  TableCopy(const Database& db, const TableRule& rule, const DbfTable& dbf, DosTableOutcome& out,
+            const QSet<QString>* files = nullptr)
+      : db_(db), rule_(rule), dbf_(dbf), out_(out), columns_(targetColumns(db, rule.table)), files_(files) {}
 
   // Why the file cannot be copied into its table, or empty. A file with more fields than its
   // table would lose values and is refused; one with fewer leaves the table's last columns at
@@ -279,7 +280,11 @@ class TableCopy {
       if (!rule_.lineColumn.isEmpty()) put(row, rule_.lineColumn, r + 1);
       // A record with a value that could not be read is not stored without it: the refusal
       // names the record and the field, and the table is taken again by the next run.
-      if (!recordRefused_) {
+      if (!recordRefused_ && !ofFileHeld(row)) {
+        ++out_.setAside;
+        const QString number = fileNumberOf(row);
+        if (!out_.setAsideFiles.contains(number)) out_.setAsideFiles << number;
+      } else if (!recordRefused_) {
         try {
           save(row);
           ++out_.rowsTaken;
@@ -375,6 +380,15 @@ class TableCopy {
       if (const auto value = treated(v, treat, name)) put(row, name, *value);
     }
   }
+  // The file number a row of a file's table names.
+  static QString fileNumberOf(const QVariantMap& row) {
+    for (auto it = row.cbegin(); it != row.cend(); ++it)
+      if (it.key().compare(u"TIKNUM"_s, Qt::CaseInsensitive) == 0) return it.value().toString().trimmed();
+    return {};
+  }
+  // Whether the row's file is one the register or the DOS files hold (every row, where the
+  // table is not a file's).
+  bool ofFileHeld(const QVariantMap& row) const { return !files_ || files_->contains(fileNumberOf(row)); }
   void save(const QVariantMap& row) {
     if (!rule_.settingsRow) {
       db_.insertRow(rule_.table, row);
@@ -396,6 +410,7 @@ class TableCopy {
   int record_ = 0;
   bool recordRefused_ = false;
   int done_ = 0;
+  const QSet<QString>* files_ = nullptr;  // the files a row of a file's table must belong to
 };
 
 // Which tables earlier runs took whole. (FIRST_ROW and LAST_ROW: the rows an older edition of
@@ -572,7 +587,7 @@ QString takenNumbers(const Database& db, const QString& folder, const QStringLis
 }
 
 DosTableOutcome convertFile(const Database& db, const QString& folder, const QString& file, const TableRule* rule,
-                            bool kont, const DosProgress& progress) {
+                            bool kont, const DosProgress& progress, const QSet<QString>* files = nullptr) {
   DosTableOutcome out;
   out.file = file;
   if (!rule) {
@@ -597,7 +612,7 @@ DosTableOutcome convertFile(const Database& db, const QString& folder, const QSt
     out.kind = DosTableOutcome::Kind::Empty;
     return out;
   }
-  TableCopy copy(db, *rule, *dbf, out);
+  TableCopy copy(db, *rule, *dbf, out, files);
   if (const QString fault = copy.mismatch(!kont); !fault.isEmpty()) {
     out.kind = DosTableOutcome::Kind::Refused;
     out.fault = fault;
@@ -655,11 +670,20 @@ DosRunResult runConversion(const QString& folder, const QString& dbPath, const Q
     for (qsizetype i = 0; i < qMin(tiks.size(), nums.size()); ++i) brought.append({tiks.at(i), nums.at(i)});
     RecordConvertedProceedings(db, brought);
   }
+  // The office's files and the DOS files: a row of a file's table (parties, sums, judgment,
+  // actions) that names another number is set aside.
+  QSet<QString> held;
+  if (!kont) {
+    for (const QVariantList& row : db.query(u"SELECT TikNum FROM TIKIM"_s).rows()) held.insert(row[0].toString().trimmed());
+    for (const QString& number : dbfTexts(folder, files, u"TIKIM.DBF"_s, u"TIKNUM"_s).value_or(QStringList()))
+      held.insert(number.trimmed());
+  }
   for (const QString& file : files) {
     const TableRule* rule = nullptr;
     for (const TableRule& r : rules)
       if (r.file.compare(file, Qt::CaseInsensitive) == 0) rule = &r;
-    result.tables << convertFile(db, folder, file, rule, kont, progress);
+    const bool ofFile = !kont && rule && rule->table != u"TIKIM"_s && rule->table != u"LAKOH"_s;
+    result.tables << convertFile(db, folder, file, rule, kont, progress, ofFile ? &held : nullptr);
   }
   // The once-only mark: only when every accepted file was taken whole, now or before. Until
   // then the opening sums stay where they are too: a table taken again would bring its opening
@@ -747,6 +771,9 @@ QString DosRunResult::report() const {
         break;
       case K::Converted:
         lines << u"%1: הועברו %2 מתוך %3 רשומות"_s.arg(t.file).arg(t.rowsTaken).arg(t.records);
+        if (t.setAside > 0)
+          lines << u"   %1 רשומות של תיקים שאינם במשרד ואינם בקובץ התיקים לא הועברו (תיקים: %2)"_s.arg(t.setAside)
+                       .arg(someOf(t.setAsideFiles));
         if (t.refusedCount > 0) {
           lines << u"   לא נקלטו %1 ערכים או רשומות:"_s.arg(t.refusedCount);
           for (const DosRefusal& r : t.refusals) lines << u"   רשומה %1: %2"_s.arg(r.record).arg(r.what);

@@ -29,6 +29,10 @@ struct DosTableOutcome {
   int refusedCount = 0;          // every refused value or row
   QList<DosRefusal> refusals;    // the first of them
   QString fault;                 // why a Refused table was not read
+  // Records of a file that neither the register nor the DOS files hold: set aside, not written
+  // (the next file opened under such a number would take them over), and the numbers they name.
+  int setAside = 0;
+  QStringList setAsideFiles;
   // Taken whole: every record became a row with every value.
   bool whole() const { return kind == Kind::Converted && refusedCount == 0; }
 };

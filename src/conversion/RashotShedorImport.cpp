@@ -6,6 +6,7 @@
 
 #include "core/data/Database.h"
 #include "core/data/FileLock.h"
+#include "core/data/RecordHelpers.h"
 #include "core/data/Recordset.h"
 #include "core/data/SteppedImport.h"
 #include "core/errors/GviaError.h"
@@ -121,10 +122,9 @@ RashotShedorResult ImportRashotShedor(const QString& mainPath, const XlsSheet& s
   for (qsizetype i = 0; i < sheet.rows.size(); ++i) {
     const QVariantList& row = sheet.rows[i];
     // Each step numbers on from the highest file number under its own lock: another
-    // workstation may have opened a file since the step before.
-    if (steps.open())
-      running =
-          db.scalar(u"SELECT MAX(CAST(TikNum AS INTEGER)) FROM TIKIM WHERE TikNum GLOB '[0-9]*'"_s).toLongLong();
+    // workstation may have opened a file since the step before. A number under which rows
+    // remain without their file is passed over, as for a file opened by hand.
+    if (steps.open()) running = HighestTikNumInUse(db);
     const int sheetRow = int(i) + 2;  // the titles are the sheet's first row
     const QVariant kishor = textOrNull(row.value(1), 12);
     const QVariant sum = row.value(20).isNull() ? QVariant() : QVariant(*cellNumber(row.value(20)).value);

@@ -12,6 +12,7 @@
 #include "conversion/DosFolder.h"
 #include "core/data/DataAccess.h"
 #include "core/data/Database.h"
+#include "core/data/RecordHelpers.h"
 #include "core/data/SteppedImport.h"
 #include "core/errors/GviaError.h"
 #include "core/input/NumberText.h"
@@ -136,8 +137,10 @@ class ExportFile {
       db_.insertRow(r.table, r.values);
     r.open = false;
   }
+  // A number under which rows remain without their file counts as held: the file imported
+  // under it would take them over.
   bool tikExists(const QString& num) const {
-    return db_.scalar(u"SELECT 1 FROM TIKIM WHERE TikNum = ?"_s, {num}).isValid();
+    return db_.scalar(u"SELECT 1 FROM TIKIM WHERE TikNum = ?"_s, {num}).isValid() || TikHasRows(db_, num);
   }
   // The file's number from its first line; false when the file is already in the register.
   bool startFile(const QString& value) {

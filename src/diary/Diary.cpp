@@ -9,6 +9,7 @@
 #include "core/data/RecordHelpers.h"
 #include "core/errors/GviaError.h"
 #include "core/input/CodeLookup.h"
+#include "core/input/NumberText.h"
 
 namespace gvia {
 
@@ -109,6 +110,8 @@ int AddDiaryEntry(const QString& mainPath, DiaryEntry& entry) {
   requireDates(entry);
   const Database db = Database::open(mainPath);
   Transaction tx(db, Transaction::Mode::Immediate);
+  // A reminder of a file goes only to a file the register holds; one of no file ("000000") to none.
+  if (leadingValue(entry.tikNum) != 0) RequireTikOnRecord(db, entry.tikNum);
   entry.num = db.scalar(u"SELECT COALESCE(MAX(NUM), 0) + 1 FROM DIARY"_s).toInt();
   db.insertRow(u"DIARY"_s, entryValues(entry));
   tx.commit();

@@ -1,6 +1,7 @@
 #include "filecard/FileRemarks.h"
 
 #include "core/data/Database.h"
+#include "core/data/RecordHelpers.h"
 
 namespace gvia {
 
@@ -17,6 +18,7 @@ Recordset FileRemarks(const QString& path, const QString& tikNum) {
 qint64 AddRemark(const QString& path, const QString& tikNum, const QString& text, const QDate& workDate) {
   const Database db = Database::open(path);
   Transaction transaction(db, Transaction::Mode::Immediate);
+  RequireTikOnRecord(db, tikNum);
   const QVariant highest = db.scalar(u"SELECT MAX(REM_NUM) FROM REMARKS WHERE TIKNUM = ?"_s, {tikNum});
   const qint64 number = highest.isNull() ? 1 : highest.toLongLong() + 1;
   db.exec(u"INSERT INTO REMARKS (TIKNUM, REM_NUM, REM_TAR, REM) VALUES (?, ?, ?, ?)"_s,

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/data/Database.h"
+#include "core/data/RecordHelpers.h"
 #include "core/data/Recordset.h"
 #include "core/data/SchemaHelpers.h"
 #include "core/errors/GviaError.h"
@@ -13,18 +14,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The highest number of a six-digit number column plus one. Rows whose number is not a
-// number count as 0, so a stray value never blocks the next number.
-QString nextSixDigitNumber(const QString& path, const QString& table, const QString& field,
-                           const QString& what) {
-  const QVariant highest = Database::open(path).scalar(
-      u"SELECT max(CAST(%2 AS INTEGER)) FROM %1"_s.arg(quoteName(table), quoteName(field)));
-  const qlonglong next = highest.isNull() ? 1 : highest.toLongLong() + 1;
-  if (next > 999999)
-    throw GviaError(err::General, u"אין מספר %1 פנוי: המספר הגבוה הוא כבר 999999."_s.arg(what));
-  return u"%1"_s.arg(next, 6, 10, QLatin1Char('0'));
-}
-
 QString twoDigits(const QVariant& value) {
   if (value.isNull() || value.toString().trimmed().isEmpty()) return u"00"_s;
   return u"%1"_s.arg(value.toString().trimmed().toInt(), 2, 10, QLatin1Char('0'));
@@ -33,7 +22,11 @@ QString twoDigits(const QVariant& value) {
 }  // namespace
 
 QString NextTikNum(const QString& mainPath) {
-  return nextSixDigitNumber(mainPath, u"TIKIM"_s, u"TikNum"_s, u"תיק"_s);
+  // Rows left under a number no file holds (an import's, or a window's saved after its file
+  // was deleted) keep the number taken: a new file under it would inherit them.
+  const qlonglong highest = HighestTikNumInUse(Database::open(mainPath));
+  if (highest + 1 > 999999) throw GviaError(err::General, u"אין מספר תיק פנוי: המספר הגבוה הוא כבר 999999."_s);
+  return u"%1"_s.arg(highest + 1, 6, 10, QLatin1Char('0'));
 }
 
 QString NextAdvNum(const QString& mainPath) {

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include "core/data/Database.h"
+#include "core/data/RecordHelpers.h"
 #include "core/data/Recordset.h"
 #include "core/data/SchemaHelpers.h"
 #include "core/errors/GviaError.h"
@@ -96,7 +97,10 @@ TikSave AddTik(const QString& path, const TikRecord& record) {
   const Database db = Database::open(path);
   try {
     Transaction tx(db, Transaction::Mode::Immediate);
-    if (db.scalar(u"SELECT 1 FROM TIKIM WHERE TikNum = ?"_s, {record.TikNum}).isValid())
+    // A number under which rows remain without their file is taken too: a file opened under it
+    // would inherit them.
+    if (db.scalar(u"SELECT 1 FROM TIKIM WHERE TikNum = ?"_s, {record.TikNum}).isValid() ||
+        TikHasRows(db, record.TikNum))
       return TikSave::NumberTaken;
     InsertNewTik(db, valuesOf(record));
     tx.commit();

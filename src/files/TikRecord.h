@@ -74,7 +74,8 @@ void InsertNewTik(const Database& db, QVariantMap row);
 
 enum class TikSave { Saved, NumberTaken, NotFound };
 // Adds a new file; a number that another file already has (also one that another workstation
-// took a moment ago) is NumberTaken and nothing is written.
+// took a moment ago), or under which rows of a file no longer there remain, is NumberTaken and
+// nothing is written.
 TikSave AddTik(const QString& path, const TikRecord& record);
 // Writes the file's columns over the row held (record.held), only while its columns still hold
 // what was read: one changed or deleted meanwhile at another workstation is refused with

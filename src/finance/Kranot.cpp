@@ -7,6 +7,7 @@
 #include "core/data/DataAccess.h"
 #include "core/data/Database.h"
 #include "core/data/IndexedTable.h"
+#include "core/data/RecordHelpers.h"
 #include "core/errors/GviaError.h"
 #include "core/input/NumberText.h"
 #include "parties/PartyRecords.h"
@@ -74,6 +75,7 @@ bool NumberedRows::add(const QVariantMap& values) const {
   const QVariant taken = db.scalar(u"SELECT 1 FROM %1 WHERE TIKNUM = ? AND NUMINTIK = ? LIMIT 1"_s.arg(table),
                                    {values.value(u"TIKNUM"_s), values.value(u"NUMINTIK"_s)});
   if (taken.isValid()) return false;
+  RequireTikOnRecord(db, values.value(u"TIKNUM"_s).toString());
   db.insertRow(table, values);
   transaction.commit();
   return true;

@@ -5,6 +5,7 @@
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
 #include "core/data/Database.h"
+#include "core/data/RecordHelpers.h"
 #include "core/input/NumberText.h"
 
 namespace gvia {
@@ -76,6 +77,7 @@ bool writeHeld(const QString& tikNum, QVariantMap values, const std::optional<He
     db.updateRow(u"MESHKNT"_s, held->rowid, values, held->asRead);
   } else {
     if (db.scalar(u"SELECT 1 FROM MESHKNT WHERE TIKNUM = ? LIMIT 1"_s, {tikNum}).isValid()) return false;
+    RequireTikOnRecord(db, tikNum);
     values.insert(u"TIKNUM"_s, tikNum);
     db.insertRow(u"MESHKNT"_s, values);
   }
@@ -127,6 +129,7 @@ std::optional<QString> AddPropertyRow(PropertyList list, const QString& tikNum) 
     highest = std::max(highest, int(leadingValue(r.text(u"SIDURI"_s))));
   if (highest >= kMostRows || rows.recordCount() >= kMostRows) return std::nullopt;
   const QString number = siduri(highest + 1);
+  RequireTikOnRecord(db, tikNum);
   db.insertRow(propertyTable(list), {{u"TIKNUM"_s, tikNum}, {u"SIDURI"_s, number}});
   transaction.commit();
   return number;

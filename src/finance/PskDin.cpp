@@ -6,6 +6,7 @@
 #include "core/context/AppContext.h"
 #include "core/data/Database.h"
 #include "core/data/IndexedTable.h"
+#include "core/data/RecordHelpers.h"
 #include "core/input/InputChecks.h"
 #include "core/input/NumberText.h"
 
@@ -47,6 +48,7 @@ bool AddPskDin(const QVariantMap& values) {
   Transaction transaction(db, Transaction::Mode::Immediate);
   if (db.scalar(u"SELECT 1 FROM PSKDIN WHERE TikNum = ? LIMIT 1"_s, {values.value(u"TikNum"_s)}).isValid())
     return false;
+  RequireTikOnRecord(db, values.value(u"TikNum"_s).toString());
   db.insertRow(u"PSKDIN"_s, values);
   transaction.commit();
   return true;

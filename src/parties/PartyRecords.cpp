@@ -4,6 +4,7 @@
 #include "core/data/DataAccess.h"
 #include "core/data/Database.h"
 #include "core/data/IndexedTable.h"
+#include "core/data/RecordHelpers.h"
 #include "core/input/NumberText.h"
 
 namespace gvia {
@@ -58,6 +59,14 @@ bool AddParty(PartyKind kind, const QVariantMap& values) {
   const QVariant taken = db.scalar(u"SELECT 1 FROM %1 WHERE TIKNUM = ? AND NUMINTIK = ? LIMIT 1"_s.arg(table),
                                    {values.value(u"TIKNUM"_s), values.value(u"NUMINTIK"_s)});
   if (taken.isValid()) return false;
+  RequireTikOnRecord(db, values.value(u"TIKNUM"_s).toString());
+  // A deleted debtor's number stays taken while the file's actions name it (NextPartyNumber):
+  // a debtor added under it would take over its payments and deliveries.
+  if (kind == PartyKind::Hiav &&
+      db.scalar(u"SELECT 1 FROM PEOLOT WHERE TikNum = ? AND HiavNum = ? LIMIT 1"_s,
+                {values.value(u"TIKNUM"_s), values.value(u"NUMINTIK"_s)})
+          .isValid())
+    return false;
   db.insertRow(table, values);
   transaction.commit();
   return true;

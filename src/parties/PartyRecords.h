@@ -32,7 +32,9 @@ std::optional<Recordset> FindParty(PartyKind kind, const QString& tikNum, const 
 
 // Adds a party with the columns given (TIKNUM and NUMINTIK among them) in one transaction.
 // A number that is already taken in the file (another workstation saved under the same
-// proposed number in the meantime) is refused: false, and nothing is written.
+// proposed number in the meantime, or, for a debtor, one deleted whose number the file's
+// actions still name) is refused: false, and nothing is written. A file that TIKIM does not
+// hold is refused with a GviaError (RequireTikOnRecord).
 bool AddParty(PartyKind kind, const QVariantMap& values);
 // Rewrites the columns given on the party a window holds (its row id and the row as read) in one
 // transaction. A party deleted or changed meanwhile at another workstation, or another party

@@ -20,6 +20,12 @@ using namespace Qt::StringLiterals;
 
 class CopyPeolotTest : public OfficeTest {
  protected:
+  // The files whose actions the sources bring are the office's own: an action of a file the
+  // office does not hold is set aside.
+  void SetUp() override {
+    OfficeTest::SetUp();
+    mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000001', '02'), ('000002', '02'), ('000009', '02')"_s);
+  }
   // Another office's database with an actions table laid out as ours.
   QString source() {
     const QString p = path(u"other.db"_s);

@@ -153,7 +153,8 @@ TEST_F(DosConversionTest, NumbersTheRegisterHasRefuseTheRunBeforeAnyTableIsCopie
        [&] { writeDbf(dbf(u"PEOLOT.DBF"_s), kPeolotFields, {payment("000007"), payment("000001")}); },
        {u"000001"_s},
        {u"000007"_s},
-       "/24000.0/"},
+       // Into a register without those numbers they are set aside: no file holds them.
+       "/0.0/"},
       {"a file number the DOS file repeats",
        [&] {
          writeDbf(dbf(u"TIKIM.DBF"_s), kTikimFields,
@@ -277,6 +278,9 @@ TEST_F(DosConversionTest, AnotherWorkstationSavesWhileALongTableIsConverted) {
     rows.append({QByteArray("000001"), double(i + 1), QByteArray("013"), QByteArray("01"), QDate(2005, 1, 2),
                  10.0, QVariant(), QVariant()});
   writeDbf(dbf(u"PEOLOT.DBF"_s), kPeolotFields, rows);
+  // The DOS file of the actions, and the office's own file that the other workstation works in.
+  writeDbf(dbf(u"TIKIM.DBF"_s), kTikimFields, {tikimRow("000001", QDate(2004, 3, 15), {}, {})});
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000009', '02')"_s);
   ActionEntry entry;
   entry.code = u"013"_s;
   entry.date = QDate(2024, 3, 5);

@@ -176,6 +176,17 @@ TEST_F(ZimrakImportTest, AFileAlreadyInTheRegisterOrWithABadValueWritesNothing) 
   EXPECT_TRUE(second.summary().contains(u"נכשלו"_s));
 }
 
+// A file deleted from the register that left a payment under its number: the export file of that
+// number is not made a new file over it, which would take the payment over.
+TEST_F(ZimrakImportTest, ANumberUnderWhichRowsRemainIsNotImportedOver) {
+  mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, Scom) VALUES ('012345', '00001', '080', 700)"_s);
+  write(u"12345.tik"_s, layoutA(sampleA()));
+  const ZimrakRun run = importer().run(folder_, false, u"00000"_s, QDate(2010, 1, 1));
+  ASSERT_EQ(run.files.size(), 1);
+  EXPECT_EQ(run.files[0].kind, Kind::AlreadyThere);
+  EXPECT_EQ(rows(u"SELECT COUNT(*) FROM TIKIM"_s), QStringList{u"0"_s});
+}
+
 // Sums that carry the whole fraction of a double are read to the agora; a sum that is no number,
 // or one too long to keep exactly, refuses the file naming its line and field, and nothing of
 // the file is written: no sum is ever taken as 0 or left out.

@@ -77,6 +77,7 @@ TEST(RemarkLimitTest, ARemarkOf30IsKeptWholeALongerOneCutAt30) {
 }
 
 TEST_F(KranotTest, AddRefusesATakenNumberUpdateKeepsUnwrittenColumnsDeleteTouchesOneRow) {
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000001', '02'), ('000002', '02')"_s);
   keren(u"000001"_s, u"01"_s, 500);
   keren(u"000002"_s, u"01"_s, 700);
   KerenEntry entry{u"000001"_s, u"01"_s, u"01"_s, QString(), u"0.00"_s, 0, {}, u"03"_s, {}, u"new"_s, {}};
@@ -228,6 +229,7 @@ using namespace Qt::StringLiterals;
 class PskDinTest : public test::OfficeTest {};
 
 TEST_F(PskDinTest, ColumnsAndSaveStoreAnEmptiedDateAndYearEmpty) {
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000001', '02')"_s);
   PskDinEntry entry{u"000001"_s, u"05"_s, u"12345-06-12"_s, u"6"_s, u"29"_s, u"15/03/2024"_s,
                     2,           true,    u"link"_s,        u"AB"_s};
   QVariantMap values = PskDinColumns(entry);

@@ -11,6 +11,11 @@ using namespace Qt::StringLiterals;
 
 class MeshkntTest : public test::OfficeTest {
  protected:
+  // The mortgage files the tests write under.
+  void SetUp() override {
+    test::OfficeTest::SetUp();
+    mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000008', '08'), ('000009', '08'), ('000010', '08')"_s);
+  }
   void vehicle(const QString& tik, const QString& siduri, const QString& num) {
     mainSql(u"INSERT INTO RCHV (TIKNUM, SIDURI, NUM) VALUES (?, ?, ?)"_s, {tik, siduri, num});
   }

@@ -68,6 +68,7 @@ TEST_F(PartyRecordsTest, ADeletedDebtorsNumberThatActionsNameIsNotProposedAgain)
 }
 
 TEST_F(PartyRecordsTest, AddingUnderATakenNumberWritesNothing) {
+  file(u"000001"_s);
   debtor(u"000001"_s, u"01"_s, u"ראשון"_s);
   const QVariantMap second{{u"TIKNUM"_s, u"000001"_s}, {u"NUMINTIK"_s, u"02"_s}, {u"LNAME"_s, u"שני"_s}};
   EXPECT_TRUE(AddParty(PartyKind::Hiav, second));

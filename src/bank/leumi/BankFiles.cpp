@@ -7,6 +7,7 @@
 #include "bank/leumi/BankMessageFile.h"
 #include "core/data/DataAccess.h"
 #include "core/data/Database.h"
+#include "core/data/RecordHelpers.h"
 #include "core/data/SchemaHelpers.h"
 #include "core/errors/GviaError.h"
 #include "core/input/CodeLookup.h"
@@ -262,6 +263,9 @@ QString TransfareTik(const QString& mainPath, const QString& advBankPath, const 
   const bool linkedNowLive = !linkedNow.isEmpty() && InternalFileExists(mainPath, linkedNow);
   if (overwrite ? linkedNow != tikNum : linkedNowLive)
     throw GviaError(err::General, u"תיק הבנק %1/%2 הועבר בינתיים מתחנה אחרת."_s.arg(number, serial));
+  // The internal file deleted since the question: its debtors and debts are not written under
+  // a number that no file holds.
+  if (overwrite) RequireTikOnRecord(db, tikNum);
 
   const QVariantMap common{{u"Sog_Tik"_s, u"77"_s},
                            {u"AodNum"_s, u"%1"_s.arg(curAodNum.trimmed().toInt(), 6, 10, QLatin1Char('0'))},
@@ -366,6 +370,7 @@ void SaveBankTie(const QString& mainPath, const QString& tikNum, const BankTieDe
   } else {
     if (db.scalar(u"SELECT rowid FROM BANK_11 WHERE TIKNUM = ? LIMIT 1"_s, {tikNum}).isValid())
       throw GviaError(err::RecordDeleted, u"פרטי הבנק של התיק נשמרו בינתיים בתחנה אחרת, ולכן דבר לא נשמר."_s);
+    RequireTikOnRecord(db, tikNum);
     db.insertRow(u"BANK_11"_s, values);
   }
   tx.commit();

@@ -71,7 +71,12 @@ void FormCopyMdbData::CmdCopy_Click() {
                                                             QEventLoop::ExcludeUserInputEvents);
                                                       });
     ProgressBar1->setVisible(false);
-    QString message = u"ההעתקה הסתיימה בהצלחה!\nהועתקו %1 פעולות"_s.arg(r.copied);
+    QString message = r.notHeld > 0 ? u"ההעתקה הסתיימה.\nהועתקו %1 פעולות"_s.arg(r.copied)
+                                    : u"ההעתקה הסתיימה בהצלחה!\nהועתקו %1 פעולות"_s.arg(r.copied);
+    if (r.notHeld > 0)
+      message += u"\n%1 פעולות של תיקים שאינם רשומים במשרד לא הועתקו (תיקים: %2); יש לפתוח את התיקים ולהעתיק שוב"_s.arg(
+          r.notHeld)
+                     .arg(r.notHeldFiles.join(u", "_s));
     if (r.skipped > 0)
       message += u"\n%1 פעולות שכבר נמצאות במשרד (הועתקו בעבר) לא הועתקו שוב"_s.arg(r.skipped);
     if (r.takenOut > 0)

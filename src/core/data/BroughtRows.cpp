@@ -36,8 +36,29 @@ QList<BroughtRow> BroughtRows(const Database& db, const QString& tikNum, const Q
   bool ok = false;
   const qlonglong number = head.text(u"NUMINTIK"_s).trimmed().toLongLong(&ok);
   if (!ok) return rows;
-  const bool marked = head.text(u"SIMON2"_s) == kOwnActionMark;
   auto next = codes.begin();
+  // Takes a row of the code given when it comes next in `codes`; false ends the walk.
+  const auto take = [&](const QVariant& rowid, int code, double scom) {
+    while (next != codes.end() && *next != code) ++next;
+    if (next == codes.end()) return false;
+    rows.append({rowid, code, scom});
+    ++next;
+    return true;
+  };
+  if (head.text(u"SIMON2"_s) == kOwnActionMark) {
+    // The rows marked as brought that follow the action in the file's numbering, up to the first
+    // that is not one: a part deleted on its own leaves a gap, a part corrected on its own may
+    // hold another date or debtor, and neither parts it from its action.
+    const Recordset after = db.query(
+        u"SELECT rowid, CODEPEOLA, Scom, SIMON2 FROM PEOLOT WHERE TIKNUM = ? AND CAST(NUMINTIK AS INTEGER) > ? "
+        "ORDER BY CAST(NUMINTIK AS INTEGER), rowid LIMIT ?"_s,
+        {tikNum, number, qlonglong(codes.size())});
+    for (const QVariantList& r : after.rows()) {
+      if (r.at(3).toString() != kBroughtRowMark) break;
+      if (!take(r.at(0), int(leadingValue(r.at(1).toString())), r.at(2).toDouble())) break;
+    }
+    return rows;
+  }
   for (qlonglong k = 1; k <= qlonglong(codes.size()) && next != codes.end(); ++k) {
     const Recordset r = db.query(
         u"SELECT rowid, CODEPEOLA, TARPEOLA, HiavNum, Scom, SIMON2 FROM PEOLOT "
@@ -45,14 +66,10 @@ QList<BroughtRow> BroughtRows(const Database& db, const QString& tikNum, const Q
         {tikNum, numberText(number + k)});
     if (r.recordCount() == 0) break;
     const QString mark = r.text(u"SIMON2"_s);
-    if (marked ? mark != kBroughtRowMark : mark == kOwnActionMark || mark == kBroughtRowMark) break;
-    const int code = int(leadingValue(r.text(u"CODEPEOLA"_s)));
-    while (next != codes.end() && *next != code) ++next;
-    if (next == codes.end()) break;
+    if (mark == kOwnActionMark || mark == kBroughtRowMark) break;
     if (r.text(u"TARPEOLA"_s) != head.text(u"TARPEOLA"_s) || r.text(u"HiavNum"_s) != head.text(u"HiavNum"_s))
       break;
-    rows.append({r.value(0), code, r.toDouble(u"Scom"_s)});
-    ++next;
+    if (!take(r.value(0), int(leadingValue(r.text(u"CODEPEOLA"_s))), r.toDouble(u"Scom"_s))) break;
   }
   return rows;
 }

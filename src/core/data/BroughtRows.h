@@ -44,12 +44,14 @@ struct BroughtRow {
   double scom = 0;
 };
 
-// The rows an action (by its rowid) brought with it when it was added: the actions numbered
-// right after it, one number each, whose codes come in the order of `codes` (each at most once)
-// and that still carry its date and debtor. An action saved with the marks takes only rows
-// marked as brought: a row of such a code typed by hand after it, even on its day and debtor, is
-// not one of them. An action saved before the marks were kept has unmarked parts, found by
-// their place alone; a row saved since as an action of its own is never one of them.
+// The rows an action (by its rowid) brought with it when it was added, whose codes come in the
+// order of `codes` (each at most once). An action saved with the marks owns the rows marked as
+// brought that follow it in the file's numbering, up to the first row that is not one: nothing
+// else is ever numbered between an action and its parts, since a new action takes the highest
+// number plus one; a row of such a code typed by hand after it is an action of its own (marked
+// so). An action saved before the marks were kept has unmarked parts, found by their place
+// alone: the actions numbered right after it, one number each, that still carry its date and
+// debtor; a row saved since as an action of its own is never one of them.
 QList<BroughtRow> BroughtRows(const Database& db, const QString& tikNum, const QVariant& actionRowId,
                               std::span<const int> codes);
 

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <algorithm>
 
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
@@ -130,15 +131,15 @@ QStringList tablesWithColumn(const Database& db, const QString& column) {
 }
 QStringList tablesWithTikNum(const Database& db) { return tablesWithColumn(db, u"TIKNUM"_s); }
 
-bool tikHasRows(const Database& db, const QString& tikNum) {
+}  // namespace
+
+bool TikHasRows(const Database& db, const QString& tikNum) {
   for (const QString& table : tablesWithTikNum(db))
     if (!db.scalar(u"SELECT 1 FROM %1 WHERE TIKNUM = ? LIMIT 1"_s.arg(quoteName(table)), {tikNum}).isNull())
       return true;
   return TableExists(db.path(), u"DOCS"_s) &&
          !db.scalar(u"SELECT 1 FROM DOCS WHERE TIK = ? LIMIT 1"_s, {tikNum}).isNull();
 }
-
-}  // namespace
 
 void DeleteTikAllData(const QString& tikNum, const HeldRow& asRead) {
   static const QRegularExpression digits(u"^[0-9]+$"_s);
@@ -201,6 +202,27 @@ void DeleteTikAllData(const QString& tikNum, const HeldRow& asRead) {
   if (!aside.isEmpty()) RemoveFolderTree(aside);
 }
 
+void RequireTikOnRecord(const Database& db, const QString& tikNum) {
+  if (db.scalar(u"SELECT 1 FROM TIKIM WHERE TikNum = ? LIMIT 1"_s, {tikNum}).isValid()) return;
+  throw GviaError(err::General,
+                  u"התיק %1 אינו קיים עוד (נמחק), ולכן לא נשמר דבר. יש לסגור את החלון ולפתוח תיק קיים."_s.arg(tikNum));
+}
+
+qlonglong HighestTikNumInUse(const Database& db) {
+  QList<std::pair<QString, QString>> columns;
+  for (const QString& table : tablesWithTikNum(db)) columns.append({table, u"TIKNUM"_s});
+  for (const QString& table : tablesWithColumn(db, u"PNIMI_TIK"_s)) columns.append({table, u"PNIMI_TIK"_s});
+  if (TableExists(db.path(), u"DOCS"_s)) columns.append({u"DOCS"_s, u"TIK"_s});
+  qlonglong highest = 0;
+  for (const auto& [table, column] : columns) {
+    const QString number = u"CAST(%1 AS INTEGER)"_s.arg(quoteName(column));
+    highest = std::max(highest, db.scalar(u"SELECT max(%2) FROM %1 WHERE %2 BETWEEN 1 AND 999999"_s.arg(
+                                              quoteName(table), number))
+                                    .toLongLong());
+  }
+  return highest;
+}
+
 QStringList FinishTikDeletions() {
   QStringList finished;
   const QString documents = ctx().paths.DocumentsPath;
@@ -214,7 +236,7 @@ QStringList FinishTikDeletions() {
     const QString tikNum = m.captured(1);
     const QString aside = QDir(documents).filePath(entry);
     const QString folder = QDir(documents).filePath(tikNum);
-    if (!tikHasRows(db, tikNum)) {
+    if (!TikHasRows(db, tikNum)) {
       // The rows went: the deletion had committed and only the folder was left to remove.
       RemoveFolderTree(aside);
     } else if (!QDir(folder).exists()) {

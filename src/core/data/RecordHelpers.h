@@ -6,6 +6,7 @@
 #include <QVariantList>
 #include <functional>
 
+#include "core/data/Database.h"
 #include "core/data/Recordset.h"
 
 // Small record-level services shared by the entry forms, the indexes, the menus and the fix
@@ -72,6 +73,22 @@ void FillNullField(const QString& path, const QString& table, const QString& fie
 // err::RecordDeleted and the file, its rows and its folder stay as they are. A held row of
 // another file than the number given is refused and nothing is deleted.
 void DeleteTikAllData(const QString& tikNum, const HeldRow& asRead = {});
+
+// Refuses a row written under an internal file that TIKIM does not hold (a file deleted while
+// a window of it stayed open): GviaError with a Hebrew message naming the file, so that nothing
+// is stored under a number the next new file would take. Run it inside the writer's
+// transaction, so that the file cannot go between the check and the write.
+void RequireTikOnRecord(const Database& db, const QString& tikNum);
+
+// Whether any row of the main database names the file number (its TIKIM row, or rows that a
+// file deleted left behind): the tables DeleteTikAllData clears, and DOCS.
+bool TikHasRows(const Database& db, const QString& tikNum);
+
+// The highest internal file number (1 to 999999) that any row of the main database names: the
+// files themselves and every table that DeleteTikAllData clears by file number. A number under
+// which rows remain (written by an import, or before deletes were guarded) is never given to a
+// new file, which would take them over; 0 when none.
+qlonglong HighestTikNumInUse(const Database& db);
 
 // Finishes or undoes the deletions a crash interrupted, by the folders left aside in the
 // documents folder: a file whose rows are gone loses its folder, a file whose rows are still

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHash>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
@@ -158,6 +159,22 @@ void FollowWorkingWindows(QApplication& app) {
     watch = new WorkingWindowWatch(&app);
     app.installEventFilter(watch);
   }
+}
+
+QList<QWidget*> WindowsOfFile(const QString& tikNum) {
+  QList<QWidget*> windows;
+  if (tikNum.trimmed().isEmpty()) return windows;
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (!window->isVisible()) continue;
+    for (const char* name : {"LabelTikNum", "LabelTik", "LabelTik(0)"}) {
+      const QLabel* label = window->findChild<QLabel*>(QString::fromLatin1(name));
+      if (label && label->text().trimmed() == tikNum.trimmed()) {
+        windows << window;
+        break;
+      }
+    }
+  }
+  return windows;
 }
 
 QWidget* QuestionOwner() {

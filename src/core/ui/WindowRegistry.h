@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -72,6 +73,11 @@ QWidget* QuestionOwner();
 // raised in front, so that the office goes on where it was. The main window is left where it
 // stands: raised, it would cover every window open over it.
 void ReturnToWindow(QWidget* owner);
+
+// The open windows that work on one internal file: those whose file label (LabelTikNum, LabelTik,
+// or the card's LabelTik(0)) shows its number. A file deleted takes them with it: left open,
+// they would go on writing under a number that no file holds.
+QList<QWidget*> WindowsOfFile(const QString& tikNum);
 
 // Follows which window the office works in, for QuestionOwner; installed once as the program
 // starts.

@@ -241,8 +241,9 @@ void FileCardSums::showMethodRow() {
 
 void FileCardSums::loadSumsTab(bool IFSherokh) {
   const QString path = ctx().paths.MainMdbPath;
-  const QString tikNum = ctx().file.CurTikNum;
-  const QString sogTik = ctx().file.CurSogTik;
+  // The file the card shows (none when the file is not there), never another made current since.
+  const QString tikNum = card_.shownTik_;
+  const QString sogTik = card_.shownSogTik_;
   auto shekels = [](double value) { return u"₪ "_s + formatNumber(value, u"#,##0.00"_s); };
   setRows(card_.DBGridChecks, card_.DataChecks, CardCheques(path, tikNum));
   card_.LabelSumCheck->setText(card_.DataChecks->rowCount() == 0 ? u"0.00"_s : shekels(card_.Checks.Nominal));

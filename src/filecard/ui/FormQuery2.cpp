@@ -600,29 +600,39 @@ void FormQuery2::Fill_Query(bool IFSherokh) {
     for (QLabel* label : LabelPerutDaf) label->setText(u"0.00"_s);
     LastDafHeshTik = u"0"_s;
   }
+  QString goneTik;
   runReported([&] {
-    const QString tikNum = ctx().file.CurTikNum;
+    const QString asked = ctx().file.CurTikNum;
     // The whole load reads the file in one read transaction: one consistent state of it, and
     // the database's lock taken once instead of for every list.
     Transaction reading(Database::open(ctx().paths.MainMdbPath));
     // The file's own row, read once, also tells whether the file is there to load.
-    const Recordset tik = OpenQuery(ctx().paths.MainMdbPath, u"SELECT * FROM TIKIM WHERE TikNum = ?"_s, {tikNum});
+    const Recordset tik = OpenQuery(ctx().paths.MainMdbPath, u"SELECT * FROM TIKIM WHERE TikNum = ?"_s, {asked});
     heldTik_ = {};
     shownTik_.clear();
     shownSogTik_.clear();
-    if (tik.eof()) return;
+    // A file not there (deleted, from this card's window or another) is shown as no file: every
+    // list and figure of the card is emptied, never left showing the file that was, nor read
+    // from rows that may remain under its number; nothing that writes is offered.
+    const bool found = !tik.eof();
+    if (!found) goneTik = asked;
+    const QString tikNum = found ? asked : QString();
     shownTik_ = tikNum;
-    shownSogTik_ = ctx().file.CurSogTik;
+    shownSogTik_ = found ? ctx().file.CurSogTik : QString();
     // The columns the office edits in the file window, as read: what a delete of the file holds to.
-    if (const std::optional<TikRecord> file = ReadTik(ctx().paths.MainMdbPath, tikNum)) heldTik_ = file->held;
-    GetTik(tikNum, tik);
+    if (found) {
+      if (const std::optional<TikRecord> file = ReadTik(ctx().paths.MainMdbPath, tikNum)) heldTik_ = file->held;
+      GetTik(tikNum, tik);
+    } else {
+      clearFileLabels(asked);
+    }
     Get_Zocim();
     Get_Hiavim();
     Get_Peolot();
     const QString path = ctx().paths.MainMdbPath;
     Checks = ChecksTotal(path, tikNum, IFSherokh);
     Get_PskDin();
-    const QString sogTik = ctx().file.CurSogTik;
+    const QString sogTik = shownSogTik_;
     Kranot = PrincipalTotal(path, tikNum, sogTik, IFSherokh, TarPskDin);
     loadSumsTab(IFSherokh);
     Get_Diary();
@@ -637,13 +647,42 @@ void FormQuery2::Fill_Query(bool IFSherokh) {
     LabelSumKranot->setText(LabelScomToday[0]->text());
     enableEditButtons();
     reading.commit();
-    lastLoadOk_ = true;
+    lastLoadOk_ = found;
   });
+  setWritable(lastLoadOk_);
   FrameWait->hide();
   TimerWait->stop();
   QApplication::restoreOverrideCursor();
+  if (!goneTik.isEmpty() && isVisible())
+    MsgBox(u"התיק %1 אינו קיים (נמחק). הכרטיס אינו מציג אותו ואינו מאפשר לשנות בו דבר; אפשר לבחור תיק אחר."_s.arg(
+               goneTik),
+           msg::OkOnly | msg::Exclamation | msg::Rtl, u"כרטיס תיק"_s);
   if (IFSherokh && lastLoadOk_ && isVisible()) ShowRevaluationWarnings(run.warnings());
   if (!inDafHesh_ && lastLoadOk_ && SSTabQuery->currentIndex() == 10) TotalDafHesh();
+}
+
+void FormQuery2::clearFileLabels(const QString& tikNum) {
+  for (QLabel* label : LabelTik)
+    if (label) label->clear();
+  LabelTik[2]->setText(u"התיק אינו קיים"_s);
+  MaskEdBoxTik->setBoxText(tikNum);
+  CardTikHozlp.clear();
+  LabelStatus->clear();
+  LabelFilesFolder->clear();
+  ListViewDocuments->clear();
+  LabelCountFiles->clear();
+  DocsCard = 0;
+  DocsTik.clear();
+}
+
+void FormQuery2::setWritable(bool on) {
+  // The file number box, its picker and "סיים" stay: the office chooses another file or leaves.
+  for (QAction* action : Toolbar1->actions())
+    if (action->data().toString() != u"End"_s) action->setEnabled(on);
+  if (on) enableEditButtons();
+  for (QWidget* w : std::initializer_list<QWidget*>{ToolbarActions, CmdDel, ComboStatus, CmdSherokh, ToolbarRem,
+                                                    ToolbarDocs, ToolbarOpen})
+    w->setEnabled(on);
 }
 
 void FormQuery2::GetTik(const QString& tikNum, const Recordset& rs) {
@@ -841,7 +880,10 @@ void FormQuery2::deleteFile() {
       return;
     }
   }
-  if (ctx().file.CurTikNum == tik) ctx().file.CurTikNum = u"000000"_s;
+  // The file's other windows (an action or a principal being entered) go with it.
+  const QString current = ctx().file.CurTikNum;
+  LeaveDeletedFile(tik, this);
+  if (current != tik) ctx().file.CurTikNum = current;
   close();
 }
 

@@ -220,6 +220,10 @@ class FormQuery2 : public QWidget {
   // The card's file made the program's current file again, for a window the card opens: another
   // window may have moved the current file since the card loaded. False when no file is shown.
   bool makeShownCurrent();
+  // The file's labels emptied for a file that is not there, its number kept in the number box.
+  void clearFileLabels(const QString& tikNum);
+  // Offers or withholds everything that writes to the file shown (a file not there: nothing).
+  void setWritable(bool on);
   // The file's labels from its TIKIM row (`rs`, on that row).
   void GetTik(const QString& tikNum, const Recordset& rs);
   void numberBoxLeft();

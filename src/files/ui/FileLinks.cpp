@@ -1,10 +1,33 @@
 #include "files/ui/FileLinks.h"
 
+#include <QPointer>
+#include <QWidget>
+
+#include "core/context/AppContext.h"
+#include "core/ui/WindowRegistry.h"
+
 namespace gvia {
+
+using namespace Qt::StringLiterals;
 
 FileLinks& fileLinks() {
   static FileLinks links;
   return links;
+}
+
+void LeaveDeletedFile(const QString& tikNum, QWidget* deleting) {
+  // A window closed here that the card opened reloads the card, for the current file: the one
+  // deleted.
+  ctx().file.CurTikNum = tikNum;
+  for (const QPointer<QWidget>& window : WindowsOfFile(tikNum))
+    if (window && window != deleting && window->objectName() != u"FormQuery2"_s) window->close();
+  // The card still showing the file (not reloaded above) loads again and shows it gone.
+  for (QWidget* window : WindowsOfFile(tikNum))
+    if (window != deleting && window->objectName() == u"FormQuery2"_s && fileLinks().reloadFileCard) {
+      ctx().file.CurTikNum = tikNum;
+      fileLinks().reloadFileCard(window);
+    }
+  ctx().file.CurTikNum = u"000000"_s;
 }
 
 void AddGuidedSteps(std::function<bool(const QString& tag)> handles, GuidedStepOpener open) {

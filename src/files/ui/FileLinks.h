@@ -49,6 +49,12 @@ struct FileLinks {
 
 FileLinks& fileLinks();
 
+// After an internal file is deleted from the window `deleting`: the other windows open on it
+// (WindowsOfFile) go with it, so that none saves under a number no file holds any more; the
+// file card open on it loads again and shows that the file is gone. The program's current file
+// no longer names it.
+void LeaveDeletedFile(const QString& tikNum, QWidget* deleting);
+
 // Adds the guided steps that a part's windows serve: `handles` tells the tags (for the current
 // file) this part opens, `open` opens them; every other tag goes on to the steps set before.
 using GuidedStepOpener =

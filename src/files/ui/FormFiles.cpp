@@ -769,7 +769,11 @@ void FormFiles::CmdDelClick() {
       return;
     }
   }
-  if (ctx().file.CurTikNum == tik) ctx().file.CurTikNum = u"000000"_s;
+  // The file's other windows go with it: a guided step left open would save its principal or
+  // its debtor under a number that no file holds, for the next new file to take.
+  const QString current = ctx().file.CurTikNum;
+  LeaveDeletedFile(tik, this);
+  if (current != tik) ctx().file.CurTikNum = current;
   close();
 }
 

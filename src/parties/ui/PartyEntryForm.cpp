@@ -408,10 +408,11 @@ void PartyEntryForm::CmdOk_Click() {
     bool added = false;
     if (!runReported([&] { added = AddParty(kind_, SetFields()); })) return;
     if (!added) {
-      // Another workstation saved under the same proposed number meanwhile.
+      // Another workstation saved under the same proposed number meanwhile, or the number is a
+      // deleted debtor's that the file's actions still name.
       StageAndShowMsg(
-          u"המספר %1 כבר קיים בתיק (נקלט בינתיים), לא נשמר דבר. הוצע המספר הפנוי הבא, נא אשר שוב."_s.arg(
-              number),
+          u"המספר %1 כבר קיים בתיק (נקלט בינתיים, או שפעולות התיק עדיין רשומות על מי שנמחק במספר זה), "
+          u"לא נשמר דבר. הוצע המספר הפנוי הבא, נא אשר שוב."_s.arg(number),
           msg::OkOnly | msg::Exclamation | msg::Rtl, u"קליטה"_s);
       proposeNextNumber();
       focusNumberBox();

@@ -156,12 +156,13 @@ TEST_F(BankFilesTest, AnOverwriteKeepsWhatTheOfficeRecordedSince) {
   EXPECT_EQ(rows(u"SELECT SCHOM FROM KRANOT_TVEA WHERE TIKNUM = '000124'"_s), QStringList{u"1234.56"_s});
   EXPECT_EQ(rows(u"SELECT count(*) FROM TIKIM"_s), QStringList{u"3"_s});
 
-  // With its internal file gone the bank file is not transferred: it gets a new number.
+  // With its internal file gone the bank file is not transferred: it gets a new number, past the
+  // one its debtors and debts were left under.
   mainSql(u"DELETE FROM TIKIM WHERE TikNum = '000124'"_s);
   asked_.clear();
-  EXPECT_EQ(transfer(u"1234567"_s, u"001"_s), u"000124"_s);
+  EXPECT_EQ(transfer(u"1234567"_s, u"001"_s), u"000125"_s);
   EXPECT_TRUE(asked_.isEmpty());
-  EXPECT_EQ(rows(u"SELECT count(*), min(TIKNUM) FROM BANK_11"_s), QStringList{u"1|000124"_s});
+  EXPECT_EQ(rows(u"SELECT count(*), min(TIKNUM) FROM BANK_11"_s), QStringList{u"1|000125"_s});
 }
 
 TEST_F(BankFilesTest, ARefusedTransferWritesNothing) {

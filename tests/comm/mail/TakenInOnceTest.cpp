@@ -99,6 +99,7 @@ TEST_F(TakenInOnceTest, AFileTakenInTwiceIsStoredOnce) {
 
   // Another database with two payments of 1,000 in one file on one day, and one the day before
   // the copy's first date.
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000001', '02')"_s);
   const QString source = path(u"other.db"_s);
   Database::openOrCreate(source);
   BuildTable(source, mainBaseTable(u"PEOLOT"_s));

@@ -28,6 +28,7 @@ class FormChecksTest : public test::FormTest<test::OfficeTest, FormChecks> {
   void SetUp() override {
     FormTest::SetUp();
     context().file.CurTikNum = u"000001"_s;
+    mainSql(u"INSERT OR IGNORE INTO TIKIM (TikNum, Sog_Tik) VALUES ('000001', '01')"_s);
     context().file.CurSogTik = u"01"_s;
     answer_ = MsgYes;
   }

@@ -32,6 +32,7 @@ class FormKranotKatzovTest : public test::OfficeTest {
   void SetUp() override {
     OfficeTest::SetUp();
     context().file.CurTikNum = u"000007"_s;
+    mainSql(u"INSERT OR IGNORE INTO TIKIM (TikNum, Sog_Tik) VALUES ('000007', '07')"_s);
     context().file.CurSogTik = u"07"_s;
     context().login.WorkDate = QDate(2025, 6, 1);
     mainSql(u"DELETE FROM TAVLATBANK"_s);

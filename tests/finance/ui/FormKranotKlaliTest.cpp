@@ -33,6 +33,7 @@ class FormKranotKlaliTest : public test::OfficeTest {
   void SetUp() override {
     OfficeTest::SetUp();
     context().file.CurTikNum = u"000009"_s;
+    mainSql(u"INSERT OR IGNORE INTO TIKIM (TikNum, Sog_Tik) VALUES ('000009', '09')"_s);
     context().file.CurSogTik = u"09"_s;
     context().login.WorkDate = QDate(2025, 6, 1);
     mainSql(u"DELETE FROM TAVLATBANK"_s);

@@ -41,6 +41,7 @@ class FormKranotTest : public test::OfficeTest {
   void SetUp() override {
     OfficeTest::SetUp();
     context().file.CurTikNum = u"000001"_s;
+    mainSql(u"INSERT OR IGNORE INTO TIKIM (TikNum, Sog_Tik) VALUES ('000001', '02'), ('000002', '02')"_s);
     context().file.CurSogTik = u"02"_s;
     context().login.WorkDate = QDate(2025, 6, 1);
     context().office.MaamAhoz = 17;
@@ -598,7 +599,7 @@ TEST_F(FormKranotTest, AJudgmentChangedOrDeletedElsewhereKeepsTheTypedWork) {
 // opens.
 TEST_F(FormKranotTest, TheJudgmentWindowOpenedByTheFileWindowChecksTheTypedCourt) {
   mainSql(u"DELETE FROM SOGBITMISHPT"_s);
-  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, SIMON1) VALUES ('000001', '02', '0')"_s);
+  mainSql(u"UPDATE TIKIM SET Sog_Tik = '02', SIMON1 = '0' WHERE TikNum = '000001'"_s);
   ConnectFinanceWindows();
   QWidget main;
   main.setObjectName(u"MDIFormMain"_s);

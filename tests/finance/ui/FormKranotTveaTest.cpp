@@ -33,6 +33,7 @@ class FormKranotTveaTest : public test::OfficeTest {
  protected:
   void SetUp() override {
     OfficeTest::SetUp();
+    mainSql(u"INSERT OR IGNORE INTO TIKIM (TikNum, Sog_Tik) VALUES ('000077', '77')"_s);
     BuildBankNewTables(mainDb());
     BuildSogTik_Bank_WithKranot(mainDb());
     context().file.CurTikNum = u"000077"_s;

@@ -31,6 +31,7 @@ class FormMeshkntaNekhesTest : public test::OfficeTest {
   void SetUp() override {
     OfficeTest::SetUp();
     context().file.CurTikNum = u"000008"_s;
+    mainSql(u"INSERT OR IGNORE INTO TIKIM (TikNum, Sog_Tik) VALUES ('000008', '08'), ('000009', '08')"_s);
     context().file.CurSogTik = u"08"_s;
     setMsgInterceptor([this](const MsgRequest& r) {
       shown_.push_back(r);

@@ -31,6 +31,7 @@ class FormMeshkntaShtarTest : public test::OfficeTest {
   void SetUp() override {
     OfficeTest::SetUp();
     context().file.CurTikNum = u"000008"_s;
+    mainSql(u"INSERT OR IGNORE INTO TIKIM (TikNum, Sog_Tik) VALUES ('000008', '08'), ('000009', '08')"_s);
     context().file.CurSogTik = u"08"_s;
     context().login.WorkDate = QDate(2025, 6, 1);
     mainSql(u"DELETE FROM TAVLATBANK"_s);

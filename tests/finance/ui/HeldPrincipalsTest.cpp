@@ -36,6 +36,7 @@ class HeldPrincipalsTest : public test::OfficeTest {
  protected:
   void SetUp() override {
     OfficeTest::SetUp();
+    mainSql(u"INSERT OR IGNORE INTO TIKIM (TikNum, Sog_Tik) VALUES ('000001', '02')"_s);
     BuildBankNewTables(mainDb());
     BuildSogTik_Bank_WithKranot(mainDb());
     context().file.CurTikNum = u"000001"_s;

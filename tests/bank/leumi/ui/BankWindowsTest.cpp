@@ -174,6 +174,7 @@ class FormSogTikBankTest : public FormTest<OfficeTest, FormSogTikBank> {
   void SetUp() override {
     FormTest::SetUp();
     context().file.CurTikNum = u"000045"_s;
+    mainSql(u"INSERT OR IGNORE INTO TIKIM (TikNum, Sog_Tik) VALUES ('000045', '77'), ('000046', '77'), ('000047', '77')"_s);
     context().file.CurSogTik = u"77"_s;
   }
 };
