@@ -46,10 +46,17 @@ int markTikim(const QString& mark, const std::function<bool(const QString&)>& in
   int marked = 0;
   for (int i = 0; i < rows.recordCount(); ++i) {
     const QVariantList& row = rows.rows()[i];
+    const QString held = row.value(2).toString();
     // An archived file stays archived: the archive is the user's own choice.
-    if (row.value(2).toString() != u"A"_s && !inList(row.value(1).toString())) {
-      db.exec(u"UPDATE TIK SET SIMON = ? WHERE rowid = ?"_s, {mark, row.value(0)});
-      ++marked;
+    if (held != u"A"_s) {
+      if (!inList(row.value(1).toString())) {
+        db.exec(u"UPDATE TIK SET SIMON = ? WHERE rowid = ?"_s, {mark, row.value(0)});
+        ++marked;
+      } else if (held == mark) {
+        // A file that now passes (its client was added to the list) comes back into the lists;
+        // only this marking's own mark is taken off, never one of another kind.
+        db.exec(u"UPDATE TIK SET SIMON = NULL WHERE rowid = ?"_s, {row.value(0)});
+      }
     }
     if (progress) progress(i + 1, rows.recordCount());
   }
