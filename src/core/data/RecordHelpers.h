@@ -58,6 +58,14 @@ QString FirstPartyJoin(const QString& table, const QString& fileExpr, const QStr
                        const QString& fileColumn = QStringLiteral("TIKNUM"),
                        const QString& numberColumn = QStringLiteral("NUMINTIK"));
 
+// An identity number as two of them are compared: blanks trimmed, and a number of digits alone
+// written with nine digits, so that "11111111" kept by one screen and "011111111" sent by the
+// Execution Office are one person. Any other text (a passport, a company number with letters)
+// stands as it is, never cut.
+QString IdentityKey(const QString& id);
+// The same over a column of a query, as SQL text; the column's name comes from the program.
+QString IdentityKeySql(const QString& column);
+
 // Writes the value into every Null of the field.
 void FillNullField(const QString& path, const QString& table, const QString& field, const QVariant& value);
 

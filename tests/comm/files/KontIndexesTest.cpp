@@ -107,7 +107,8 @@ TEST_F(KontIndexesTest, ASearchStandsOnTheFirstRowAtOrAfterTheValueAndNullNeverM
       {"a geresh in the name", {{u"L_NAME"_s, u"צ'"_s}}, 2},
       {"a value before every row", {{u"L_NAME"_s, u"א"_s}}, 0},
       {"after every row", {{u"L_NAME"_s, u"ת"_s}}, std::nullopt},
-      {"trimmed identity number", {{u"ID"_s, u"123"_s, SearchCondition::TrimmedEqual}}, 0},
+      {"trimmed identity number", {{u"ID"_s, u"123"_s, SearchCondition::Identity}}, 0},
+      {"identity number typed with its zeros", {{u"ID"_s, u"000000077"_s, SearchCondition::Identity}}, 2},
       {"both conditions", {{u"L_NAME"_s, u"צ"_s}, {u"ID"_s, u"7"_s}}, 2},
   };
   for (const auto& c : cases) EXPECT_EQ(FindFirstRow(rows, c.conditions), c.row) << c.name;
