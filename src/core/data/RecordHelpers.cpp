@@ -119,6 +119,17 @@ QString IdentityKeySql(const QString& column) {
       .arg(column);
 }
 
+bool IsWholeDateRange(const QDate& from, const QDate& to, const QDate& workDate) {
+  return from <= kFirstDayOfRanges && (!workDate.isValid() || to >= workDate);
+}
+
+QString UndatedSql(const QString& column) { return QStringLiteral("trim(ifnull(%1, '')) = ''").arg(column); }
+
+QString DateInRangeSql(const QString& column, bool undatedToo) {
+  const QString inRange = QStringLiteral("substr(%1, 1, 10) BETWEEN ? AND ?").arg(column);
+  return undatedToo ? QStringLiteral("(%1 OR %2)").arg(UndatedSql(column), inRange) : inRange;
+}
+
 void FillNullField(const QString& path, const QString& table, const QString& field, const QVariant& value) {
   Database::open(path).exec(
       u"UPDATE %1 SET %2 = ? WHERE %2 IS NULL"_s.arg(quoteName(table), quoteName(field)), {value});

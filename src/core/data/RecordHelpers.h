@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -65,6 +66,19 @@ QString FirstPartyJoin(const QString& table, const QString& fileExpr, const QStr
 QString IdentityKey(const QString& id);
 // The same over a column of a query, as SQL text; the column's name comes from the program.
 QString IdentityKeySql(const QString& column);
+
+// The first day of the ranges of dates that the screens offer as "every date".
+inline const QDate kFirstDayOfRanges{1900, 1, 1};
+// Whether a range of dates is a screen's whole range: from its first day (or before) to the
+// working date (or after). A row without a date (an emptied box, a transfer or a mail line that
+// brought none) is an ordinary row that the whole range takes; a narrower range cannot tell
+// whether it is inside and leaves it out.
+bool IsWholeDateRange(const QDate& from, const QDate& to, const QDate& workDate);
+// SQL: the date column (its first ten characters) between two bound values (ISO dates) and,
+// with `undatedToo`, a row whose date is Null or blank as well.
+QString DateInRangeSql(const QString& column, bool undatedToo);
+// SQL: the date column is Null or blank.
+QString UndatedSql(const QString& column);
 
 // Writes the value into every Null of the field.
 void FillNullField(const QString& path, const QString& table, const QString& field, const QVariant& value);
