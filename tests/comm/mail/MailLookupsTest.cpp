@@ -83,7 +83,7 @@ TEST_F(MailLookupsTest, TheIdListModeDecidesByTheMainPartiesAndKeepsTheArchive) 
 TEST_F(MailLookupsTest, AMarkingTakesItsOwnMarkOffAFileThatNowPasses) {
   kontSql(u"INSERT INTO IDLIST (ID) VALUES ('333333333')"_s);
   EXPECT_EQ(MarkTikimNotInIdList(), 2);  // 01 (its main creditor is not listed yet) and 03
-  const auto marks = [] {
+  const auto marks = [this] {
     QStringList out;
     for (const QVariantList& row : Database::open(context().paths.KontMdbPath)
                                        .query(u"SELECT NUM, SIMON FROM TIK ORDER BY NUM"_s)
