@@ -190,6 +190,9 @@ TEST_F(KontIndexesTest, PartyListsLeaveOutMarkedFilesWhilePrintsReadTheWholeTabl
   // The files of creditor 333: the archived one too.
   EXPECT_EQ(column(TikimToZociRows(false, {.id = u"333"_s}), u"TIK.NUM"_s),
             (QStringList{u"0100001149"_s, u"0400002150"_s}));
+  // The same creditor chosen where its number stands with its leading zeros.
+  EXPECT_EQ(column(TikimToZociRows(false, {.id = u"000000333"_s}), u"TIK.NUM"_s),
+            (QStringList{u"0100001149"_s, u"0400002150"_s}));
   EXPECT_EQ(column(TikimToZociRows(true, {.lName = u"צ'רלי"_s}), u"TIK.NUM"_s), QStringList{u"0112345138"_s});
   // A file without debtor "01" is listed with its first debtor.
   EXPECT_EQ(column(TikimToZociRows(false, {.id = u"444"_s}), u"HAIAV.L_NAME"_s), QStringList{u"ערב"_s});
