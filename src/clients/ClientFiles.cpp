@@ -1,6 +1,7 @@
 #include "clients/ClientFiles.h"
 
 #include "clients/PersonRecords.h"
+#include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
 #include "core/data/Database.h"
 #include "core/data/RecordHelpers.h"
@@ -26,7 +27,8 @@ struct Conditions {
   QVariantList params;
 };
 
-Conditions conditions(const ClientFilesFilter& f) {
+// Every condition but the range of the date received.
+Conditions conditionsBesidesDate(const ClientFilesFilter& f) {
   Conditions c;
   c.sql = u" WHERE TIKIM.LakohNum = ? AND TIKIM.TIKNUM >= ? AND TIKIM.TIKNUM <= ?"_s;
   c.params << f.lakohNum << personNum(f.fromTik) << personNum(f.toTik);
@@ -43,12 +45,35 @@ Conditions conditions(const ClientFilesFilter& f) {
   if (f.openedAtHozlp)
     c.sql += *f.openedAtHozlp ? u" AND substr(TIKIM.TikHozlp,3,5) <> '00000'"_s
                               : u" AND substr(TIKIM.TikHozlp,3,5) = '00000'"_s;
-  c.sql += u" AND substr(TIKIM.TARKAB,1,10) BETWEEN ? AND ?"_s;
+  return c;
+}
+
+Conditions conditions(const ClientFilesFilter& f) {
+  Conditions c = conditionsBesidesDate(f);
+  // A file without a date received is an ordinary file (transfers and conversions may bring
+  // none): the screen's whole range takes it; a narrower one cannot say it is inside.
+  c.sql += u" AND "_s + DateInRangeSql(u"TIKIM.TARKAB"_s, TakesUndatedFiles(f));
   c.params << isoDate(f.fromDate) << isoDate(f.toDate);
   return c;
 }
 
 }  // namespace
+
+bool TakesUndatedFiles(const ClientFilesFilter& filter) {
+  return IsWholeDateRange(filter.fromDate, filter.toDate, ctx().login.WorkDate);
+}
+
+QStringList UndatedClientFilesLeftOut(const QString& path, const ClientFilesFilter& filter) {
+  if (TakesUndatedFiles(filter)) return {};
+  const Conditions c = conditionsBesidesDate(filter);
+  const Recordset rows = OpenQuery(path,
+                                   u"SELECT TIKIM.TikNum FROM TIKIM"_s + c.sql + u" AND "_s +
+                                       UndatedSql(u"TIKIM.TARKAB"_s) + u" ORDER BY TIKIM.TikNum"_s,
+                                   c.params);
+  QStringList out;
+  for (const QVariantList& row : rows.rows()) out << row.value(0).toString();
+  return out;
+}
 
 Recordset SelectClientFiles(const QString& path, const ClientFilesFilter& filter) {
   const Conditions c = conditions(filter);
@@ -139,8 +164,10 @@ int FindLakohListRow(const Recordset& rows, int field, const QString& text, int 
   for (int i = qMax(0, after + 1); i < rows.recordCount(); ++i) {
     const QVariant value = rows.rows().at(i).at(column);
     if (value.isNull()) continue;
-    const int order = QString::compare(value.toString(), text);
-    if (field == 3 ? order == 0 : order >= 0) return i;
+    // An identity number is found as itself, with or without its leading zeros.
+    if (field == 3 ? IdentityKey(value.toString()) == IdentityKey(text)
+                   : QString::compare(value.toString(), text) >= 0)
+      return i;
   }
   return -1;
 }

@@ -30,6 +30,14 @@ struct ClientFilesFilter {
   QDate fromDate, toDate;             // range of the date received (both inclusive)
 };
 
+// Whether the range of the date received is the screen's whole range (IsWholeDateRange): then a
+// file without a date received is selected too.
+// A narrower range cannot tell whether such a file is inside it and leaves it out.
+bool TakesUndatedFiles(const ClientFilesFilter& filter);
+// The files without a date received that a narrower range leaves out although the other
+// conditions select them, in ascending number; empty under the whole range.
+QStringList UndatedClientFilesLeftOut(const QString& path, const ClientFilesFilter& filter);
+
 // The files the filter selects, in ascending file number, with TikNum and Sog_Tik.
 Recordset SelectClientFiles(const QString& path, const ClientFilesFilter& filter);
 
@@ -57,7 +65,7 @@ QString LakohListSql(bool phoneBook, int sortPosition);
 
 // The find of the lists: the first row after `after` (-1: from the first row) whose field
 // (0 number, 1 last name, 2 first name, 3 ID, 4 town, 5 telephone) is equal to or after the
-// text in text order; the ID must be equal. -1 when none.
+// text in text order; the ID must be the same number (IdentityKey). -1 when none.
 int FindLakohListRow(const Recordset& rows, int field, const QString& text, int after);
 
 }  // namespace gvia

@@ -128,12 +128,20 @@ RashotShedorResult ImportRashotShedor(const QString& mainPath, const XlsSheet& s
     const int sheetRow = int(i) + 2;  // the titles are the sheet's first row
     const QVariant kishor = textOrNull(row.value(1), 12);
     const QVariant sum = row.value(20).isNull() ? QVariant() : QVariant(*cellNumber(row.value(20)).value);
+    const QDate date = *cellDate(row.value(21));
+    const QVariant dateValue = date.isValid() ? QVariant(date) : QVariant();
+    // A row taken in before: the same payer, link number and debt, where the debt is its sum and
+    // its date (next year's list bills the same fee again, a new debt). The payer's identity
+    // number is compared as nine digits, however the sheet held it.
+    const QVariant debtor = textOrNull(row.value(6));
     const QVariant madeBefore = db.scalar(
         u"SELECT t.TikNum FROM TIKIM t JOIN HIAVIM h ON h.TIKNUM = t.TikNum AND h.NUMINTIK = '01'"
         " LEFT JOIN KRANOT_KATZOV k ON k.TIKNUM = t.TikNum AND k.NUMINTIK = '01'"
-        " WHERE t.Sog_Tik = '07' AND t.LAKOHNUM = ? AND t.KISHOR IS ? AND h.ID IS ? AND k.SCHOM IS ?"
-        " ORDER BY t.TikNum LIMIT 1"_s,
-        {lakohNum, kishor, textOrNull(row.value(6)), sum});
+        " WHERE t.Sog_Tik = '07' AND t.LAKOHNUM = ? AND t.KISHOR IS ? AND %1 IS ? AND k.SCHOM IS ?"
+        " AND (k.rowid IS NULL OR substr(k.KERENDATE, 1, 10) IS ?)"
+        " ORDER BY t.TikNum LIMIT 1"_s.arg(IdentityKeySql(u"h.ID"_s)),
+        {lakohNum, kishor, debtor.isNull() ? QVariant() : QVariant(IdentityKey(debtor.toString())), sum,
+         dateValue});
     if (madeBefore.isValid()) {
       result.skipped << RashotShedorSkip{sheetRow, kishor.toString(), madeBefore.toString()};
       continue;
@@ -177,8 +185,6 @@ RashotShedorResult ImportRashotShedor(const QString& mainPath, const XlsSheet& s
                                {u"TEL1"_s, textOrNull(row.value(16))},
                                {u"TEL2"_s, textOrNull(row.value(17))},
                                {u"TEL3"_s, textOrNull(row.value(18))}});
-    const QDate date = *cellDate(row.value(21));
-    const QVariant dateValue = date.isValid() ? QVariant(date) : QVariant();
     if (!sum.isNull())
       db.insertRow(u"KRANOT_KATZOV"_s, {{u"TIKNUM"_s, tik},
                                         {u"NUMINTIK"_s, u"01"_s},

@@ -48,7 +48,8 @@ QStringList CheckRashotShedorRows(const XlsSheet& sheet);
 //
 // A row whose file the list made before (a second press, the same workbook loaded again, a row
 // the list repeats) is passed over and named in `skipped`: a file of type "07" of the client
-// with the row's KISHOR, its first debtor's identity number and its principal sum.
+// with the row's KISHOR, its first debtor's identity number (as nine digits) and its principal
+// sum and date: a row of another date is another debt and opens its file.
 //
 // The files are written in steps of whole files (SteppedImport: `betweenSteps` is called after
 // each, with no lock held), so the other workstations can save meanwhile; a file another

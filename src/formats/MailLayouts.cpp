@@ -185,16 +185,21 @@ QList<MailRecordLayout> declare() {
               false,
               kSimon});
 
-  // 12: a bill or cheque.
+  // 12: a bill or cheque. A bill is known by its number together with the account it is drawn
+  // on (cheque 1001 of two accounts is two cheques); a bill without a number (a promissory
+  // note) by its due date as well. Its sum is no part of it: a bill sent again with a new sum
+  // updates its row.
   all.append({u"12"_s, u"CHECK"_s, MailWrite::ByKey,
               {f(7, 10, C::Text, u"TIK_NUM"_s), f(17, 10, C::Text, u"SHTAR_NUM"_s), f(27, 8, C::Date, u"SHTAR_DT"_s),
                f(35, 15, C::Amount, u"SHTAR_SCHO"_s), f(50, 2, C::Text, u"BANK_NUM"_s),
                f(52, 3, C::Text, u"SNIF_NUM"_s), f(55, 10, C::Text, u"HESHB_NUM"_s),
                f(65, 192, C::Text, u"FILLER"_s)},
-              {u"TIK_NUM"_s, u"SHTAR_NUM"_s},
+              {u"TIK_NUM"_s, u"SHTAR_NUM"_s, u"BANK_NUM"_s, u"SNIF_NUM"_s, u"HESHB_NUM"_s},
               {},
               false,
-              kSimon});
+              kSimon,
+              true,
+              {u"SHTAR_NUM"_s, {u"SHTAR_DT"_s}}});
 
   // 13: the judgment.
   all.append({u"13"_s, u"PD"_s, MailWrite::ByKey,

@@ -65,6 +65,13 @@ struct MailRecordLayout {
   QList<FieldDecl> extra;
   // The last field takes the rest of the line, whatever its length.
   bool restOfLine = true;
+  // Key columns that count only for a row without a number: where the key column `number`
+  // holds blanks or zeros (or nothing), `columns` also tell its rows apart, as they are the
+  // only thing that does. Empty `number`: none.
+  struct Unnumbered {
+    QString number;
+    QStringList columns;
+  } unnumbered;
 };
 
 // Every record type, "01" to "21", in order.

@@ -9,6 +9,7 @@
 #include "clients/FileBalance.h"
 #include "clients/PersonRecords.h"
 #include "core/data/DataAccess.h"
+#include "core/data/RecordHelpers.h"
 #include "core/report/ReportDocument.h"
 
 namespace gvia {
@@ -287,6 +288,46 @@ TEST_F(ClientsTest, TheFilesOfAClientReportPrintsEveryFileWithItsFirstDebtor) {
   EXPECT_EQ(printed, (QStringList{u"000023|"_s, u"000021|ראשי"_s, u"000022|שני"_s}));
 }
 
+// A file without a date received is an ordinary file: the screen's whole range (its first day
+// to the working date) computes, prints and totals it; a narrower range leaves it out and
+// names it.
+TEST_F(ClientsTest, FilesWithoutADateReceivedCountUnderTheWholeRangeAndAreNamedWhenLeftOut) {
+  context().login.WorkDate = QDate(2024, 1, 1);
+  mainSql(u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('02','פסק דין')"_s);
+  tik(u"000031"_s, u"000001"_s, u"02"_s, u"2020-01-01"_s);
+  tik(u"000032"_s, u"000001"_s, u"02"_s, u""_s);  // a box emptied on the file window
+  mainSql(u"INSERT INTO TIKIM (TikNum, LAKOHNUM, Sog_Tik, SIMON1) VALUES ('000033','000001','02','0')"_s);
+  tik(u"000034"_s, u"000002"_s, u"02"_s, u""_s);  // another client's
+  for (const auto& [file, sum] : {std::pair{u"000031"_s, 1000}, {u"000032"_s, 2000}, {u"000033"_s, 3000}})
+    mainSql(
+        u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, TARKEREN, SOGKRN) VALUES (?,'01',?,'2020-01-01','01')"_s,
+        {file, sum});
+  ClientFilesFilter f;
+  f.lakohNum = u"000001"_s;
+  const struct {
+    const char* name;
+    QDate from, to;
+    double total;
+    QStringList leftOut;
+  } cases[]{
+      {"the screen's whole range", kFirstDayOfRanges, QDate(2024, 1, 1), 6000, {}},
+      {"a range from an earlier day", QDate(1800, 1, 1), QDate(2030, 1, 1), 6000, {}},
+      {"a range from 2019", QDate(2019, 1, 1), QDate(2024, 1, 1), 1000, {u"000032"_s, u"000033"_s}},
+      {"a range to 2023", kFirstDayOfRanges, QDate(2023, 1, 1), 1000, {u"000032"_s, u"000033"_s}},
+  };
+  for (const auto& c : cases) {
+    f.fromDate = c.from;
+    f.toDate = c.to;
+    mainSql(u"UPDATE TIKIM SET YETRA = NULL"_s);
+    StoreClientFileBalances(mainDb(), f, false);
+    double total = 0;
+    for (Recordset rows = ClientFilesReportRows(mainDb(), f); !rows.eof(); rows.moveNext())
+      total += rows.value(u"YETRA"_s).toDouble();
+    EXPECT_EQ(total, c.total) << c.name;
+    EXPECT_EQ(UndatedClientFilesLeftOut(mainDb(), f), c.leftOut) << c.name;
+  }
+}
+
 TEST_F(ClientsTest, ListOrdersAndFind) {
   lakoh(u"000001"_s, u"0"_s, u"כהן"_s);
   lakoh(u"000002"_s, u"0"_s, u"או'ריין"_s);
@@ -299,6 +340,10 @@ TEST_F(ClientsTest, ListOrdersAndFind) {
   EXPECT_EQ(FindLakohListRow(book, 1, u"כ"_s, 1), 2);  // the next match
   EXPECT_EQ(FindLakohListRow(book, 1, u"ת"_s, -1), -1);
   EXPECT_EQ(FindLakohListRow(book, 0, u"000003"_s, -1), 2);  // in the list's order
+  mainSql(u"UPDATE LAKOH SET ID = '011111111' WHERE NUM = '000001'"_s);
+  const Recordset byId = OpenQuery(mainDb(), LakohListSql(true, 1));
+  EXPECT_EQ(FindLakohListRow(byId, 3, u"11111111"_s, -1), 1);  // typed without its leading zero
+  EXPECT_EQ(FindLakohListRow(byId, 3, u"1111111"_s, -1), -1);
 }
 
 TEST_F(ClientsTest, CopyOfAClientsFilesIntoTheSecondDatabase) {

@@ -178,6 +178,43 @@ TEST_F(RashotShedorTest, ASecondWorkstationImportingMeanwhileIsRefusedAndEachRow
             QStringList{u"%1/%1"_s.arg(debtors)});
 }
 
+// A row of a list taken in before opens no second file; the debt is its sum and its date, so
+// next year's list billing the same payer the same fee opens a new one. The payer is the same
+// whether the sheet wrote the identity number with its leading zero or without.
+TEST_F(RashotShedorTest, ARowTakenInBeforeIsTheSameDebtOfTheSameDate) {
+  mainSql(u"INSERT INTO LAKOH (NUM, LNAME) VALUES ('000007', 'רשות')"_s);
+  const auto list = [](const QVariant& id, const QDate& date) {
+    XlsSheet sheet;
+    for (int c = 0; c < kRashotShedorColumns; ++c) sheet.titles << u"col%1"_s.arg(c);
+    QVariantList row(kRashotShedorColumns);
+    row[1] = u"K1"_s;
+    row[3] = u"כהן"_s;
+    row[6] = id;
+    row[20] = 345.0;
+    row[21] = date;
+    sheet.rows << row;
+    return sheet;
+  };
+  const struct {
+    const char* name;
+    XlsSheet sheet;
+    int created;
+  } cases[]{
+      {"the first list", list(u"011111111"_s, QDate(2006, 3, 1)), 1},
+      {"the same list again", list(u"011111111"_s, QDate(2006, 3, 1)), 0},
+      {"the same row, the identity number without its zero", list(11111111.0, QDate(2006, 3, 1)), 0},
+      {"next year's list", list(u"011111111"_s, QDate(2007, 3, 1)), 1},
+      {"next year's list again", list(u"011111111"_s, QDate(2007, 3, 1)), 0},
+  };
+  for (const auto& c : cases) {
+    const RashotShedorResult r = ImportRashotShedor(mainDb(), c.sheet, u"000007"_s, u"000077"_s, 0);
+    EXPECT_EQ(r.created, c.created) << c.name;
+    EXPECT_EQ(r.skipped.size(), 1 - c.created) << c.name;
+  }
+  EXPECT_EQ(rows(u"SELECT TIKNUM, SCHOM, KERENDATE FROM KRANOT_KATZOV ORDER BY TIKNUM"_s),
+            (QStringList{u"000001|345|2006-03-01"_s, u"000002|345|2007-03-01"_s}));
+}
+
 TEST_F(RashotShedorTest, TheComposedAddressTakesItsPartsOnlyWhenThere) {
   struct Case {
     const char* name;

@@ -15,8 +15,10 @@
 #include <optional>
 
 #include "clients/ClientReports.h"
+#include "core/data/RecordHelpers.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/MaskEdBox.h"
+#include "core/ui/MsgBox.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/ReportError.h"
 #include "core/ui/ReportPreview.h"
@@ -50,13 +52,13 @@ FormPreTikToLakoh::FormPreTikToLakoh(QWidget* parent) : QWidget(parent) {
     grid->addWidget(MaskEdBoxTik[i], 0, 2 * i + 1);
   }
   const QString dateCaptions[2] = {u"נתקבל מתאריך :"_s, u"עד תאריך :"_s};
-  const QDate dateDefaults[2] = {QDate(1900, 1, 1), ctx().login.WorkDate};
+  const QDate dateDefaults[2] = {kFirstDayOfRanges, ctx().login.WorkDate};
   for (int i = 0; i < 2; ++i) {
     DTPickerNitkabel[i] = new QDateEdit(this);
     DTPickerNitkabel[i]->setObjectName(u"DTPickerNitkabel(%1)"_s.arg(i));
     DTPickerNitkabel[i]->setDisplayFormat(u"dd/MM/yyyy"_s);
     DTPickerNitkabel[i]->setCalendarPopup(true);
-    DTPickerNitkabel[i]->setMinimumDate(QDate(1900, 1, 1));
+    DTPickerNitkabel[i]->setMinimumDate(kFirstDayOfRanges);
     DTPickerNitkabel[i]->setDate(dateDefaults[i].isValid() ? dateDefaults[i] : QDate::currentDate());
     grid->addWidget(new QLabel(dateCaptions[i], this), 1, 2 * i);
     grid->addWidget(DTPickerNitkabel[i], 1, 2 * i + 1);
@@ -167,7 +169,9 @@ void FormPreTikToLakoh::CmdOkClick() {
   const bool revalue = OptionSherokh[0]->isChecked();
   if (revalue) run.emplace();
   std::optional<report::Report> made;
+  QStringList undatedLeftOut;
   runReported([&] {
+    undatedLeftOut = UndatedClientFilesLeftOut(ctx().paths.MainMdbPath, f);
     StoreClientFileBalances(ctx().paths.MainMdbPath, f, revalue,
                             [this](const QString& tikNum, int done, int total) {
                               ProgressBar1->setMaximum(qMax(total, 1));
@@ -183,6 +187,10 @@ void FormPreTikToLakoh::CmdOkClick() {
   // What the figures lack is told over this window before the report stands in front of it:
   // told after, its answer would bring this window back over the report.
   if (run) ShowRevaluationWarnings(run->warnings());
+  if (made && !undatedLeftOut.isEmpty())
+    MsgRtl(u"תיקים ללא תאריך קבלה אינם בדוח, כי טווח התאריכים שנבחר צר מכל התאריכים:\n"_s +
+               undatedLeftOut.join(u", "_s),
+           u"תיקים ללקוח"_s, msg::Information);
   if (made) runReported([&] { ShowReport(std::move(*made)); });
 }
 

@@ -7,6 +7,7 @@
 #include "core/context/AppContext.h"
 #include "core/data/DataCleanup.h"
 #include "core/data/Database.h"
+#include "core/data/RecordHelpers.h"
 #include "core/report/Report.h"
 #include "core/text/TextHelpers.h"
 #include "reference/KontCodeTables.h"
@@ -124,10 +125,13 @@ std::optional<TikCardData> LoadTikCard(const QString& tikNum, const QDate& from,
   const Recordset all = db.query(
       u"SELECT ERECH_DT, TIMEX, SUG_TNUA, SCHUM, KOD_TNUA, ASMACHTA, ITRA_HOV FROM TNHSH WHERE TIK_NUM = ?"_s,
       {tikNum});
-  d.hishbonQuery = {u"SELECT TNHSH.*, %1 AS TEUR FROM TNHSH WHERE TIK_NUM = ? AND SUG_TNUA IS NOT NULL "
-                    u"AND SUG_TNUA <> '' AND ERECH_DT BETWEEN ? AND ? ORDER BY ERECH_DT, TIMEX, rowid"_s.arg(
-                        codeText(u"0006"_s, u"TNHSH.KOD_TNUA"_s)),
-                    {tikNum, from, to}};
+  // A line without a value date stands in the whole range, as the figures count it.
+  d.hishbonQuery = {
+      u"SELECT TNHSH.*, %1 AS TEUR FROM TNHSH WHERE TIK_NUM = ? AND SUG_TNUA IS NOT NULL "
+      u"AND SUG_TNUA <> '' AND %2 ORDER BY ERECH_DT, TIMEX, rowid"_s.arg(
+          codeText(u"0006"_s, u"TNHSH.KOD_TNUA"_s),
+          DateInRangeSql(u"ERECH_DT"_s, IsWholeDateRange(from, to, login.WorkDate))),
+      {tikNum, from, to}};
   d.hishbon = db.query(d.hishbonQuery.sql, d.hishbonQuery.params);
   d.listedLines = accountLines(d.hishbon);
   d.figures = ComputeAccountFigures(accountLines(all), from, to, optionalNumber(d.tik.value(u"SCHUM_HOV"_s)),

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/data/RecordHelpers.h"
 #include "core/report/Report.h"
 #include "core/results/Rounding.h"
 #include "revaluation/Operations.h"
@@ -38,8 +39,9 @@ Revalue courtInterestRevalue() {
   };
 }
 
-bool inRange(const AccountLine& line, const QDate& from, const QDate& to) {
-  return line.erechDt.isValid() && line.erechDt >= from && line.erechDt <= to;
+bool inRange(const AccountLine& line, const QDate& from, const QDate& to, const QDate& workDate) {
+  if (!line.erechDt.isValid()) return IsWholeDateRange(from, to, workDate);
+  return line.erechDt >= from && line.erechDt <= to;
 }
 
 AccountFigures ComputeAccountFigures(const QList<AccountLine>& lines, const QDate& from, const QDate& to,
@@ -48,7 +50,7 @@ AccountFigures ComputeAccountFigures(const QList<AccountLine>& lines, const QDat
   AccountFigures f;
   const AccountLine* last = nullptr;
   for (const AccountLine& line : lines) {
-    if (!inRange(line, from, to)) continue;
+    if (!inRange(line, from, to, workDate)) continue;
     const bool credit = line.sugTnua == kZecoi;
     if (line.schum) {
       if (credit) f.totalZecoi += *line.schum;
@@ -66,8 +68,9 @@ AccountFigures ComputeAccountFigures(const QList<AccountLine>& lines, const QDat
     if (credit && !k.isEmpty() && k != u"0015"_s && k != u"0016"_s) add(f.groups.takbul, line);
     if (credit && k == u"0015"_s) add(f.groups.haktanot, line);
     if (credit && k == u"0016"_s) add(f.groups.aher, line);
-    // Every line with a kind is listed, whatever its code; the last one listed is the latest.
-    if (listed(line) && (!last || !lineOrder(line, *last))) last = &line;
+    // Every line with a kind is listed, whatever its code; the last one listed is the latest of
+    // those with a date (a balance is taken at its line's date).
+    if (listed(line) && line.erechDt.isValid() && (!last || !lineOrder(line, *last))) last = &line;
   }
   f.yetraHiovZecoi = f.totalHiov - f.totalZecoi;
 
@@ -122,7 +125,7 @@ ReportFigures ComputeReportFigures(const QList<AccountLine>& lines, const QDate&
   const AccountLine* lastCredit = nullptr;
   const AccountLine* lastBalance = nullptr;
   for (const AccountLine& line : lines) {
-    if (!inRange(line, from, to)) continue;
+    if (!inRange(line, from, to, workDate)) continue;
     const QString& k = line.kodTnua;
     const bool coded = !k.isEmpty();
     const bool debit = line.sugTnua == kHiov;

@@ -59,8 +59,10 @@ struct AccountFigures {
   std::optional<double> balance3;
 };
 
-// Whether a line is listed and counted in the range: a value date within it, both ends in.
-bool inRange(const AccountLine& line, const QDate& from, const QDate& to);
+// Whether a line is listed and counted in the range: a value date within it, both ends in. A
+// line without a value date (the office sent none) is counted in the screen's whole range
+// (IsWholeDateRange) and in no narrower one.
+bool inRange(const AccountLine& line, const QDate& from, const QDate& to, const QDate& workDate);
 
 // The figures of the lines of one file (any order) in the range, with the file record's debt
 // balance and its date, revalued to the working date.

@@ -128,8 +128,8 @@ Recordset partyPrintRows(const QString& table, PartyPrint what, int key, const P
         params << search.lName << search.fName;
         break;
       case 2:
-        sql += u" WHERE ID = ?"_s;
-        params << search.id;
+        sql += u" WHERE %1 = ?"_s.arg(IdentityKeySql(u"ID"_s));
+        params << IdentityKey(search.id);
         break;
       case 3:
         sql += u" WHERE ISHUV = ?"_s;
@@ -231,7 +231,9 @@ std::optional<int> FindFirstRow(const Recordset& rows, const QList<SearchConditi
       switch (c.kind) {
         case SearchCondition::AtOrAfter: meets = v.toString().compare(c.value) >= 0; break;
         case SearchCondition::Equal: meets = v.toString() == c.value; break;
-        case SearchCondition::TrimmedEqual: meets = v.toString().trimmed() == c.value.trimmed(); break;
+        case SearchCondition::Identity:
+          meets = IdentityKey(v.toString()) == IdentityKey(c.value);
+          break;
       }
     }
     if (meets) return r;
@@ -354,8 +356,8 @@ Recordset TikimToZociRows(bool byName, const ChosenCreditor& creditor) {
     sql += u" WHERE ifnull(ZOCI.L_NAME, '') = ? AND ifnull(ZOCI.F_NAME, '') = ?"_s;
     params << creditor.lName << creditor.fName;
   } else if (identified) {
-    sql += u" WHERE ZOCI.ID = ?"_s;
-    params << creditor.id;
+    sql += u" WHERE %1 = ?"_s.arg(IdentityKeySql(u"ZOCI.ID"_s));
+    params << IdentityKey(creditor.id);
   } else {
     sql += u" WHERE ZOCI.NUM_TIK = ? AND ZOCI.NUM = ?"_s;
     params << creditor.tikNum << creditor.num;

@@ -52,7 +52,8 @@ ListQuery HiavimStatusQuery(const std::array<bool, 6>& boxes);
 
 // ---- Searching a loaded list: the first row, in the list's order, that meets every condition.
 struct SearchCondition {
-  enum Kind { AtOrAfter, Equal, TrimmedEqual };
+  // Identity: the same identity number, as nine digits on both sides (IdentityKey).
+  enum Kind { AtOrAfter, Equal, Identity };
   QString field;
   QString value;
   Kind kind = AtOrAfter;

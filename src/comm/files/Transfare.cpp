@@ -10,6 +10,7 @@
 #include "comm/mail/MailEvents.h"
 #include "core/context/AppContext.h"
 #include "core/data/Database.h"
+#include "core/data/RecordHelpers.h"
 #include "core/data/Recordset.h"
 #include "core/errors/GviaError.h"
 #include "core/input/NumberText.h"
@@ -422,8 +423,10 @@ std::pair<QString, bool> findOrMakeClient(const Database& db, const PersonValues
   for (const auto& [field, value] : party)
     if (field == u"ID"_s) id = value.toString().trimmed();
   if (namesSomeone(id)) {
+    // Both sides as nine digits: a client kept as "11111111" is the creditor "011111111".
     const QVariant num =
-        db.scalar(u"SELECT NUM FROM LAKOH WHERE trim(ID) = ? ORDER BY NUM LIMIT 1"_s, {id});
+        db.scalar(u"SELECT NUM FROM LAKOH WHERE %1 = ? ORDER BY NUM LIMIT 1"_s.arg(IdentityKeySql(u"ID"_s)),
+                  {IdentityKey(id)});
     if (num.isValid() && !num.isNull()) return {num.toString(), false};
   }
   const QString num = NextLakohNum(db.path());

@@ -4,6 +4,7 @@
 #include <QHash>
 
 #include "core/context/AppContext.h"
+#include "core/data/RecordHelpers.h"
 #include "core/data/Recordset.h"
 #include "core/input/CodeLookup.h"
 #include "core/text/HebrewText.h"
@@ -46,10 +47,17 @@ int markTikim(const QString& mark, const std::function<bool(const QString&)>& in
   int marked = 0;
   for (int i = 0; i < rows.recordCount(); ++i) {
     const QVariantList& row = rows.rows()[i];
+    const QString held = row.value(2).toString();
     // An archived file stays archived: the archive is the user's own choice.
-    if (row.value(2).toString() != u"A"_s && !inList(row.value(1).toString())) {
-      db.exec(u"UPDATE TIK SET SIMON = ? WHERE rowid = ?"_s, {mark, row.value(0)});
-      ++marked;
+    if (held != u"A"_s) {
+      if (!inList(row.value(1).toString())) {
+        db.exec(u"UPDATE TIK SET SIMON = ? WHERE rowid = ?"_s, {mark, row.value(0)});
+        ++marked;
+      } else if (held == mark) {
+        // A file that now passes (its client was added to the list) comes back into the lists;
+        // only this marking's own mark is taken off, never one of another kind.
+        db.exec(u"UPDATE TIK SET SIMON = NULL WHERE rowid = ?"_s, {row.value(0)});
+      }
     }
     if (progress) progress(i + 1, rows.recordCount());
   }
@@ -217,8 +225,8 @@ bool IsTikInIdList(const QString& tikNum) {
     if (first.recordCount() == 0) continue;
     if (first.text(u"SIMON"_s) == u"X"_s) return true;
     // Both sides with nine digits: a number listed by an older edition without its zeros counts.
-    if (db.scalar(u"SELECT 1 FROM IDLIST WHERE substr('000000000' || trim(ID), -9) = ? LIMIT 1"_s,
-                  {codeKey(first.text(u"ID"_s).trimmed(), u"000000000"_s)})
+    if (db.scalar(u"SELECT 1 FROM IDLIST WHERE %1 = ? LIMIT 1"_s.arg(IdentityKeySql(u"ID"_s)),
+                  {IdentityKey(first.text(u"ID"_s))})
             .isValid())
       return true;
   }
@@ -262,7 +270,7 @@ QString GetIdListText() {
 TikimToZociFromMail::TikimToZociFromMail(const Database& kont)
     : db_(kont), searchName_(ctx().office.ZociNameList.trimmed()) {
   const Recordset listed = db_.query(u"SELECT ID FROM IDLIST WHERE ID IS NOT NULL"_s);
-  for (const QVariantList& row : listed.rows()) ids_ << codeKey(row.value(0).toString().trimmed(), u"000000000"_s);
+  for (const QVariantList& row : listed.rows()) ids_ << IdentityKey(row.value(0).toString());
 }
 
 void TikimToZociFromMail::add(QByteArrayView line) {
@@ -277,7 +285,7 @@ void TikimToZociFromMail::add(QByteArrayView line) {
   const int nameAt = type == "04" ? 29 : 35;
   const QString name = DosVisualToWinLogical(part(nameAt, 25));
   // An empty search name matches no name: only the listed identity numbers count then.
-  const bool own = (!id.isEmpty() && ids_.contains(codeKey(id, u"000000000"_s))) ||
+  const bool own = (!id.isEmpty() && ids_.contains(IdentityKey(id))) ||
                    (!searchName_.isEmpty() && name.contains(searchName_, Qt::CaseInsensitive));
   if (own && !db_.scalar(u"SELECT 1 FROM TIKIM_TO_ZOCI WHERE TIK_NUM = ? LIMIT 1"_s, {tik}).isValid())
     db_.exec(u"INSERT INTO TIKIM_TO_ZOCI (TIK_NUM) VALUES (?)"_s, {tik});

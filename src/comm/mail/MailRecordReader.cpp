@@ -332,6 +332,17 @@ MailRecordReader::Sql& MailRecordReader::sqlOf(const MailRecordLayout& layout) {
         break;
       }
   }
+  // A row without a number is also told apart by the further columns (the number's own equality
+  // above makes the test on the stored number the line's).
+  for (const QString& key : layout.unnumbered.columns) {
+    where << u"(trim(ifnull(%1, ''), ' 0') <> '' OR %2 IS ?)"_s.arg(quoteName(layout.unnumbered.number),
+                                                                    quoteName(key));
+    for (qsizetype i = 0; i < layout.fields.size(); ++i)
+      if (layout.fields[i].column == key) {
+        sql.keyAt << i;
+        break;
+      }
+  }
   QStringList columns;
   QStringList marks;
   QStringList sets;

@@ -105,6 +105,32 @@ QString FirstPartyJoin(const QString& table, const QString& fileExpr, const QStr
            numberColumn);
 }
 
+QString IdentityKey(const QString& id) {
+  const QString t = id.trimmed();
+  if (t.isEmpty() || t.size() >= 9) return t;
+  for (const QChar c : t)
+    if (c < u'0' || c > u'9') return t;
+  return t.rightJustified(9, u'0');
+}
+
+QString IdentityKeySql(const QString& column) {
+  return QStringLiteral(
+             "(CASE WHEN trim(%1) GLOB '[0-9]*' AND trim(%1) NOT GLOB '*[^0-9]*' AND length(trim(%1)) < 9"
+             " THEN substr('000000000' || trim(%1), -9) ELSE trim(%1) END)")
+      .arg(column);
+}
+
+bool IsWholeDateRange(const QDate& from, const QDate& to, const QDate& workDate) {
+  return from <= kFirstDayOfRanges && (!workDate.isValid() || to >= workDate);
+}
+
+QString UndatedSql(const QString& column) { return QStringLiteral("trim(ifnull(%1, '')) = ''").arg(column); }
+
+QString DateInRangeSql(const QString& column, bool undatedToo) {
+  const QString inRange = QStringLiteral("substr(%1, 1, 10) BETWEEN ? AND ?").arg(column);
+  return undatedToo ? QStringLiteral("(%1 OR %2)").arg(UndatedSql(column), inRange) : inRange;
+}
+
 void FillNullField(const QString& path, const QString& table, const QString& field, const QVariant& value) {
   Database::open(path).exec(
       u"UPDATE %1 SET %2 = ? WHERE %2 IS NULL"_s.arg(quoteName(table), quoteName(field)), {value});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -58,6 +59,27 @@ void SetSimonXAll(const QString& path, const QString& table, const QString& orde
 QString FirstPartyJoin(const QString& table, const QString& fileExpr, const QString& alias = QString(),
                        const QString& fileColumn = QStringLiteral("TIKNUM"),
                        const QString& numberColumn = QStringLiteral("NUMINTIK"));
+
+// An identity number as two of them are compared: blanks trimmed, and a number of digits alone
+// written with nine digits, so that "11111111" kept by one screen and "011111111" sent by the
+// Execution Office are one person. Any other text (a passport, a company number with letters)
+// stands as it is, never cut.
+QString IdentityKey(const QString& id);
+// The same over a column of a query, as SQL text; the column's name comes from the program.
+QString IdentityKeySql(const QString& column);
+
+// The first day of the ranges of dates that the screens offer as "every date".
+inline const QDate kFirstDayOfRanges{1900, 1, 1};
+// Whether a range of dates is a screen's whole range: from its first day (or before) to the
+// working date (or after). A row without a date (an emptied box, a transfer or a mail line that
+// brought none) is an ordinary row that the whole range takes; a narrower range cannot tell
+// whether it is inside and leaves it out.
+bool IsWholeDateRange(const QDate& from, const QDate& to, const QDate& workDate);
+// SQL: the date column (its first ten characters) between two bound values (ISO dates) and,
+// with `undatedToo`, a row whose date is Null or blank as well.
+QString DateInRangeSql(const QString& column, bool undatedToo);
+// SQL: the date column is Null or blank.
+QString UndatedSql(const QString& column);
 
 // Writes the value into every Null of the field.
 void FillNullField(const QString& path, const QString& table, const QString& field, const QVariant& value);

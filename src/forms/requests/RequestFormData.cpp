@@ -3,6 +3,7 @@
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
 #include "core/data/Database.h"
+#include "core/data/RecordHelpers.h"
 #include "core/input/NumberText.h"
 #include "reference/KontCodeTables.h"
 #include "revaluation/FileBalance.h"
@@ -62,8 +63,8 @@ int FillTofisToMany(const TofisFilter& f) {
   }
   QString zoci = u"ZOCIM.TIKNUM = TIKIM.TikNum"_s;
   if (f.zocim == By::Id) {
-    zoci += u" AND ZOCIM.ID = ?"_s;
-    params << f.zociId;
+    zoci += u" AND %1 = ?"_s.arg(IdentityKeySql(u"ZOCIM.ID"_s));
+    params << IdentityKey(f.zociId);
   } else if (f.zocim == By::Name) {
     zoci += u" AND ZOCIM.LNAME = ? AND ZOCIM.FNAME = ?"_s;
     params << f.zociLName << f.zociFName;
@@ -75,8 +76,8 @@ int FillTofisToMany(const TofisFilter& f) {
     sql += u" AND CAST(HIAVIM.NUMINTIK AS INTEGER) BETWEEN ? AND ?"_s;
     params << number(f.fromHiav) << number(f.toHiav);
   } else if (f.hiavim == By::Id) {
-    sql += u" AND HIAVIM.ID = ?"_s;
-    params << f.hiavId;
+    sql += u" AND %1 = ?"_s.arg(IdentityKeySql(u"HIAVIM.ID"_s));
+    params << IdentityKey(f.hiavId);
   } else if (f.hiavim == By::Name) {
     sql += u" AND HIAVIM.LNAME = ? AND HIAVIM.FNAME = ?"_s;
     params << f.hiavLName << f.hiavFName;

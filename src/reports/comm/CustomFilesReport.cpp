@@ -9,6 +9,7 @@
 #include "comm/mail/MailEvents.h"
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
+#include "core/data/RecordHelpers.h"
 #include "core/data/Statement.h"
 #include "core/errors/GviaError.h"
 #include "core/report/Report.h"
@@ -177,7 +178,7 @@ CustomSelection SelectCustomFiles(const TReportsFilter& f, const QString& myOdNu
                    const QString& simon, const QString& outer, const QString (&inner)[3]) {
     summary += u" ,"_s + outer;
     if (by == 0) {
-      appendCondition(sql, params, table + u".ID = ?"_s, {id});
+      appendCondition(sql, params, IdentityKeySql(table + u".ID"_s) + u" = ?"_s, {IdentityKey(id)});
       summary += inner[0] + u" מס' "_s + id;
     } else if (by == 1) {
       appendCondition(sql, params, table + u".L_NAME = ? AND "_s + table + u".F_NAME = ?"_s, {lname, fname});

@@ -1,6 +1,8 @@
 #include "reports/internal/FilesByActions.h"
 
+#include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
+#include "core/data/RecordHelpers.h"
 #include "core/errors/GviaError.h"
 #include "core/input/CodeLookup.h"
 #include "reference/CodePickers.h"
@@ -38,13 +40,18 @@ struct Sql {
   }
 };
 
+// The action's date inside the side's range. An action without a date (a list import may bring
+// none) was done all the same: the screen's whole range takes it.
+QString actionDateInRange(const QString& alias, const FilesByActionsChoice& c) {
+  return DateInRangeSql(alias + u".TARPEOLA"_s, IsWholeDateRange(c.from, c.to, ctx().login.WorkDate));
+}
+
 // The chosen codes of the side inside its date range, for the actions table under the alias.
 void addActionCondition(Sql& s, const QString& alias, const FilesByActionsChoice& c) {
   QVariantList codes;
   for (const QString& code : c.codes) codes << code;
   s.add(u" AND %1.CODEPEOLA IN (%2)"_s.arg(alias, placeholders(codes.size())), codes);
-  s.add(u" AND substr(%1.TARPEOLA,1,10) BETWEEN ? AND ?"_s.arg(alias),
-        {c.from.toString(Qt::ISODate), c.to.toString(Qt::ISODate)});
+  s.add(u" AND "_s + actionDateInRange(alias, c), {c.from.toString(Qt::ISODate), c.to.toString(Qt::ISODate)});
 }
 
 // The filters of the files: numbers, execution-office numbers, client, status and types.
@@ -129,7 +136,7 @@ Recordset FilesByActionsRows(const QString& mainPath, const FilesByActionsChoice
     if (!c.detailed) s.add(u" GROUP BY TIKIM.TikNum, PEOLOT.CODEPEOLA, substr(PEOLOT.TARPEOLA,1,10)"_s);
   } else {
     if (c.detailed)
-      s.add(u" LEFT JOIN PEOLOT ON PEOLOT.TIKNUM = TIKIM.TikNum AND substr(PEOLOT.TARPEOLA,1,10) BETWEEN ? AND ?"_s,
+      s.add(u" LEFT JOIN PEOLOT ON PEOLOT.TIKNUM = TIKIM.TikNum AND "_s + actionDateInRange(u"PEOLOT"_s, c),
             {c.from.toString(Qt::ISODate), c.to.toString(Qt::ISODate)});
     else
       s.add(u" LEFT JOIN PEOLOT ON 0"_s);  // the summary lists the files alone

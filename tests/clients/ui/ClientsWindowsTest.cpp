@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -453,6 +454,45 @@ TEST_F(ClientsWindowsTest, ClientChosenFromTheMainWindowLeadsToTheFilesReportAnd
   EXPECT_EQ(toldOverTheReport, QStringList{});
   // The window keeps the size it opened with while it works and after.
   EXPECT_EQ(screen->size(), opened);
+}
+
+// A file without a date received counts in the report under the screen's whole range; a range
+// typed narrower leaves it out and says which.
+TEST_F(ClientsWindowsTest, TheFilesReportCountsAFileWithoutADateAndNamesItWhenTheRangeLeavesItOut) {
+  mainSql(u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('02','פסק דין')"_s);
+  mainSql(u"INSERT INTO TIKIM (TikNum, LAKOHNUM, Sog_Tik, TARKAB) VALUES ('000050','000001','02','2020-01-01'),"
+          " ('000051','000001','02',NULL)"_s);
+  mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, TARKEREN, SOGKRN) VALUES ('000050','01',250,'2020-01-01','01'),"
+          " ('000051','01',400,'2020-01-01','01')"_s);
+  QMainWindow main;
+  main.setObjectName(u"MDIFormMain"_s);
+  FormIndexLakoh::OpenFromMain(&main, u"ReportTolLakoh"_s)->Choose();
+  FormPreTikToLakoh* screen = loadedForm<FormPreTikToLakoh>();
+  ASSERT_NE(screen, nullptr);
+  screen->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
+  screen->OptionSherokh[1]->click();  // nominal balances
+  QTest::mouseClick(screen->CmdOk, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(OpenQuery(mainDb(), u"SELECT YETRA FROM TIKIM WHERE TikNum = '000051'"_s).toDouble(u"YETRA"_s), 400);
+  for (const MsgRequest& r : shown_) EXPECT_FALSE(r.prompt.contains(u"000051"_s)) << r.prompt.toStdString();
+
+  shown_.clear();
+  mainSql(u"UPDATE TIKIM SET YETRA = NULL"_s);
+  screen->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
+  QTest::mouseClick(screen->DTPickerNitkabel[0], Qt::LeftButton);
+  QTest::keyClick(screen->DTPickerNitkabel[0], Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(screen->DTPickerNitkabel[0], u"01012019"_s);
+  QTest::keyClick(screen->DTPickerNitkabel[0], Qt::Key_Tab);
+  ASSERT_EQ(screen->DTPickerNitkabel[0]->date(), QDate(2019, 1, 1));
+  QTest::mouseClick(screen->CmdOk, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_TRUE(OpenQuery(mainDb(), u"SELECT YETRA FROM TIKIM WHERE TikNum = '000051'"_s).isNull(u"YETRA"_s));
+  QStringList told;
+  for (const MsgRequest& r : shown_)
+    if (r.prompt.contains(u"000051"_s)) told << r.prompt;
+  EXPECT_EQ(told.size(), 1) << shown_.size();
 }
 
 // The client window (opened from the client list on כהן, 000001) or the lawyer window (on ברק,

@@ -193,6 +193,30 @@ TEST_F(TikCardTest, LoadListsRowsWhoseCodesAreMissingAndRevaluesThroughTheCore) 
   EXPECT_NEAR(*f.balance1, three, 1e-6);
 }
 
+// A line the office sent without a value date is listed and counted in the card's whole range
+// (its first day to the working date), and in no narrower one.
+TEST_F(TikCardTest, ALineWithoutAValueDateStandsInTheWholeRange) {
+  context().login.WorkDate = d(1, 6, 2014);
+  tnhsh(d(20, 3, 2014), u"1"_s, H, 1000, u"0000"_s, 1000);
+  kontSql(
+      u"INSERT INTO TNHSH (TIK_NUM, ERECH_DT, TIMEX, SUG_TNUA, SCHUM, KOD_TNUA) VALUES (?, NULL, '3', ?, 40, '0011')"_s,
+      {kTik, H});
+  const struct {
+    const char* name;
+    QDate from;
+    int listed;
+    double hiov;
+  } cases[]{{"whole range", d(1, 1, 1900), 2, 1040}, {"from March", d(1, 3, 2014), 1, 1000}};
+  for (const auto& c : cases) {
+    const std::optional<TikCardData> card =
+        LoadTikCard(kTik, c.from, d(1, 6, 2014), context().login, courtInterestRevalue());
+    ASSERT_TRUE(card) << c.name;
+    EXPECT_EQ(card->hishbon.recordCount(), c.listed) << c.name;
+    EXPECT_EQ(card->figures.totalHiov, c.hiov) << c.name;
+    EXPECT_EQ(card->figures.lastDate, d(20, 3, 2014)) << c.name;
+  }
+}
+
 TEST_F(TikCardTest, RemindersOfOtherWorkstationsOnlyForTheAdministrator) {
   for (const char* aimda : {"01", "02", "02"})
     kontSql(u"INSERT INTO REMIND (TIK_NUM, TAR, TIME, REM, AIMDA_NUM) VALUES (?, ?, '09:00:00', 'x', ?)"_s,

@@ -107,7 +107,8 @@ TEST_F(KontIndexesTest, ASearchStandsOnTheFirstRowAtOrAfterTheValueAndNullNeverM
       {"a geresh in the name", {{u"L_NAME"_s, u"צ'"_s}}, 2},
       {"a value before every row", {{u"L_NAME"_s, u"א"_s}}, 0},
       {"after every row", {{u"L_NAME"_s, u"ת"_s}}, std::nullopt},
-      {"trimmed identity number", {{u"ID"_s, u"123"_s, SearchCondition::TrimmedEqual}}, 0},
+      {"trimmed identity number", {{u"ID"_s, u"123"_s, SearchCondition::Identity}}, 0},
+      {"identity number typed with its zeros", {{u"ID"_s, u"000000077"_s, SearchCondition::Identity}}, 2},
       {"both conditions", {{u"L_NAME"_s, u"צ"_s}, {u"ID"_s, u"7"_s}}, 2},
   };
   for (const auto& c : cases) EXPECT_EQ(FindFirstRow(rows, c.conditions), c.row) << c.name;
@@ -188,6 +189,9 @@ TEST_F(KontIndexesTest, PartyListsLeaveOutMarkedFilesWhilePrintsReadTheWholeTabl
 
   // The files of creditor 333: the archived one too.
   EXPECT_EQ(column(TikimToZociRows(false, {.id = u"333"_s}), u"TIK.NUM"_s),
+            (QStringList{u"0100001149"_s, u"0400002150"_s}));
+  // The same creditor chosen where its number stands with its leading zeros.
+  EXPECT_EQ(column(TikimToZociRows(false, {.id = u"000000333"_s}), u"TIK.NUM"_s),
             (QStringList{u"0100001149"_s, u"0400002150"_s}));
   EXPECT_EQ(column(TikimToZociRows(true, {.lName = u"צ'רלי"_s}), u"TIK.NUM"_s), QStringList{u"0112345138"_s});
   // A file without debtor "01" is listed with its first debtor.

@@ -492,5 +492,38 @@ TEST_F(TransfareTest, ClientsAreMatchedOnlyByARealIdentityNumber) {
   EXPECT_EQ(rows(u"LAKOH"_s), 4);
 }
 
+// The creditor is found among the clients by its identity number as nine digits on both sides,
+// whichever side kept it without its leading zero; a longer number is never cut to fit.
+TEST_F(TransfareTest, TheClientIsFoundByItsIdentityNumberWithOrWithoutItsLeadingZeros) {
+  mainSql(
+      u"INSERT INTO LAKOH (NUM, LNAME, ID, Simon2) VALUES ('000011', 'אחד', '11111111', '0'), "
+      "('000012', 'שניים', '022222222', '0'), ('000013', 'ארוך', '12345678901', '0'), "
+      "('000014', 'דרכון', 'AB1234', '0')"_s);
+  const struct {
+    const char* name;
+    QString file;
+    QString creditorId;
+    QString client;  // empty: a new client
+  } cases[]{
+      {"kept without its zero", u"0100000011"_s, u"011111111"_s, u"000011"_s},
+      {"sent without its zero", u"0100000021"_s, u"22222222 "_s, u"000012"_s},
+      {"the end of a longer number", u"0100000031"_s, u"345678901"_s, {}},
+      {"a passport", u"0100000041"_s, u"AB1234   "_s, u"000014"_s},
+  };
+  for (const auto& c : cases) {
+    tik(c.file, u"1"_s, kOffice, u"1"_s);
+    zoci(c.file, u"01"_s, u"זוכה"_s, c.creditorId);
+    const TransfareOutcome out = Transfare(c.file, ReadOfficeOdNum());
+    ASSERT_EQ(out.kind, K::Transferred) << c.name;
+    if (c.client.isEmpty()) {
+      EXPECT_TRUE(out.newClient) << c.name;
+    } else {
+      EXPECT_EQ(out.lakohNum, c.client) << c.name;
+      EXPECT_FALSE(out.newClient) << c.name;
+    }
+  }
+  EXPECT_EQ(rows(u"LAKOH"_s), 5);
+}
+
 }  // namespace
 }  // namespace gvia

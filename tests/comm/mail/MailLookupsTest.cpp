@@ -78,6 +78,30 @@ TEST_F(MailLookupsTest, TheIdListModeDecidesByTheMainPartiesAndKeepsTheArchive) 
   EXPECT_FALSE(IsLishkaInList(u"0800000081"_s));
 }
 
+// A client added to the list brings its files back at the next marking: the marking takes its
+// own mark off a file that now passes, and never a mark of the other kind.
+TEST_F(MailLookupsTest, AMarkingTakesItsOwnMarkOffAFileThatNowPasses) {
+  kontSql(u"INSERT INTO IDLIST (ID) VALUES ('333333333')"_s);
+  EXPECT_EQ(MarkTikimNotInIdList(), 2);  // 01 (its main creditor is not listed yet) and 03
+  const auto marks = [this] {
+    QStringList out;
+    for (const QVariantList& row : Database::open(context().paths.KontMdbPath)
+                                       .query(u"SELECT NUM, SIMON FROM TIK ORDER BY NUM"_s)
+                                       .rows())
+      out << row.value(0).toString().left(2) + u':' + row.value(1).toString();
+    return out;
+  };
+  kontSql(u"INSERT INTO IDLIST (ID) VALUES ('111111111')"_s);
+  kontSql(u"UPDATE TIK SET SIMON = 'L' WHERE NUM = '0800000081'"_s);  // set aside by the office list
+  EXPECT_EQ(MarkTikimNotInIdList(), 1);
+  EXPECT_EQ(marks(), (QStringList{u"01:"_s, u"02:A"_s, u"03:Z"_s, u"07:"_s, u"08:L"_s}));
+  // The office list the same way: "L" comes off a file of a listed office, "Z" stays.
+  kontSql(u"INSERT INTO BYLISHKALIST (LISHKA) VALUES ('01'), ('03'), ('08')"_s);
+  kontSql(u"UPDATE TIK SET SIMON = 'L' WHERE NUM = '0100000011'"_s);
+  EXPECT_EQ(MarkTikimNotInLishkaList(), 1);  // 07
+  EXPECT_EQ(marks(), (QStringList{u"01:"_s, u"02:A"_s, u"03:Z"_s, u"07:L"_s, u"08:"_s}));
+}
+
 TEST_F(MailLookupsTest, OnlyTheOfficesOwnFilesAreFiledInTheKeepOutMode) {
   kontSql(u"INSERT INTO IDLIST (ID) VALUES ('123456789')"_s);
   const Database db = Database::open(context().paths.KontMdbPath);

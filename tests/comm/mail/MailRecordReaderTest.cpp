@@ -456,6 +456,59 @@ TEST_F(MailReaderTest, ASecondVehiclePledgeOrLandItemOfAFileIsAddedAndAResentOne
   }
 }
 
+// A bill is known by its number and the account it is drawn on, a bill without a number by
+// its due date too; its sum is what a bill sent again changes.
+TEST_F(MailReaderTest, TwoBillsStayTwoAndABillSentAgainUpdatesItsRow) {
+  const auto bill = [](const QByteArray& num, const QByteArray& account, const QByteArray& due,
+                       const QByteArray& sum) {
+    return mailLine(u"12"_s, u"1000"_s,
+                    {{u"TIK_NUM"_s, "0112345145"},
+                     {u"SHTAR_NUM"_s, num},
+                     {u"SHTAR_DT"_s, due},
+                     {u"SHTAR_SCHO"_s, "0000000000" + sum},
+                     {u"BANK_NUM"_s, account.isEmpty() ? "" : "12"},
+                     {u"SNIF_NUM"_s, account.isEmpty() ? "" : "600"},
+                     {u"HESHB_NUM"_s, account}});
+  };
+  const struct {
+    const char* name;
+    QByteArrayList lines;
+    QStringList rows;  // number|account|due date|sum, by rowid
+  } cases[]{
+      {"cheque 1001 of two accounts",
+       {bill("1001", "111111", "20240101", "50000"), bill("1001", "222222", "20240101", "70000")},
+       {u"1001|111111|2024-01-01|500"_s, u"1001|222222|2024-01-01|700"_s}},
+      {"cheque sent again with a new sum and no due date",
+       {bill("1001", "111111", "20240101", "50000"), bill("1001", "111111", "00000000", "55000")},
+       {u"1001|111111|2024-01-01|550"_s}},
+      {"two notes without a number",
+       {bill("", "", "20240101", "50000"), bill("", "", "20240201", "70000")},
+       {u"||2024-01-01|500"_s, u"||2024-02-01|700"_s}},
+      {"notes numbered with zeros",
+       {bill("0000000000", "", "20240101", "50000"), bill("0000000000", "", "20240201", "70000")},
+       {u"0000000000||2024-01-01|500"_s, u"0000000000||2024-02-01|700"_s}},
+      {"note sent again with a new sum",
+       {bill("", "", "20240101", "50000"), bill("", "", "20240201", "70000"),
+        bill("", "", "20240201", "75000")},
+       {u"||2024-01-01|500"_s, u"||2024-02-01|750"_s}},
+      {"numbered cheque keeps its row when its due date moves",
+       {bill("1002", "111111", "20240101", "50000"), bill("1002", "111111", "20240115", "50000")},
+       {u"1002|111111|2024-01-15|500"_s}},
+  };
+  for (const auto& c : cases) {
+    kont().exec(u"DELETE FROM \"CHECK\""_s);
+    for (const QByteArray& line : c.lines) read(line);
+    QStringList got;
+    for (const QVariantList& r :
+         rows(
+             u"SELECT trim(SHTAR_NUM), trim(HESHB_NUM), SHTAR_DT, SHTAR_SCHO FROM \"CHECK\" ORDER BY rowid"_s)
+             .rows())
+      got << r.value(0).toString() + u'|' + r.value(1).toString() + u'|' + r.value(2).toString() + u'|' +
+                 QString::number(r.value(3).toDouble());
+    EXPECT_EQ(got, c.rows) << c.name;
+  }
+}
+
 TEST_F(MailReaderTest, FileRecordKeepsOneRowPerNumberAndItsGroup) {
   // An older database, from before the unique index on the file number, holds three twins.
   kont().execDirect(u"DROP INDEX \"TIK$INDEX_0\""_s);

@@ -113,6 +113,40 @@ TEST_F(FilesByActionsTest, NotDoneListsFilesWithoutTheCodesInTheRange) {
             (QStringList{u"000004|021|5"_s, u"000005||"_s}));
 }
 
+// An action without a date was done all the same: the screen's whole range (its first day to
+// the working date) counts it on either side; a narrower range cannot place it.
+TEST_F(FilesByActionsTest, AnActionWithoutADateCountsUnderTheWholeRange) {
+  context().login.WorkDate = QDate(2024, 6, 30);
+  mainSql(
+      u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom) VALUES "
+      u"('000004','00002','013',NULL,3),"
+      " ('000005','00001','013','',4)"_s);
+  const struct {
+    const char* name;
+    QDate from, to;
+    bool notDone;
+    QStringList files;
+  } cases[]{
+      {"done, whole range", QDate(1900, 1, 1), QDate(2024, 6, 30), false, {u"000004"_s, u"000005"_s}},
+      {"done, a month", QDate(2024, 2, 1), QDate(2024, 2, 29), false, {}},
+      {"not done, whole range", QDate(1900, 1, 1), QDate(2024, 6, 30), true, {}},
+      {"not done, a month", QDate(2024, 2, 1), QDate(2024, 2, 29), true, {u"000004"_s, u"000005"_s}},
+  };
+  for (const auto& k : cases) {
+    FilesByActionsChoice c = choice();
+    c.codes = {u"013"_s};
+    c.from = k.from;
+    c.to = k.to;
+    c.notDone = k.notDone;
+    // Of the two files whose 013 has no date (the others have theirs in February).
+    QStringList files;
+    for (const QString& row : summary(c))
+      if (row.startsWith(u"000004"_s) || row.startsWith(u"000005"_s)) files << row.section(u'|', 0, 0);
+    files.removeDuplicates();
+    EXPECT_EQ(files, k.files) << k.name;
+  }
+}
+
 TEST_F(FilesByActionsTest, TitlesAndReportTotals) {
   FilesByActionsChoice c = choice();
   c.to = QDate(2014, 5, 15);
