@@ -5,6 +5,7 @@
 #include "core/data/DataAccess.h"
 #include "core/data/Database.h"
 #include "core/data/SchemaHelpers.h"
+#include "core/errors/GviaError.h"
 #include "schema/builders/BankTables.h"
 #include "schema/builders/MainTables.h"
 #include "schema/builders/TableBuilder.h"
@@ -24,7 +25,14 @@ const struct {
                    {u"KRANOT_TVEA"_s, true}, {u"MESHKNT"_s, false},      {u"PEOLOT"_s, true},
                    {u"PSKDIN"_s, false}};
 
-void prepareTarget(const QString& main2Path) {
+QStringList columnsOf(const Database& db, const QString& table) {
+  QStringList names;
+  const Recordset info = db.query(u"SELECT name FROM pragma_table_info(?)"_s, {table});
+  for (const QVariantList& row : info.rows()) names << row.first().toString();
+  return names;
+}
+
+void prepareTarget(const QString& mainPath, const QString& main2Path) {
   if (!QFileInfo::exists(main2Path)) CreateMdbFile(main2Path);
   BuildTable(main2Path, lakohTable());
   BuildTable(main2Path, tikimTable());
@@ -36,6 +44,21 @@ void prepareTarget(const QString& main2Path) {
   BuildTable(main2Path, meshkntTable());
   for (const QString& name : {u"ZOCIM"_s, u"HIAVIM"_s, u"KRANOT"_s, u"PEOLOT"_s, u"PSKDIN"_s})
     BuildTable(main2Path, mainBaseTable(name));
+  // The office's tables may hold more than the declarations: the bank set-up adds TIK_BANK to
+  // the files and the bank's marks to the debtors. The second database gains every column of
+  // the office's copied tables that it lacks, of the same type, so that no value stays behind.
+  const Database source = Database::open(mainPath);
+  QStringList tables{u"LAKOH"_s, u"TIKIM"_s};
+  for (const auto& t : kFileTables) tables << t.table;
+  for (const QString& table : tables) {
+    if (!TableExistsIn(source, table)) continue;
+    const Recordset info = source.query(u"SELECT name, type FROM pragma_table_info(?) ORDER BY cid"_s, {table});
+    for (const QVariantList& column : info.rows()) {
+      const QString declared = column.at(1).toString();
+      AppendOrDeleteField(main2Path, table, u"APPEND"_s, column.at(0).toString(), fieldTypeOfDeclared(declared),
+                          declaredSize(declared));
+    }
+  }
 }
 
 // Appends one row to the table of the same name in the target, column by column name; with
@@ -48,7 +71,10 @@ void appendRow(const Database& target, const QString& table, const Recordset& so
   const QVariantList& data = source.rows().at(row);
   for (int c = 0; c < source.fieldNames().size(); ++c) {
     const QString& name = source.fieldNames().at(c);
-    if (!targetColumns.contains(name, Qt::CaseInsensitive)) continue;
+    // prepareTarget gave the target every column of the source; a value with no place is
+    // refused, and the whole copy with it, rather than left behind without a word.
+    if (!targetColumns.contains(name, Qt::CaseInsensitive))
+      throw GviaError(err::General, u"בטבלה %1 של מסד הנתונים השני אין שדה %2: ההעתקה בוטלה"_s.arg(table, name));
     const QVariant& value = data.at(c);
     if (skipEmpty && (value.isNull() || value.toString().isEmpty())) continue;
     names << quoteName(name);
@@ -60,13 +86,6 @@ void appendRow(const Database& target, const QString& table, const Recordset& so
               values);
 }
 
-QStringList columnsOf(const Database& db, const QString& table) {
-  QStringList names;
-  const Recordset info = db.query(u"SELECT name FROM pragma_table_info(?)"_s, {table});
-  for (const QVariantList& row : info.rows()) names << row.first().toString();
-  return names;
-}
-
 }  // namespace
 
 CopyResult CopyLakohFiles(const QString& mainPath, const QString& main2Path, const QString& lakohNum,
@@ -75,7 +94,7 @@ CopyResult CopyLakohFiles(const QString& mainPath, const QString& main2Path, con
   const Recordset files =
       OpenQuery(mainPath, u"SELECT * FROM TIKIM WHERE LakohNum = ? ORDER BY TIKNUM DESC"_s, {lakohNum});
 
-  prepareTarget(main2Path);
+  prepareTarget(mainPath, main2Path);
   const Database target = Database::open(main2Path);
   // The unique keys of the target would refuse a second copy half way: look first.
   if (target.scalar(u"SELECT 1 FROM LAKOH WHERE NUM = ?"_s, {lakohNum}).isValid())

@@ -23,9 +23,10 @@ struct CopyResult {
 
 // Appends the client and its files (highest file number first, within a file the rows highest
 // sequence number first) to the database at main2Path. A missing second database is created and
-// the copied tables are brought up to the office's declarations; each value is written to the
-// column of the same name, empty values of a file's rows left to the column's default. The
-// whole copy is one transaction. progress is told n of N before each file.
+// the copied tables are brought up to the office's declarations and to every further column the
+// office's own tables hold (the bank set-up's, say); each value is written to the column of the
+// same name, empty values of a file's rows left to the column's default. The whole copy is one
+// transaction. progress is told n of N before each file.
 CopyResult CopyLakohFiles(const QString& mainPath, const QString& main2Path, const QString& lakohNum,
                           const std::function<void(int n, int total)>& progress = {});
 

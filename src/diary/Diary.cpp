@@ -76,18 +76,10 @@ std::optional<qint64> rowidOfNum(const Database& db, int num) {
 
 QString firstPartyName(const QString& mainPath, const QString& table, const QString& tikNum) {
   const Recordset rs = OpenQuery(
-      mainPath, u"SELECT LNAME, FNAME FROM "_s + table + u" WHERE TIKNUM = ? ORDER BY NUMINTIK ASC LIMIT 1"_s,
+      mainPath, u"SELECT LNAME, FNAME FROM "_s + table + u" WHERE TIKNUM = ? ORDER BY NUMINTIK ASC, rowid LIMIT 1"_s,
       {tikNum});
   if (rs.recordCount() == 0) return {};
   return (rs.text(u"LNAME"_s) + u" "_s + rs.text(u"FNAME"_s)).trimmed();
-}
-
-QString partyNameNumbered(const QString& mainPath, const QString& table, const QString& tikNum) {
-  const Recordset rs =
-      OpenQuery(mainPath, u"SELECT LNAME, FNAME FROM "_s + table + u" WHERE TIKNUM = ? AND NUMINTIK = '01'"_s,
-                {tikNum});
-  if (rs.recordCount() == 0) return {};
-  return rs.text(u"LNAME"_s) + u" "_s + rs.text(u"FNAME"_s);
 }
 
 // The columns and joins that the index and the printout of due reminders share. Each entry is
@@ -309,8 +301,10 @@ ReminderDetails GetReminderDetails(const QString& mainPath, const QString& tikNu
     const QString court = rs.text(u"SOGBITMISH"_s);
     if (!court.isEmpty() && court != u"00"_s) d.court = SeekCodeName(mainPath, u"SOGBITMISHPT"_s, court);
   }
-  d.zoci = partyNameNumbered(mainPath, u"ZOCIM"_s, tikNum);
-  d.hiav = partyNameNumbered(mainPath, u"HIAVIM"_s, tikNum);
+  // The file's lowest-numbered parties, as the index lists them: a file whose "01" was deleted
+  // still names its creditor and debtor.
+  d.zoci = firstPartyName(mainPath, u"ZOCIM"_s, tikNum);
+  d.hiav = firstPartyName(mainPath, u"HIAVIM"_s, tikNum);
   return d;
 }
 

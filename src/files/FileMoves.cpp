@@ -22,6 +22,11 @@ void report(const RunProgress& progress, int done) {
   if (progress) progress(done);
 }
 
+// The row of the file's creditor, with the file number bound: its lowest-numbered one, "01" when
+// the file has it (a deleted "01" is not renumbered), so a rewrite never misses it.
+const QString kFileCreditorRow =
+    u"(SELECT rowid FROM ZOCIM WHERE TIKNUM = ? ORDER BY NUMINTIK, rowid LIMIT 1)"_s;
+
 }  // namespace
 
 bool GiveFileTo(const Database& db, const QString& tikNum, const QString& lakohNum) {
@@ -66,7 +71,7 @@ int MoveFilesToLakoh(const QString& path, const QList<MoveEntry>& entries, const
       ++moved;
       const Recordset owner = db.query(u"SELECT LNAME, FNAME FROM LAKOH WHERE NUM = ?"_s, {oldLakoh});
       if (rewriteCreditor && !owner.eof())
-        db.exec(u"UPDATE ZOCIM SET LNAME = ?, FNAME = ? WHERE TIKNUM = ? AND NUMINTIK = '01'"_s,
+        db.exec(u"UPDATE ZOCIM SET LNAME = ?, FNAME = ? WHERE rowid = "_s + kFileCreditorRow,
                 {owner.text(u"LNAME"_s), owner.text(u"FNAME"_s), entry.tikNum});
     }
     report(progress, i);
@@ -118,7 +123,7 @@ MergeResult MergeLakohs(const QString& path, const QString& target, bool rewrite
         QVariantList values{client.value(u"LNAME"_s), client.value(u"FNAME"_s)};
         for (const QString& column : copied) values << client.value(column);
         values << tik;
-        db.exec(u"UPDATE ZOCIM SET %1 WHERE TIKNUM = ? AND NUMINTIK = '01'"_s.arg(assignments), values);
+        db.exec(u"UPDATE ZOCIM SET %1 WHERE rowid = "_s.arg(assignments) + kFileCreditorRow, values);
       }
     }
     report(progress, i + 1);

@@ -11,6 +11,7 @@
 #include "core/data/DataAccess.h"
 #include "core/data/RecordHelpers.h"
 #include "core/report/ReportDocument.h"
+#include "shell/BankSetup.h"
 
 namespace gvia {
 namespace {
@@ -388,6 +389,26 @@ TEST_F(ClientsTest, CopyOfAClientsFilesIntoTheSecondDatabase) {
   EXPECT_EQ(count(u"TIKIM"_s), 3);
   EXPECT_EQ(CopyLakohFiles(mainDb(), main2, u"000002"_s).outcome, CopyOutcome::NoFiles);
   EXPECT_EQ(count(u"LAKOH"_s), 2);
+}
+
+// The bank set-up adds columns to the office's files and debtors that no declaration of those
+// tables names; the copy of a bank file takes them along instead of dropping them unseen.
+TEST_F(ClientsTest, CopyOfABankFileKeepsTheColumnsTheBankSetUpAdds) {
+  BuildBankNewTables(mainDb());
+  BuildSogTik_Bank_WithKranot(mainDb());
+  lakoh(u"000001"_s, u"0"_s);
+  tik(u"000007"_s, u"000001"_s, u"77"_s);
+  mainSql(u"UPDATE TIKIM SET TIK_BANK = 1 WHERE TikNum = '000007'"_s);
+  debtor(u"000007"_s, u"01"_s, u"א"_s);
+  mainSql(u"UPDATE HIAVIM SET HAKIRA = 1, HESDER = 1, LETVOA = 1, ARVOT = 'A', SCHOM_HAGBALA = 1234.5"
+          " WHERE TIKNUM = '000007'"_s);
+  mainSql(u"INSERT INTO KRANOT_TVEA (TIKNUM, NUMINTIK, SCHOM) VALUES ('000007', '01', 900)"_s);
+  const QString main2 = context().paths.Main2MdbPath;
+  ASSERT_EQ(CopyLakohFiles(mainDb(), main2, u"000001"_s).outcome, CopyOutcome::Copied);
+  EXPECT_EQ(OpenQuery(main2, u"SELECT TIK_BANK FROM TIKIM"_s).rows(), QList<QVariantList>({{1}}));
+  EXPECT_EQ(OpenQuery(main2, u"SELECT HAKIRA, HESDER, LETVOA, ARVOT, SCHOM_HAGBALA FROM HIAVIM"_s).rows(),
+            QList<QVariantList>({{1, 1, 1, u"A"_s, 1234.5}}));
+  EXPECT_EQ(OpenQuery(main2, u"SELECT SCHOM FROM KRANOT_TVEA"_s).rows(), QList<QVariantList>({{900.0}}));
 }
 
 }  // namespace

@@ -149,7 +149,10 @@ TEST_F(DiaryTest, EntriesOfAFileWithoutParty01AreListedWithItsFirstParty) {
     ASSERT_EQ(rs.recordCount(), 1) << q.caption.toStdString();
     EXPECT_EQ(rs.rows().at(0).at(rs.fieldIndex(u"HiavName"_s)).toString(), u"רון לוי"_s);
     EXPECT_EQ(rs.rows().at(0).at(rs.fieldIndex(u"ZociName"_s)).toString(), u"דן כהן"_s);
-  }
+  }  // The due-reminder list's details of the entry name the same parties.
+  const ReminderDetails d = GetReminderDetails(mainDb(), u"000001"_s, 1);
+  EXPECT_EQ(d.zoci, u"כהן דן"_s);
+  EXPECT_EQ(d.hiav, u"לוי רון"_s);
 }
 
 TEST_F(DiaryTest, DueRemindersAreListedOnceUntilTheListCloses) {

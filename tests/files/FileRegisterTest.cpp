@@ -294,19 +294,24 @@ TEST_F(FileRegisterTest, MovingRewritesOnlyTheTickedFilesTheirOwnClientsCreditor
   party(u"ZOCIM"_s, u"000001"_s, u"02"_s, u"שני"_s);
   party(u"ZOCIM"_s, u"000002"_s, u"01"_s, u"ישן"_s);
   party(u"ZOCIM"_s, u"000003"_s, u"01"_s, u"ישן"_s);
+  // 000004's creditor 01 was deleted: its lowest-numbered creditor, 02, is the one rewritten.
+  file(u"000004"_s, u"000003"_s);
+  party(u"ZOCIM"_s, u"000004"_s, u"03"_s, u"ג"_s);
+  party(u"ZOCIM"_s, u"000004"_s, u"02"_s, u"ישן"_s);
   for (const auto& [card, tik] : {std::pair{1, u"000001"_s}, std::pair{1, u"000002"_s}, std::pair{3, u"000003"_s}})
     mainSql(u"INSERT INTO DOCS (REC_NO, CARD, TIK, DOC_NUM, DOC_SOG, FILE_NAME) VALUES (?, ?, ?, '0001', '3', '0001.pdf')"_s,
             {card, card, tik});
   const int moved = MoveFilesToLakoh(
-      mainDb(), {{u"000001"_s, true}, {u"000002"_s, false}, {u"000404"_s, true}, {u"000003"_s, true}}, u"000002"_s,
-      true);
-  EXPECT_EQ(moved, 2);
+      mainDb(),
+      {{u"000001"_s, true}, {u"000002"_s, false}, {u"000404"_s, true}, {u"000003"_s, true}, {u"000004"_s, true}},
+      u"000002"_s, true);
+  EXPECT_EQ(moved, 3);
   EXPECT_EQ(scalar(u"SELECT group_concat(LAKOHNUM) FROM (SELECT LAKOHNUM FROM TIKIM ORDER BY TikNum)"_s).toString(),
-            u"000002,000001,000002"_s);
+            u"000002,000001,000002,000002"_s);
   EXPECT_EQ(scalar(u"SELECT group_concat(TIKNUM || LNAME || FNAME) FROM (SELECT * FROM ZOCIM ORDER BY TIKNUM, "
                    "NUMINTIK)"_s)
                 .toString(),
-            u"000001מקורישם,000001שניפרטי,000002ישןפרטי,000003שלישילקוח"_s);
+            u"000001מקורישם,000001שניפרטי,000002ישןפרטי,000003שלישילקוח,000004שלישילקוח,000004גפרטי"_s);
   EXPECT_EQ(scalar(u"SELECT group_concat(TIK || ':' || CARD) FROM (SELECT * FROM DOCS ORDER BY TIK)"_s).toString(),
             u"000001:2,000002:1,000003:2"_s);
 }

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <algorithm>
 
 #include "actions/ActionRecord.h"
 #include "actions/ui/FormPeolot.h"
@@ -21,13 +22,6 @@
 namespace gvia {
 
 using namespace Qt::StringLiterals;
-
-bool ContinuesAutoActions(const QString& formName) {
-  static const QStringList forms{u"FormTofisZoci1"_s,        u"FormTofisZoci2"_s, u"FormTofisTsdGml"_s,
-                                 u"FormTofisPeolotKspeot"_s, u"FormTofisNHM"_s,   u"FormTofisMimoshKsf"_s,
-                                 u"FormTofisHodaTgova"_s,    u"FormTofisHiav1"_s, u"FormTofisHiav2"_s};
-  return forms.contains(formName);
-}
 
 void NewPeolaInTik(QWidget* previous, const QString& tikNum, const QString& code, const QString& description,
                    const QString& hiavNum, double sum) {
@@ -93,15 +87,31 @@ QList<QCheckBox*> requestBoxes(QWidget* form) {
   return boxes;
 }
 
+// A request box that proposes an action: tagged "Check_Text" with an action code.
+bool codedRequest(const QCheckBox* box) {
+  return tagOf(box) == u"Check_Text"_s && !box->property(kActionCodeProperty).toString().isEmpty();
+}
+
 }  // namespace
+
+bool ContinuesAutoActions(QWidget* form) {
+  if (!form) return false;
+  static const QStringList forms{u"FormTofisZoci1"_s,        u"FormTofisZoci2"_s, u"FormTofisTsdGml"_s,
+                                 u"FormTofisPeolotKspeot"_s, u"FormTofisNHM"_s,   u"FormTofisMimoshKsf"_s,
+                                 u"FormTofisHodaTgova"_s,    u"FormTofisHiav1"_s, u"FormTofisHiav2"_s};
+  if (forms.contains(form->objectName())) return true;
+  // Any other form whose page prints several coded requests: each request ticked and filed is
+  // offered in turn, not only the first.
+  const QList<QCheckBox*> boxes = requestBoxes(form);
+  return std::count_if(boxes.cbegin(), boxes.cend(), codedRequest) > 1;
+}
 
 void OfferAutoPeola(QWidget* form, const QString& tikNum, const QString& hiavNum) {
   if (!form || leadingValue(tikNum) <= 0) return;
   for (QCheckBox* box : requestBoxes(form)) {
-    if (tagOf(box) != u"Check_Text"_s || box->checkState() != Qt::Checked) continue;
     // A ticked option that carries no action code (a kind or a reason of a request) is no
     // action of its own: asking about it would end the offers before the request itself.
-    if (box->property(kActionCodeProperty).toString().isEmpty()) continue;
+    if (!codedRequest(box) || box->checkState() != Qt::Checked) continue;
     const int answer = MsgBox(
         u"סימנת פעולה: "_s + box->text() + u"\r"_s + u"האם ברצונך להוסיף פעולה אוטומטית בתיק הפנימי ?"_s,
         msg::YesNo | msg::Question | msg::Rtl, u"הוספת פעולה אוטומטית"_s);

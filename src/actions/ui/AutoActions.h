@@ -13,8 +13,10 @@ namespace gvia {
 // The property of a request check box that holds the action code it proposes ("DataField").
 inline constexpr const char* kActionCodeProperty = "DataField";
 
-// The request forms whose chain of offers the action window continues after saving.
-bool ContinuesAutoActions(const QString& formName);
+// Whether the action window, after saving an action the form proposed, goes on with the form's
+// next ticked request: the request forms named for it, and every form whose page prints
+// several requests that propose an action.
+bool ContinuesAutoActions(QWidget* form);
 
 // Opens the action window on a new action of the file tikNum (with its type and status read
 // from the file, and made the current file): the next number, the code and the debtor (their

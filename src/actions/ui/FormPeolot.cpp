@@ -679,7 +679,7 @@ void FormPeolot::CmdOk_Click() {
   if (mode == u"Add"_s) {
     if (!runReported([&] { AddAction(mainPath(), tik, entry); })) return;
     QWidget* opener = PvsForm.data();
-    if (opener && ContinuesAutoActions(opener->objectName())) {
+    if (ContinuesAutoActions(opener)) {
       close();
       // The next action's debtor is the page's debtor where a box shows it; on a page whose box
       // of that name holds something else, the debtor of the action just saved.

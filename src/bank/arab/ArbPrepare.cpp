@@ -242,7 +242,7 @@ void Preparation::fileRow() {
 
   const Recordset debtor = main_.query(
       u"SELECT SNIF, HISHBON, LNAME, FNAME, AODHIAV FROM HIAVIM"
-      " WHERE TIKNUM = ? AND NUMINTIK = '01' ORDER BY rowid LIMIT 1"_s,
+      " WHERE TIKNUM = ? ORDER BY NUMINTIK, rowid LIMIT 1"_s,  // the file's lowest-numbered debtor
       {tikNum_});
   if (debtor.recordCount() > 0) {
     if (!debtor.isNull(u"SNIF"_s)) snif_ = zeros(debtor.value(u"SNIF"_s), 3).toString();

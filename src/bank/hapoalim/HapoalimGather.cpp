@@ -157,7 +157,8 @@ class Gatherer {
     for (d.moveFirst(); !d.eof(); d.moveNext()) {
       QVariantMap row = common(10002, tik);
       if (isSet(d, u"NUMINTIK"_s)) row.insert(u"NUM"_s, d.text(u"NUMINTIK"_s));
-      if (d.text(u"NUMINTIK"_s) == u"01"_s) {
+      // The file's account is its lowest-numbered debtor's: "01" when the file has it.
+      if (d.absolutePosition() == 0) {
         QVariantMap bank{{u"BANK"_s, u"912"_s}};
         if (isSet(d, u"SNIF"_s)) bank.insert(u"SNIF"_s, d.text(u"SNIF"_s));
         if (isSet(d, u"HISHBON"_s)) bank.insert(u"HESHBON"_s, d.text(u"HISHBON"_s));

@@ -7,6 +7,7 @@
 #include "actions/ActionRecord.h"
 #include "bank/leumi/BankFiles.h"
 #include "core/data/Database.h"
+#include "core/data/RecordHelpers.h"
 #include "core/data/SchemaHelpers.h"
 #include "core/errors/GviaError.h"
 #include "revaluation/FileDebt.h"
@@ -35,9 +36,12 @@ Recordset SwitchCandidates(const QString& mainPath) {
   return Database::open(mainPath).query(
       u"SELECT TIKIM.TikNum, TIKIM.TIKHOZLP, TIKIM.Sog_Tik, TIKIM.MAFTEH, ZOCIM.LNAME AS ZLNAME,"
       " ZOCIM.FNAME AS ZFNAME, HIAVIM.LNAME AS HLNAME, HIAVIM.FNAME AS HFNAME"
-      " FROM (TIKIM INNER JOIN ZOCIM ON TIKIM.TikNum = ZOCIM.TIKNUM) INNER JOIN HIAVIM ON TIKIM.TikNum = HIAVIM.TIKNUM"
-      " WHERE TIKIM.Sog_Tik IN ('01','02','03','04','05','06','07') AND ZOCIM.NUMINTIK = '01'"
-      " AND HIAVIM.NUMINTIK = '01' ORDER BY TIKIM.TikNum"_s);
+      // Each file once, with its lowest-numbered creditor and debtor ("01" when it has them):
+      // a file whose "01" was deleted is a candidate all the same.
+      " FROM TIKIM"_s +
+      FirstPartyJoin(u"ZOCIM"_s, u"TIKIM.TikNum"_s) + FirstPartyJoin(u"HIAVIM"_s, u"TIKIM.TikNum"_s) +
+      u" WHERE TIKIM.Sog_Tik IN ('01','02','03','04','05','06','07') AND ZOCIM.rowid IS NOT NULL"
+      " AND HIAVIM.rowid IS NOT NULL ORDER BY TIKIM.TikNum"_s);
 }
 
 namespace {

@@ -36,14 +36,10 @@ const QString kTikListColumns =
     "HAIAV.L_NAME AS \"HAIAV.L_NAME\", HAIAV.F_NAME AS \"HAIAV.F_NAME\", HAIAV.ISHUV AS \"HAIAV.ISHUV\", "
     "ZOCI.NUM AS \"ZOCI.NUM\", HAIAV.NUM AS \"HAIAV.NUM\" "_s;
 
-const QString kTikListSelect = kTikListColumns +
-    u"FROM TIK JOIN ZOCI ON ZOCI.NUM_TIK = TIK.NUM JOIN HAIAV ON HAIAV.NUM_TIK = TIK.NUM "
-    "WHERE ZOCI.NUM = '01' AND HAIAV.NUM = '01'"_s;
-
-// The marked files with their lowest-numbered creditor and debtor, or none: a file archived
-// from the creditor or debtor index may have no party "01", and must still be listed to be
-// restored.
-const QString kMarkedTikListSelect = kTikListColumns + u"FROM TIK"_s +
+// The files with their lowest-numbered creditor and debtor ("01" when the file has them), or
+// none: a file whose party "01" is gone (archived from the creditor or debtor index, or never
+// sent) is listed all the same, in the index as in the list of marked files to restore.
+const QString kTikListSelect = kTikListColumns + u"FROM TIK"_s +
     FirstPartyJoin(u"ZOCI"_s, u"TIK.NUM"_s, {}, u"NUM_TIK"_s, u"NUM"_s) +
     FirstPartyJoin(u"HAIAV"_s, u"TIK.NUM"_s, {}, u"NUM_TIK"_s, u"NUM"_s) + u" WHERE 1 = 1"_s;
 
@@ -62,9 +58,10 @@ QString joinedName(const QString& last, const QString& first) {
   return name;
 }
 
+// The name of the file's lowest-numbered party of the table: its main one, "01", when it has it.
 QString partyName(const QString& table, const QString& tikNum) {
-  const Recordset rs = kont().query(u"SELECT L_NAME, F_NAME FROM %1 WHERE NUM_TIK = ? AND NUM = '01' LIMIT 1"_s.arg(table),
-                                    {tikNum});
+  const Recordset rs = kont().query(
+      u"SELECT L_NAME, F_NAME FROM %1 WHERE NUM_TIK = ? ORDER BY NUM, rowid LIMIT 1"_s.arg(table), {tikNum});
   if (rs.eof()) return {};
   return joinedName(rs.text(u"L_NAME"_s), rs.text(u"F_NAME"_s));
 }
@@ -159,7 +156,7 @@ ListQuery TikimListQuery(int key, const std::optional<QString>& group, bool mark
 }
 
 ListQuery TikimBySimonQuery(const QString& simon, int key) {
-  return {kMarkedTikListSelect + u" AND TIK.SIMON = ?"_s + tikOrder(key == TikByOfficeYear ? TikByNum : key),
+  return {kTikListSelect + u" AND TIK.SIMON = ?"_s + tikOrder(key == TikByOfficeYear ? TikByNum : key),
           {simon}};
 }
 

@@ -10,6 +10,7 @@
 
 #include "core/context/AppContext.h"
 #include "core/data/Database.h"
+#include "core/data/RecordHelpers.h"
 #include "core/data/SchemaHelpers.h"
 #include "core/errors/GviaError.h"
 #include "core/export/ExcelExport.h"
@@ -74,9 +75,12 @@ Recordset LoadCompareTikim(CompareOrder order) {
   return Database::open(ctx().paths.KontMdbPath)
       .query(u"SELECT TIK.NUM AS NUM, TIK.OPEN_DT AS OPEN_DT, TIK.K AS K, ZOCI.L_NAME AS ZOCI_LNAME, "
              u"ZOCI.F_NAME AS ZOCI_FNAME, HAIAV.L_NAME AS HAIAV_LNAME, HAIAV.F_NAME AS HAIAV_FNAME "
-             u"FROM TIK JOIN ZOCI ON ZOCI.NUM_TIK = TIK.NUM AND ZOCI.NUM = '01' "
-             u"JOIN HAIAV ON HAIAV.NUM_TIK = TIK.NUM AND HAIAV.NUM = '01' WHERE TIK.SIMON IS NULL"_s +
-             orders[int(order)]);
+             // Every file in use once, with its lowest-numbered creditor and debtor ("01" when
+             // it has them): a file whose "01" is gone is compared all the same.
+             u"FROM TIK"_s +
+             FirstPartyJoin(u"ZOCI"_s, u"TIK.NUM"_s, {}, u"NUM_TIK"_s, u"NUM"_s) +
+             FirstPartyJoin(u"HAIAV"_s, u"TIK.NUM"_s, {}, u"NUM_TIK"_s, u"NUM"_s) +
+             u" WHERE TIK.SIMON IS NULL"_s + orders[int(order)]);
 }
 
 QSet<QString> OtherTikNumbers(const QString& path) {

@@ -368,8 +368,8 @@ Plan makePlan(Source& s, const QString& officeOdNum) {
   // Whose side the office is on decides who the client is.
   const bool creditorSide = s.tik.text(u"OD_NUM"_s).trimmed() == officeOdNum;
   if (creditorSide) {
-    if (plan.zocim.isEmpty() || plan.zocim.first().value(u"NUMINTIK"_s).toString() != u"01"_s)
-      throw Refusal{u"המשרד מייצג את הזוכים בתיק, אך אין בו זוכה 01 שיהיה הלקוח."_s};
+    // The client is the file's creditor: its lowest-numbered one, "01" when the file has it.
+    if (plan.zocim.isEmpty()) throw Refusal{u"המשרד מייצג את הזוכים בתיק, אך אין בו זוכה שיהיה הלקוח."_s};
     plan.clients << clientOf(plan.zocim.first());
   } else {
     s.haiav.moveFirst();
@@ -582,8 +582,10 @@ QString TransfareFilesSql() {
   return u"SELECT TIK.NUM AS NUM, TIK.SIMON AS SIMON, ZOCI.L_NAME AS ZOCI_L_NAME, ZOCI.F_NAME AS ZOCI_F_NAME, "
          "HAIAV.L_NAME AS HAIAV_L_NAME, HAIAV.F_NAME AS HAIAV_F_NAME, ZOCI.NUM AS ZOCI_NUM, "
          "HAIAV.NUM AS HAIAV_NUM "
-         "FROM HAIAV INNER JOIN (ZOCI INNER JOIN TIK ON ZOCI.NUM_TIK = TIK.NUM) ON HAIAV.NUM_TIK = TIK.NUM "
-         "WHERE ZOCI.NUM = '01' AND HAIAV.NUM = '01' AND TIK.SIMON IS NULL ORDER BY TIK.NUM ASC"_s;
+         "FROM TIK"_s +
+         FirstPartyJoin(u"ZOCI"_s, u"TIK.NUM"_s, {}, u"NUM_TIK"_s, u"NUM"_s) +
+         FirstPartyJoin(u"HAIAV"_s, u"TIK.NUM"_s, {}, u"NUM_TIK"_s, u"NUM"_s) +
+         u" WHERE TIK.SIMON IS NULL ORDER BY TIK.NUM ASC"_s;
 }
 
 TransfareOutcome Transfare(const QString& myTik, const QString& officeOdNum, const TransfareProgress& progress) {

@@ -49,9 +49,10 @@ using TransfareProgress = std::function<void(const QString& stage, int done, int
 // database), trimmed; empty when the settings row or the number is missing.
 QString ReadOfficeOdNum();
 
-// The communication files the transfer offers: files in use with a creditor 01 and a debtor
-// 01, one row per such pair, by file number. Columns NUM, SIMON, ZOCI_L_NAME, ZOCI_F_NAME,
-// HAIAV_L_NAME, HAIAV_F_NAME, ZOCI_NUM, HAIAV_NUM; no bound values.
+// The communication files the transfer offers: every file in use, once, with its
+// lowest-numbered creditor and debtor ("01" when it has them; none when it has none), by file
+// number. Columns NUM, SIMON, ZOCI_L_NAME, ZOCI_F_NAME, HAIAV_L_NAME, HAIAV_F_NAME, ZOCI_NUM,
+// HAIAV_NUM; no bound values.
 QString TransfareFilesSql();
 
 // The court file number of an execution-office judgment as the transfer keeps it in the

@@ -30,12 +30,25 @@ QString part(const Recordset& rs, const QString& field, const QString& separator
 // LNAME, then a blank and FNAME when FNAME is present.
 QString fullName(const Recordset& rs) { return rs.text(u"LNAME"_s) + part(rs, u"FNAME"_s, u" "_s); }
 
+// The party's identity number: a number above zero, or, for one identified by passport (kind
+// 5), the passport's number as stored, letters and all.
+QString identity(const Recordset& rs) {
+  if (present(rs, u"ZEHOI"_s) && rs.text(u"ZEHOI"_s).trimmed().toInt() == 5 && present(rs, u"Id"_s)) {
+    bool numeric = false;
+    rs.text(u"Id"_s).trimmed().toDouble(&numeric);
+    if (!numeric) return rs.text(u"Id"_s).trimmed();
+  }
+  return positiveNumber(rs, u"Id"_s);
+}
+
+// The file's creditor is its lowest-numbered one: "01" when the file has it, the next one up
+// when "01" was deleted (a deletion does not renumber the others).
 void loadCreditor(const QString& main, const QString& tikNum, Madbika& m) {
-  const Recordset rs =
-      OpenQuery(main, u"SELECT * FROM ZOCIM WHERE TIKNUM = ? AND NUMINTIK = '01'"_s, {tikNum});
+  const Recordset rs = OpenQuery(
+      main, u"SELECT * FROM ZOCIM WHERE TIKNUM = ? ORDER BY NUMINTIK ASC, rowid LIMIT 1"_s, {tikNum});
   if (rs.eof()) return;
   m.MadbikaMainZoci = fullName(rs);
-  m.MadbikaZociId = positiveNumber(rs, u"Id"_s);
+  m.MadbikaZociId = identity(rs);
   const QString mikud = positiveNumber(rs, u"MIKUD"_s);
   m.MadbikaZociAddress = part(rs, u"STREET"_s, u" "_s) + part(rs, u"STNUM"_s, u" "_s) +
                          part(rs, u"CITY"_s, u" , "_s) + (mikud.isEmpty() ? QString() : u" "_s + mikud);
@@ -46,7 +59,7 @@ void loadDebtor(const QString& main, const QString& tikNum, const QString& hiavN
       OpenQuery(main, u"SELECT * FROM HIAVIM WHERE TIKNUM = ? AND NUMINTIK = ?"_s, {tikNum, hiavNum});
   if (rs.eof()) return;
   m.MadbikaHiavName = fullName(rs);
-  m.MadbikaHiavId = positiveNumber(rs, u"Id"_s);
+  m.MadbikaHiavId = identity(rs);
   m.MadbikaHiavAddress = part(rs, u"STREET"_s, u" "_s) + part(rs, u"STNUM"_s, u" "_s);
   m.MadbikaHiavCity = rs.text(u"CITY"_s);
   m.MadbikaHiavMikud = positiveNumber(rs, u"MIKUD"_s);

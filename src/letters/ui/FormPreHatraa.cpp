@@ -243,12 +243,28 @@ FormHatraaKatzov::Options FormPreHatraaKatzov::letterOptions() const {
   return options;
 }
 
-FormHatraaKatzov* FormPreHatraaKatzov::PrepareLetter(const QString& tikNum, const QString& hiavBox) {
-  HatraaLines lines;
-  if (!runReported([&] { lines = ReadHatraaLines(tikNum, hiavBox, OptionMishloh[1]->isChecked()); })) return nullptr;
+FormHatraaKatzov* FormPreHatraaKatzov::PrepareLetter(const QString& tikNum, const QString& hiavBox,
+                                                     QString& refusal) {
+  refusal.clear();
+  FormHatraaKatzov* letter = formInstance<FormHatraaKatzov>();
   QList<RevaluationWarning> warnings;
-  FormHatraaKatzov* letter = fillLetter<FormHatraaKatzov>(warnings, lines, letterOptions());
-  if (letter) ShowRevaluationWarnings(warnings);
+  try {
+    const HatraaLines lines = ReadHatraaLines(tikNum, hiavBox, OptionMishloh[1]->isChecked());
+    RevaluationRun run;
+    letter->Fill(lines, letterOptions());
+    warnings = run.warnings();
+  } catch (const GviaError& e) {
+    letter->close();
+    // A lost or locked database is the whole run's, not this file's.
+    if (classifyError(e.number()) != ErrorClass::General) throw;
+    refusal = generalErrorText(e.number(), e.description());
+    return nullptr;
+  } catch (const std::exception& e) {
+    letter->close();
+    refusal = QString::fromLocal8Bit(e.what());
+    return nullptr;
+  }
+  ShowRevaluationWarnings(warnings);
   return letter;
 }
 

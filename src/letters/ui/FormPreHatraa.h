@@ -60,8 +60,10 @@ class FormPreHatraaKatzov : public QWidget {
 
   QWidget* Set_Hatraa();
   // The letter of a file to its debtor number `hiavBox`, filled with this window's choices and
-  // not shown (for printing without a dialog); nothing, with the message shown, on a failure.
-  FormHatraaKatzov* PrepareLetter(const QString& tikNum, const QString& hiavBox);
+  // not shown (for printing without a dialog, in a run over many files). A letter the file's
+  // data cannot make gives nothing and its reason in `refusal`, for the run to name at its end;
+  // a lost or locked database is thrown.
+  FormHatraaKatzov* PrepareLetter(const QString& tikNum, const QString& hiavBox, QString& refusal);
 
   QCheckBox* CheckSherokh = nullptr;
   QRadioButton* OptionMishloh[2] = {};

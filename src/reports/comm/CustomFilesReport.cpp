@@ -152,8 +152,9 @@ CustomSelection SelectCustomFiles(const TReportsFilter& f, const QString& myOdNu
       " TIK.S_HOV_IN_P AS S_HOV_IN_P, HAIAV.HALUKA_K AS HALUKA_K, HAIAV.OD_NUM AS HAIAV_OD_NUM,"
       " HAIAV.SIMON AS HAIAV_SIMON, TIK.SIMON AS TIK_SIMON, TIK.OPEN_DT AS OPEN_DT, TIK.SCHUM_HOV AS SCHUM_HOV,"
       " TIK.IDKUN_DT_S AS IDKUN_DT_S, HAIAV.TIK_HAL_NU AS TIK_HAL_NU"
-      " FROM HAIAV INNER JOIN (ZOCI INNER JOIN TIK ON ZOCI.NUM_TIK = TIK.NUM) ON HAIAV.NUM_TIK = TIK.NUM"
-      " WHERE ZOCI.NUM = '01' AND HAIAV.NUM = ?"_s;
+      // The file's creditor is its lowest-numbered one: "01" when the file has it.
+      " FROM TIK INNER JOIN HAIAV ON HAIAV.NUM_TIK = TIK.NUM"_s +
+      FirstPartyJoin(u"ZOCI"_s, u"TIK.NUM"_s, {}, u"NUM_TIK"_s, u"NUM"_s) + u" WHERE HAIAV.NUM = ?"_s;
   QVariantList params{f.hiavNum};
 
   if (f.tikim == 1) {

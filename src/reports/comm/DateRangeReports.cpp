@@ -30,11 +30,12 @@ Recordset NoticeLines(const NoticesCut& cut) {
   QString sql =
       u"SELECT HODAOT.*, HAIAV.L_NAME AS H_L_NAME, HAIAV.F_NAME AS H_F_NAME, ZOCI.NUM AS ZOCI_NUM,"
       " ZOCI.L_NAME AS Z_L_NAME, ZOCI.F_NAME AS Z_F_NAME, TIK.SIMON AS TIK_SIMON"
-      " FROM HODAOT LEFT JOIN HAIAV ON HODAOT.H_NUM = HAIAV.NUM AND HODAOT.TIK_NUM = HAIAV.NUM_TIK"
-      " LEFT JOIN ZOCI ON ZOCI.NUM_TIK = HODAOT.TIK_NUM"
-      " LEFT JOIN TIK ON HODAOT.TIK_NUM = TIK.NUM"
-      " WHERE date(HODAOT.HODA_DT) BETWEEN ? AND ?"
-      " AND (ZOCI.NUM = '01' OR ZOCI.NUM IS NULL OR ZOCI.NUM = '') AND "_s +
+      " FROM HODAOT LEFT JOIN HAIAV ON HODAOT.H_NUM = HAIAV.NUM AND HODAOT.TIK_NUM = HAIAV.NUM_TIK"_s +
+      // The file's lowest-numbered creditor ("01" when it has it): a notice of a file whose
+      // creditor "01" is gone is listed all the same, once.
+      FirstPartyJoin(u"ZOCI"_s, u"HODAOT.TIK_NUM"_s, {}, u"NUM_TIK"_s, u"NUM"_s) +
+      u" LEFT JOIN TIK ON HODAOT.TIK_NUM = TIK.NUM"
+      " WHERE date(HODAOT.HODA_DT) BETWEEN ? AND ? AND "_s +
       kUnmarkedTik;
   QVariantList params{cut.from, cut.to};
   if (cut.byTik) {
@@ -124,11 +125,14 @@ TransactionsResult FillDohByTnhsh(const TransactionsCut& cut, const std::functio
       u"SELECT TNHSH.TIK_NUM AS TIK_NUM, TNHSH.KOD_TNUA AS KOD_TNUA, TABLES1.TEUR AS TEUR,"
       " ZOCI.L_NAME AS Z_L_NAME, ZOCI.F_NAME AS Z_F_NAME, HAIAV.L_NAME AS H_L_NAME, HAIAV.F_NAME AS H_F_NAME,"
       " TNHSH.PAY_DT AS PAY_DT, TNHSH.SCHUM AS SCHUM, TNHSH.ASMACHTA AS ASMACHTA"
-      " FROM TNHSH INNER JOIN HAIAV ON HAIAV.NUM_TIK = TNHSH.TIK_NUM"
-      " INNER JOIN ZOCI ON ZOCI.NUM_TIK = HAIAV.NUM_TIK"
-      " INNER JOIN TABLES1 ON TNHSH.KOD_TNUA = TABLES1.KOD_NUM_1"
+      // Each transaction once, with its file's lowest-numbered debtor and creditor ("01" when
+      // the file has them): a file whose "01" is gone keeps its transactions in the report.
+      " FROM TNHSH"_s +
+      FirstPartyJoin(u"HAIAV"_s, u"TNHSH.TIK_NUM"_s, {}, u"NUM_TIK"_s, u"NUM"_s) +
+      FirstPartyJoin(u"ZOCI"_s, u"TNHSH.TIK_NUM"_s, {}, u"NUM_TIK"_s, u"NUM"_s) +
+      u" INNER JOIN TABLES1 ON TNHSH.KOD_TNUA = TABLES1.KOD_NUM_1"
       " INNER JOIN TIK ON TNHSH.TIK_NUM = TIK.NUM"
-      " WHERE TABLES1.TABLE_NUM = '0006' AND HAIAV.NUM = '01' AND ZOCI.NUM = '01'"
+      " WHERE TABLES1.TABLE_NUM = '0006'"
       " AND date(TNHSH.PAY_DT) BETWEEN ? AND ? AND TNHSH.KOD_TNUA BETWEEN ? AND ?"_s;
   QVariantList params{cut.from, cut.to, cut.codeFrom.left(4), cut.codeTo.left(4)};
   if (cut.byId && !cut.id.isEmpty()) {

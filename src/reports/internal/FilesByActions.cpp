@@ -126,13 +126,15 @@ Recordset FilesByActionsRows(const QString& mainPath, const FilesByActionsChoice
           " WHERE SOGPEOLA.CODE = PEOLOT.CODEPEOLA AND SOGPEOLA.SOG_TIK = "_s +
           ActionListTypeSql(u"TIKIM.Sog_Tik"_s) + u" LIMIT 1) AS NAME, PEOLOT.SCOM AS SCOM"_s);
   }
-  s.add(u" FROM TIKIM INNER JOIN ZOCIM ON ZOCIM.TIKNUM = TIKIM.TikNum AND ZOCIM.NUMINTIK = '01'"
-        " INNER JOIN HIAVIM ON HIAVIM.TIKNUM = TIKIM.TikNum AND HIAVIM.NUMINTIK = '01'"_s);
+  // Each file with its lowest-numbered creditor and debtor ("01" when it has them): a file whose
+  // "01" was deleted, or that has no party yet, is listed all the same.
+  s.add(u" FROM TIKIM"_s + FirstPartyJoin(u"ZOCIM"_s, u"TIKIM.TikNum"_s) +
+        FirstPartyJoin(u"HIAVIM"_s, u"TIKIM.TikNum"_s));
   if (!c.notDone) {
     s.add(u" INNER JOIN PEOLOT ON PEOLOT.TIKNUM = TIKIM.TikNum WHERE 1 = 1"_s);
     addActionCondition(s, u"PEOLOT"_s, c);
     addFileFilters(s, c);
-    // One row per file, code and day: the main parties are one row each.
+    // One row per file, code and day: the parties joined are one row each.
     if (!c.detailed) s.add(u" GROUP BY TIKIM.TikNum, PEOLOT.CODEPEOLA, substr(PEOLOT.TARPEOLA,1,10)"_s);
   } else {
     if (c.detailed)

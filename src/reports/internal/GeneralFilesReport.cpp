@@ -101,8 +101,10 @@ int BuildGeneralFilesTable(const QString& mainPath, const QString& localPath, co
   const auto lishka = lookup(mainPath, u"SELECT CODE, CODE, NAME FROM SOGBITHZLP ORDER BY rowid"_s);
   const auto advocate = lookup(mainPath, u"SELECT NUM, NUM, LNAME, FNAME FROM ADVOCATE ORDER BY rowid"_s);
   const auto lakoh = lookup(mainPath, u"SELECT NUM, NUM, LNAME, FNAME FROM LAKOH ORDER BY rowid"_s);
+  // Each file's lowest-numbered debtor (lookup keeps a file's first row): "01" when the file has
+  // it, the next one up when "01" was deleted.
   const auto debtor = lookup(
-      mainPath, u"SELECT TIKNUM, Id, LNAME, FNAME, CITY FROM HIAVIM WHERE NUMINTIK = '01' ORDER BY rowid"_s);
+      mainPath, u"SELECT TIKNUM, Id, LNAME, FNAME, CITY FROM HIAVIM ORDER BY NUMINTIK, rowid"_s);
   QSet<QString> withAction;
   if (c.peolaCode) {
     const Recordset rows = OpenQuery(mainPath,

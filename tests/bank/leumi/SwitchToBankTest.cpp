@@ -22,6 +22,17 @@ TEST(SwitchPeolaToBank, CodesByTheTable) {
 
 class SwitchToBankTest : public test::BankOffice {};
 
+// A file whose creditor and debtor "01" were deleted is offered once, with its lowest-numbered
+// parties.
+TEST_F(SwitchToBankTest, AFileWithoutParty01IsACandidateWithItsLowestNumberedParties) {
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000005','02')"_s);
+  mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME) VALUES ('000005','03','שלישי'), ('000005','02','שני')"_s);
+  mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME) VALUES ('000005','02','חייב')"_s);
+  const Recordset c = SwitchCandidates(mainDb());
+  ASSERT_EQ(c.recordCount(), 1);
+  EXPECT_EQ(c.text(u"ZLNAME"_s) + u'|' + c.text(u"HLNAME"_s), u"שני|חייב"_s);
+}
+
 TEST_F(SwitchToBankTest, ConvertsEachFileWholeAndStopsAtAKeywordThatIsNoBankNumber) {
   mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, MAFTEH, TARKAB) VALUES ('000001','01','12345678901','2023-02-01'),"
           " ('000002','03','123456789',NULL), ('000003','07','9990000001',NULL)"_s);

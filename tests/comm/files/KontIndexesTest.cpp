@@ -13,7 +13,7 @@ using namespace Qt::StringLiterals;
 //   0200077150  in use, group 01, creditor "אבן", debtor "כהן"
 //   0112345138  in use, group 00, creditor "צ'רלי" (a geresh), debtor "אורן"
 //   0100001149  in use, group 01, creditor "בר", debtor "גל" (office 01 as above, a later year)
-//   0112345145  in use, group 00, creditor "דן"  — but no debtor "01": never in the file list
+//   0112345145  in use, group 00, creditor "דן", no debtor "01": listed with its debtor "02", "ערב"
 //   0400002150  archived ("A"), creditor "בר"
 //   0500003160  left out by the work mode ("L"), selected ("X")
 class KontIndexesTest : public test::OfficeTest {
@@ -58,18 +58,21 @@ class KontIndexesTest : public test::OfficeTest {
   QVariant value(const QString& sql, const QVariantList& params = {}) { return kont().scalar(sql, params); }
 };
 
-TEST_F(KontIndexesTest, TheFileListHoldsFilesInUseWithBothMainPartiesInTheKeysOrder) {
+TEST_F(KontIndexesTest, TheFileListHoldsEveryFileInUseWithItsFirstPartiesInTheKeysOrder) {
   const struct {
     const char* name;
     int key;
     std::optional<QString> group;
     QStringList expected;
   } cases[] = {
-      {"by number", TikByNum, {}, {u"0100001149"_s, u"0112345138"_s, u"0200077150"_s}},
-      {"by creditor", TikByZoci, {}, {u"0200077150"_s, u"0100001149"_s, u"0112345138"_s}},
-      {"by debtor", TikByHaiav, {}, {u"0112345138"_s, u"0100001149"_s, u"0200077150"_s}},
-      // Office, then year, then serial: 01/13, 01/14, 02/15.
-      {"by office and year", TikByOfficeYear, {}, {u"0112345138"_s, u"0100001149"_s, u"0200077150"_s}},
+      {"by number", TikByNum, {}, {u"0100001149"_s, u"0112345138"_s, u"0112345145"_s, u"0200077150"_s}},
+      {"by creditor", TikByZoci, {}, {u"0200077150"_s, u"0100001149"_s, u"0112345145"_s, u"0112345138"_s}},
+      {"by debtor", TikByHaiav, {}, {u"0112345138"_s, u"0100001149"_s, u"0200077150"_s, u"0112345145"_s}},
+      // Office, then year, then serial: 01/13, 01/14 (00001, then 12345), 02/15.
+      {"by office and year",
+       TikByOfficeYear,
+       {},
+       {u"0112345138"_s, u"0100001149"_s, u"0112345145"_s, u"0200077150"_s}},
       {"group 01", TikByNum, u"01"_s, {u"0100001149"_s, u"0200077150"_s}},
   };
   for (const auto& c : cases) EXPECT_EQ(files(TikimListQuery(c.key, c.group)), c.expected) << c.name;
@@ -77,6 +80,10 @@ TEST_F(KontIndexesTest, TheFileListHoldsFilesInUseWithBothMainPartiesInTheKeysOr
   const Recordset rows = OpenKontList(TikimListQuery(TikByNum));
   EXPECT_EQ(column(rows, u"TIK_SHOW"_s).at(1), u"01-12345-13-8"_s);
   EXPECT_EQ(column(rows, u"ZOCI.L_NAME"_s).at(1), u"צ'רלי"_s);
+  // The file without debtor "01" stands with its lowest-numbered debtor.
+  EXPECT_EQ(column(rows, u"HAIAV.L_NAME"_s).at(2), u"ערב"_s);
+  EXPECT_EQ(column(rows, u"HAIAV.NUM"_s).at(2), u"02"_s);
+  EXPECT_EQ(ReadKontTikDetails(u"0112345145"_s).mainHaiav, u"ערב"_s);
 
   // The mark lists: each holds only its own mark.
   EXPECT_EQ(files(TikimBySimonQuery(u"A"_s, TikByNum)), QStringList{u"0400002150"_s});

@@ -158,6 +158,23 @@ TEST_F(TransfareTest, ATransferredFileIsStoredActive) {
   EXPECT_EQ(rowsOf(u"SELECT SIMON1 FROM TIKIM WHERE TikNum = ?"_s, {out.tikNum}), QStringList{u"0"_s});
 }
 
+// A creditor file whose creditor 01 is gone (02 and 03 stay) is offered in the list with its
+// lowest-numbered parties, and its creditor 02 becomes the client.
+TEST_F(TransfareTest, ACreditorFileWithoutCreditor01IsOfferedAndItsLowestCreditorIsTheClient) {
+  tik(kA, u"4"_s, kOffice, u"300.00"_s);
+  zoci(kA, u"03"_s, u"ג"_s, u"511111113"_s);
+  zoci(kA, u"02"_s, u"ב"_s, u"511111112"_s);
+  haiav(kA, u"02"_s, u"ח"_s, u"022222222"_s);
+  const Recordset offered = Database::open(context().paths.KontMdbPath).query(TransfareFilesSql());
+  ASSERT_EQ(offered.recordCount(), 1);
+  EXPECT_EQ(offered.text(u"ZOCI_NUM"_s) + u'|' + offered.text(u"ZOCI_L_NAME"_s) + u'|' + offered.text(u"HAIAV_NUM"_s),
+            u"02|ב|02"_s);
+  const TransfareOutcome out = Transfare(kA, kOffice);
+  ASSERT_EQ(out.kind, K::Transferred) << out.reason.toStdString();
+  EXPECT_EQ(rowsOf(u"SELECT LNAME, ID FROM LAKOH WHERE NUM = ?"_s, {out.lakohNum}), QStringList{u"ב|511111112"_s});
+  EXPECT_EQ(table(u"ZOCIM"_s, u"NUMINTIK, LNAME"_s, out.tikNum), (QStringList{u"02|ב"_s, u"03|ג"_s}));
+}
+
 // A new client takes the next client number; the phone book's contacts keep their range.
 TEST_F(TransfareTest, ANewClientIsNumberedAmongTheClientsNotAfterTheContacts) {
   mainSql(u"INSERT INTO LAKOH (NUM, LNAME, Simon2) VALUES ('000004', 'לקוח', '0'), ('900001', 'איש קשר', '1')"_s);
@@ -284,13 +301,12 @@ TEST_F(TransfareTest, FilesThatCannotBeMappedAreRefusedWithTheReason) {
          zoci(t, u"01"_s, u"ז"_s, u"1"_s);
        },
        kOffice, u"\"X\""_s},
-      {"creditor side without creditor 01",
+      {"creditor side without any creditor",
        [&] {
          tik(t, u"1"_s, kOffice, u"1"_s);
-         zoci(t, u"03"_s, u"ג"_s, u"3"_s);
-         zoci(t, u"02"_s, u"ב"_s, u"2"_s);
+         haiav(t, u"01"_s, u"ח"_s, u"2"_s);
        },
-       kOffice, u"זוכה 01"_s},
+       kOffice, u"אין בו זוכה שיהיה הלקוח"_s},
       {"debtor side with none of the office's debtors",
        [&] {
          tik(t, u"1"_s, u"999"_s, u"1"_s);

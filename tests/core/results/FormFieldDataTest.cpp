@@ -72,6 +72,14 @@ class FormFieldDataTest : public test::OfficeTest {
         u"HIAVIM"_s, party,
         {u"000124"_s, u"01"_s, Null, u"רון"_s, Null, u"הגפן"_s, Null, u"חיפה"_s, u"3100000"_s, Null, Null});
 
+    // 000126: its creditor 01 was deleted, 03 and 02 stay; its debtor is identified by passport.
+    insert(u"TIKIM"_s, tikim, {u"000126"_s, Null, Null, Null, Null});
+    const QStringList kind{u"TIKNUM"_s, u"NUMINTIK"_s, u"LNAME"_s, u"Id"_s, u"ZEHOI"_s, u"CITY"_s};
+    insert(u"ZOCIM"_s, kind, {u"000126"_s, u"03"_s, u"שלישי"_s, u"300000007"_s, u"1"_s, u"עכו"_s});
+    insert(u"ZOCIM"_s, kind, {u"000126"_s, u"02"_s, u"שני"_s, u"200000009"_s, u"1"_s, u"יפו"_s});
+    insert(u"HIAVIM"_s, kind, {u"000126"_s, u"01"_s, u"סמית"_s, u"P1234567"_s, u"5"_s, Null});
+    insert(u"HIAVIM"_s, kind, {u"000126"_s, u"02"_s, u"זר"_s, u"X99"_s, u"1"_s, Null});
+
     const QStringList adv{u"NUM"_s,   u"LNAME"_s, u"FNAME"_s, u"STREET"_s,
                           u"STNUM"_s, u"CITY"_s,  u"MIKUD"_s, u"TEL1"_s};
     insert(u"ADVOCATE"_s, adv,
@@ -181,6 +189,25 @@ TEST_F(FormFieldDataTest, MissingValuesStayEmpty) {
         {"MadbikaAdvNum", u"000008"_s},
         {"MadbikaAdvName", u"שמש"_s},
         {"MadbikaAdvAddress", u" 3"_s}}},
+      {"no creditor 01: the lowest-numbered one; a debtor's passport number as stored",
+       u"000126"_s,
+       u"01"_s,
+       {{"MadbikaTikNum", u"000126"_s},
+        {"MadbikaHiavNum", u"01"_s},
+        {"MadbikaMainZoci", u"שני"_s},
+        {"MadbikaZociId", u"200000009"_s},
+        {"MadbikaZociAddress", u" , יפו"_s},
+        {"MadbikaHiavName", u"סמית"_s},
+        {"MadbikaHiavId", u"P1234567"_s},
+        {"MadbikaHiavFullAddress", u" ,  "_s}}},
+      {"an identity card that is not a number stays out", u"000126"_s, u"02"_s,
+       {{"MadbikaTikNum", u"000126"_s},
+        {"MadbikaHiavNum", u"02"_s},
+        {"MadbikaMainZoci", u"שני"_s},
+        {"MadbikaZociId", u"200000009"_s},
+        {"MadbikaZociAddress", u" , יפו"_s},
+        {"MadbikaHiavName", u"זר"_s},
+        {"MadbikaHiavFullAddress", u" ,  "_s}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

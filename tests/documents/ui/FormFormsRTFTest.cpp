@@ -108,8 +108,11 @@ TEST_F(FormFormsRTFTest, RangePrintRecordsOneActionPerDocument) {
   form_->PrintRange();
   EXPECT_EQ(dialogs_, 1);
   EXPECT_EQ(actions013(), (QStringList{u"000201/01/00001"_s, u"000202/01/00001"_s, u"000204/01/00001"_s}));
-  // The last document printed is the last file's.
-  EXPECT_TRUE(test::pdfText(path(u"out.pdf"_s)).contains(u"000204"_s));
+  // Every document of the range and each of its copies reaches the file, in the range's order.
+  EXPECT_EQ(test::pdfPageCount(path(u"out.pdf"_s)), 6);
+  const QString text = test::pdfText(path(u"out.pdf"_s));
+  for (const QString& tik : {u"000201"_s, u"000202"_s, u"000204"_s}) EXPECT_EQ(text.count(tik), 2) << tik.toStdString();
+  EXPECT_LT(text.lastIndexOf(u"000201"_s), text.indexOf(u"000204"_s));
 
   // All debtors: one document and one action for each debtor of each file.
   form_->OptionHaiav[1]->setChecked(true);
@@ -119,6 +122,8 @@ TEST_F(FormFormsRTFTest, RangePrintRecordsOneActionPerDocument) {
   form_->PrintRange();
   EXPECT_EQ(actions013(), (QStringList{u"000201/01/00001"_s, u"000202/01/00001"_s, u"000202/01/00002"_s,
                                        u"000202/02/00003"_s, u"000204/01/00001"_s}));
+  EXPECT_EQ(test::pdfPageCount(path(u"out.pdf"_s)), 2);  // 000202's two debtors
+  EXPECT_TRUE(test::pdfText(path(u"out.pdf"_s)).contains(u"גיל כהן"_s));
 }
 
 // Debtor 02 chosen for 000201 to 000204: 000202 has none, and the letter is addressed to the

@@ -480,6 +480,43 @@ TEST_F(WarningLettersUiTest, TheChooserPrintsTheFixedSumLetterOfTheActiveFixedSu
   EXPECT_FALSE(shown_.empty());
 }
 
+// A file of the list whose letter cannot be made (its debtor has no name) is passed over: the
+// files after it get their letters, and the end names each file left out with its reason.
+TEST_F(WarningLettersUiTest, TheFixedSumListGoesOnPastAFileWhoseLetterCannotBeMadeAndNamesIt) {
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM, AodNum, Simon1) VALUES ('000305', '07', '000045', "
+          "'000007', '0'), ('000308', '07', '000045', '000007', '0')"_s);
+  mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, FNAME) VALUES ('000305', '01', '', ''), "
+          "('000308', '01', '', '')"_s);
+  QStringList printed;
+  HatraaWindow::currentPrinter() = [&](QPrinter& printer) {
+    printed << path(u"list-%1.pdf"_s.arg(printed.size() + 1));
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(printed.back());
+  };
+  struct Restore {
+    ~Restore() { HatraaWindow::currentPrinter() = [](QPrinter&) {}; }
+  } restore;
+  setMsgInterceptor([this](const MsgRequest& r) {
+    shown_.push_back(r);
+    return r.title == u"הדפסת התראות לתיקי סכום קצוב"_s && r.prompt.endsWith(u"להדפיס ?"_s) ? int(MsgYes)
+                                                                                          : int(MsgOk);
+  });
+  FormTfasim* c = formInstance<FormTfasim>();
+  c->OpenFor(nullptr, u"000301"_s);
+  c->MaskEdBoxHiav->setBoxText(u"01"_s);
+  c->OptionTofis[13]->setChecked(true);
+  c->CmdPrintTikim->click();
+  ASSERT_EQ(printed.size(), 1);
+  EXPECT_TRUE(pdfText(printed[0]).contains(u"000307"_s));
+  ASSERT_FALSE(shown_.empty());
+  EXPECT_EQ(shown_.back().prompt,
+            u"תיקים שלא הודפסה להם התראה:\n"
+            u"תיק 000305: לחייב מספר 01 בתיק 000305 לא נרשם שם, ולכן לא הופק מכתב התראה. יש להשלים את שמו "
+            u"וכתובתו בחלון החייבים של התיק.\n"
+            u"תיק 000308: לחייב מספר 01 בתיק 000308 לא נרשם שם, ולכן לא הופק מכתב התראה. יש להשלים את שמו "
+            u"וכתובתו בחלון החייבים של התיק."_s);
+}
+
 TEST_F(WarningLettersUiTest, AFixedSumFileFromTheBillsOptionsGetsItsHtmlPage) {
   FormPreHatraa* options = choose<FormPreHatraa>(0, u"000307"_s, u"01"_s);
   ASSERT_NE(options, nullptr);

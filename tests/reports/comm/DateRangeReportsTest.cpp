@@ -56,10 +56,11 @@ TEST_F(DateRangeReportsTest, NoticeLinesByKindFileBankAndEvent) {
     QStringList lines;
   };
   const Case cases[] = {
+      // 0300000033 has no creditor 01: its notice stands with its creditor 02.
       {"transfers only", [](NoticesCut&) {},
-       {u"0200000022/"_s, u"ריכוז ליום/"_s, u"0123456789/ראשון"_s}},
+       {u"0200000022/"_s, u"ריכוז ליום/"_s, u"0300000033/ג"_s, u"0123456789/ראשון"_s}},
       {"every notice", [](NoticesCut& c) { c.kind = 0; },
-       {u"0200000022/"_s, u"ריכוז ליום/"_s, u"0900000099/"_s, u"0123456789/ראשון"_s}},
+       {u"0200000022/"_s, u"ריכוז ליום/"_s, u"0300000033/ג"_s, u"0900000099/"_s, u"0123456789/ראשון"_s}},
       {"all but transfers", [](NoticesCut& c) { c.kind = 2; }, {u"0900000099/"_s}},
       {"one file",
        [](NoticesCut& c) { c.byTik = true, c.tikFrom = u"01-23456-78-9"_s, c.tikTo = u"01-23456-78-9"_s; },
@@ -75,9 +76,9 @@ TEST_F(DateRangeReportsTest, NoticeLinesByKindFileBankAndEvent) {
     EXPECT_EQ(noticeFiles(each), c.lines) << c.name;
   }
   // The daily summary is not money of a file.
-  EXPECT_DOUBLE_EQ(NoticesTotal(NoticeLines(cut)), 120.75);
+  EXPECT_DOUBLE_EQ(NoticesTotal(NoticeLines(cut)), 125.75);
   const report::Report transfers = NoticesReport(cut, QDate(2026, 2, 2));
-  EXPECT_TRUE(transfers.html().contains(u"120.75"_s));
+  EXPECT_TRUE(transfers.html().contains(u"125.75"_s));
   cut.kind = 0;
   EXPECT_FALSE(NoticesReport(cut, QDate(2026, 2, 2)).html().contains(u"סה\"כ : "_s));
 }
@@ -94,7 +95,7 @@ TEST_F(DateRangeReportsTest, MovementsFillTheTableWithTheirNamesAndNoOldRows) {
   tn("0123456789", "2026-01-20", "זיכוי", "0001", 50, "אסמכתא ארוכה מעשרה");
   tn("0123456789", "2026-01-03", "חיוב", "0010", 80, "");
   tn("0123456789", "2026-01-04", "חיוב", "0099", 1, "");  // a code outside the list
-  tn("0200000022", "2026-01-05", "חיוב", "0010", 9, "");  // no creditor 01
+  tn("0200000022", "2026-01-05", "חיוב", "0010", 9, "");  // no creditor at all: kept, unnamed
   tn("0400000044", "2026-01-05", "חיוב", "0010", 9, "");  // a marked file
   TransactionsCut cut;
   cut.from = QDate(2026, 1, 1);
@@ -102,16 +103,19 @@ TEST_F(DateRangeReportsTest, MovementsFillTheTableWithTheirNamesAndNoOldRows) {
   cut.codeFrom = u"0000-"_s;
   cut.codeTo = u"9999-"_s;
   TransactionsResult result = FillDohByTnhsh(cut);
-  EXPECT_EQ(result.rows, 2);
-  EXPECT_EQ(result.cutValues, 2);  // the long description and the long reference
+  EXPECT_EQ(result.rows, 3);
+  EXPECT_EQ(result.cutValues, 3);  // the long description (twice) and the long reference
   Recordset r = OpenQuery(context().paths.LocalMdbPath, u"SELECT * FROM DOH_BY_TNHSH ORDER BY rowid"_s);
-  ASSERT_EQ(r.recordCount(), 2);
+  ASSERT_EQ(r.recordCount(), 3);
   EXPECT_EQ(r.text(u"PAY_DT"_s), u"2026-01-03"_s);
   EXPECT_EQ(r.text(u"TEUR"_s).size(), 50);
   EXPECT_EQ(r.text(u"ZOCI_NAME"_s), u"ראשון א"_s);
   EXPECT_EQ(r.text(u"HAIAV_NAME"_s), u"לוי"_s);
   EXPECT_TRUE(r.isNull(u"ASMACHTA"_s));
   EXPECT_EQ(r.text(u"SIMON"_s), u"X"_s);
+  r.moveNext();
+  EXPECT_EQ(r.text(u"PAY_DT"_s), u"2026-01-05"_s);  // the file without a creditor
+  EXPECT_EQ(r.text(u"ZOCI_NAME"_s).trimmed(), QString());
   r.moveNext();
   EXPECT_EQ(r.text(u"ASMACHTA"_s), u"אסמכתא ארו"_s);
 
@@ -132,7 +136,7 @@ TEST_F(DateRangeReportsTest, MovementsFillTheTableWithTheirNamesAndNoOldRows) {
   cut.credits = false;
   cut.byId = false;
   cut.byTik = false;
-  EXPECT_EQ(FillDohByTnhsh(cut).rows, 2);  // neither box: no condition on the kind
+  EXPECT_EQ(FillDohByTnhsh(cut).rows, 3);  // neither box: no condition on the kind
   EXPECT_EQ(TransactionsTitle(cut), u"מתאריך : 01/01/2026 עד תאריך : 31/01/2026"_s);
 }
 

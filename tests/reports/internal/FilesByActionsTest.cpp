@@ -10,8 +10,8 @@ namespace {
 using namespace Qt::StringLiterals;
 
 // Five files: 1 (type 02, client 1) with two 013 actions on one day, a 019, a 013 after the
-// range and a 021; 2 (type 08, client 2, closed) with a 013; 3 with a 013 but no creditor "01";
-// 4 with only a 021 and 5 with no actions. The code 013 is kept under the lists 01 and 08 with
+// range and a 021; 2 (type 08, client 2, closed) with a 013; 3 with a 013 but no creditor "01"
+// (its "02" stands for it); 4 with only a 021 and 5 with no actions. The code 013 is kept under the lists 01 and 08 with
 // different names, so an action joined on the code alone would come twice.
 class FilesByActionsTest : public test::OfficeTest {
  protected:
@@ -64,18 +64,20 @@ class FilesByActionsTest : public test::OfficeTest {
 TEST_F(FilesByActionsTest, SummaryGivesOneRowPerFileCodeAndDayInOrder) {
   FilesByActionsChoice c = choice();
   EXPECT_EQ(summary(c), (QStringList{u"000001|013|2024-02-01"_s, u"000001|019|2024-02-05"_s,
-                                     u"000002|013|2024-02-03"_s}));
+                                     u"000002|013|2024-02-03"_s, u"000003|013|2024-02-01"_s}));
   c.sort = 1;
-  EXPECT_EQ(summary(c), (QStringList{u"000001|013|2024-02-01"_s, u"000002|013|2024-02-03"_s,
-                                     u"000001|019|2024-02-05"_s}));
+  EXPECT_EQ(summary(c), (QStringList{u"000001|013|2024-02-01"_s, u"000003|013|2024-02-01"_s,
+                                     u"000002|013|2024-02-03"_s, u"000001|019|2024-02-05"_s}));
 }
 
 TEST_F(FilesByActionsTest, DetailedListsEachActionOnceWithItsOwnListsName) {
   const Recordset r = FilesByActionsRows(mainDb(), choice(true));
   EXPECT_EQ(rowsOf(r, {u"TIKIM.TIKNUM"_s, u"CODE"_s, u"NAME"_s, u"SCOM"_s}),
             (QStringList{u"000001|013|אזהרה|100"_s, u"000001|013|אזהרה|50"_s, u"000001|019|תשלום|30"_s,
-                         u"000002|013|אזהרה כללי|20"_s}));
+                         u"000002|013|אזהרה כללי|20"_s, u"000003|013|אזהרה|9"_s}));
   EXPECT_EQ(rowsOf(r, {u"ZOCIM.LNAME"_s, u"HIAVIM.FNAME"_s}).value(3), u"בנק|000002"_s);
+  // A file without creditor "01" is listed with its lowest-numbered creditor.
+  EXPECT_EQ(rowsOf(r, {u"ZOCIM.LNAME"_s, u"HIAVIM.FNAME"_s}).value(4), u"אחר|000003"_s);
 }
 
 TEST_F(FilesByActionsTest, FileFiltersAreApplied) {
@@ -87,11 +89,11 @@ TEST_F(FilesByActionsTest, FileFiltersAreApplied) {
   const Case cases[] = {
       {"closed status", [](auto& c) { c.status = 1; }, {u"000002"_s}},
       {"type 08 only", [](auto& c) { c.sogim = {u"08"_s}; }, {u"000002"_s}},
-      {"file numbers typed short", [](auto& c) { c.tikRange = {{u"2"_s, u"3"_s}}; }, {u"000002"_s}},
+      {"file numbers typed short", [](auto& c) { c.tikRange = {{u"2"_s, u"3"_s}}; }, {u"000002"_s, u"000003"_s}},
       {"execution numbers with dashes",
        [](auto& c) { c.hozlpRange = {{u"01-00000-00-0"_s, u"01-99999-99-9"_s}}; },
-       {u"000001"_s, u"000001"_s}},
-      {"one client", [](auto& c) { c.lakohNum = u"1"_s; }, {u"000001"_s, u"000001"_s}},
+       {u"000001"_s, u"000001"_s, u"000003"_s}},
+      {"one client", [](auto& c) { c.lakohNum = u"1"_s; }, {u"000001"_s, u"000001"_s, u"000003"_s}},
   };
   for (const Case& k : cases) {
     FilesByActionsChoice c = choice();
@@ -163,7 +165,7 @@ TEST_F(FilesByActionsTest, TitlesAndReportTotals) {
 
   const QString html = FilesByActionsReport(mainDb(), choice(true), QDate(2024, 3, 1)).html();
   EXPECT_TRUE(html.contains(u"01/03/2024"_s));
-  EXPECT_TRUE(html.contains(u"200.00"_s)) << "the sum of the four actions";
+  EXPECT_TRUE(html.contains(u"209.00"_s)) << "the sum of the five actions";
   EXPECT_TRUE(html.contains(u"01-12345-14-5"_s));
 }
 

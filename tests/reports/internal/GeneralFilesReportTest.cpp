@@ -83,7 +83,11 @@ TEST_F(GeneralFilesReportTest, NominalSumsPerFileTypeWithAndWithoutTheSplit) {
 }
 
 TEST_F(GeneralFilesReportTest, LookupsAreCutToTheirColumns) {
+  // File 000002's debtor 01 was deleted: its lowest-numbered debtor, 02, stands for it.
+  mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, FNAME, ID, CITY) VALUES"
+          " ('000002','03','שלישי','ג','3','עכו'), ('000002','02','שני','ב','22','חולון')"_s);
   run({});
+  EXPECT_EQ(table(u"TIKNUM, HAIAV_ID, HAIAV_N, HAIAV_CITY"_s).value(1), u"000002|22|שני ב|חולון"_s);
   EXPECT_EQ(table(u"SOGTIK_K, SOGTIK_N, LISHKA_N, ADVNAME, STATUS, LAKOH_N, HAIAV_ID, HAIAV_N, HAIAV_CITY"_s).first(),
             u"02|פסק דין שם ארוך מעשר|תל אביב|לוי עו\"ד|פעיל|חברת הביטוח הגדולה והמפורסמת ב|123|כהן דן|ירושלים"_s);
   // A status past the list is empty, none is Null.

@@ -269,12 +269,18 @@ void FormFormsRTF::OpenInWordProcessor() {
   if (saved) ShellOpenFile(path);
 }
 
-QString FormFormsRTF::printDocument(QPrinter& printer, int copies, const FillRequest& request) {
+QString FormFormsRTF::printDocument(QPainter& painter, QPrinter& printer, int copies, const FillRequest& request) {
   for (int copy = 1; copy <= copies; ++copy) {
-    QPainter painter;
-    if (!painter.begin(&printer)) throw GviaError(err::General, u"לא ניתן להדפיס: המדפסת אינה זמינה"_s);
+    // One job for the whole command: a second painter on the same printer would start its
+    // output anew, and a PDF would keep only the last document. Each document and each copy
+    // after the first starts on a page of its own.
+    if (!painter.isActive()) {
+      if (!painter.begin(&printer)) throw GviaError(err::General, u"לא ניתן להדפיס: המדפסת אינה זמינה"_s);
+    } else if (!printer.newPage()) {
+      throw GviaError(err::General, u"לא ניתן להדפיס: המדפסת אינה זמינה"_s);
+    }
     PrintRtfPages(*RichTextBox1->document(), painter, printer, kLeftMargin, kTopMargin, kRightMargin,
-                  kBottomMargin, true);
+                  kBottomMargin, false);
   }
   if (CheckPeolaHatraa->isChecked() && !AddHetraaToTik(request.tikNum, request.hiavNum))
     return u"תיק %1: אין בתיק חייב מספר %2 - המסמך הודפס, אך פעולה 013 לא נרשמה."_s.arg(request.tikNum,
@@ -300,7 +306,9 @@ void FormFormsRTF::PrintCurrentFile(bool checkTemplate) {
   const int copies = std::max(1, printer.copyCount());
   printer.setCopyCount(1);
   QString noAction;
-  runReported([&] { noAction = printDocument(printer, copies, filledFor_); });
+  QPainter painter;
+  runReported([&] { noAction = printDocument(painter, printer, copies, filledFor_); });
+  if (painter.isActive()) painter.end();
   if (!noAction.isEmpty()) MsgBox(noAction, msg::Exclamation | msg::Rtl);
 }
 
@@ -318,6 +326,7 @@ void FormFormsRTF::PrintRange() {
   // A file without the chosen debtor is left out and the range goes on; every file left out
   // (or printed without its action) is named at the end.
   QStringList leftOut;
+  QPainter painter;
   runReported([&] {
     const QList<FillRequest> docs = RangeDocuments(from, to, OptionHaiav[1]->isChecked(), hiavNum(), zociNum());
     // What the revalued balances of the range lack is told once, gathered over its files,
@@ -326,7 +335,7 @@ void FormFormsRTF::PrintRange() {
     for (const FillRequest& doc : docs) {
       try {
         FillRtf(doc.tikNum, doc.hiavNum);
-        if (const QString noAction = printDocument(printer, copies, doc); !noAction.isEmpty())
+        if (const QString noAction = printDocument(painter, printer, copies, doc); !noAction.isEmpty())
           leftOut << noAction;
       } catch (const MissingDebtor&) {
         leftOut << u"תיק %1: אין בתיק חייב מספר %2, והמסמך פונה לחייב - המסמך לא הודפס."_s.arg(doc.tikNum,
@@ -335,6 +344,7 @@ void FormFormsRTF::PrintRange() {
       ProgressBar1->setValue(std::min(ProgressBar1->maximum(), int(leadingValue(doc.tikNum)) - from + 1));
     }
   });
+  if (painter.isActive()) painter.end();
   ProgressBar1->hide();
   if (!leftOut.isEmpty())
     MsgBox(u"תיקים שלא טופלו במלואם בהדפסת הטווח:\n"_s + leftOut.join(u'\n'), msg::Exclamation | msg::Rtl);

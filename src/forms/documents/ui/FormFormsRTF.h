@@ -9,6 +9,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QPainter;
 class QPrinter;
 class QProgressBar;
 class QPushButton;
@@ -74,10 +75,11 @@ class FormFormsRTF : public QWidget {
   // Fills the document box for the file of the from-box and the debtor chosen, telling first
   // what its revalued balances lack.
   void fillOneFile();
-  // Prints the document box: one print job per copy, then action 013 when asked. Returns why
-  // the asked action was not recorded (the file has no such debtor); empty when it was, or
-  // was not asked.
-  QString printDocument(QPrinter& printer, int copies, const FillRequest& request);
+  // Prints the document box, each copy from a new page, on the command's one job: the painter
+  // is begun on the printer by the first document and ended by the command. Then action 013
+  // when asked. Returns why the asked action was not recorded (the file has no such debtor);
+  // empty when it was, or was not asked.
+  QString printDocument(QPainter& painter, QPrinter& printer, int copies, const FillRequest& request);
 
   FillRequest filledFor_;  // what the document box was last filled for
   bool filled_ = false;

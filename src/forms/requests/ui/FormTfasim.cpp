@@ -488,17 +488,38 @@ void FormTfasim::PrintTikim() {
              u"להדפיס ?"_s.arg(files.size()).arg(hiav),
              msg::YesNo | msg::Question | msg::Rtl, title) != MsgYes)
     return;
-  // Each letter with the choices the fixed-sum options window holds.
+  // Each letter with the choices the fixed-sum options window holds. A file whose letter cannot
+  // be made is passed over and the run goes on; a letter the printer does not take stops it,
+  // since every later letter would meet the same printer. Each file that got no letter is named
+  // at the end with its reason.
   FormPreHatraaKatzov* options = formInstance<FormPreHatraaKatzov>();
-  for (const QString& tik : files) {
-    ctx().file.CurTikNum = tik;
-    FormHatraaKatzov* letter = options->PrepareLetter(tik, hiav);
-    // A letter that cannot be made or printed stops the run, its message shown.
-    if (!letter) return;
-    const bool printed = runReported([&] { letter->PrintHatraa(false); });
-    letter->close();
-    if (!printed) return;
-  }
+  QStringList leftOut;
+  qsizetype next = 0;  // the first file not yet handled
+  runReported([&] {
+    for (; next < files.size(); ++next) {
+      const QString& tik = files.at(next);
+      ctx().file.CurTikNum = tik;
+      QString refusal;
+      FormHatraaKatzov* letter = options->PrepareLetter(tik, hiav, refusal);
+      if (!letter) {
+        leftOut << u"תיק %1: %2"_s.arg(tik, refusal);
+        continue;
+      }
+      try {
+        letter->PrintHatraa(false);
+      } catch (const GviaError& e) {
+        letter->close();
+        if (classifyError(e.number()) != ErrorClass::General) throw;
+        leftOut << u"תיק %1: %2"_s.arg(tik, generalErrorText(e.number(), e.description()));
+        ++next;
+        return;
+      }
+      letter->close();
+    }
+  });
+  for (; next < files.size(); ++next) leftOut << u"תיק %1: לא הודפס - ההדפסה נעצרה."_s.arg(files.at(next));
+  if (!leftOut.isEmpty())
+    MsgRtl(u"תיקים שלא הודפסה להם התראה:\n"_s + leftOut.join(u'\n'), title, msg::Exclamation);
 }
 
 }  // namespace gvia

@@ -42,7 +42,9 @@ class FormTfasim : public QWidget {
   void ChooseDoc(int myDoc);
   // "הדפס טופס לרשמת תיקים": with the fixed-sum warning chosen, that letter of every active
   // fixed-sum file with a debtor of the debtor box's number, in file-number order, once the office
-  // has said yes to their count; each printed on the current printer without a dialog.
+  // has said yes to their count; each printed on the current printer without a dialog. A file
+  // whose letter cannot be made is passed over, a printer that fails stops the run, and every
+  // file left without a letter is named at the end with its reason.
   void PrintTikim();
   // Refreshes the two status labels from the communication database.
   void GetStatus();

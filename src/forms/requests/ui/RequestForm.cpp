@@ -453,6 +453,7 @@ void RequestForm::startList() {
   listRows_ = ReadTofisToMany();
   listIndex_ = 0;
   listProduced_ = 0;
+  listLeftOut_.clear();
   if (listRows_.isEmpty()) {
     endList(ListEnd::Stopped);
     return;
@@ -501,11 +502,16 @@ void RequestForm::listStep() {
       PrintAndArchiveForm(Page, ctx().madbika.MadbikaTikNum, spec_.caption, false, 0);
       ++listProduced_;
     } catch (const GviaError& e) {
-      endList(ListEnd::Failed, u"תיק %1 חייב %2: %3"_s.arg(row.tik, row.hiav, e.description()));
-      return;
+      // A pair whose document cannot be made is passed over and named at the end; only a
+      // database that another workstation holds locked stops the list.
+      const QString failure = u"תיק %1 חייב %2: %3"_s.arg(row.tik, row.hiav, e.description());
+      if (classifyError(e.number()) == ErrorClass::Locked) {
+        endList(ListEnd::Failed, failure);
+        return;
+      }
+      listLeftOut_ << failure;
     } catch (const std::exception& e) {
-      endList(ListEnd::Failed, u"תיק %1 חייב %2: %3"_s.arg(row.tik, row.hiav, QString::fromLocal8Bit(e.what())));
-      return;
+      listLeftOut_ << u"תיק %1 חייב %2: %3"_s.arg(row.tik, row.hiav, QString::fromLocal8Bit(e.what()));
     }
   }
   ++listIndex_;
@@ -530,12 +536,20 @@ void RequestForm::endList(ListEnd how, const QString& failure) {
   ProgressBar1->hide();
   CmdStopList->hide();
   if (!wasRunning) return;
-  if (how == ListEnd::Done) {
+  // The pairs passed over are named whichever way the list ended.
+  const QString leftOut =
+      listLeftOut_.isEmpty() ? QString() : u"\nלא הופקו טפסים עבור:\n"_s + listLeftOut_.join(u'\n');
+  if (how == ListEnd::Done && leftOut.isEmpty()) {
     MsgBox(u"הפקת הטפסים הסתיימה בהצלחה!"_s);
+  } else if (how == ListEnd::Done) {
+    MsgBox(u"הפקת הטפסים הסתיימה. הופקו %1 טפסים."_s.arg(listProduced_) + leftOut, msg::Exclamation | msg::Rtl,
+           spec_.caption);
   } else if (how == ListEnd::Stopped) {
-    MsgBox(u"הפקת הטפסים הופסקה. הופקו %1 טפסים."_s.arg(listProduced_), msg::Information | msg::Rtl, spec_.caption);
+    MsgBox(u"הפקת הטפסים הופסקה. הופקו %1 טפסים."_s.arg(listProduced_) + leftOut, msg::Information | msg::Rtl,
+           spec_.caption);
   } else {
-    MsgBox(u"הפקת הטפסים נעצרה בשגיאה ב%1\nהופקו לפני כן %2 טפסים, והם שמורים."_s.arg(failure).arg(listProduced_),
+    MsgBox(u"הפקת הטפסים נעצרה בשגיאה ב%1\nהופקו לפני כן %2 טפסים, והם שמורים."_s.arg(failure).arg(listProduced_) +
+               leftOut,
            msg::Critical | msg::Rtl, spec_.caption);
   }
 }

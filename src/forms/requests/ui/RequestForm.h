@@ -38,7 +38,9 @@ struct RequestFormSpec {
 // scrolling view, the toolbar with "הדפס" and "סיים", the header of the file and debtor put
 // into the page by the page's own description, boxes fitted to their text, paper through the
 // print dialog and the page walker, PDF through the document archive, the batch list, and
-// the offer of the ticked requests as actions of the file after one printed document.
+// the offer of the ticked requests as actions of the file after one printed document. A pair of
+// the list whose document cannot be made is passed over and named when the list ends; only a
+// database another workstation holds locked stops the list.
 //
 // A page holds the values of one file and debtor: opened again for the same pair it keeps
 // what the user typed and ticked; opened for another pair it starts again from its design,
@@ -138,6 +140,7 @@ class RequestForm : public QWidget {
   QTimer* listTimer_ = nullptr;
   int listIndex_ = 0;
   int listProduced_ = 0;
+  QStringList listLeftOut_;  // each pair the list passed over, with its reason
   bool listRunning_ = false;
 };
 

@@ -46,7 +46,8 @@ class FormTCompareTikimTest : public test::FormTest<test::OfficeTest, FormTCompa
                                 u"INSERT INTO TIK (NUM) VALUES ('0100001011'), ('0100003011'), ('0100004011'), "
                                 "('0500001011')"_s});
     third_ = path(u"third.db"_s);
-    test::makeDatabase(third_, {u"CREATE TABLE TIK (NUM TEXT)"_s, u"INSERT INTO TIK VALUES ('0100001011')"_s});
+    test::makeDatabase(third_, {u"CREATE TABLE TIK (NUM TEXT)"_s,
+                                u"INSERT INTO TIK VALUES ('0100001011'), ('0100003011')"_s});
     FormTCompareTikim::chooseDatabase() = [this](QWidget*) { return chosen_; };
     FormTCompareTikim::openWorkbook() = [this](const QString& p) { opened_ << p; };
   }
@@ -71,7 +72,8 @@ class FormTCompareTikimTest : public test::FormTest<test::OfficeTest, FormTCompa
 
 TEST_F(FormTCompareTikimTest, FindsTheListedFilesTheOtherDatabaseHoldsAndStrikesThoseOfAThird) {
   open();
-  EXPECT_EQ(child<QLabel>(u"CaptionTikim"_s)->text(), u"אינדקס תיקים שלנו בתקשורת סה'כ: 2"_s);
+  // 0100003011 has no debtor "01": it is listed and compared with its debtor "02".
+  EXPECT_EQ(child<QLabel>(u"CaptionTikim"_s)->text(), u"אינדקס תיקים שלנו בתקשורת סה'כ: 3"_s);
   EXPECT_EQ(child<QLabel>(u"CaptionResult"_s)->text(), u"תוצאת השוואה סה'כ: 0"_s);
 
   QTest::mouseClick(form_->CmdCompare, Qt::LeftButton);  // no database chosen yet
@@ -82,9 +84,10 @@ TEST_F(FormTCompareTikimTest, FindsTheListedFilesTheOtherDatabaseHoldsAndStrikes
   QTest::mouseClick(form_->CmdBrowse, Qt::LeftButton);
   QTest::mouseClick(form_->CmdCompare, Qt::LeftButton);
   EXPECT_EQ(shown_.back().prompt, u"ההשוואה הסתיימה בהצלחה!"_s);
-  const QStringList expected{u"0100001011|2014-01-02|דן|"_s + kLongName + u"|זוכה|בנק 011"_s};
+  const QStringList expected{u"0100001011|2014-01-02|דן|"_s + kLongName + u"|זוכה|בנק 011"_s,
+                             u"0100003011||ג|גד|זוכה|בנק 011"_s};
   EXPECT_EQ(result(), expected);
-  EXPECT_EQ(child<QLabel>(u"CaptionResult"_s)->text(), u"תוצאת השוואה סה'כ: 1"_s);
+  EXPECT_EQ(child<QLabel>(u"CaptionResult"_s)->text(), u"תוצאת השוואה סה'כ: 2"_s);
   QTest::mouseClick(form_->CmdCompare, Qt::LeftButton);  // again: the table is made anew
   EXPECT_EQ(result(), expected);
 
@@ -132,7 +135,7 @@ TEST_F(FormTCompareTikimTest, AnAccessDatabaseIsComparedAndADamagedOneRefused) {
 TEST_F(FormTCompareTikimTest, AFileThatIsNoCommunicationDatabaseIsRefusedAndTheResultKept) {
   CompareTikim(other_, CompareOrder::Tik);
   const QStringList before = result();
-  ASSERT_EQ(before.size(), 1);
+  ASSERT_EQ(before.size(), 2);
   const QString noTable = path(u"empty.db"_s);
   test::makeDatabase(noTable, {u"CREATE TABLE OTHER (X TEXT)"_s});
   const QString text = path(u"kont.mdb"_s);

@@ -22,15 +22,16 @@ namespace {
 using namespace Qt::StringLiterals;
 
 // The communication side holds three files the office acts in for the creditors, an archived
-// file and a file without a debtor 01; the grid offers the first three.
-const QStringList kOffered{u"0100001145"_s, u"0100002142"_s, u"0100003149"_s};
+// file and a file without a debtor 01; the grid offers all but the archived one, the last with
+// its debtor 02.
+const QStringList kOffered{u"0100001145"_s, u"0100002142"_s, u"0100003149"_s, u"0200008880"_s};
 
 class FormTransfareTest : public test::FormTest<test::OfficeTest, FormTransfare> {
  protected:
   void SetUp() override {
     FormTest::SetUp();
     kontSql(u"INSERT INTO INFORM (OD_NUM) VALUES ('12345')"_s);
-    const QStringList all = kOffered + QStringList{u"0200009990"_s, u"0200008880"_s};
+    const QStringList all = kOffered.mid(0, 3) + QStringList{u"0200009990"_s, u"0200008880"_s};
     for (int i = 0; i < all.size(); ++i) {
       const QString& num = all.at(i);
       kontSql(u"INSERT INTO TIK (NUM, K, OPEN_DT, OD_NUM, S_HOV_IN_P, SIMON) VALUES (?, '2', '2014-01-05', "
@@ -77,7 +78,7 @@ class FormTransfareTest : public test::FormTest<test::OfficeTest, FormTransfare>
 TEST_F(FormTransfareTest, TheListIsGatheredFromTheNumberTheGridAndAllFiles) {
   open();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(form_));
-  ASSERT_EQ(form_->DBGridTikim->model()->rowCount(), 3);
+  ASSERT_EQ(form_->DBGridTikim->model()->rowCount(), 4);
   EXPECT_EQ(form_->DBGridTikim->model()->index(0, 0).data().toString(), u"01-00001-14-5"_s);
 
   // A typed number: the year writes the check digit; a number the communication side lacks is
@@ -108,7 +109,8 @@ TEST_F(FormTransfareTest, TheListIsGatheredFromTheNumberTheGridAndAllFiles) {
 
   // All: exactly the grid's files, each once and selected.
   click(form_->CmdAddAll);
-  EXPECT_EQ(listed(), (QStringList{u"01-00001-14-5*"_s, u"01-00002-14-2*"_s, u"01-00003-14-9*"_s}));
+  EXPECT_EQ(listed(), (QStringList{u"01-00001-14-5*"_s, u"01-00002-14-2*"_s, u"01-00003-14-9*"_s,
+                                   u"02-00008-88-0*"_s}));
   EXPECT_EQ(hidden(), kOffered);
   click(form_->CmdRemoveAll);
   EXPECT_EQ(form_->ListTransfare->count() + form_->ListTmp->count(), 0);
@@ -123,23 +125,24 @@ TEST_F(FormTransfareTest, BeginTransfersTheSelectedEntriesAndTellsWhatBecameOfTh
   form_->ListTransfare->item(1)->setSelected(false);
   shown_.clear();
   click(form_->CmdBegin);
-  EXPECT_EQ(form_->ProgressBar1->maximum(), 2);
-  EXPECT_EQ(form_->ProgressBar1->value(), 2);
-  EXPECT_EQ(form_->LabelTikNum->text(), u"01-00003-14-9"_s);
+  EXPECT_EQ(form_->ProgressBar1->maximum(), 3);
+  EXPECT_EQ(form_->ProgressBar1->value(), 3);
+  EXPECT_EQ(form_->LabelTikNum->text(), u"02-00008-88-0"_s);
   EXPECT_EQ(form_->LabelHandel->text(), u"פעולות"_s);
   ASSERT_EQ(shown_.size(), 1u);
   EXPECT_TRUE(shown_.front().prompt.startsWith(u"העברת התיקים הסתיימה בהצלחה!"_s)) << shown_.front().prompt.toStdString();
   EXPECT_EQ(main().query(u"SELECT TikNum, TikHozlp FROM TIKIM ORDER BY TikNum"_s).rows(),
-            (QList<QVariantList>{{u"000001"_s, kOffered.at(0)}, {u"000002"_s, kOffered.at(2)}}));
-  // The list stays as it was; a second transfer of all three writes only the one left out.
-  for (int i = 0; i < 3; ++i) form_->ListTransfare->item(i)->setSelected(true);
+            (QList<QVariantList>{
+                {u"000001"_s, kOffered.at(0)}, {u"000002"_s, kOffered.at(2)}, {u"000003"_s, kOffered.at(3)}}));
+  // The list stays as it was; a second transfer of all four writes only the one left out.
+  for (int i = 0; i < 4; ++i) form_->ListTransfare->item(i)->setSelected(true);
   shown_.clear();
   click(form_->CmdBegin);
   ASSERT_EQ(shown_.size(), 1u);
   EXPECT_FALSE(shown_.front().prompt.contains(u"בהצלחה"_s)) << shown_.front().prompt.toStdString();
-  EXPECT_TRUE(shown_.front().prompt.startsWith(u"הועברו 1 תיקים מתוך 3."_s)) << shown_.front().prompt.toStdString();
-  EXPECT_EQ(main().scalar(u"SELECT count(*) FROM TIKIM"_s).toInt(), 3);
-  EXPECT_EQ(form_->lastRun().files.at(1).tikNum, u"000003"_s);
+  EXPECT_TRUE(shown_.front().prompt.startsWith(u"הועברו 1 תיקים מתוך 4."_s)) << shown_.front().prompt.toStdString();
+  EXPECT_EQ(main().scalar(u"SELECT count(*) FROM TIKIM"_s).toInt(), 4);
+  EXPECT_EQ(form_->lastRun().files.at(1).tikNum, u"000004"_s);
 }
 
 }  // namespace

@@ -477,6 +477,49 @@ TEST_F(RequestFormsTest, TickedRequestsAreOfferedInThePagesOrderAndStayTicked) {
   EXPECT_TRUE(shownOffers()[0].prompt.contains(u"[200] אזהרה חוזרת"_s));
 }
 
+// A form that prints several coded requests offers each ticked one as an action in turn: the
+// action saved for the first goes on to the second, and both are recorded in the file.
+TEST_F(RequestFormsTest, EveryFormWithSeveralCodedRequestsOffersEachTickedRequest) {
+  context().file.CurTikNum = u"000123"_s;
+  struct Case {
+    std::function<RequestForm*()> open;
+    QList<int> ticks;
+    QStringList asked;  // the start of each request's caption, in the order asked
+  };
+  const Case cases[] = {
+      {[this] { return open<FormTofisIkolKspiZoci>(21, u"000123"_s, u"01"_s); }, {5, 3}, {u"[84]"_s, u"[56]"_s}},
+      {[this] { return open<FormTofisHiav2BitolIkul>(20, u"000123"_s, u"01"_s); }, {1, 0}, {u"[86]"_s, u"[85]"_s}},
+      {[this] { return open<FormTofisZoci4>(19, u"000123"_s, u"01"_s); }, {14, 17}, {u"163"_s, u"164"_s}},
+      {[this] { return open<FormTofisZoci3>(17, u"000123"_s, u"01"_s); }, {20, 0}, {u"98"_s, u"99"_s}},
+  };
+  answerOffer_ = [](int) { return int(MsgYes); };
+  for (const Case& c : cases) {
+    RequestForm* form = c.open();
+    ASSERT_NE(form, nullptr);
+    SCOPED_TRACE(form->objectName().toStdString());
+    mainSql(u"DELETE FROM PEOLOT"_s);
+    for (int i : c.ticks) form->MyCheck(i)->setChecked(true);
+    shown_.clear();
+    printPdf(form);
+    for (int saved = 0; saved < 2; ++saved) {
+      settle();
+      FormPeolot* action = loadedForm<FormPeolot>();
+      ASSERT_TRUE(action && action->isVisible()) << "request " << saved + 1 << " not offered";
+      action->CmdOk_Click();
+    }
+    settle();
+    QStringList asked;
+    for (const MsgRequest& r : shownOffers())
+      asked << r.prompt.mid(QString(u"סימנת פעולה: "_s).size()).section(u' ', 0, 0);
+    EXPECT_EQ(asked, c.asked);
+    EXPECT_EQ(OpenQuery(mainDb(), u"SELECT count(*) FROM PEOLOT WHERE TikNum = '000123' AND CODEPEOLA = '019'"_s)
+                  .value(0)
+                  .toInt(),
+              2);
+    form->close();
+  }
+}
+
 // A ticked option without an action code does not stand in the way of its request.
 TEST_F(RequestFormsTest, AnOptionWithoutACodeIsNotOfferedBeforeItsRequest) {
   context().file.CurTikNum = u"000123"_s;
@@ -1095,7 +1138,9 @@ TEST_F(RequestListTest, EachPairsDocumentCarriesItsOwnValuesAndAStoppedListKeeps
   EXPECT_FALSE(form->ProgressBar1->isVisible());
 }
 
-TEST_F(RequestListTest, AnErrorMidListStopsNamingThePairAndKeepsThePairsBefore) {
+// A pair whose document cannot be made is passed over: the pairs after it get theirs, and the
+// end names the pair with its reason.
+TEST_F(RequestListTest, APairThatFailsIsPassedOverAndNamedAndTheListGoesOn) {
   FillTofisToMany(firstDebtors());
   // The second file's documents folder cannot be made: a plain file stands in its place.
   QFile blocker(context().paths.DocumentsPath + u"/000200"_s);
@@ -1104,11 +1149,13 @@ TEST_F(RequestListTest, AnErrorMidListStopsNamingThePairAndKeepsThePairsBefore) 
   auto* form = listForm<FormTofisHodaTgova>(0);
   form->ToolbarClick(u"Print"_s);
   ASSERT_TRUE(waitEnd(form));
-  EXPECT_EQ(docs(), QStringList({u"000123|0001|תגובה/הודעה"_s}));
+  EXPECT_EQ(docs(), QStringList({u"000123|0001|תגובה/הודעה"_s, u"000300|0001|תגובה/הודעה"_s}));
   ASSERT_FALSE(shown_.empty());
-  EXPECT_TRUE(shown_.back().prompt.contains(u"תיק 000200 חייב 01"_s)) << shown_.back().prompt.toStdString();
-  EXPECT_EQ(shown_.back().style & msg::Critical, msg::Critical);
-  EXPECT_FALSE(QFileInfo::exists(context().paths.DocumentsPath + u"/000300"_s));
+  EXPECT_TRUE(shown_.back().prompt.startsWith(u"הפקת הטפסים הסתיימה. הופקו 2 טפסים.\nלא הופקו טפסים עבור:\n"
+                                              u"תיק 000200 חייב 01: "_s))
+      << shown_.back().prompt.toStdString();
+  EXPECT_EQ(shown_.back().style & msg::Exclamation, msg::Exclamation);
+  EXPECT_TRUE(QFileInfo::exists(context().paths.DocumentsPath + u"/000300/0001.pdf"_s));
   EXPECT_FALSE(context().requests.ToManyMode);
 }
 
