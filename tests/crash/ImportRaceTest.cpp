@@ -80,6 +80,14 @@ TEST_F(ImportRaceTest, ThreeWorkstationsCopyingActionsStoreThemOnce) {
                                  {u"Scom"_s, double(i)}});
     tx.commit();
   }
+  {
+    // The office holds the thirty files the actions are of.
+    const Database main = Database::open(mainDb());
+    Transaction tx(main);
+    for (int f = 1; f <= 30; ++f)
+      main.insertRow(u"TIKIM"_s, {{u"TikNum"_s, u"%1"_s.arg(f, 6, 10, QLatin1Char('0'))}, {u"Sog_Tik"_s, u"02"_s}});
+    tx.commit();
+  }
   Database::closeAll();
   test::Workstations stations;
   const QStringList copy{u"copy-peolot"_s, source, u"50"_s};
