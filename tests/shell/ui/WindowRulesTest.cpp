@@ -608,6 +608,14 @@ QStringList problems(QWidget* w) {
       // to (but in the content of a window too tall for its room, which scrolls).
       if (inView(button, w).size() != button->size() && !onPrintablePage(button) && !inScrolledContent(button))
         found << child + u" ("_s + button->text() + u") is out of view"_s;
+      // There a button is scrolled to whole: none stands cut at the edge of the scrolling area.
+      if (const QSize seen = inView(button, w).size();
+          inScrolledContent(button) && !seen.isEmpty() && seen != button->size())
+        found << child + u" ("_s + button->text() + u") shows %1×%2 of %3×%4, cut at the edge of the scrolling area"_s
+                                                         .arg(seen.width())
+                                                         .arg(seen.height())
+                                                         .arg(button->width())
+                                                         .arg(button->height());
     }
     if ((qobject_cast<QPushButton*>(c) || qobject_cast<QToolButton*>(c)) && button->isVisibleTo(w) &&
         !button->objectName().startsWith(u"qt_"_s)) {
@@ -1375,7 +1383,8 @@ TEST_F(WindowRulesTest, AWindowOpenedWithANoticeStandsInFrontOnceTheNoticeIsAnsw
 // The tall windows whose content scrolls in any case, or whose grids and page shrink, open under
 // the main window's menu bar and toolbar as every work window does: the debtor window of a
 // file's steps, the file card, the request forms window and the request pages it shows, each
-// opened as the office opens them.
+// opened as the office opens them; a button in a window that scrolls is never cut at the edge of
+// its scrolling area.
 TEST_F(WindowRulesTest, TallWindowsThatScrollOpenUnderTheMenus) {
   makeOffice();
   showMainWindow();
@@ -1387,7 +1396,19 @@ TEST_F(WindowRulesTest, TallWindowsThatScrollOpenUnderTheMenus) {
   closeAll();
   ASSERT_TRUE(FormFiles::OpenExistingFile(window_));
   settle();
-  walkOpened(walk, [] { loadedForm<FormFiles>()->stepButton(u"hiavim"_s)->trigger(); });
+  walkOpened(walk, [this] {
+    loadedForm<FormFiles>()->stepButton(u"hiavim"_s)->trigger();
+    settle();
+    // The debtor window for a new debtor of the file: its content fits the room under the menus,
+    // and every button of it shows whole without scrolling.
+    QPointer<FormHiavim> debtor = loadedForm<FormHiavim>();
+    ASSERT_TRUE(debtor && debtor->isVisible());
+    EXPECT_EQ(debtor->findChild<QScrollArea*>(u"WindowScroll"_s), nullptr)
+        << "the debtor window scrolls at " << debtor->width() << "×" << debtor->height();
+    for (QAbstractButton* button : debtor->findChildren<QAbstractButton*>())
+      if (button->isVisibleTo(debtor))
+        EXPECT_EQ(inView(button, debtor).size(), button->size()) << button->objectName().toStdString();
+  });
   closeAll();
   // The forms window as the file card's forms button opens it on the file.
   QPointer<FormTfasim> forms = formInstance<FormTfasim>();
@@ -1407,10 +1428,11 @@ TEST_F(WindowRulesTest, TallWindowsThatScrollOpenUnderTheMenus) {
   for (const QString& window : {u"gvia::FormQuery2"_s, u"gvia::FormHiavim"_s, u"gvia::FormTfasim"_s,
                                 u"gvia::FormTofisZoci3"_s})
     EXPECT_TRUE(walk.seen.contains(window)) << window.toStdString() << " was not opened";
-  QStringList overTheMenus;
+  QStringList misplaced;
   for (const QString& problem : walk.found)
-    if (problem.contains(u"over the main window's menu bar"_s)) overTheMenus << problem;
-  EXPECT_TRUE(overTheMenus.isEmpty()) << overTheMenus.join(u"\n"_s).toStdString();
+    if (problem.contains(u"over the main window's menu bar"_s) || problem.contains(u"cut at the edge"_s))
+      misplaced << problem;
+  EXPECT_TRUE(misplaced.isEmpty()) << misplaced.join(u"\n"_s).toStdString();
 }
 
 TEST_F(WindowRulesTest, FileNamesPathsAndAddressesInHebrewTextReadInOrderInEveryKindOfBox) {
