@@ -176,7 +176,8 @@ QString boxAsSeen(PictureDoc* form, const QLineEdit* box) {
   constexpr int kBeside = 1440;
   if (before && beforeGap <= kBeside)
     return QStringLiteral("שליד \"%1\"").arg(nearestWords(before->text(), true));
-  if (after && afterGap <= kBeside) return QStringLiteral("שליד \"%1\"").arg(nearestWords(after->text(), false));
+  if (after && afterGap <= kBeside)
+    return QStringLiteral("שליד \"%1\"").arg(nearestWords(after->text(), false));
   // A heading right over the box, not one over the rows above it.
   if (above && aboveGap <= r.height())
     return QStringLiteral("שמתחת ל-\"%1\"").arg(nearestWords(above->text(), false));
@@ -251,13 +252,14 @@ void RequireTextBoxesFit(PictureDoc* form) {
     qsizetype fits = 0;
     while (fits < text.size() && textWidthTwips(form, smallest, text.left(fits + 1)) <= room) ++fits;
     const QString rest = text.mid(fits);
-    throw GviaError(err::General,
-                    QStringLiteral("הטקסט בתיבה %1 ארוך מהמקום שלה בדף גם באות הקטנה ביותר: %2 מתוך %3 התווים "
-                                   "שלו לא ייכנסו לדף (\"%4\"). יש לקצר אותו ולהדפיס שוב.")
-                        .arg(boxAsSeen(form, box))
-                        .arg(rest.size())
-                        .arg(text.size())
-                        .arg(rest.size() > 40 ? rest.left(40) + QStringLiteral("…") : rest));
+    throw GviaError(
+        err::General,
+        QStringLiteral("הטקסט בתיבה %1 ארוך מהמקום שלה בדף גם באות הקטנה ביותר: %2 מתוך %3 התווים "
+                       "שלו לא ייכנסו לדף (\"%4\"). יש לקצר אותו ולהדפיס שוב.")
+            .arg(boxAsSeen(form, box))
+            .arg(rest.size())
+            .arg(text.size())
+            .arg(rest.size() > 40 ? rest.left(40) + QStringLiteral("…") : rest));
   }
 }
 

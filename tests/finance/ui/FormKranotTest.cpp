@@ -473,7 +473,10 @@ TEST_F(FormKranotTest, TheJudgmentsYearIsStoredAsTyped) {
   struct Case {
     QString typed, stored;
   };
-  const Case cases[] = {{u"2025"_s, u"2025"_s}, {u"1998"_s, u"1998"_s}, {u"25"_s, u"2025"_s}, {u"97"_s, u"1997"_s},
+  const Case cases[] = {{u"2025"_s, u"2025"_s},
+                        {u"1998"_s, u"1998"_s},
+                        {u"25"_s, u"2025"_s},
+                        {u"97"_s, u"1997"_s},
                         {u"202"_s, QString()}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed.toStdString());

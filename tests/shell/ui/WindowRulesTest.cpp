@@ -135,8 +135,8 @@
 #include "forms/documents/ui/FormDoc.h"
 #include "forms/documents/ui/FormFormsRTF.h"
 #include "forms/documents/ui/FormRichTextMake.h"
-#include "forms/execution/ui/FormMsira.h"
 #include "forms/execution/ui/ExecutionRequestForm.h"
+#include "forms/execution/ui/FormMsira.h"
 #include "forms/requests/ui/FormTfasim.h"
 #include "letters/ui/FormPreHatraa.h"
 #include "parties/ui/FormHiavim.h"
@@ -611,11 +611,11 @@ QStringList problems(QWidget* w) {
       // There a button is scrolled to whole: none stands cut at the edge of the scrolling area.
       if (const QSize seen = inView(button, w).size();
           inScrolledContent(button) && !seen.isEmpty() && seen != button->size())
-        found << child + u" ("_s + button->text() + u") shows %1×%2 of %3×%4, cut at the edge of the scrolling area"_s
-                                                         .arg(seen.width())
-                                                         .arg(seen.height())
-                                                         .arg(button->width())
-                                                         .arg(button->height());
+        found << child + u" ("_s + button->text() +
+                     u") shows %1×%2 of %3×%4, cut at the edge of the scrolling area"_s.arg(seen.width())
+                         .arg(seen.height())
+                         .arg(button->width())
+                         .arg(button->height());
     }
     if ((qobject_cast<QPushButton*>(c) || qobject_cast<QToolButton*>(c)) && button->isVisibleTo(w) &&
         !button->objectName().startsWith(u"qt_"_s)) {
@@ -1130,12 +1130,13 @@ class WindowRulesTest : public test::OfficeTest {
     QTimer answer;
     QObject::connect(&answer, &QTimer::timeout, [&] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (!box || !box->windowHandle() || !box->windowHandle()->isExposed() || box->buttons().isEmpty()) return;
+      if (!box || !box->windowHandle() || !box->windowHandle()->isExposed() || box->buttons().isEmpty())
+        return;
       QAbstractButton* button = box->buttons().first();
       const QPoint at = button->mapToGlobal(button->rect().center());
       answered << box->text();
-      test::WindowManagerDisplay::tool(
-          u"xdotool"_s, {u"mousemove"_s, QString::number(at.x()), QString::number(at.y()), u"click"_s, u"1"_s});
+      test::WindowManagerDisplay::tool(u"xdotool"_s, {u"mousemove"_s, QString::number(at.x()),
+                                                      QString::number(at.y()), u"click"_s, u"1"_s});
     });
     answer.start(200);
     setMsgInterceptor({});
@@ -1342,9 +1343,11 @@ TEST_F(WindowRulesTest, AWindowOpenedWithANoticeStandsInFrontOnceTheNoticeIsAnsw
   using test::WindowManagerDisplay;
   if (!WindowManagerDisplay::onX11()) {
     WindowManagerDisplay display;
-    if (!display.start()) GTEST_SKIP() << "no X display with a window manager: " << display.error().toStdString();
+    if (!display.start())
+      GTEST_SKIP() << "no X display with a window manager: " << display.error().toStdString();
     const auto* self = ::testing::UnitTest::GetInstance()->current_test_info();
-    const auto run = display.runTestOnIt(QString::fromLatin1(self->test_suite_name()) + u"."_s + self->name());
+    const auto run =
+        display.runTestOnIt(QString::fromLatin1(self->test_suite_name()) + u"."_s + self->name());
     EXPECT_TRUE(run.passed) << "on " << display.name().toStdString() << ":\n" << run.output.toStdString();
     return;
   }
@@ -1353,7 +1356,8 @@ TEST_F(WindowRulesTest, AWindowOpenedWithANoticeStandsInFrontOnceTheNoticeIsAnsw
         WindowManagerDisplay::tool(u"xprop"_s, {u"-root"_s, u"_NET_CLIENT_LIST_STACKING"_s}));
   };
   makeOffice();
-  mainSql(u"INSERT INTO CHECKS (TIKNUM, NUMINTIK, SHTARNUM, SCHOM, TARSHTAR) VALUES ('000001','01','77',250,'2020-01-01')"_s);
+  mainSql(
+      u"INSERT INTO CHECKS (TIKNUM, NUMINTIK, SHTARNUM, SCHOM, TARSHTAR) VALUES ('000001','01','77',250,'2020-01-01')"_s);
   showMainWindow();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));
   auto* chooser = formInstance<FormTfasim>();
@@ -1367,7 +1371,8 @@ TEST_F(WindowRulesTest, AWindowOpenedWithANoticeStandsInFrontOnceTheNoticeIsAnsw
   QPointer<FormMsira> questions = loadedForm<FormMsira>();
   ASSERT_TRUE(questions && questions->isVisible());
   ASSERT_TRUE(QTest::qWaitForWindowExposed(questions));
-  const QStringList answered = answeringBoxesByClick([&] { QTest::mouseClick(questions->CmdNext, Qt::LeftButton); });
+  const QStringList answered =
+      answeringBoxesByClick([&] { QTest::mouseClick(questions->CmdNext, Qt::LeftButton); });
   settle();
   EXPECT_FALSE(answered.isEmpty()) << "the request's sums lack their rates, and the office is told so";
   QPointer<FormTofis_BT_SHTR> request = loadedForm<FormTofis_BT_SHTR>();

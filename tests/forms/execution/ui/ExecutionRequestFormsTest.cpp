@@ -344,8 +344,8 @@ TEST_F(ExecutionRequestFormsTest, ALongTypedLineIsPrintedWholeOrRefusedNamingIts
   }
   ASSERT_EQ(shown_.size(), 2u);
   // The box has no caption on the page: it is named by the beginning of its text.
-  EXPECT_TRUE(shown_[0].prompt.startsWith(u"הטקסט בתיבה שמתחילה ב-\"%1…\" ארוך מהמקום שלה בדף גם באות הקטנה ביותר: "_s.arg(
-      tooLong.left(20))))
+  EXPECT_TRUE(shown_[0].prompt.startsWith(
+      u"הטקסט בתיבה שמתחילה ב-\"%1…\" ארוך מהמקום שלה בדף גם באות הקטנה ביותר: "_s.arg(tooLong.left(20))))
       << shown_[0].prompt.toStdString();
   EXPECT_TRUE(shown_[0].prompt.contains(u" מתוך %1 התווים"_s.arg(tooLong.size()))) << shown_[0].prompt.toStdString();
   EXPECT_EQ(shown_[1].prompt, shown_[0].prompt);
