@@ -138,6 +138,52 @@ void PrintTagRtfText(TwipsPrinter& printer, RichTextBox* box, int pageWidth) {
   flow->drawBox(box, printer.painter(), sheetLeftOf(printer, box, pageWidth), pageY(twipsOf(box).top()));
 }
 
+// The words of a caption nearest a box, at most `most` characters: the end of a caption that
+// stands before the box in the reading (to its right), the start of one after it or above it.
+QString nearestWords(QString caption, bool endNearest, qsizetype most = 40) {
+  caption = caption.simplified();
+  if (caption.size() <= most) return caption;
+  return endNearest ? QStringLiteral("…") + caption.right(most) : caption.left(most) + QStringLiteral("…");
+}
+
+// The box as the office sees it on the page, for a message about it: by the caption beside it
+// on its line (the one before it in the reading first, to its right; else the one after it),
+// else by the caption right above it, else by the beginning of its own text.
+QString boxAsSeen(PictureDoc* form, const QLineEdit* box) {
+  const QRect r = twipsOf(box);
+  const QLabel* before = nullptr;
+  const QLabel* after = nullptr;
+  const QLabel* above = nullptr;
+  int beforeGap = 0, afterGap = 0, aboveGap = 0;
+  for (QWidget* control : form->controls()) {
+    auto* label = qobject_cast<QLabel*>(control);
+    if (!label || !isVisibleSetting(label) || label->text().trimmed().isEmpty()) continue;
+    const QRect l = twipsOf(label);
+    if (l.top() <= r.center().y() && r.center().y() <= l.bottom()) {
+      if (l.center().x() > r.center().x()) {
+        const int gap = std::max(0, l.left() - r.right());
+        if (!before || gap < beforeGap) before = label, beforeGap = gap;
+      } else {
+        const int gap = std::max(0, r.left() - l.right());
+        if (!after || gap < afterGap) after = label, afterGap = gap;
+      }
+    } else if (l.bottom() <= r.top() && r.left() <= l.center().x() && l.center().x() <= r.right()) {
+      const int gap = r.top() - l.bottom();
+      if (!above || gap < aboveGap) above = label, aboveGap = gap;
+    }
+  }
+  // A caption far along the line belongs to another box.
+  constexpr int kBeside = 1440;
+  if (before && beforeGap <= kBeside)
+    return QStringLiteral("שליד \"%1\"").arg(nearestWords(before->text(), true));
+  if (after && afterGap <= kBeside)
+    return QStringLiteral("שליד \"%1\"").arg(nearestWords(after->text(), false));
+  // A heading right over the box, not one over the rows above it.
+  if (above && aboveGap <= r.height())
+    return QStringLiteral("שמתחת ל-\"%1\"").arg(nearestWords(above->text(), false));
+  return QStringLiteral("שמתחילה ב-\"%1\"").arg(nearestWords(box->text(), false, 20));
+}
+
 }  // namespace
 
 QString boxTextOf(const QString& plainText) {
@@ -206,13 +252,14 @@ void RequireTextBoxesFit(PictureDoc* form) {
     qsizetype fits = 0;
     while (fits < text.size() && textWidthTwips(form, smallest, text.left(fits + 1)) <= room) ++fits;
     const QString rest = text.mid(fits);
-    throw GviaError(err::General,
-                    QStringLiteral("הטקסט בתיבה %1 ארוך מהמקום שלה בדף גם באות הקטנה ביותר: %2 מתוך %3 התווים "
-                                   "שלו לא ייכנסו לדף (\"%4\"). יש לקצר אותו ולהדפיס שוב.")
-                        .arg(box->objectName())
-                        .arg(rest.size())
-                        .arg(text.size())
-                        .arg(rest.size() > 40 ? rest.left(40) + QStringLiteral("…") : rest));
+    throw GviaError(
+        err::General,
+        QStringLiteral("הטקסט בתיבה %1 ארוך מהמקום שלה בדף גם באות הקטנה ביותר: %2 מתוך %3 התווים "
+                       "שלו לא ייכנסו לדף (\"%4\"). יש לקצר אותו ולהדפיס שוב.")
+            .arg(boxAsSeen(form, box))
+            .arg(rest.size())
+            .arg(text.size())
+            .arg(rest.size() > 40 ? rest.left(40) + QStringLiteral("…") : rest));
   }
 }
 

@@ -21,7 +21,8 @@ void PrintFormByTags(PictureDoc* form, TwipsPrinter& printer, int textMargin, in
 
 // Refuses, before anything is printed, a page with a text box whose text is wider than the box
 // holds even in the smallest size a page's text is written in (kSmallestPagePoints): a GviaError
-// naming the box and how much of its text would be left off the sheet. Paper and PDF shrink a
+// naming the box as the office sees it (by the caption beside it or above it, else by its text's
+// beginning) and how much of its text would be left off the sheet. Paper and PDF shrink a
 // text that is too wide down to that size; what is refused here is what they could not put whole.
 void RequireTextBoxesFit(PictureDoc* form);
 

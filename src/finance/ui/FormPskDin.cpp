@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/context/AppContext.h"
 #include "core/input/CodeLookup.h"
@@ -111,7 +112,9 @@ FormPskDin::FormPskDin(QWidget* parent) : QWidget(parent) {
   numberParts->addWidget(new QLabel(u"/"_s), 0, 1);
   numberParts->addWidget(mask(4, u"##"_s, u"00"_s), 0, 2);
   numberParts->addWidget(new QLabel(u"-"_s), 0, 3);
-  numberParts->addWidget(mask(2, u"##"_s, u"00"_s), 0, 4);
+  // The year in four digits as the card shows it; two typed digits are read as a year of this
+  // century or the last one.
+  numberParts->addWidget(mask(2, u"####"_s, u"00"_s), 0, 4);
   const QString captions[] = {u"מספר"_s, u"חודש"_s, u"שנה"_s};
   for (int i = 0; i < 3; ++i) {
     auto* caption = new QLabel(captions[i]);
@@ -221,7 +224,7 @@ void FormPskDin::GetFields(const Recordset& row) {
   }
   if (!row.isNull(u"TIKBITMISH"_s))
     TextTikBetMish->setText(shortestNumberText(row.value(u"TIKBITMISH"_s).toDouble()));
-  if (!row.isNull(u"Year"_s)) MyMaskEdBox(2)->setBoxText(row.text(u"Year"_s).right(2));
+  if (!row.isNull(u"Year"_s)) MyMaskEdBox(2)->setBoxText(row.text(u"Year"_s));
   if (!row.isNull(u"Month"_s)) MyMaskEdBox(4)->setBoxText(row.text(u"Month"_s));
   if (!row.isNull(u"KISHOR_AVODA"_s)) TextKishor->setText(row.text(u"KISHOR_AVODA"_s));
   if (!row.isNull(u"TARPSK"_s))
@@ -272,6 +275,7 @@ void FormPskDin::CmdOk_Click() {
   const QString mode = mode_;
   if (mode != u"Add"_s && mode != u"Update"_s) return;
   if (!TypedBoxesHold({}, {MyMaskEdBox(3)})) return;
+  if (!yearHolds()) return;
   const PskDinEntry entry{tik_,
                           MyMaskEdBox(0)->displayText(),
                           TextTikBetMish->text(),
@@ -335,6 +339,18 @@ void FormPskDin::keepTypedJudgment() {
   MsgRtl(told, u"עדכון"_s, msg::Exclamation);
 }
 
+// A year of four digits, or of its last two, or none: anything else is refused rather than
+// stored as another year.
+bool FormPskDin::yearHolds() {
+  const QString typed = MyMaskEdBox(2)->displayText().trimmed();
+  const bool digits = std::all_of(typed.cbegin(), typed.cend(), [](QChar c) { return c.isDigit(); });
+  if (digits && typed.size() != 3) return true;
+  StageAndShowMsg(u"שנה שגויה! יש להקליד את השנה בארבע ספרות (או בשתי ספרותיה האחרונות)."_s,
+                  msg::OkOnly | msg::Critical | msg::Rtl, u"מס' תיק"_s);
+  FocusBackSelected(MyMaskEdBox(2));
+  return false;
+}
+
 void FormPskDin::fieldLeft(QWidget* field) {
   if (field == MyMaskEdBox(0)) {
     if (ctx().pick.LastKeyCode == key::F2 || InPick(this)) return;
@@ -344,6 +360,8 @@ void FormPskDin::fieldLeft(QWidget* field) {
     });
   } else if (field == MyMaskEdBox(3)) {
     CheckDateField(MyMaskEdBox(3));
+  } else if (field == MyMaskEdBox(2)) {
+    yearHolds();
   } else if (field == MyMaskEdBox(4)) {
     if (leadingValue(MyMaskEdBox(4)->displayText()) > 12) {
       StageAndShowMsg(u"ערך חודש שגוי! נסה שוב."_s, msg::OkOnly | msg::Critical | msg::Rtl, u"מס' תיק"_s);

@@ -71,6 +71,7 @@ class FormPskDin : public QWidget {
   void kindChosen(bool byUser);
   void keepTypedJudgment();
   void fieldLeft(QWidget* field);
+  bool yearHolds();
 
   QMap<int, MaskEdBox*> masks_;
   QMap<int, QRadioButton*> options_;

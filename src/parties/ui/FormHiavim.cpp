@@ -80,7 +80,10 @@ FormHiavim::FormHiavim(QWidget* parent)
   ComboKsherot->addItems(KsherotItems());
   own->addWidget(ComboKsherot, 5, 1);
 
-  QGridLayout* lawyer = addFrame(u"FrameAdv"_s, u"עו\"ד מייצג"_s);
+  // The lawyer and the remarks stand under the address: the debtor's own frame makes the second
+  // column the taller, and below both the window would be too tall for the room under the main
+  // window's menus at 1280×800, its content scrolled and the lawyer's button cut at its edge.
+  QGridLayout* lawyer = addFrame(u"FrameAdv"_s, u"עו\"ד מייצג"_s, 0);
   addMask(lawyer, 0, 6, {}, u"######"_s, u"000000"_s);
   // The lawyer index opens from here once the lawyers' windows are in the program.
   ToolbarAdv = addToolButton(lawyer, 0, u"ToolbarAdv"_s, {}, {});
@@ -90,8 +93,8 @@ FormHiavim::FormHiavim(QWidget* parent)
   lawyer->addWidget(LabelAdv, 0, 3);
   ReserveNameRoom(LabelAdv, 30);
 
+  QGridLayout* remarks = addFrame(u"FrameRem"_s, {}, 0);
   addButtons();
-  QGridLayout* remarks = addFrame(u"FrameRem"_s, {});
   addText(remarks, 0, 10, u"הערות :"_s, 30, true);
   MaskEdBox* number = addMask(details, 0, 0, u"מס\"ד בתיק :"_s, u"##"_s, u"00"_s);
 

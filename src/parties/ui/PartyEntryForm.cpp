@@ -117,10 +117,12 @@ QToolButton* PartyEntryForm::addToolButton(QGridLayout* grid, int row, const QSt
   return button;
 }
 
-QGridLayout* PartyEntryForm::addFrame(const QString& name, const QString& caption) {
+QGridLayout* PartyEntryForm::addFrame(const QString& name, const QString& caption, int column) {
   auto* frame = new QGroupBox(caption, this);
   frame->setObjectName(name);
-  if (name == u"FrameRem"_s)
+  if (column == 0 || column == 1)
+    columns_[column]->addWidget(frame);
+  else if (name == u"FrameRem"_s)
     below_->addWidget(frame);
   else
     columns_[frames_++ < 2 ? 0 : 1]->addWidget(frame);

@@ -99,8 +99,9 @@ class PartyEntryForm : public QWidget {
                              const QString& tip);
   // A frame with its caption, and the grid its rows go into. The frames stand in two columns
   // under the header, so that the form fits a small screen: the first two in the first column,
-  // the others in the second; the remarks frame ("FrameRem") runs below both.
-  QGridLayout* addFrame(const QString& name, const QString& caption);
+  // the others in the second; the remarks frame ("FrameRem") runs below both. A form whose
+  // second column is the taller names the column (0 or 1) a frame goes to, to even them.
+  QGridLayout* addFrame(const QString& name, const QString& caption, int column = -1);
   // The header (file number, action and status) and the buttons, at the form's foot.
   void addHeader();
   void addButtons();

@@ -15,6 +15,7 @@
 #include <QToolBar>
 #include <vector>
 
+#include "FormTest.h"
 #include "TestSupport.h"
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
@@ -500,6 +501,49 @@ TEST_F(FormKranotTest, ChecksAddASeriesThenLoadUpdateAndDeleteByTheSerial) {
   settle();
   EXPECT_TRUE(!form || !form->isVisible());
   EXPECT_EQ(column(u"SELECT SCHOM, REM FROM CHECKS"_s), QStringList{u"500|עודכן"_s});
+}
+
+// The court case's year is typed as the card shows it, in four digits, or by its last two: the
+// year stored is the year typed, shown again in full as the judgment is loaded; three digits
+// are no year and are refused with nothing stored.
+TEST_F(FormKranotTest, TheJudgmentsYearIsStoredAsTyped) {
+  struct Case {
+    QString typed, stored;
+  };
+  const Case cases[] = {{u"2025"_s, u"2025"_s},
+                        {u"1998"_s, u"1998"_s},
+                        {u"25"_s, u"2025"_s},
+                        {u"97"_s, u"1997"_s},
+                        {u"202"_s, QString()}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed.toStdString());
+    mainSql(u"DELETE FROM PSKDIN"_s);
+    shown_.clear();
+    QPointer<FormPskDin> form = formInstance<FormPskDin>();
+    form->OpenForFile(nullptr, u"02 - פס\"ד"_s);
+    settle();
+    test::typeOver(form->TextTikBetMish, u"4512"_s);
+    test::typeOver(form->MyMaskEdBox(2), c.typed);
+    QTest::keyClick(form->MyMaskEdBox(2), Qt::Key_Tab);
+    settle();
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    settle();
+    if (c.stored.isEmpty()) {
+      EXPECT_EQ(column(u"SELECT Year FROM PSKDIN"_s), QStringList{});
+      ASSERT_FALSE(shown_.empty());
+      EXPECT_TRUE(shown_.front().prompt.startsWith(u"שנה שגויה"_s)) << shown_.front().prompt.toStdString();
+      form->close();
+      settle();
+      continue;
+    }
+    EXPECT_EQ(column(u"SELECT Year FROM PSKDIN"_s), QStringList{c.stored});
+    form = formInstance<FormPskDin>();
+    form->OpenForFile(nullptr, u"02"_s);
+    settle();
+    EXPECT_EQ(form->MyMaskEdBox(2)->displayText().trimmed(), c.stored);
+    form->close();
+    settle();
+  }
 }
 
 TEST_F(FormKranotTest, TheJudgmentIsAddedThenLoadedAndUpdatedWithItsDateEmptied) {

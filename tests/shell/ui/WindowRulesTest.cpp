@@ -57,6 +57,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <functional>
 #include <iostream>
 
 #include "CutBoxes.h"
@@ -134,6 +135,7 @@
 #include "forms/documents/ui/FormDoc.h"
 #include "forms/documents/ui/FormFormsRTF.h"
 #include "forms/documents/ui/FormRichTextMake.h"
+#include "forms/execution/ui/ExecutionRequestForm.h"
 #include "forms/execution/ui/FormMsira.h"
 #include "forms/requests/ui/FormTfasim.h"
 #include "letters/ui/FormPreHatraa.h"
@@ -606,6 +608,14 @@ QStringList problems(QWidget* w) {
       // to (but in the content of a window too tall for its room, which scrolls).
       if (inView(button, w).size() != button->size() && !onPrintablePage(button) && !inScrolledContent(button))
         found << child + u" ("_s + button->text() + u") is out of view"_s;
+      // There a button is scrolled to whole: none stands cut at the edge of the scrolling area.
+      if (const QSize seen = inView(button, w).size();
+          inScrolledContent(button) && !seen.isEmpty() && seen != button->size())
+        found << child + u" ("_s + button->text() +
+                     u") shows %1×%2 of %3×%4, cut at the edge of the scrolling area"_s.arg(seen.width())
+                         .arg(seen.height())
+                         .arg(button->width())
+                         .arg(button->height());
     }
     if ((qobject_cast<QPushButton*>(c) || qobject_cast<QToolButton*>(c)) && button->isVisibleTo(w) &&
         !button->objectName().startsWith(u"qt_"_s)) {
@@ -1113,6 +1123,29 @@ class WindowRulesTest : public test::OfficeTest {
     dialog.close();
   }
 
+  // Does `act` with the program's real message boxes, each answered by a click on its first
+  // button as a person gives it on the X display; the texts answered.
+  static QStringList answeringBoxesByClick(const std::function<void()>& act) {
+    QStringList answered;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || !box->windowHandle() || !box->windowHandle()->isExposed() || box->buttons().isEmpty())
+        return;
+      QAbstractButton* button = box->buttons().first();
+      const QPoint at = button->mapToGlobal(button->rect().center());
+      answered << box->text();
+      test::WindowManagerDisplay::tool(u"xdotool"_s, {u"mousemove"_s, QString::number(at.x()),
+                                                      QString::number(at.y()), u"click"_s, u"1"_s});
+    });
+    answer.start(200);
+    setMsgInterceptor({});
+    act();
+    setMsgInterceptor([](const MsgRequest&) { return MsgCancel; });
+    answer.stop();
+    return answered;
+  }
+
   MDIFormMain* window_ = nullptr;
   OutsideUrls urls_;
 };
@@ -1278,22 +1311,7 @@ TEST_F(WindowRulesTest, WorkWindowsStayInFrontOfTheMainWindowUnderAWindowManager
   QPointer<FormPreTikToLakoh> options = loadedForm<FormPreTikToLakoh>();
   ASSERT_NE(options, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(options));
-  QStringList answered;
-  QTimer answer;
-  QObject::connect(&answer, &QTimer::timeout, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box || !box->windowHandle() || !box->windowHandle()->isExposed() || box->buttons().isEmpty()) return;
-    QAbstractButton* button = box->buttons().first();
-    const QPoint at = button->mapToGlobal(button->rect().center());
-    answered << box->text();
-    WindowManagerDisplay::tool(u"xdotool"_s,
-                               {u"mousemove"_s, QString::number(at.x()), QString::number(at.y()), u"click"_s, u"1"_s});
-  });
-  answer.start(200);
-  setMsgInterceptor({});
-  options->CmdOk->click();
-  setMsgInterceptor([](const MsgRequest&) { return MsgCancel; });
-  answer.stop();
+  const QStringList answered = answeringBoxesByClick([&] { options->CmdOk->click(); });
   settle();
   EXPECT_FALSE(answered.isEmpty()) << "the revalued figures lack their price index, and the office is told so";
   QPointer<ReportPreview> report;
@@ -1316,10 +1334,62 @@ TEST_F(WindowRulesTest, WorkWindowsStayInFrontOfTheMainWindowUnderAWindowManager
         << "the main window stands over " << name(w).toStdString() << " after a click on it";
 }
 
+// Under a window manager: a window that tells a notice as it opens another tells it before the
+// other stands in front, so that the answer does not bring the asking window back over the new
+// one. The bills execution request, whose court interest runs from before the rate table's first
+// rate, opened from the forms chooser through its questions: the request stands over the chooser
+// once the notice is answered.
+TEST_F(WindowRulesTest, AWindowOpenedWithANoticeStandsInFrontOnceTheNoticeIsAnsweredUnderAWindowManager) {
+  using test::WindowManagerDisplay;
+  if (!WindowManagerDisplay::onX11()) {
+    WindowManagerDisplay display;
+    if (!display.start())
+      GTEST_SKIP() << "no X display with a window manager: " << display.error().toStdString();
+    const auto* self = ::testing::UnitTest::GetInstance()->current_test_info();
+    const auto run =
+        display.runTestOnIt(QString::fromLatin1(self->test_suite_name()) + u"."_s + self->name());
+    EXPECT_TRUE(run.passed) << "on " << display.name().toStdString() << ":\n" << run.output.toStdString();
+    return;
+  }
+  const auto stacking = [] {
+    return WindowManagerDisplay::windowIds(
+        WindowManagerDisplay::tool(u"xprop"_s, {u"-root"_s, u"_NET_CLIENT_LIST_STACKING"_s}));
+  };
+  makeOffice();
+  mainSql(
+      u"INSERT INTO CHECKS (TIKNUM, NUMINTIK, SHTARNUM, SCHOM, TARSHTAR) VALUES ('000001','01','77',250,'2020-01-01')"_s);
+  showMainWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));
+  auto* chooser = formInstance<FormTfasim>();
+  chooser->OpenFor(window_, u"000001"_s);
+  settle();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(chooser));
+  ASSERT_TRUE(chooser->OptionTofis[1] && chooser->OptionTofis[1]->isEnabled());
+  QTest::mouseClick(chooser->OptionTofis[1], Qt::LeftButton);
+  QTest::mouseClick(chooser->CmdView, Qt::LeftButton);
+  settle();
+  QPointer<FormMsira> questions = loadedForm<FormMsira>();
+  ASSERT_TRUE(questions && questions->isVisible());
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(questions));
+  const QStringList answered =
+      answeringBoxesByClick([&] { QTest::mouseClick(questions->CmdNext, Qt::LeftButton); });
+  settle();
+  EXPECT_FALSE(answered.isEmpty()) << "the request's sums lack their rates, and the office is told so";
+  QPointer<FormTofis_BT_SHTR> request = loadedForm<FormTofis_BT_SHTR>();
+  ASSERT_TRUE(request && request->isVisible());
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(request));
+  QTest::qWait(300);
+  const QList<quint64> order = stacking();
+  ASSERT_TRUE(order.contains(request->winId()) && order.contains(chooser->winId()));
+  EXPECT_GT(order.indexOf(request->winId()), order.indexOf(chooser->winId()))
+      << "the forms chooser stands over the request it opened";
+}
+
 // The tall windows whose content scrolls in any case, or whose grids and page shrink, open under
 // the main window's menu bar and toolbar as every work window does: the debtor window of a
 // file's steps, the file card, the request forms window and the request pages it shows, each
-// opened as the office opens them.
+// opened as the office opens them; a button in a window that scrolls is never cut at the edge of
+// its scrolling area.
 TEST_F(WindowRulesTest, TallWindowsThatScrollOpenUnderTheMenus) {
   makeOffice();
   showMainWindow();
@@ -1331,7 +1401,19 @@ TEST_F(WindowRulesTest, TallWindowsThatScrollOpenUnderTheMenus) {
   closeAll();
   ASSERT_TRUE(FormFiles::OpenExistingFile(window_));
   settle();
-  walkOpened(walk, [] { loadedForm<FormFiles>()->stepButton(u"hiavim"_s)->trigger(); });
+  walkOpened(walk, [this] {
+    loadedForm<FormFiles>()->stepButton(u"hiavim"_s)->trigger();
+    settle();
+    // The debtor window for a new debtor of the file: its content fits the room under the menus,
+    // and every button of it shows whole without scrolling.
+    QPointer<FormHiavim> debtor = loadedForm<FormHiavim>();
+    ASSERT_TRUE(debtor && debtor->isVisible());
+    EXPECT_EQ(debtor->findChild<QScrollArea*>(u"WindowScroll"_s), nullptr)
+        << "the debtor window scrolls at " << debtor->width() << "×" << debtor->height();
+    for (QAbstractButton* button : debtor->findChildren<QAbstractButton*>())
+      if (button->isVisibleTo(debtor))
+        EXPECT_EQ(inView(button, debtor).size(), button->size()) << button->objectName().toStdString();
+  });
   closeAll();
   // The forms window as the file card's forms button opens it on the file.
   QPointer<FormTfasim> forms = formInstance<FormTfasim>();
@@ -1351,10 +1433,11 @@ TEST_F(WindowRulesTest, TallWindowsThatScrollOpenUnderTheMenus) {
   for (const QString& window : {u"gvia::FormQuery2"_s, u"gvia::FormHiavim"_s, u"gvia::FormTfasim"_s,
                                 u"gvia::FormTofisZoci3"_s})
     EXPECT_TRUE(walk.seen.contains(window)) << window.toStdString() << " was not opened";
-  QStringList overTheMenus;
+  QStringList misplaced;
   for (const QString& problem : walk.found)
-    if (problem.contains(u"over the main window's menu bar"_s)) overTheMenus << problem;
-  EXPECT_TRUE(overTheMenus.isEmpty()) << overTheMenus.join(u"\n"_s).toStdString();
+    if (problem.contains(u"over the main window's menu bar"_s) || problem.contains(u"cut at the edge"_s))
+      misplaced << problem;
+  EXPECT_TRUE(misplaced.isEmpty()) << misplaced.join(u"\n"_s).toStdString();
 }
 
 TEST_F(WindowRulesTest, FileNamesPathsAndAddressesInHebrewTextReadInOrderInEveryKindOfBox) {

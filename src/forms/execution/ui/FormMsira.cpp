@@ -219,12 +219,14 @@ void FormMsira::CmdNext_Click() {
     delete form;
     return;
   }
+  // What the request's sums lack is told over this window before the request stands in front:
+  // told after, its answer would bring the forms chooser back over the request.
+  if (!form->data().warnings.isEmpty())
+    MsgBox(form->data().warnings, msg::Exclamation | msg::Rtl, form->spec().caption);
   hide();
   form->show();
   form->raise();
   form->activateWindow();
-  if (!form->data().warnings.isEmpty())
-    MsgBox(form->data().warnings, msg::Exclamation | msg::Rtl, form->spec().caption);
 }
 
 }  // namespace gvia

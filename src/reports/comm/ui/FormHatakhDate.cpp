@@ -312,15 +312,17 @@ void FormHatakhDate::CmdFilterClick() {
       if (FormDohByTnhsh* viewer = loadedForm<FormDohByTnhsh>()) viewer->Refresh();
       return;
     }
+    // What the report cut is told over this window before the report stands in front of it:
+    // told after, its answer would bring this window back over the report.
+    if (result.cutValues > 0)
+      MsgRtl(u"%1 ערכים ארוכים מרוחב העמודה שלהם נקטעו בטבלת הדו\"ח."_s.arg(result.cutValues),
+             u"דו\"ח תנועות מדף חשבון"_s, msg::Information);
     FormDohByTnhsh* viewer = loadedForm<FormDohByTnhsh>();
     if (viewer) viewer->Refresh();
     else viewer = formInstance<FormDohByTnhsh>();
     viewer->LabelReportTitle->setText(TransactionsTitle(cut));
     viewer->show();
     viewer->raise();
-    if (result.cutValues > 0)
-      MsgRtl(u"%1 ערכים ארוכים מרוחב העמודה שלהם נקטעו בטבלת הדו\"ח."_s.arg(result.cutValues),
-             u"דו\"ח תנועות מדף חשבון"_s, msg::Information);
   }
 }
 

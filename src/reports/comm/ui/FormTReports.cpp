@@ -581,30 +581,32 @@ void FormTReports::Report() {
       const HtmlPageResult result = WriteCustomHtmlPage(selection, f, MyOdNum, path, progress);
       ProgressBar1->hide();
       ShowRevaluationWarnings(run.warnings());
+      // What the report leaves out is told over this window before the report stands in front
+      // of it: told after, its answer would bring this window back over the report.
+      if (result.skippedBalances > 0)
+        MsgRtl(u"ב- %1 תיקים שורת החשבון האחרונה עד תאריך היתרה היא בלי יתרה, ולכן לא חושבה להם יתרה."_s.arg(
+                   result.skippedBalances),
+               u"דו\"ח תיקים מותאם 1"_s, msg::Information);
       FormTReportTikim* viewer = formInstance<FormTReportTikim>();
       viewer->Navigate(path);
       viewer->show();
       viewer->raise();
       viewer->WebBrowser1->setFocus();
-      if (result.skippedBalances > 0)
-        MsgRtl(u"ב- %1 תיקים שורת החשבון האחרונה עד תאריך היתרה היא בלי יתרה, ולכן לא חושבה להם יתרה."_s.arg(
-                   result.skippedBalances),
-               u"דו\"ח תיקים מותאם 1"_s, msg::Information);
     } else if (f.sogDoh == 1) {
       // The open grid lets go of the old rows first; the table is then replaced, never added to.
       if (FormT_TikimMotam2* grid = loadedForm<FormT_TikimMotam2>()) grid->ReleaseTable();
       const MotaamResult result = WriteTikimMotaam2(selection, f, progress);
       ProgressBar1->hide();
       ShowRevaluationWarnings(run.warnings());
+      if (result.cutValues > 0)
+        MsgRtl(u"%1 ערכים ארוכים מרוחב העמודה שלהם נקטעו בטבלת הדו\"ח."_s.arg(result.cutValues),
+               u"דו\"ח תיקים מותאם 2"_s, msg::Information);
       FormT_TikimMotam2* grid = formInstance<FormT_TikimMotam2>();
       grid->TnuaMotaamName = result.tnuaMotaamName;
       grid->LabelTitle->setText(selection.summary);
       grid->LoadReport();
       grid->show();
       grid->raise();
-      if (result.cutValues > 0)
-        MsgRtl(u"%1 ערכים ארוכים מרוחב העמודה שלהם נקטעו בטבלת הדו\"ח."_s.arg(result.cutValues),
-               u"דו\"ח תיקים מותאם 2"_s, msg::Information);
     }
     ProgressBar1->hide();
   } catch (const GviaError& e) {

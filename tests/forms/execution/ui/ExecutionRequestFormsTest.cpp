@@ -343,13 +343,46 @@ TEST_F(ExecutionRequestFormsTest, ALongTypedLineIsPrintedWholeOrRefusedNamingIts
     form->ToolbarClick(u"Print"_s);
   }
   ASSERT_EQ(shown_.size(), 2u);
-  EXPECT_TRUE(shown_[0].prompt.startsWith(u"הטקסט בתיבה MyText(0) ארוך מהמקום שלה בדף גם באות הקטנה ביותר: "_s))
+  // The box has no caption on the page: it is named by the beginning of its text.
+  EXPECT_TRUE(shown_[0].prompt.startsWith(
+      u"הטקסט בתיבה שמתחילה ב-\"%1…\" ארוך מהמקום שלה בדף גם באות הקטנה ביותר: "_s.arg(tooLong.left(20))))
       << shown_[0].prompt.toStdString();
   EXPECT_TRUE(shown_[0].prompt.contains(u" מתוך %1 התווים"_s.arg(tooLong.size()))) << shown_[0].prompt.toStdString();
   EXPECT_EQ(shown_[1].prompt, shown_[0].prompt);
   EXPECT_EQ(docs().size(), 1);
   EXPECT_FALSE(QFile::exists(path(u"paper.pdf"_s)));
   EXPECT_EQ(actionQuestions(), 0);  // nothing produced, no action offered
+}
+
+// A refused line names its box as the page shows it, by the caption beside it: the
+// money-only judgment's general power of attorney "deposited as required at" a place, and the
+// bills request's date.
+TEST_F(ExecutionRequestFormsTest, ARefusedLineNamesItsBoxByItsCaption) {
+  struct Case {
+    int tofis;
+    const char* box;
+    QString caption;
+  };
+  const Case cases[] = {{3, "MyText(7)", u"כדין ב-"_s}, {1, "MyText(0)", u"תאריך"_s}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.box);
+    ExecutionRequestForm* form = request(c.tofis, u"000100"_s);
+    ASSERT_NE(form, nullptr);
+    auto* box = form->Page->findChild<QLineEdit*>(QString::fromLatin1(c.box));
+    ASSERT_NE(box, nullptr);
+    QString line;
+    for (int i = 0; textWidthTwips(form->Page, box->font(), line) < twipsOf(box).width() * 4; ++i)
+      line += u"לשכת ההוצאה לפועל בתל אביב יפו "_s;
+    test::typeOver(box, line.trimmed());
+    shown_.clear();
+    context().print.PrintWay = 1;
+    form->ToolbarClick(u"Print"_s);
+    ASSERT_FALSE(shown_.empty());
+    EXPECT_TRUE(shown_[0].prompt.startsWith(u"הטקסט בתיבה שליד \"%1\" ארוך מהמקום שלה בדף"_s.arg(c.caption)))
+        << shown_[0].prompt.toStdString();
+    EXPECT_TRUE(docs().isEmpty());
+    form->close();
+  }
 }
 
 // What the user corrects on the page is printed as shown, on paper and in the PDF, whatever

@@ -1296,10 +1296,12 @@ TEST_F(RequestFormsTest, ALongTypedValueStaysOnTheSheetOrIsRefusedNamingItsBox) 
     int box;
     int columnLeft;  // the left edge of the box's column on the page
     QStringList followers;
+    QString seenAs;  // the box as a refusal names it
   };
   // The lawyer's licence in the right column (the receiver's id follows it), a creditor's name in
   // the left column.
-  const Case cases[] = {{52, 10700 - 5150, {u"LabelId"_s, u"MyText(20)"_s}}, {36, 5450 - 5150, {}}};
+  const Case cases[] = {{52, 10700 - 5150, {u"LabelId"_s, u"MyText(20)"_s}, u"שליד \"רשיון עו\"ד:\""_s},
+                        {36, 5450 - 5150, {}, u"שמתחת ל-\"ת. זהות\""_s}};
   const QStringList words{u"Alpha"_s, u"Bravo"_s, u"Charlie"_s, u"Delta"_s, u"Echo"_s, u"Foxtrot"_s, u"Golf"_s,
                           u"Hotel"_s, u"India"_s, u"Juliet"_s, u"Kilo"_s,  u"Lima"_s,  u"Mike"_s,    u"November"_s};
   for (const Case& c : cases) {
@@ -1337,7 +1339,7 @@ TEST_F(RequestFormsTest, ALongTypedValueStaysOnTheSheetOrIsRefusedNamingItsBox) 
       form->ToolbarClick(u"Print"_s);
     }
     ASSERT_EQ(shown_.size(), 2u);
-    EXPECT_TRUE(shown_[0].prompt.startsWith(u"הטקסט בתיבה %1 ארוך מהמקום שלה בדף"_s.arg(box->objectName())))
+    EXPECT_TRUE(shown_[0].prompt.startsWith(u"הטקסט בתיבה %1 ארוך מהמקום שלה בדף"_s.arg(c.seenAs)))
         << shown_[0].prompt.toStdString();
     EXPECT_EQ(shown_[1].prompt, shown_[0].prompt);
     EXPECT_TRUE(docs().isEmpty());

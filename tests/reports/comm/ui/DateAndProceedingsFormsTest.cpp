@@ -87,6 +87,31 @@ TEST_F(FormHatakhDateTest, OpensPerModeChecksDatesAndShowsTheMovements) {
   EXPECT_EQ(viewer->Data1->rowCount(), 0);
 }
 
+// What the movements report cut is told over the options window before the report stands in
+// front of it: told after, its answer would bring the options window back over the report.
+TEST_F(FormHatakhDateTest, TellsWhatTheReportCutBeforeTheReportIsShown) {
+  kontSql(u"INSERT INTO TNHSH (TIK_NUM, PAY_DT, SUG_TNUA, KOD_TNUA, SCHUM, ASMACHTA) VALUES"
+          " ('0100000011','2026-01-12','זיכוי','0001',70,'אסמכתא ארוכה מעשרה תווים')"_s);
+  FormHatakhDate* form = formInstance<FormHatakhDate>();
+  form_ = form;
+  form->ShowForMovements();
+  form->MyMaskEdBox[0]->setText(u"01/01/2026"_s);
+  form->MyMaskEdBox[1]->setText(u"31/01/2026"_s);
+  QStringList told;
+  setMsgInterceptor([&](const MsgRequest& r) {
+    const FormDohByTnhsh* viewer = loadedForm<FormDohByTnhsh>();
+    told << r.prompt + (viewer && viewer->isVisible() ? u" (over the report)"_s : QString());
+    return int(MsgOk);
+  });
+  form->CmdFilter->click();
+  setMsgInterceptor({});
+  ASSERT_EQ(told.size(), 1) << told.join(u"\n"_s).toStdString();
+  EXPECT_EQ(told[0], u"1 ערכים ארוכים מרוחב העמודה שלהם נקטעו בטבלת הדו\"ח."_s);
+  FormDohByTnhsh* viewer = loadedForm<FormDohByTnhsh>();
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_TRUE(viewer->isVisible());
+}
+
 class FormTReportAlichTest : public test::FormTest<test::OfficeTest, FormTReportAlich> {
  protected:
   void SetUp() override {

@@ -197,6 +197,28 @@ TEST_F(FormTReportsTest, EachReportTellsTheUncoveredDaysOnceBeforeItIsShown) {
   EXPECT_EQ(reportShown, (std::vector<bool>{false, false}));
 }
 
+// What the account page leaves out is told over the options window before the page stands in
+// front of it: told after, its answer would bring the options window back over the page.
+TEST_F(FormTReportsTest, FirstReportTellsTheFilesWithoutBalanceBeforeThePageIsShown) {
+  kontSql(u"INSERT INTO TNHSH (TIK_NUM, ERECH_DT, TIMEX, SUG_TNUA, KOD_TNUA, SCHUM, ITRA_HOV) VALUES"
+          " ('0200000022', '2014-06-01', '11:00', 'חיוב', '0000', 10, NULL)"_s);
+  form_->ComboSogDoh->setCurrentIndex(0);
+  QStringList told;
+  setMsgInterceptor([&](const MsgRequest& r) {
+    const FormTReportTikim* viewer = loadedForm<FormTReportTikim>();
+    told << r.prompt + (viewer && viewer->isVisible() ? u" (over the page)"_s : QString());
+    return int(MsgOk);
+  });
+  form_->Report();
+  setMsgInterceptor({});
+  ASSERT_EQ(told.size(), 1) << told.join(u"\n"_s).toStdString();
+  EXPECT_TRUE(told[0].endsWith(u"ולכן לא חושבה להם יתרה."_s)) << told[0].toStdString();
+  FormTReportTikim* viewer = loadedForm<FormTReportTikim>();
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_TRUE(viewer->isVisible());
+  delete viewer;
+}
+
 TEST_F(FormTReportsTest, NoFileGivesItsMessage) {
   form_->OptionTikim[2]->click();
   form_->Report();
