@@ -132,15 +132,37 @@ QString LakohListSql(bool phoneBook, int sortPosition) {
          order + u" ASC"_s;
 }
 
+namespace {
+
+// An identity number as it is compared: without the blanks around it, and, when it is all
+// digits, without its leading zeros (the entry form stores nine digits, "012345678", while
+// the office types "12345678"; older rows hold what was typed).
+QString identityKey(const QString& id) {
+  const QString trimmed = id.trimmed();
+  if (trimmed.isEmpty()) return trimmed;
+  for (const QChar c : trimmed)
+    if (c < u'0' || c > u'9') return trimmed;
+  qsizetype first = 0;
+  while (first < trimmed.size() - 1 && trimmed.at(first) == u'0') ++first;
+  return u"#"_s + trimmed.mid(first);
+}
+
+}  // namespace
+
 int FindLakohListRow(const Recordset& rows, int field, const QString& text, int after) {
   static const QString fields[] = {u"NUM"_s, u"LNAME"_s, u"FNAME"_s, u"ID"_s, u"CITY"_s, u"TEL1"_s};
   const int column = rows.fieldIndex(fields[qBound(0, field, 5)]);
   if (column < 0) return -1;
+  const QString typedId = field == 3 ? identityKey(text) : QString();
+  if (field == 3 && typedId.isEmpty()) return -1;
   for (int i = qMax(0, after + 1); i < rows.recordCount(); ++i) {
     const QVariant value = rows.rows().at(i).at(column);
     if (value.isNull()) continue;
-    const int order = QString::compare(value.toString(), text);
-    if (field == 3 ? order == 0 : order >= 0) return i;
+    if (field == 3) {
+      if (identityKey(value.toString()) == typedId) return i;
+    } else if (QString::compare(value.toString(), text) >= 0) {
+      return i;
+    }
   }
   return -1;
 }
