@@ -4,6 +4,7 @@
 #include "core/data/Database.h"
 #include "core/data/RecordHelpers.h"
 #include "core/data/SchemaHelpers.h"
+#include "core/errors/GviaError.h"
 #include "files/FileSearch.h"
 #include "files/TikRecord.h"
 
@@ -147,13 +148,22 @@ QStringList TikimWithoutLakoh(const QString& path) {
   return files;
 }
 
-int DeleteFilesNotOfLakoh(const QString& lakohNum, const RunProgress& progress) {
+DeleteFilesRun DeleteFilesNotOfLakoh(const QString& lakohNum, const RunProgress& progress) {
   const QStringList files = TikimNotOfLakoh(ctx().paths.MainMdbPath, lakohNum);
+  DeleteFilesRun run;
   for (int i = 0; i < files.size(); ++i) {
-    DeleteTikAllData(files.at(i));
+    try {
+      DeleteTikAllData(files.at(i));
+      ++run.deleted;
+    } catch (const GviaError& e) {
+      // A refusal of this one file (its number, its documents folder) leaves it whole; the
+      // others are still deleted. A locked or lost database ends the run.
+      if (!isOwnRefusal(e.number()) && e.number() != err::InvalidPath) throw;
+      run.failed << files.at(i) + u": "_s + e.description();
+    }
     report(progress, i + 1);
   }
-  return int(files.size());
+  return run;
 }
 
 Recordset FilesOfLakoh(const QString& path, const QString& lakohNum) {
