@@ -90,6 +90,17 @@ void SetAllLakohMarks(const QString& path, bool marked) {
   Database::open(path).exec(u"UPDATE LAKOH SET SIMON1 = ?"_s, {marked ? QVariant(u"X"_s) : QVariant()});
 }
 
+MergePreview PreviewMerge(const QString& path, const QString& target) {
+  const Database db = Database::open(path);
+  MergePreview preview;
+  preview.clients = db.scalar(u"SELECT count(*) FROM LAKOH WHERE SIMON1 = 'X'"_s).toInt();
+  preview.files = db.scalar(u"SELECT count(*) FROM TIKIM WHERE LAKOHNUM IN"
+                            " (SELECT NUM FROM LAKOH WHERE SIMON1 = 'X')"_s)
+                      .toInt();
+  preview.clientsToDelete = db.scalar(u"SELECT count(*) FROM LAKOH WHERE SIMON1 = 'X' AND NUM <> ?"_s, {target}).toInt();
+  return preview;
+}
+
 MergeResult MergeLakohs(const QString& path, const QString& target, bool rewriteCreditor, bool deleteMarked,
                         const RunProgress& progress) {
   const Database db = Database::open(path);

@@ -55,6 +55,15 @@ void ToggleLakohMark(const QString& path, const QString& num);
 // Marks ("X") or clears every client.
 void SetAllLakohMarks(const QString& path, bool marked);
 
+struct MergePreview {
+  int clients = 0;          // marked clients (SIMON1 exactly "X"), the target among them when marked
+  int files = 0;            // the files of those clients
+  int clientsToDelete = 0;  // marked clients other than the target
+};
+// What MergeLakohs would move and delete for the target, read before the run so that the
+// office is told it and asked: the marks live in the shared table and outlast a run.
+MergePreview PreviewMerge(const QString& path, const QString& target);
+
 struct MergeResult {
   int filesMoved = 0;
   int clientsDeleted = 0;
