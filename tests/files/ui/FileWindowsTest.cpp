@@ -804,6 +804,42 @@ TEST_F(FileWindowsTest, TheMainWindowsIndexSetsTheCurrentFileAndOpensTheCard) {
   EXPECT_NE(context().pick.LastKeyCode, 27);
 }
 
+// The current lawyer signs what is produced next for the file (the execution requests take it
+// when the file names none): a file without a lawyer chosen after one with a lawyer leaves the
+// office's own lawyer current, not the lawyer of the file chosen before it.
+TEST_F(FileWindowsTest, AFileWithoutALawyerLeavesTheOfficesLawyerCurrentNotThePreviousFiles) {
+  mainSql(u"INSERT INTO INFORM (Lisence) VALUES ('000007')"_s);
+  file(u"000010"_s, u"000001"_s, u"03"_s);
+  file(u"000011"_s, u"000001"_s, u"03"_s);
+  mainSql(u"UPDATE TIKIM SET AodNum = '000044' WHERE TikNum = '000010'"_s);
+  mainSql(u"UPDATE TIKIM SET AodNum = ? WHERE TikNum = '000011'"_s, {QVariant()});
+  file(u"000012"_s, u"000001"_s, u"03"_s);
+  mainSql(u"UPDATE TIKIM SET AodNum = '  ' WHERE TikNum = '000012'"_s);
+  fileLinks().showFileCard = [](QWidget*) {};
+  QWidget main;
+  main.setObjectName(u"MDIFormMain"_s);
+  FormIndexFiles* search = FormIndexFiles::OpenFromMain(&main);
+  activate(search);
+  const auto choose = [&](const QString& tik) {
+    for (int row = 0; row < search->DataIndex->rowCount(); ++row)
+      if (search->DataIndex->recordsetAt(row).text(u"TikNum"_s) == tik)
+        search->DBGridFiles->setCurrentIndex(search->DataIndex->index(row, 0));
+    ASSERT_EQ(search->DataIndex->recordsetAt(search->currentRow()).text(u"TikNum"_s), tik);
+    search->Choose();
+  };
+  choose(u"000010"_s);
+  EXPECT_EQ(context().office.CurAodNum, u"000044"_s);
+  choose(u"000011"_s);
+  EXPECT_EQ(context().file.CurTikNum, u"000011"_s);
+  EXPECT_EQ(context().office.CurAodNum, u"000007"_s);
+  // A blank lawyer number is no lawyer either.
+  choose(u"000010"_s);
+  choose(u"000012"_s);
+  EXPECT_EQ(context().office.CurAodNum, u"000007"_s);
+  search->close();
+  settle();
+}
+
 TEST_F(FileWindowsTest, TheSearchFollowsTypingAndReadsMoreFilesAtEitherEndOfTheGrid) {
   // More files than the grid reads at once, keywords in the reverse order of the numbers.
   const int files = 3 * IndexPageModel::kPage;
