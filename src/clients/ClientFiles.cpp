@@ -161,11 +161,13 @@ int FindLakohListRow(const Recordset& rows, int field, const QString& text, int 
   static const QString fields[] = {u"NUM"_s, u"LNAME"_s, u"FNAME"_s, u"ID"_s, u"CITY"_s, u"TEL1"_s};
   const int column = rows.fieldIndex(fields[qBound(0, field, 5)]);
   if (column < 0) return -1;
+  const QString typedId = field == 3 ? IdentityKey(text) : QString();
+  if (field == 3 && typedId.isEmpty()) return -1;
   for (int i = qMax(0, after + 1); i < rows.recordCount(); ++i) {
     const QVariant value = rows.rows().at(i).at(column);
     if (value.isNull()) continue;
     // An identity number is found as itself, with or without its leading zeros.
-    if (field == 3 ? IdentityKey(value.toString()) == IdentityKey(text)
+    if (field == 3 ? IdentityKey(value.toString()) == typedId
                    : QString::compare(value.toString(), text) >= 0)
       return i;
   }

@@ -4,6 +4,7 @@
 #include "core/data/Database.h"
 #include "core/data/IndexedTable.h"
 #include "core/data/RecordHelpers.h"
+#include "core/data/SchemaHelpers.h"
 #include "core/input/NumberText.h"
 
 namespace gvia {
@@ -94,16 +95,27 @@ PersonDelete DeletePerson(const QString& path, const QString& table, const QStri
 }
 
 bool PersonHasFiles(const QString& path, const QString& table, const QString& num) {
-  QString column;
+  QList<std::pair<QString, QString>> naming;  // table, column
   if (table.compare(kLakohTable, Qt::CaseInsensitive) == 0)
-    column = u"LAKOHNUM"_s;
+    naming = {{u"TIKIM"_s, u"LAKOHNUM"_s}};
   else if (table.compare(kAdvocateTable, Qt::CaseInsensitive) == 0)
-    column = u"AodNum"_s;
+    // A lawyer is named by the files, by the debtors he represents, by diary entries and as the
+    // office's own lawyer: a number freed here is given to the next lawyer, who would take them.
+    naming = {{u"TIKIM"_s, u"AodNum"_s},
+              {u"HIAVIM"_s, u"AODHIAV"_s},
+              {u"DIARY"_s, u"AdvNum"_s},
+              {u"INFORM"_s, u"Lisence"_s}};
   else
     return false;
-  return !Database::open(path)
-              .scalar(u"SELECT 1 FROM TIKIM WHERE %1 = ? LIMIT 1"_s.arg(column), {personNum(num)})
-              .isNull();
+  const Database db = Database::open(path);
+  for (const auto& [named, column] : naming) {
+    if (!TableExists(path, named) || !FieldExists(path, named, column)) continue;
+    if (!db.scalar(u"SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1"_s.arg(quoteName(named), quoteName(column)),
+                   {personNum(num)})
+             .isNull())
+      return true;
+  }
+  return false;
 }
 
 int LakohKindOf(const Recordset& row) { return row.text(u"Simon2"_s) == u"1"_s ? 1 : 0; }

@@ -54,8 +54,9 @@ enum class PersonDelete { Deleted, NotFound, HasFiles };
 PersonDelete DeletePerson(const QString& path, const QString& table, const QString& num,
                           const QVariantMap& asRead = {});
 
-// Whether internal files name the person: a client (LAKOH) as the files' client, a lawyer
-// (ADVOCATE) as their lawyer.
+// Whether the register names the person: a client (LAKOH) as the files' client, a lawyer
+// (ADVOCATE) as a file's lawyer, a debtor's own lawyer, the lawyer of a diary entry or the
+// office's lawyer.
 bool PersonHasFiles(const QString& path, const QString& table, const QString& num);
 // The kind of a LAKOH row for the entry form: 1 for a contact, 0 otherwise (Null included).
 int LakohKindOf(const Recordset& row);

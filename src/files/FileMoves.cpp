@@ -4,6 +4,7 @@
 #include "core/data/Database.h"
 #include "core/data/RecordHelpers.h"
 #include "core/data/SchemaHelpers.h"
+#include "core/errors/GviaError.h"
 #include "files/FileSearch.h"
 #include "files/TikRecord.h"
 
@@ -94,6 +95,17 @@ void SetAllLakohMarks(const QString& path, bool marked) {
   Database::open(path).exec(u"UPDATE LAKOH SET SIMON1 = ?"_s, {marked ? QVariant(u"X"_s) : QVariant()});
 }
 
+MergePreview PreviewMerge(const QString& path, const QString& target) {
+  const Database db = Database::open(path);
+  MergePreview preview;
+  preview.clients = db.scalar(u"SELECT count(*) FROM LAKOH WHERE SIMON1 = 'X'"_s).toInt();
+  preview.files = db.scalar(u"SELECT count(*) FROM TIKIM WHERE LAKOHNUM IN"
+                            " (SELECT NUM FROM LAKOH WHERE SIMON1 = 'X')"_s)
+                      .toInt();
+  preview.clientsToDelete = db.scalar(u"SELECT count(*) FROM LAKOH WHERE SIMON1 = 'X' AND NUM <> ?"_s, {target}).toInt();
+  return preview;
+}
+
 MergeResult MergeLakohs(const QString& path, const QString& target, bool rewriteCreditor, bool deleteMarked,
                         const RunProgress& progress) {
   const Database db = Database::open(path);
@@ -152,13 +164,22 @@ QStringList TikimWithoutLakoh(const QString& path) {
   return files;
 }
 
-int DeleteFilesNotOfLakoh(const QString& lakohNum, const RunProgress& progress) {
+DeleteFilesRun DeleteFilesNotOfLakoh(const QString& lakohNum, const RunProgress& progress) {
   const QStringList files = TikimNotOfLakoh(ctx().paths.MainMdbPath, lakohNum);
+  DeleteFilesRun run;
   for (int i = 0; i < files.size(); ++i) {
-    DeleteTikAllData(files.at(i));
+    try {
+      DeleteTikAllData(files.at(i));
+      ++run.deleted;
+    } catch (const GviaError& e) {
+      // A refusal of this one file (its number, its documents folder) leaves it whole; the
+      // others are still deleted. A locked or lost database ends the run.
+      if (!isOwnRefusal(e.number()) && e.number() != err::InvalidPath) throw;
+      run.failed << files.at(i) + u": "_s + e.description();
+    }
     report(progress, i + 1);
   }
-  return int(files.size());
+  return run;
 }
 
 Recordset FilesOfLakoh(const QString& path, const QString& lakohNum) {

@@ -55,6 +55,15 @@ void ToggleLakohMark(const QString& path, const QString& num);
 // Marks ("X") or clears every client.
 void SetAllLakohMarks(const QString& path, bool marked);
 
+struct MergePreview {
+  int clients = 0;          // marked clients (SIMON1 exactly "X"), the target among them when marked
+  int files = 0;            // the files of those clients
+  int clientsToDelete = 0;  // marked clients other than the target
+};
+// What MergeLakohs would move and delete for the target, read before the run so that the
+// office is told it and asked: the marks live in the shared table and outlast a run.
+MergePreview PreviewMerge(const QString& path, const QString& target);
+
 struct MergeResult {
   int filesMoved = 0;
   int clientsDeleted = 0;
@@ -72,9 +81,14 @@ QStringList TikimNotOfLakoh(const QString& path, const QString& lakohNum);
 // The files without a client number (Null or blank), which the deletion of other clients'
 // files keeps, in file-number order.
 QStringList TikimWithoutLakoh(const QString& path);
+struct DeleteFilesRun {
+  int deleted = 0;
+  QStringList failed;  // "file number: reason" for each file the run could not delete
+};
 // Deletes each of those files with everything that hangs on it (DeleteTikAllData: each file
-// whole or not at all). Returns the number of files deleted.
-int DeleteFilesNotOfLakoh(const QString& lakohNum, const RunProgress& progress = {});
+// whole or not at all). A file that cannot be deleted is kept and named in the result, and the
+// run goes on to the next one; an error of the database itself (locked, lost) ends the run.
+DeleteFilesRun DeleteFilesNotOfLakoh(const QString& lakohNum, const RunProgress& progress = {});
 
 // The files of a client with the client and the file type joined, in file-number order: the
 // list of the client's files window.

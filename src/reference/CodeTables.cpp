@@ -193,7 +193,8 @@ struct CodeUse {
   QString table;
   QString column;
   QString what;  // the rows, in Hebrew, as the refusal names them
-  enum class Match { Equal, OfficePrefix, ActionOfFileType, KerenOfFileType } match = Match::Equal;
+  enum class Match { Equal, OfficePrefix, ActionOfFileType, KerenOfFileType, ListOfFileType } match = Match::Equal;
+  QString reserved;  // ListOfFileType: the list's reserved code, which holds no office data
 };
 
 QList<CodeUse> usesOf(int position) {
@@ -212,7 +213,13 @@ QList<CodeUse> usesOf(int position) {
               {u"CHECKS"_s, u"BANK"_s, u"שיקים"_s},     {u"KRANOT_KLALI"_s, u"BANK"_s, u"קרנות"_s},
               {u"KRANOT_TVEA"_s, u"BANK"_s, u"קרנות"_s}};
     case 4:
-      return {{u"TIKIM"_s, u"Sog_Tik"_s, u"תיקים"_s}};
+      // A type's own action codes and principal kinds are shown only while the type is there,
+      // and would pass to the next type given its code: they are deleted first.
+      return {{u"TIKIM"_s, u"Sog_Tik"_s, u"תיקים"_s},
+              {u"SOGPEOLA"_s, u"SOG_TIK"_s, u"קודי פעולות של סוג תיק זה (יש למחוק אותם קודם)"_s, M::ListOfFileType,
+               u"000"_s},
+              {u"SOGKEREN_KLALI"_s, u"SOG_TIK"_s, u"סוגי קרנות של סוג תיק זה (יש למחוק אותם קודם)"_s,
+               M::ListOfFileType, u"00"_s}};
     case 5:
       return {{u"KRANOT"_s, u"SOGKRN"_s, u"קרנות"_s}};
     case 6:
@@ -243,6 +250,11 @@ bool used(const QString& path, const CodeUse& use, const QString& code, const QS
   switch (use.match) {
     case CodeUse::Match::Equal:
       sql = u"SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1"_s.arg(table, column);
+      break;
+    case CodeUse::Match::ListOfFileType:
+      if (!FieldExists(path, use.table, u"CODE"_s)) return false;
+      sql = u"SELECT 1 FROM %1 WHERE %2 = ? AND CODE <> ? LIMIT 1"_s.arg(table, column);
+      params << use.reserved;
       break;
     case CodeUse::Match::OfficePrefix:
       sql = u"SELECT 1 FROM %1 WHERE substr(%2, 1, 2) = ? LIMIT 1"_s.arg(table, column);

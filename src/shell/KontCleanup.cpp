@@ -86,11 +86,12 @@ DoubleRowsResult HahlataDelDoubleRecsAllTikim(const QString& kontPath, const Cle
   return deleteDoubleRows(kontPath, kontPath, u"HAHLATA"_s, u"BAK_NUMR"_s, progress);
 }
 
-int DeleteFilesOfUnmarkedParties(const QString& kontPath, const QString& alichPath, const QString& partyTable,
-                                 const CleanupProgress& progress) {
+namespace {
+
+// The numbers of the files that have an unmarked row in the party table, highest first.
+QStringList unmarkedFileNumbers(const Database& db, const QString& partyTable) {
   if (partyTable != u"ZOCI"_s && partyTable != u"HAIAV"_s)
     throw GviaError(err::General, u"טבלת צדדים לא מוכרת: %1"_s.arg(partyTable));
-  const Database db = Database::open(kontPath);
   // Without a mark column every row would count as unmarked and every file would go.
   bool hasMark = false;
   for (const QString& c : columnsOf(db, partyTable))
@@ -102,6 +103,27 @@ int DeleteFilesOfUnmarkedParties(const QString& kontPath, const QString& alichPa
       u"SELECT DISTINCT NUM_TIK FROM %1 WHERE (SIMON = '' OR SIMON IS NULL) AND NUM_TIK IS NOT NULL "
       "ORDER BY NUM_TIK DESC"_s.arg(partyTable));
   for (const QVariantList& row : unmarked.rows()) numbers << row.first().toString();
+  return numbers;
+}
+
+}  // namespace
+
+UnmarkedFilesCount CountFilesOfUnmarkedParties(const QString& kontPath, const QString& partyTable) {
+  const Database db = Database::open(kontPath);
+  const QStringList numbers = unmarkedFileNumbers(db, partyTable);
+  UnmarkedFilesCount count;
+  count.all = db.scalar(u"SELECT count(*) FROM TIK"_s).toInt();
+  for (const QString& number : numbers)
+    count.deleted += db.scalar(u"SELECT count(*) FROM TIK WHERE NUM = ?"_s, {number}).toInt();
+  return count;
+}
+
+int DeleteFilesOfUnmarkedParties(const QString& kontPath, const QString& alichPath, const QString& partyTable,
+                                 const CleanupProgress& progress) {
+  if (partyTable != u"ZOCI"_s && partyTable != u"HAIAV"_s)
+    throw GviaError(err::General, u"טבלת צדדים לא מוכרת: %1"_s.arg(partyTable));
+  const Database db = Database::open(kontPath);
+  const QStringList numbers = unmarkedFileNumbers(db, partyTable);
 
   // Every table keyed by the file number; the proceedings are in their own database when the
   // office keeps them apart, attached so the one transaction covers both files.

@@ -28,6 +28,12 @@ DoubleRowsResult HahlataDelDoubleRecsAllTikim(const QString& kontPath, const Cle
 // Deletes every execution-office file that has an unmarked (empty SIMON) row in the party
 // table ("ZOCI" or "HAIAV"), with every row that hangs on the file: the rows of every table
 // of Kont keyed by the file number, and its proceedings. Returns the number of files deleted.
+struct UnmarkedFilesCount {
+  int deleted = 0;  // the files DeleteFilesOfUnmarkedParties would delete
+  int all = 0;      // every file of TIK
+};
+// What that deletion would take, counted before it runs so that the office is asked with it.
+UnmarkedFilesCount CountFilesOfUnmarkedParties(const QString& kontPath, const QString& partyTable);
 int DeleteFilesOfUnmarkedParties(const QString& kontPath, const QString& alichPath, const QString& partyTable,
                                  const CleanupProgress& progress = {});
 

@@ -347,6 +347,25 @@ TEST_F(ClientsTest, ListOrdersAndFind) {
   EXPECT_EQ(FindLakohListRow(byId, 3, u"1111111"_s, -1), -1);
 }
 
+TEST_F(ClientsTest, FindByIdentityNumberIgnoresLeadingZerosAndBlanks) {
+  lakoh(u"000001"_s, u"0"_s, u"כהן"_s);
+  lakoh(u"000002"_s, u"0"_s, u"לוי"_s);
+  lakoh(u"000003"_s, u"0"_s, u"גל"_s);
+  lakoh(u"000004"_s, u"0"_s, u"דן"_s);
+  // The entry form stores nine digits; older rows hold the number as it was typed.
+  mainSql(u"UPDATE LAKOH SET ID = CASE NUM WHEN '000001' THEN '123456789' WHEN '000002' THEN '012345678'"
+          " WHEN '000003' THEN '5566 ' ELSE 'AB12' END"_s);
+  const Recordset list = OpenQuery(mainDb(), LakohListSql(false, 0));
+  struct Case {
+    QString typed;
+    int row;
+  } cases[] = {{u"12345678"_s, 1},  {u"012345678"_s, 1}, {u" 12345678 "_s, 1}, {u"000005566"_s, 2},
+               {u"5566"_s, 2},      {u"123456789"_s, 0}, {u"1234567"_s, -1},   {u"AB12"_s, 3},
+               {u"0AB12"_s, -1},    {u""_s, -1}};
+  for (const Case& c : cases)
+    EXPECT_EQ(FindLakohListRow(list, 3, c.typed, -1), c.row) << c.typed.toStdString();
+}
+
 TEST_F(ClientsTest, CopyOfAClientsFilesIntoTheSecondDatabase) {
   lakoh(u"000001"_s, u"0"_s);
   lakoh(u"000002"_s, u"0"_s);

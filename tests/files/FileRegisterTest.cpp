@@ -403,13 +403,32 @@ TEST_F(FileRegisterTest, DeletingOtherClientsFilesKeepsTheClientsAndTheFilesWith
   party(u"HIAVIM"_s, u"000001"_s, u"01"_s, u"נשאר"_s);
   EXPECT_EQ(TikimWithoutLakoh(mainDb()), (QStringList{u"000003"_s, u"000004"_s}));
   std::vector<int> steps;
-  EXPECT_EQ(DeleteFilesNotOfLakoh(u"000005"_s, [&](int i) { steps.push_back(i); }), 1);
+  EXPECT_EQ(DeleteFilesNotOfLakoh(u"000005"_s, [&](int i) { steps.push_back(i); }).deleted, 1);
   EXPECT_EQ(steps, std::vector<int>{1});
   EXPECT_EQ(
       scalar(u"SELECT group_concat(coalesce(TikNum, '~')) FROM (SELECT TikNum FROM TIKIM ORDER BY TikNum)"_s)
           .toString(),
       u"~,,000001,000003,000004"_s);
   EXPECT_EQ(scalar(u"SELECT count(*) FROM HIAVIM"_s).toInt(), 1);
+}
+
+TEST_F(FileRegisterTest, DeletingOtherClientsFilesGoesOnPastAFileItCannotDeleteAndNamesIt) {
+  // The middle file of the run carries a number that is no file number (a blank left after it
+  // by an old conversion): the deletion refuses it; the files before and after it still go.
+  file(u"000001"_s, u"000006"_s);
+  file(u"000002 "_s, u"000006"_s);
+  file(u"000003"_s, u"000007"_s);
+  file(u"000009"_s, u"000005"_s);
+  for (const QString& tik : {u"000001"_s, u"000002 "_s, u"000003"_s}) party(u"HIAVIM"_s, tik, u"01"_s, u"חייב"_s);
+  std::vector<int> steps;
+  const DeleteFilesRun run = DeleteFilesNotOfLakoh(u"000005"_s, [&](int i) { steps.push_back(i); });
+  EXPECT_EQ(run.deleted, 2);
+  ASSERT_EQ(run.failed.size(), 1);
+  EXPECT_TRUE(run.failed.first().startsWith(u"000002 : "_s)) << run.failed.first().toStdString();
+  EXPECT_EQ(steps, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(scalar(u"SELECT group_concat(TikNum) FROM (SELECT TikNum FROM TIKIM ORDER BY TikNum)"_s).toString(),
+            u"000002 ,000009"_s);
+  EXPECT_EQ(scalar(u"SELECT group_concat(TIKNUM) FROM HIAVIM"_s).toString(), u"000002 "_s);
 }
 
 TEST_F(FileRegisterTest, TheFilesOfAClientJoinTheirTypeName) {

@@ -115,6 +115,29 @@ TEST_F(CodeTablesTest, ACodeInUseIsNotDeleted) {
   EXPECT_EQ(column(u"SELECT CODE FROM SOGTIK ORDER BY CODE"_s), (QStringList{u"01"_s, u"03"_s}));
 }
 
+// A type's own action codes and principal kinds leave the editor's views with the type and
+// would come back with the next type given its code: the type goes only once they are gone.
+TEST_F(CodeTablesTest, AFileTypeIsNotDeletedWhileItsOwnCodesRemain) {
+  codes(u"SOGTIK"_s, {{u"01"_s, u"שטרות"_s}, {u"09"_s, u"כללי"_s}, {u"10"_s, u"כללי ב"_s}});
+  mainSql(u"DELETE FROM SOGPEOLA WHERE SOG_TIK IN ('09', '10')"_s);
+  mainSql(u"DELETE FROM SOGKEREN_KLALI WHERE SOG_TIK IN ('09', '10')"_s);
+  mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, NAME) VALUES ('09','005','א'), ('10','000','ללא')"_s);
+  mainSql(u"INSERT INTO SOGKEREN_KLALI (SOG_TIK, CODE, NAME) VALUES ('10','01','קרן')"_s);
+  DeleteResult actions = DeleteEditorRow(editorTable(4), tableAt(4, 1));
+  EXPECT_EQ(actions.outcome, DeleteOutcome::InUse);
+  EXPECT_TRUE(actions.reason.contains(u"קודי פעולות של סוג תיק זה"_s)) << actions.reason.toStdString();
+  DeleteResult kinds = DeleteEditorRow(editorTable(4), tableAt(4, 2));
+  EXPECT_EQ(kinds.outcome, DeleteOutcome::InUse);
+  EXPECT_TRUE(kinds.reason.contains(u"סוגי קרנות של סוג תיק זה"_s)) << kinds.reason.toStdString();
+  EXPECT_EQ(column(u"SELECT CODE FROM SOGTIK ORDER BY CODE"_s), (QStringList{u"01"_s, u"09"_s, u"10"_s}));
+  // Once they are deleted the type goes; a reserved row ("000") holds nothing and does not stop it.
+  mainSql(u"DELETE FROM SOGPEOLA WHERE SOG_TIK = '09'"_s);
+  mainSql(u"DELETE FROM SOGKEREN_KLALI WHERE SOG_TIK = '10'"_s);
+  EXPECT_EQ(DeleteEditorRow(editorTable(4), tableAt(4, 2)).outcome, DeleteOutcome::Deleted);
+  EXPECT_EQ(DeleteEditorRow(editorTable(4), tableAt(4, 1)).outcome, DeleteOutcome::Deleted);
+  EXPECT_EQ(column(u"SELECT CODE FROM SOGTIK ORDER BY CODE"_s), QStringList{u"01"_s});
+}
+
 TEST_F(CodeTablesTest, AnActionCodeIsDeletedForItsFileTypeOnlyAndNotWhileFilesUseIt) {
   codes(u"SOGTIK"_s, {{u"01"_s, u"שטרות"_s}, {u"03"_s, u"פסק דין"_s}, {u"77"_s, u"בנק"_s}});
   mainSql(

@@ -35,7 +35,8 @@ struct PersonEntrySpec {
 inline const QString kLakohHasFiles =
     QStringLiteral("ללקחו זה יש תיקים במערכת ! קודם יש למחוק תיקים אלה הקשורים ללקוח זה לפני מחיקת הלקוח.");
 inline const QString kAdvHasFiles = QStringLiteral(
-    "לעו\"ד זה יש תיקים במערכת ! קודם יש להעביר תיקים אלה לעו\"ד אחר לפני מחיקת העו\"ד.");
+    "לעו\"ד זה יש תיקים במערכת ! קודם יש להעביר תיקים אלה לעו\"ד אחר לפני מחיקת העו\"ד.\n"
+    "(עו\"ד נשאר בשימוש גם כשהוא מייצג חייב, רשום ביומן או מוגדר כעו\"ד המשרד.)");
 
 // The entry form of a person (client, contact or lawyer): the number, names, identity number,
 // address, telephones and bank account in four frames, with the person index, bank-code picker

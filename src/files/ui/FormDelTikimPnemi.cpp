@@ -94,23 +94,30 @@ void FormDelTikimPnemi::CmdDellClick() {
   ProgressBar1->setMaximum(int(files.size()));
   ProgressBar1->setValue(1);
   ProgressBar1->show();
-  int deleted = 0;
+  DeleteFilesRun run;
   const bool done = runReported([&] {
-    deleted = DeleteFilesNotOfLakoh(lakoh, [this](int i) {
+    run = DeleteFilesNotOfLakoh(lakoh, [this](int i) {
       ProgressBar1->setValue(i);
       QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     });
   });
   ProgressBar1->hide();
   if (!done) return;
-  QString told = u"מחקית כל התיקים הלא שייכים ללקוח : "_s + lakoh + u" הסתיימה בהצלחה !"_s;
-  told += u"\nנמחקו %1 תיקים."_s.arg(deleted);
+  constexpr int kNamed = 20;
+  QString told = run.failed.isEmpty()
+                     ? u"מחקית כל התיקים הלא שייכים ללקוח : "_s + lakoh + u" הסתיימה בהצלחה !"_s
+                     : u"מחיקת התיקים הלא שייכים ללקוח : "_s + lakoh + u" הסתיימה, אך לא כל התיקים נמחקו."_s;
+  told += u"\nנמחקו %1 תיקים."_s.arg(run.deleted);
+  if (!run.failed.isEmpty()) {
+    told += u"\n%1 תיקים לא נמחקו ונשארו:\n"_s.arg(run.failed.size()) +
+            run.failed.first(std::min<qsizetype>(kNamed, run.failed.size())).join(u"\n"_s);
+    if (run.failed.size() > kNamed) told += u"\nועוד %1 תיקים."_s.arg(run.failed.size() - kNamed);
+  }
   if (!withoutClient.isEmpty()) {
-    constexpr int kNamed = 20;
     told += u"\nתיקים ללא לקוח לא נמחקו ונשארו: "_s + withoutClient.first(std::min<qsizetype>(kNamed, withoutClient.size())).join(u", "_s);
     if (withoutClient.size() > kNamed) told += u" ועוד %1 תיקים."_s.arg(withoutClient.size() - kNamed);
   }
-  MsgRtl(told, u"מחיקת תיקים"_s, msg::Information);
+  MsgRtl(told, u"מחיקת תיקים"_s, run.failed.isEmpty() ? msg::Information : msg::Exclamation);
   close();
 }
 

@@ -19,6 +19,7 @@
 #include "files/HozlpCheckDigit.h"
 #include "core/ui/Pickers.h"
 #include "core/data/DataAccess.h"
+#include "core/data/RecordHelpers.h"
 #include "core/input/InputChecks.h"
 #include "core/input/KeyboardLayout.h"
 #include "core/ui/FieldChecks.h"
@@ -359,7 +360,13 @@ void FormIndexFiles::Choose() {
     if (!forLinkedBox) {
       ctx().file.CurTikNum = tikNum;
       ctx().file.CurSogTik = file.text(u"Sog_Tik"_s);
-      if (!file.isNull(u"AodNum"_s)) ctx().office.CurAodNum = file.text(u"AodNum"_s);
+      // The current lawyer is the file's; a file without one leaves the office's own lawyer
+      // current, never the lawyer of the file chosen before it.
+      const QString aodNum = file.text(u"AodNum"_s);
+      ctx().office.CurAodNum =
+          aodNum.trimmed().isEmpty()
+              ? GetFirstRecordField(ctx().paths.MainMdbPath, u"INFORM"_s, u"Lisence"_s)
+              : aodNum;
     }
     route();
   });

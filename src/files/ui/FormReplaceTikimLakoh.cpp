@@ -168,16 +168,40 @@ void FormReplaceTikimLakoh::CmdChangeClick() {
     return;
   }
   if (DataIndex->rowCount() > 0) {
+    // The marks live in the shared table and outlast a run (and another workstation may have
+    // set them): the office is told what the run moves and deletes, and asked, first.
+    MergePreview preview;
+    if (!runReported([&] { preview = PreviewMerge(ctx().paths.MainMdbPath, target); })) return;
+    if (preview.clients == 0) {
+      MsgRtl(u"לא סומנו לקוחות להחלפה (F9 בשורת הלקוח)."_s, u"החלפת קוד לקוח"_s, msg::Exclamation);
+      return;
+    }
+    QString question = u"%1 תיקים של %2 לקוחות מסומנים יועברו ללקוח %3 - %4."_s.arg(
+        QString::number(preview.files), QString::number(preview.clients), target, LabelLakohName->text());
+    if (CheckZoci->isChecked()) question += u"\nהזוכה הראשי של כל תיק יוחלף בפרטי הלקוח הקודם."_s;
+    if (CheckDelLakoh->isChecked() && preview.clientsToDelete > 0)
+      question += u"\n%1 הלקוחות המסומנים יימחקו."_s.arg(preview.clientsToDelete);
+    question += u"\nהאם להמשיך ?"_s;
+    if (MsgBox(question, msg::YesNo | msg::Question | msg::DefaultButton2 | msg::Rtl, u"החלפת קוד לקוח"_s) !=
+        MsgYes)
+      return;
     ProgressBar1->setMaximum(DataIndex->rowCount() + 1);
     ProgressBar1->setValue(0);
     ProgressBar1->show();
-    runReported([&] {
-      MergeLakohs(ctx().paths.MainMdbPath, target, CheckZoci->isChecked(), CheckDelLakoh->isChecked(),
-                  [this](int i) {
-                    ProgressBar1->setValue(i);
-                    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-                  });
+    MergeResult result;
+    const bool done = runReported([&] {
+      result = MergeLakohs(ctx().paths.MainMdbPath, target, CheckZoci->isChecked(), CheckDelLakoh->isChecked(),
+                           [this](int i) {
+                             ProgressBar1->setValue(i);
+                             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                           });
     });
+    ProgressBar1->hide();
+    if (done) {
+      QString told = u"הועברו %1 תיקים ללקוח %2."_s.arg(QString::number(result.filesMoved), target);
+      if (CheckDelLakoh->isChecked()) told += u"\nנמחקו %1 לקוחות."_s.arg(result.clientsDeleted);
+      MsgRtl(told, u"החלפת קוד לקוח"_s, msg::Information);
+    }
   }
   ProgressBar1->hide();
   FillIndex();

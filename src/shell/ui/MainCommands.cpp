@@ -475,10 +475,22 @@ void MainCommands::deleteFilesByParty(bool creditors) {
   if (!askAdminCode()) return;
   const QString title =
       creditors ? u"מחיקת תיקים - לפי זוכים לא מסומנים"_s : u"מחיקת תיקים - לפי חייבים לא מסומנים"_s;
-  const QString warning = creditors ? u"זהירות! כל התיקים שבהם הזוכה לא מסומן יימחקו. האם ברצונך להמשיך?"_s
-                                    : u"זהירות! כל התיקים שבהם החייב לא מסומן יימחקו. האם ברצונך להמשיך?"_s;
-  if (askYesNo(warning, title) != MsgYes) return;
+  const QString warning = creditors ? u"זהירות! כל התיקים שבהם הזוכה לא מסומן יימחקו."_s
+                                    : u"זהירות! כל התיקים שבהם החייב לא מסומן יימחקו."_s;
   const AppContext& c = ctx();
+  // The question says how many files go: with no mark set, every file of the office would.
+  UnmarkedFilesCount toDelete;
+  if (!runReported([&] {
+        toDelete = CountFilesOfUnmarkedParties(c.paths.KontMdbPath, creditors ? u"ZOCI"_s : u"HAIAV"_s);
+      }))
+    return;
+  if (toDelete.deleted == 0) {
+    MsgRtl(u"אין תיקים למחיקה!"_s, u"מחיקת תיקים"_s, msg::Critical);
+    return;
+  }
+  const QString counted = u"\nיימחקו %1 מתוך %2 התיקים בתקשורת.\nהאם ברצונך להמשיך?"_s.arg(toDelete.deleted)
+                              .arg(toDelete.all);
+  if (askYesNo(warning + counted, title) != MsgYes) return;
   int count = 0;
   const bool done = aloneInOffice(presence_.get(), title, [&] {
     const bool ran = withProgress([&](const auto& progress) {

@@ -804,6 +804,42 @@ TEST_F(FileWindowsTest, TheMainWindowsIndexSetsTheCurrentFileAndOpensTheCard) {
   EXPECT_NE(context().pick.LastKeyCode, 27);
 }
 
+// The current lawyer signs what is produced next for the file (the execution requests take it
+// when the file names none): a file without a lawyer chosen after one with a lawyer leaves the
+// office's own lawyer current, not the lawyer of the file chosen before it.
+TEST_F(FileWindowsTest, AFileWithoutALawyerLeavesTheOfficesLawyerCurrentNotThePreviousFiles) {
+  mainSql(u"INSERT INTO INFORM (Lisence) VALUES ('000007')"_s);
+  file(u"000010"_s, u"000001"_s, u"03"_s);
+  file(u"000011"_s, u"000001"_s, u"03"_s);
+  mainSql(u"UPDATE TIKIM SET AodNum = '000044' WHERE TikNum = '000010'"_s);
+  mainSql(u"UPDATE TIKIM SET AodNum = ? WHERE TikNum = '000011'"_s, {QVariant()});
+  file(u"000012"_s, u"000001"_s, u"03"_s);
+  mainSql(u"UPDATE TIKIM SET AodNum = '  ' WHERE TikNum = '000012'"_s);
+  fileLinks().showFileCard = [](QWidget*) {};
+  QWidget main;
+  main.setObjectName(u"MDIFormMain"_s);
+  FormIndexFiles* search = FormIndexFiles::OpenFromMain(&main);
+  activate(search);
+  const auto choose = [&](const QString& tik) {
+    for (int row = 0; row < search->DataIndex->rowCount(); ++row)
+      if (search->DataIndex->recordsetAt(row).text(u"TikNum"_s) == tik)
+        search->DBGridFiles->setCurrentIndex(search->DataIndex->index(row, 0));
+    ASSERT_EQ(search->DataIndex->recordsetAt(search->currentRow()).text(u"TikNum"_s), tik);
+    search->Choose();
+  };
+  choose(u"000010"_s);
+  EXPECT_EQ(context().office.CurAodNum, u"000044"_s);
+  choose(u"000011"_s);
+  EXPECT_EQ(context().file.CurTikNum, u"000011"_s);
+  EXPECT_EQ(context().office.CurAodNum, u"000007"_s);
+  // A blank lawyer number is no lawyer either.
+  choose(u"000010"_s);
+  choose(u"000012"_s);
+  EXPECT_EQ(context().office.CurAodNum, u"000007"_s);
+  search->close();
+  settle();
+}
+
 TEST_F(FileWindowsTest, TheSearchFollowsTypingAndReadsMoreFilesAtEitherEndOfTheGrid) {
   // More files than the grid reads at once, keywords in the reverse order of the numbers.
   const int files = 3 * IndexPageModel::kPage;
@@ -1023,10 +1059,48 @@ TEST_F(FileWindowsTest, MergingMarksWithF9AndNeedsATarget) {
   form->CmdChooseLakohClick();
   EXPECT_EQ(form->LabelLakohNum->text(), u"000001"_s);
   EXPECT_EQ(form->LabelLakohName->text(), u"אבן א"_s);
+  answer_ = MsgYes;
   form->CmdChangeClick();
   EXPECT_EQ(scalar(u"SELECT LAKOHNUM FROM TIKIM"_s).toString(), u"000001"_s);
   EXPECT_EQ(scalar(u"SELECT count(*) FROM LAKOH"_s).toInt(), 1);
   EXPECT_EQ(form->DataIndex->recordsetAt(form->currentRow()).text(u"NUM"_s), u"000001"_s);
+}
+
+// The marks stay in the shared client table after a run (or come from another workstation):
+// the run says how many files and clients it takes and deletes, and does nothing on No.
+TEST_F(FileWindowsTest, MergingAsksWithTheCountsBeforeMovingAndDeletingMarkedClients) {
+  mainSql(u"INSERT INTO LAKOH (NUM, LNAME, FNAME, SIMON1) VALUES ('000001', 'אבן', 'א', NULL),"
+          " ('000002', 'בר', 'ב', 'X'), ('000003', 'גל', 'ג', 'X'), ('000004', 'דן', 'ד', NULL)"_s);
+  file(u"000010"_s, u"000002"_s);
+  file(u"000011"_s, u"000003"_s);
+  file(u"000012"_s, u"000003"_s);
+  file(u"000013"_s, u"000004"_s);
+  FormReplaceTikimLakoh* form = formInstance<FormReplaceTikimLakoh>();
+  activate(form);
+  form->makeCurrent(0);
+  form->CmdChooseLakohClick();
+  const QString question = u"3 תיקים של 2 לקוחות מסומנים יועברו ללקוח 000001 - אבן א.\n"
+                           u"2 הלקוחות המסומנים יימחקו.\nהאם להמשיך ?"_s;
+  answer_ = MsgNo;
+  form->CmdChangeClick();
+  EXPECT_EQ(prompts(), QStringList{question});
+  EXPECT_EQ(scalar(u"SELECT group_concat(LAKOHNUM) FROM (SELECT LAKOHNUM FROM TIKIM ORDER BY TikNum)"_s).toString(),
+            u"000002,000003,000003,000004"_s);
+  EXPECT_EQ(scalar(u"SELECT count(*) FROM LAKOH"_s).toInt(), 4);
+
+  shown_.clear();
+  answer_ = MsgYes;
+  form->CmdChangeClick();
+  EXPECT_EQ(prompts(), (QStringList{question, u"הועברו 3 תיקים ללקוח 000001.\nנמחקו 2 לקוחות."_s}));
+  EXPECT_EQ(scalar(u"SELECT group_concat(LAKOHNUM) FROM (SELECT LAKOHNUM FROM TIKIM ORDER BY TikNum)"_s).toString(),
+            u"000001,000001,000001,000004"_s);
+  EXPECT_EQ(scalar(u"SELECT group_concat(NUM) FROM (SELECT NUM FROM LAKOH ORDER BY NUM)"_s).toString(),
+            u"000001,000004"_s);
+
+  // Nothing marked now: told so, nothing runs.
+  shown_.clear();
+  form->CmdChangeClick();
+  EXPECT_EQ(prompts(), QStringList{u"לא סומנו לקוחות להחלפה (F9 בשורת הלקוח)."_s});
 }
 
 TEST_F(FileWindowsTest, TheFilesOfAClientNameTheMainPartiesOfTheCurrentRow) {

@@ -387,6 +387,36 @@ TEST_F(MainWindowTest, AdministratorPromptGuardsTheCleanUps) {
   EXPECT_EQ(boxes_.first().prompt, u"השינוי הסתיים בהצלחה!\nפרטי הבנק הוזנו ל-1 חייבים עיקריים."_s);
 }
 
+// The deletion by unmarked parties takes every file of the office when nothing is marked:
+// its question says how many files go, and with none it asks nothing.
+TEST_F(MainWindowTest, DeletingFilesByUnmarkedPartiesAsksWithTheCount) {
+  const Database kont = Database::open(context().paths.KontMdbPath);
+  kont.exec(u"INSERT INTO TIK (NUM) VALUES ('1'), ('2'), ('3')"_s);
+  kont.exec(u"INSERT INTO ZOCI (NUM_TIK, SIMON) VALUES ('1', NULL), ('2', ''), ('2', NULL), ('3', 'X')"_s);
+  Database::open(context().paths.MainMdbPath)
+      .exec(u"INSERT INTO INFORM (ADMIN_CODE) VALUES (?)"_s, {hashPassword(u"4321"_s)});
+  typedCode_ = u"4321"_s;
+  answer_ = MsgNo;
+  commands_->DelZocimNotSigned_Click();
+  ASSERT_EQ(boxes_.size(), 1);
+  EXPECT_EQ(boxes_.first().prompt, u"זהירות! כל התיקים שבהם הזוכה לא מסומן יימחקו.\n"
+                                   u"יימחקו 2 מתוך 3 התיקים בתקשורת.\nהאם ברצונך להמשיך?"_s);
+  EXPECT_EQ(rows(context().paths.KontMdbPath, u"TIK"_s), 3);
+
+  boxes_.clear();
+  answer_ = MsgYes;
+  commands_->DelZocimNotSigned_Click();
+  ASSERT_EQ(boxes_.size(), 2);
+  EXPECT_EQ(boxes_.last().prompt, u"נמחקו : 2 תיקים בהצלחה!"_s);
+  EXPECT_EQ(rows(context().paths.KontMdbPath, u"TIK"_s), 1);
+
+  // Nothing left to delete: said at once, without the question.
+  boxes_.clear();
+  commands_->DelZocimNotSigned_Click();
+  ASSERT_EQ(boxes_.size(), 1);
+  EXPECT_EQ(boxes_.first().prompt, u"אין תיקים למחיקה!"_s);
+}
+
 TEST_F(MainWindowTest, MailProgramStartsFromTheSettingAsAnArgumentList) {
   Database::open(context().paths.LocalMdbPath)
       .exec(u"UPDATE FOLDERS SET MAIL_PROG = ?"_s, {u"\"/opt/my mail/get\" --now"_s});
