@@ -122,6 +122,32 @@ TEST_F(DiaryWindowsTest, UnknownFileIsSaidAndF2OpensTheFileSearch) {
   delete search;
 }
 
+// The labels under the file number are of the file the box names: a file number typed over
+// with an unknown one, or cleared to zeros, shows none of the file named before.
+TEST_F(DiaryWindowsTest, TheFileLabelsFollowTheFileNumberTyped) {
+  mainSql(u"INSERT INTO LAKOH (NUM, LNAME, FNAME) VALUES ('000007', 'ביטוח', 'חברה')"_s);
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM) VALUES ('000005', '02', '000007')"_s);
+  mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, FNAME) VALUES ('000005', '01', 'כהן', 'דן')"_s);
+  OpenDiaryNew(nullptr);
+  form_ = loadedForm<FormDiary>();
+  QApplication::setActiveWindow(form_);
+  auto* tik = child<MaskEdBox>(u"MyMaskEdBox(2)"_s);
+  auto leaveWith = [&](const QString& typed) {
+    tik->setFocus();
+    tik->setBoxText(typed);
+    child<QLineEdit>(u"TextJudge"_s)->setFocus();
+  };
+  leaveWith(u"5"_s);
+  ASSERT_EQ(child<QLabel>(u"LabelLakoh"_s)->text(), u"ביטוח חברה"_s);
+  ASSERT_FALSE(child<QLabel>(u"LabelHiav"_s)->text().isEmpty());
+  for (const QString& typed : {u"123"_s, u"0"_s}) {
+    leaveWith(u"5"_s);
+    leaveWith(typed);
+    for (const char* name : {"LabelLakoh", "LabelAdv", "LabelZoci", "LabelHiav"})
+      EXPECT_EQ(child<QLabel>(QString::fromLatin1(name))->text(), QString()) << name << " after " << typed.toStdString();
+  }
+}
+
 TEST_F(DiaryWindowsTest, NoticeListsDueRemindersAndDoneTakesTickedRowsOff) {
   for (int i = 0; i < 2; ++i)
     mainSql(
