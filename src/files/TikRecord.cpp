@@ -238,6 +238,11 @@ int StatusIndex(const QString& simon1) {
   return isNumber && status >= 0 && status < StatusTik().size() ? status : 0;
 }
 
+QString FileStatusSql(const QString& column) {
+  const QString text = u"trim(COALESCE(%1, ''))"_s.arg(column);
+  return u"(CASE WHEN %1 <> '' AND %1 NOT GLOB '*[^0-9]*' THEN CAST(%1 AS INTEGER) ELSE 0 END)"_s.arg(text);
+}
+
 int ClaimKindIndex(const QString& sogTvea, int count) {
   const int index = sogTvea.trimmed().toInt() - 1;
   return index >= 0 && index < count ? index : -1;

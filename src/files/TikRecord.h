@@ -53,6 +53,11 @@ HozlpParts SplitTikHozlp(const QString& tikHozlp);
 
 // The position of a stored status (SIMON1) in StatusTik(); 0 for a value that is not one.
 int StatusIndex(const QString& simon1);
+// A file's status in SQL, as the file card reads it: the stored SIMON1 of `column` read as a
+// whole number, 0 ("פעיל") where none was written (Null, blank or not a number). A selection by
+// status compares it with the status's position, so that a file shown as active on its card is
+// not left out of the active files.
+QString FileStatusSql(const QString& column);
 // The position of a stored claim kind (SOG_TVEA, "01" the first) among `count` kinds; -1 for
 // a kind outside them.
 int ClaimKindIndex(const QString& sogTvea, int count);

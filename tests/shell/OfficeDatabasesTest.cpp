@@ -69,7 +69,8 @@ TEST_F(OfficeDatabasesTest, FilesStoredWithoutAStatusAreListedAsActiveAfterTheLo
     for (const QVariantList& row : FilesByActionsRows(mainDb(), active).rows()) out << row.at(0).toString();
     return out;
   };
-  ASSERT_EQ(listed(), QStringList{u"000004"_s}) << "before the login";
+  // The reports read an unwritten status as the file window does, before the login's check too.
+  ASSERT_EQ(listed(), (QStringList{u"000001"_s, u"000002"_s, u"000003"_s, u"000004"_s})) << "before the login";
 
   SilentFixNotices notices;
   EXPECT_TRUE(UpgradeOfficeDatabases(notices).isEmpty());

@@ -445,7 +445,7 @@ void FormPeolot::FindHiav(const QString& hiavNum) {
     const Recordset rs =
         OpenQuery(mainPath(), u"SELECT FNAME, LNAME FROM HIAVIM WHERE TIKNUM = ? AND NUMINTIK = ? LIMIT 1"_s,
                   {tik_, hiavNum});
-    if (rs.recordCount() > 0) LabelHiav->setText(rs.text(u"FNAME"_s) + u' ' + rs.text(u"LNAME"_s));
+    LabelHiav->setText(rs.recordCount() > 0 ? rs.text(u"FNAME"_s) + u' ' + rs.text(u"LNAME"_s) : QString());
   });
 }
 
@@ -573,6 +573,8 @@ void FormPeolot::debtorLeft() {
     LabelHiav->setText(record->text(u"FNAME"_s) + u' ' + record->text(u"LNAME"_s));
     return;
   }
+  // No debtor of that number: no name of the one named before.
+  LabelHiav->clear();
   MsgRtl(u"חייב לא קיים!"_s, u"קוד"_s, msg::Critical);
   FocusBackSelected(MaskEdBoxPeolot[2]);
 }

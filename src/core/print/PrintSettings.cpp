@@ -23,6 +23,11 @@ void LoadPrintSettings() {
   PrintSettings& print = ctx().print;
   const QString& local = ctx().paths.LocalMdbPath;
   print.PrintWay = 0;
+  // Loaded again after the settings window saves, the corrections are the chosen printer's
+  // alone, as at start: none of the printer chosen before stays where this one has none.
+  for (int* margin : {&print.PortTextMargin, &print.PortShapeMargin, &print.LandTextMargin, &print.LandShapeMargin,
+                      &print.TopMargin, &print.PortCheckTextDef, &print.LandCheckTextDef, &print.HatraaTable})
+    *margin = 0;
 
   const Recordset setting = OpenQuery(local, QStringLiteral("SELECT * FROM SETTING"));
   if (setting.eof()) {

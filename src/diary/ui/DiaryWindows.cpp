@@ -428,6 +428,8 @@ FormTReminds::FormTReminds(QWidget* parent) : QWidget(parent, Qt::Window) {
   timer->setSingleShot(true);
   timer->setInterval(10);
   connect(timer, &QTimer::timeout, this, [this] {
+    // The current reminder's workstation alone: none when it names none.
+    aimdaName_->clear();
     const QModelIndex current = grid_->currentIndex();
     if (model_->rowCount() == 0 || !current.isValid()) return;
     const QString code = model_->recordsetAt(current.row()).text(u"AIMDA_NUM"_s);

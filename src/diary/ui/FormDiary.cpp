@@ -177,6 +177,8 @@ void FormDiary::targetChanged() {
 
 void FormDiary::fileLeft() {
   const QString tik = codeKey(tikBox_->boxText(), u"000000"_s);
+  // The labels name the file the box names, or none.
+  for (QLabel* label : {lakoh_, adv_, zoci_, hiav_}) label->clear();
   if (tik.toInt() == 0) {
     tikBox_->setBoxText(u"000000"_s);
     return;

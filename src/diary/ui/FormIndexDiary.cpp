@@ -198,6 +198,10 @@ void FormIndexDiary::rerun() {
 
 void FormIndexDiary::FindLabels() {
   const int row = grid_->currentIndex().isValid() ? grid_->currentIndex().row() : 0;
+  // The details are the current reminder's alone: what it leaves empty shows empty, and an
+  // empty list shows none.
+  for (QLabel* label : {judge_, court_, remDate_, remTime_}) label->clear();
+  memo_->clear();
   if (model_->rowCount() == 0) {
     curDiaryNum_ = 0;
     return;

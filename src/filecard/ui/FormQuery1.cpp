@@ -15,6 +15,7 @@
 #include <QTextEdit>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "core/ui/RichLine.h"
 #include "core/context/AppContext.h"
@@ -29,6 +30,20 @@
 namespace gvia {
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// The window shows the sheet's lines whole, unwrapped; on paper a line wider than the sheet
+// goes on below itself instead of running off the sheet's edge.
+void printOnTheSheet(const QTextDocument& sheet, QPrinter* printer) {
+  std::unique_ptr<QTextDocument> paper(sheet.clone());
+  QTextOption option = paper->defaultTextOption();
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  paper->setDefaultTextOption(option);
+  paper->print(printer);
+}
+
+}  // namespace
 
 FormQuery1::PrintDialog& FormQuery1::printDialog() {
   static PrintDialog dialog = [](QPrinter& printer, QWidget* parent, bool hasSelection) {
@@ -175,9 +190,9 @@ void FormQuery1::QueryPrint() {
   if (selected.hasSelection() && printer.printRange() == QPrinter::Selection) {
     QTextDocument part;
     QTextCursor(&part).insertFragment(selected.selection());
-    part.print(&printer);
+    printOnTheSheet(part, &printer);
   } else {
-    RTB->document()->print(&printer);
+    printOnTheSheet(*RTB->document(), &printer);
   }
 }
 

@@ -179,6 +179,9 @@ void GridEditorForm::CmdUp_Click() {
   }
   EditMode = u"Up"_s;
   EnableFields(false);
+  // The boxes show the current row alone: a value left in a box by an earlier edit, where the
+  // row holds none, would be saved into it.
+  ClearFields();
   GetFields();
   if (!runReported([&] { held_ = rows_.held(currentRow()); })) held_ = {};
   typed_.shown(detailFields());
@@ -273,7 +276,8 @@ void GridEditorForm::CmdSave_Click() {
 void GridEditorForm::CmdCancel_Click() {
   EnableFields(true);
   TimerAction->stop();
-  if (EditMode == u"New"_s) ClearFields();
+  // Given up, what was typed is dropped: an update shows the row as stored again.
+  if (EditMode == u"New"_s || EditMode == u"Up"_s) ClearFields();
   if (EditMode == u"Up"_s) GetFields();
   EditMode.clear();
   LabelAction->setVisible(true);

@@ -5,6 +5,7 @@
 #include "core/data/RecordHelpers.h"
 #include "core/errors/GviaError.h"
 #include "core/input/CodeLookup.h"
+#include "files/TikRecord.h"
 #include "reference/CodePickers.h"
 
 namespace gvia {
@@ -62,7 +63,7 @@ void addFileFilters(Sql& s, const FilesByActionsChoice& c) {
   if (c.hozlpRange)
     s.add(u" AND TIKIM.TikHozlp BETWEEN ? AND ?"_s, {hozlpKey(c.hozlpRange->first), hozlpKey(c.hozlpRange->second)});
   if (c.lakohNum) s.add(u" AND TIKIM.LAKOHNUM = ?"_s, {codeKey(*c.lakohNum, u"000000"_s)});
-  if (c.status) s.add(u" AND TIKIM.SIMON1 = ?"_s, {QString::number(*c.status)});
+  if (c.status) s.add(u" AND "_s + FileStatusSql(u"TIKIM.SIMON1"_s) + u" = ?"_s, {*c.status});
   if (!c.sogim.isEmpty()) {
     // A type is matched as its two-character code and as its number ("01" and "1").
     QVariantList types;

@@ -38,8 +38,8 @@ Filter filterOf(const GeneralFilesChoice& c) {
     f.params << c.sogTik->left(2);
   }
   if (c.status) {
-    f.where += u" AND TIKIM.SIMON1 = ?"_s;
-    f.params << QString::number(*c.status);
+    f.where += u" AND "_s + FileStatusSql(u"TIKIM.SIMON1"_s) + u" = ?"_s;
+    f.params << *c.status;
   }
   if (c.lishka) {
     f.where += u" AND substr(TIKIM.TikHozlp,1,2) = ?"_s;

@@ -5,6 +5,7 @@
 #include "core/data/DataAccess.h"
 #include "core/data/Database.h"
 #include "core/results/Rounding.h"
+#include "files/TikRecord.h"
 #include "revaluation/DocumentSums.h"
 #include "revaluation/RevaluationCore.h"
 #include "schema/builders/LocalTables.h"
@@ -30,8 +31,8 @@ Recordset JudgmentFilesRows(const QString& mainPath, const JudgmentFilesChoice& 
     params << *c.lakohNum;
   }
   if (c.status) {
-    sql += u" AND TIKIM.SIMON1 = ?"_s;
-    params << QString::number(*c.status);
+    sql += u" AND "_s + FileStatusSql(u"TIKIM.SIMON1"_s) + u" = ?"_s;
+    params << *c.status;
   }
   if (c.lishka) {
     sql += u" AND substr(TIKIM.TikHozlp,1,2) = ?"_s;

@@ -54,6 +54,19 @@ class FormPeolotTest : public test::PartiesUiTest {
   }
 };
 
+// The debtor's name beside the debtor box is of the debtor the box names: one typed over with a
+// number the file has no debtor under shows no name, not the debtor named before.
+TEST_F(FormPeolotTest, AnUnknownDebtorShowsNoName) {
+  QPointer<FormPeolot> form = openNew();
+  typeInto(form->MaskEdBoxPeolot[2], u"1"_s);
+  leave(form->MaskEdBoxPeolot[2]);
+  ASSERT_EQ(form->LabelHiav->text(), u"דן כהן"_s);
+  typeInto(form->MaskEdBoxPeolot[2], u"7"_s);
+  leave(form->MaskEdBoxPeolot[2]);
+  EXPECT_EQ(lastPrompt(), u"חייב לא קיים!"_s);
+  EXPECT_EQ(form->LabelHiav->text(), QString());
+}
+
 TEST_F(FormPeolotTest, ANewActionIsSavedUnderTheNextNumberAndWritesTheStatusShown) {
   mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA) VALUES ('000001', '00004', '013')"_s);
   QPointer<FormPeolot> form = openNew();

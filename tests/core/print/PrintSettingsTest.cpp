@@ -91,14 +91,14 @@ TEST_F(LoadPrintSettingsTest, NoSettingRowTakesPrinterKindZero) {
   EXPECT_EQ(p.HatraaTable, 80);
 }
 
-TEST_F(LoadPrintSettingsTest, SettingRowChoosesPrinterAndNullMarginsKeepTheirValue) {
+TEST_F(LoadPrintSettingsTest, SettingRowChoosesPrinterAndNullMarginsAreNone) {
   local().exec(QStringLiteral("INSERT INTO SETTING VALUES ('2', 1)"));
   context().print.PortShapeMargin = 77;
   LoadPrintSettings();
   const PrintSettings& p = context().print;
   EXPECT_EQ(p.PrintWay, 1);
   EXPECT_EQ(p.PortTextMargin, -100);
-  EXPECT_EQ(p.PortShapeMargin, 77);
+  EXPECT_EQ(p.PortShapeMargin, 0);
   EXPECT_EQ(p.TopMargin, 300);
   EXPECT_EQ(p.LandCheckTextDef, 5);
 }
@@ -109,8 +109,25 @@ TEST_F(LoadPrintSettingsTest, UnknownPrinterOrNullWayLeavesDefaults) {
   LoadPrintSettings();
   EXPECT_EQ(context().print.PrintWay, 0);
   EXPECT_EQ(context().print.PrinterKind, QStringLiteral("9"));
-  EXPECT_EQ(context().print.TopMargin, 12);
+  EXPECT_EQ(context().print.TopMargin, 0);
   EXPECT_EQ(context().print.PortTextMargin, 0);
+}
+
+// The settings window loads the settings again after a save: another printer chosen then
+// prints with its own corrections, as after a new start, and none of the printer before it.
+TEST_F(LoadPrintSettingsTest, AnotherPrinterChosenKeepsNothingOfTheOneBefore) {
+  LoadPrintSettings();
+  ASSERT_EQ(context().print.PortShapeMargin, 20);
+  local().exec(QStringLiteral("INSERT INTO SETTING VALUES ('2', 0)"));
+  LoadPrintSettings();
+  EXPECT_EQ(context().print.PortTextMargin, -100);
+  EXPECT_EQ(context().print.PortShapeMargin, 0);
+  local().exec(QStringLiteral("UPDATE SETTING SET Printer = '9'"));
+  LoadPrintSettings();
+  const PrintSettings& p = context().print;
+  for (int margin : {p.PortTextMargin, p.PortShapeMargin, p.LandTextMargin, p.LandShapeMargin, p.TopMargin,
+                     p.PortCheckTextDef, p.LandCheckTextDef, p.HatraaTable})
+    EXPECT_EQ(margin, 0);
 }
 
 }  // namespace

@@ -122,6 +122,32 @@ TEST_F(DiaryWindowsTest, UnknownFileIsSaidAndF2OpensTheFileSearch) {
   delete search;
 }
 
+// The labels under the file number are of the file the box names: a file number typed over
+// with an unknown one, or cleared to zeros, shows none of the file named before.
+TEST_F(DiaryWindowsTest, TheFileLabelsFollowTheFileNumberTyped) {
+  mainSql(u"INSERT INTO LAKOH (NUM, LNAME, FNAME) VALUES ('000007', 'ביטוח', 'חברה')"_s);
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM) VALUES ('000005', '02', '000007')"_s);
+  mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, FNAME) VALUES ('000005', '01', 'כהן', 'דן')"_s);
+  OpenDiaryNew(nullptr);
+  form_ = loadedForm<FormDiary>();
+  QApplication::setActiveWindow(form_);
+  auto* tik = child<MaskEdBox>(u"MyMaskEdBox(2)"_s);
+  auto leaveWith = [&](const QString& typed) {
+    tik->setFocus();
+    tik->setBoxText(typed);
+    child<QLineEdit>(u"TextJudge"_s)->setFocus();
+  };
+  leaveWith(u"5"_s);
+  ASSERT_EQ(child<QLabel>(u"LabelLakoh"_s)->text(), u"ביטוח חברה"_s);
+  ASSERT_FALSE(child<QLabel>(u"LabelHiav"_s)->text().isEmpty());
+  for (const QString& typed : {u"123"_s, u"0"_s}) {
+    leaveWith(u"5"_s);
+    leaveWith(typed);
+    for (const char* name : {"LabelLakoh", "LabelAdv", "LabelZoci", "LabelHiav"})
+      EXPECT_EQ(child<QLabel>(QString::fromLatin1(name))->text(), QString()) << name << " after " << typed.toStdString();
+  }
+}
+
 TEST_F(DiaryWindowsTest, NoticeListsDueRemindersAndDoneTakesTickedRowsOff) {
   for (int i = 0; i < 2; ++i)
     mainSql(
@@ -221,6 +247,45 @@ TEST_F(DiaryWindowsTest, IndexDoneAndCalendarDay) {
   index->action(u"Done"_s);
   EXPECT_EQ(count(u"Simon1 = '1'"_s), 1);
   EXPECT_EQ(index->grid()->model()->rowCount(), 0);  // the open entries only
+}
+
+// The details under the index belong to the current reminder alone: one without a court or a
+// reminder date shows none (not those of the row shown before it), and an index left empty
+// shows no reminder's details at all.
+TEST_F(DiaryWindowsTest, TheIndexDetailsShowTheCurrentReminderOnly) {
+  mainSql(u"INSERT INTO SOGBITMISHPT (CODE, NAME) VALUES ('05', 'שלום חיפה')"_s);
+  mainSql(
+      u"INSERT INTO DIARY (NUM, TikNum, SOG, TAR, Time, REM_TAR, REM_TIME, SOGBITMISH, JUDGENAME, Memo, Simon1, AIMDA) "
+      "VALUES (1, '000000', '00', '2024-03-05', '08:00:00', '2024-03-04', '09:15:00', '05', 'כהן', 'דיון', '0', '01'),"
+      " (2, '000000', '00', '2024-03-05', '10:00:00', NULL, NULL, NULL, NULL, 'שיחה', '0', '01')"_s);
+  WindowRegistry::open(u"FormIndexDiary"_s, WindowRequest{nullptr, u"day"_s, {}, nullptr, QDate(2024, 3, 5)});
+  FormIndexDiary* index = loadedForm<FormIndexDiary>();
+  ASSERT_NE(index, nullptr);
+  ASSERT_TRUE(test::waitForTimers());
+  auto label = [&](const char* name) { return index->findChild<QLabel*>(QString::fromLatin1(name))->text(); };
+  auto memo = [&] { return index->findChild<QPlainTextEdit*>(u"TextMemo"_s)->toPlainText(); };
+  ASSERT_EQ(index->CurDiaryNum(), 1);
+  EXPECT_EQ(label("LabelCourt"), u"שלום חיפה"_s);
+  EXPECT_EQ(label("LabelRemDate"), u"04/03/2024"_s);
+  EXPECT_EQ(label("LabelRemTime"), u"09:15"_s);
+
+  index->grid()->setCurrentIndex(index->grid()->model()->index(1, 0));
+  ASSERT_TRUE(test::waitForTimers());
+  ASSERT_EQ(index->CurDiaryNum(), 2);
+  EXPECT_EQ(label("LabelCourt"), QString());
+  EXPECT_EQ(label("LabelRemDate"), QString());
+  EXPECT_EQ(label("LabelRemTime"), QString());
+  EXPECT_EQ(label("LabelJudge"), QString());
+  EXPECT_EQ(memo(), u"שיחה"_s);
+
+  index->action(u"Done"_s);
+  index->action(u"Done"_s);
+  ASSERT_TRUE(test::waitForTimers());
+  ASSERT_EQ(index->grid()->model()->rowCount(), 0);
+  EXPECT_EQ(index->CurDiaryNum(), 0);
+  for (const char* name : {"LabelCourt", "LabelRemDate", "LabelRemTime", "LabelJudge"})
+    EXPECT_EQ(label(name), QString()) << name;
+  EXPECT_EQ(memo(), QString());
 }
 
 // What the office asks of a reminder it was shown, and what each leaves of the reminder (number 2:
@@ -384,6 +449,29 @@ TEST_F(DiaryWindowsTest, ExecutionRemindersMarkWithF9) {
   EXPECT_EQ(OpenQuery(context().paths.KontMdbPath, u"SELECT TIK_NUM FROM REMIND WHERE SIMON = '*'"_s)
                 .text(u"TIK_NUM"_s),
             u"0100000002"_s);
+}
+
+// The workstation shown under the execution-office reminders is the current row's: a row that
+// names none shows none, not the workstation of the row shown before it.
+TEST_F(DiaryWindowsTest, ExecutionRemindersShowTheCurrentRowsWorkstationOnly) {
+  mainSql(u"INSERT INTO AIMDA (AIMDA, Aimda_Name) VALUES ('88', 'עמדת קבלה')"_s);
+  kontSql(
+      u"INSERT INTO REMIND (TIK_NUM, TAR, TIME, REM, AIMDA_NUM) VALUES ('0100000001', '2024-03-10', '10:00:00', 'x', '88'),"
+      " ('0100000002', '2024-03-10', '11:00:00', 'y', NULL)"_s);
+  const Recordset due = DueExecReminderRows(context().paths.KontMdbPath, QDate(2024, 3, 10), true, u"01"_s);
+  WindowRegistry::open(u"FormTReminds"_s, WindowRequest{nullptr, u"due"_s, {}, &due});
+  FormTReminds* form = loadedForm<FormTReminds>();
+  ASSERT_NE(form, nullptr);
+  ASSERT_EQ(form->grid()->model()->rowCount(), 2);
+  auto* name = form->findChild<QLabel*>(u"LabelAimdaName"_s);
+  form->grid()->setCurrentIndex(form->grid()->model()->index(1, 0));
+  ASSERT_TRUE(test::waitForTimers());
+  form->grid()->setCurrentIndex(form->grid()->model()->index(0, 0));
+  ASSERT_TRUE(test::waitForTimers());
+  EXPECT_EQ(name->text(), u"עמדת קבלה"_s);
+  form->grid()->setCurrentIndex(form->grid()->model()->index(1, 0));
+  ASSERT_TRUE(test::waitForTimers());
+  EXPECT_EQ(name->text(), QString());
 }
 
 // An entry opened for a change as the office opens it, its remarks typed over.

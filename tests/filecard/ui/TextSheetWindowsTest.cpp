@@ -220,5 +220,34 @@ TEST_F(TextSheetWindowsTest, TheSheetShowsTheTickedSectionsAndIsCopiedFoundAndPr
   EXPECT_TRUE(alive.isNull());
 }
 
+// A printed sheet keeps its long lines on the paper: the judgment's line of courts and kinds is
+// wider than a sheet, and goes on under itself rather than off the sheet's edge.
+TEST_F(TextSheetWindowsTest, APrintedSheetKeepsItsLongLinesOnThePaper) {
+  mainSql(u"INSERT INTO SOGBITMISHPT (CODE, NAME) VALUES ('05', 'בית משפט השלום בתל אביב יפו')"_s);
+  mainSql(u"INSERT INTO SOGTIKBITMISHPT (CODE, NAME) VALUES ('03', 'תביעה אזרחית בסדר דין מהיר')"_s);
+  mainSql(
+      u"INSERT INTO PSKDIN (TikNum, TIKBITMISH, Year, KISHOR_AVODA, TARPSK, SOGBITMISHPT, SOGTIKBITMISHPT, CODEPSK)"
+      " VALUES ('000003', 123456, '2023', '1234567890', '2023-06-15', '05', '03', 1)"_s);
+  context().file.CurTikNum = u"000003"_s;
+  context().file.CurSogTik = u"03"_s;
+  FormQuery1Select* chooser = openChooser();
+  for (int i = 0; i < 8; ++i) chooser->CheckSel[i]->setChecked(i == 4);
+  chooser->CmdView->click();
+  settle();
+  FormQuery1* sheet = loadedForm<FormQuery1>();
+  ASSERT_NE(sheet, nullptr);
+  const QString pdf = path(u"judgment.pdf"_s);
+  FormQuery1::printDialog() = [&](QPrinter& printer, QWidget*, bool) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    return true;
+  };
+  sheet->QueryPrint();
+  const QString printed = test::pdfText(pdf);
+  for (const QString& word : {u"מהיר"_s, u"יפו"_s, u"אזרחי"_s}) EXPECT_TRUE(printed.contains(word)) << word.toStdString();
+  EXPECT_EQ(test::pdfWordsOffTheSheet(pdf, 2100), QStringList());
+}
+
 }  // namespace
 }  // namespace gvia

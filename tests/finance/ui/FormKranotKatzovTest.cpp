@@ -226,6 +226,28 @@ TEST_F(FormKranotKatzovTest, UpdateRewritesOnlyTheChosenRowAndEmptiesAnEmptiedRe
   EXPECT_EQ(form->currentRow().text(u"NUMINTIK"_s), u"02"_s);
 }
 
+// An update given up with "ביטול" shows the row as stored again: a remark typed into a row
+// without one, or a method chosen for a row without one, is not left in the boxes for the next
+// update to save.
+TEST_F(FormKranotKatzovTest, ACancelledUpdateLeavesNothingTypedForTheNextSave) {
+  addRow(u"01"_s, QVariant(), QVariant());
+  FormKranotKatzov* form = open();
+  form->CmdUp_Click();
+  form->TextRem->setPlainText(u"טיוטה שבוטלה"_s);
+  form->ComboHeshov->setCurrentIndex(3);
+  form->TextAhozRibit->setText(u"5.50"_s);
+  form->TextMitstarif->setText(u"12"_s);
+  form->CmdCancel_Click();
+  EXPECT_EQ(form->TextRem->toPlainText(), QString());
+  EXPECT_EQ(form->ComboHeshov->currentIndex(), 0);
+  EXPECT_EQ(form->TextAhozRibit->text(), u"0.00"_s);
+
+  form->CmdUp_Click();
+  form->TextSchom->setText(u"250.00"_s);
+  form->CmdSave_Click();
+  EXPECT_EQ(rows(u"NUMINTIK, SCHOM, SHITAHISH, REM"_s), QStringList{u"01|250|0|<null>"_s});
+}
+
 TEST_F(FormKranotKatzovTest, WithoutBankTablesNoTableIsWritten) {
   mainSql(u"DELETE FROM TAVLATBANK"_s);
   FormKranotKatzov* form = open();

@@ -127,6 +127,8 @@ TEST_F(GeneralFilesReportTest, FiltersSelectFilesWithBoundValues) {
       {"client", with([](auto& c) { c.lakohNum = u"000001 - x"_s; }), {u"000001"_s, u"000002"_s}},
       {"type", with([](auto& c) { c.sogTik = u"07-קבוע"_s; }), {u"000003"_s}},
       {"status", with([](auto& c) { c.status = 1; }), {u"000003"_s}},
+      // A file whose status was never written shows as active on its card.
+      {"active, no status written", with([](auto& c) { c.status = 0; }), {u"000001"_s, u"000004"_s}},
       {"office", with([](auto& c) { c.lishka = u"01-תל אביב"_s; }), {u"000001"_s, u"000002"_s}},
       {"link with a quote", with([](auto& c) { c.kishor = u"K'1"_s; }), {u"000001"_s}},
       {"action code", with([](auto& c) { c.peolaCode = u"040 - שכט"_s; }), {u"000003"_s}},

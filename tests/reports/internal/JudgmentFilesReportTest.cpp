@@ -81,6 +81,8 @@ TEST_F(JudgmentFilesReportTest, EachRowShowsItsOwnJudgmentsBalanceAndNothingIsSt
 }
 
 TEST_F(JudgmentFilesReportTest, FiltersAreExactAndBound) {
+  mainSql(u"UPDATE TIKIM SET SIMON1 = NULL WHERE TikNum = '000012'"_s);
+  mainSql(u"UPDATE TIKIM SET SIMON1 = ' ' WHERE TikNum = '000010'"_s);
   struct Case {
     const char* name;
     JudgmentFilesChoice choice;
@@ -94,6 +96,8 @@ TEST_F(JudgmentFilesReportTest, FiltersAreExactAndBound) {
   const Case cases[] = {
       {"client", with([](auto& c) { c.lakohNum = u"000002"_s; }), {u"000011"_s, u"000011"_s}},
       {"status 6", with([](auto& c) { c.status = 6; }), {u"000011"_s, u"000011"_s}},
+      // A file whose status was never written (Null, blank) shows as active on its card.
+      {"active", with([](auto& c) { c.status = 0; }), {u"000010"_s, u"000010"_s, u"000012"_s}},
       {"office", with([](auto& c) { c.lishka = u"01-תל אביב"_s; }), {u"000010"_s, u"000010"_s, u"000012"_s}},
       {"link exact", with([](auto& c) { c.kishor = u"K1"_s; }), {u"000010"_s, u"000010"_s}},
       {"link with a quote", with([](auto& c) { c.kishor = u"K'1"_s; }), {}},
