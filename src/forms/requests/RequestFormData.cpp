@@ -52,6 +52,18 @@ int FillTofisToMany(const TofisFilter& f) {
   // The ranges go by number, however the boxes were left ("12", "000012"): a file or debtor
   // number is the same number whatever zeros pad it.
   auto number = [](const QString& box) { return qint64(leadingValue(box)); };
+  // An identity number is the same number with or without its leading zeros ("012345678" is
+  // kept by one window and typed "12345678" in another); a box of zeros matches as typed.
+  auto idMatch = [&](const QString& column, const QString& typed, QVariantList& params) {
+    QString key = typed.trimmed();
+    while (key.startsWith(u'0')) key.remove(0, 1);
+    if (key.isEmpty()) {
+      params << typed.trimmed();
+      return column + u" = ?"_s;
+    }
+    params << key;
+    return u"ltrim(trim(%1), '0') = ?"_s.arg(column);
+  };
   QString sql = u"SELECT TIKIM.TikNum AS TIK, HIAVIM.NUMINTIK AS HIAV"
                 " FROM TIKIM INNER JOIN HIAVIM ON TIKIM.TikNum = HIAVIM.TIKNUM"
                 " WHERE CAST(TIKIM.TikNum AS INTEGER) BETWEEN ? AND ?"_s;
@@ -62,8 +74,7 @@ int FillTofisToMany(const TofisFilter& f) {
   }
   QString zoci = u"ZOCIM.TIKNUM = TIKIM.TikNum"_s;
   if (f.zocim == By::Id) {
-    zoci += u" AND ZOCIM.ID = ?"_s;
-    params << f.zociId;
+    zoci += u" AND "_s + idMatch(u"ZOCIM.ID"_s, f.zociId, params);
   } else if (f.zocim == By::Name) {
     zoci += u" AND ZOCIM.LNAME = ? AND ZOCIM.FNAME = ?"_s;
     params << f.zociLName << f.zociFName;
@@ -75,8 +86,7 @@ int FillTofisToMany(const TofisFilter& f) {
     sql += u" AND CAST(HIAVIM.NUMINTIK AS INTEGER) BETWEEN ? AND ?"_s;
     params << number(f.fromHiav) << number(f.toHiav);
   } else if (f.hiavim == By::Id) {
-    sql += u" AND HIAVIM.ID = ?"_s;
-    params << f.hiavId;
+    sql += u" AND "_s + idMatch(u"HIAVIM.ID"_s, f.hiavId, params);
   } else if (f.hiavim == By::Name) {
     sql += u" AND HIAVIM.LNAME = ? AND HIAVIM.FNAME = ?"_s;
     params << f.hiavLName << f.hiavFName;
