@@ -979,6 +979,42 @@ TEST_F(FileCardTest, DocumentsAreCreatedAttachedAndUpdatedFromTheCard) {
   EXPECT_EQ(subjectOf(fileName).toString(), u"<no row>"_s);
 }
 
+// The details window still open on a document's details, "New" on the card starts a new
+// document with nothing of the other: its own number and name, an empty subject, all boxes open.
+TEST_F(FileCardTest, ANewDocumentTakesNothingOfTheDocumentTheWindowShowedBefore) {
+  context().login.WorkDate = QDate(2024, 7, 1);
+  FormQuery2* card = open(u"000001"_s, u"03"_s);
+  auto press = [&](const QString& tag) {
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    card->ToolbarDocs->findChild<QAction*>(tag)->trigger();
+  };
+  press(u"New"_s);
+  FormDoc* doc = loadedForm<FormDoc>();
+  ASSERT_NE(doc, nullptr);
+  doc->TextYes[2]->setText(u"מכתב ללקוח"_s);
+  doc->Save();
+  ASSERT_EQ(card->ListViewDocuments->topLevelItemCount(), 1);
+
+  card->ListViewDocuments->setCurrentItem(card->ListViewDocuments->topLevelItem(0));
+  press(u"Edit"_s);
+  doc = loadedForm<FormDoc>();
+  ASSERT_NE(doc, nullptr);
+  ASSERT_EQ(doc->TextYes[2]->text(), u"מכתב ללקוח"_s);
+  press(u"New"_s);
+  doc = loadedForm<FormDoc>();
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(doc->MyAction, u"New"_s);
+  EXPECT_EQ(doc->TextYes[0]->text(), u"0002"_s);
+  EXPECT_EQ(doc->TextYes[1]->text(), u"0002"_s);
+  EXPECT_EQ(doc->TextYes[2]->text(), QString());
+  EXPECT_TRUE(doc->TextYes[1]->isEnabled());
+  doc->Save();
+  const Recordset rs = Database::open(context().paths.MainMdbPath)
+                           .query(u"SELECT DOC_TEUR FROM DOCS WHERE FILE_NAME = '0002.docx'"_s);
+  ASSERT_EQ(rs.recordCount(), 1);
+  EXPECT_TRUE(rs.value(u"DOC_TEUR"_s).isNull()) << rs.text(u"DOC_TEUR"_s).toStdString();
+}
+
 TEST_F(FileCardTest, EditingToolbarDeletesTheSelectedPartyAndAction) {
   mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME) VALUES ('000001','01','א'), ('000001','02','ב')"_s);
   FormQuery2* card = open(u"000001"_s, u"03"_s);
