@@ -128,12 +128,17 @@ RashotShedorResult ImportRashotShedor(const QString& mainPath, const XlsSheet& s
     const int sheetRow = int(i) + 2;  // the titles are the sheet's first row
     const QVariant kishor = textOrNull(row.value(1), 12);
     const QVariant sum = row.value(20).isNull() ? QVariant() : QVariant(*cellNumber(row.value(20)).value);
+    // The debtor's identity number is the same with or without its leading zeros: a list that
+    // holds it as a number drops them, the next one may hold it as text.
+    QString idKey = cellText(row.value(6)).trimmed();
+    while (idKey.startsWith(u'0')) idKey.remove(0, 1);
     const QVariant madeBefore = db.scalar(
         u"SELECT t.TikNum FROM TIKIM t JOIN HIAVIM h ON h.TIKNUM = t.TikNum AND h.NUMINTIK = '01'"
         " LEFT JOIN KRANOT_KATZOV k ON k.TIKNUM = t.TikNum AND k.NUMINTIK = '01'"
-        " WHERE t.Sog_Tik = '07' AND t.LAKOHNUM = ? AND t.KISHOR IS ? AND h.ID IS ? AND k.SCHOM IS ?"
+        " WHERE t.Sog_Tik = '07' AND t.LAKOHNUM = ? AND t.KISHOR IS ?"
+        " AND ifnull(ltrim(trim(h.ID), '0'), '') = ? AND k.SCHOM IS ?"
         " ORDER BY t.TikNum LIMIT 1"_s,
-        {lakohNum, kishor, textOrNull(row.value(6)), sum});
+        {lakohNum, kishor, idKey, sum});
     if (madeBefore.isValid()) {
       result.skipped << RashotShedorSkip{sheetRow, kishor.toString(), madeBefore.toString()};
       continue;

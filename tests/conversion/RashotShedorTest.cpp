@@ -178,6 +178,37 @@ TEST_F(RashotShedorTest, ASecondWorkstationImportingMeanwhileIsRefusedAndEachRow
             QStringList{u"%1/%1"_s.arg(debtors)});
 }
 
+// A row taken in by an earlier import is not taken again when the next list holds the debtor's
+// identity number with the leading zero the first one dropped (a number cell, then a text
+// cell), and the other way round; another debtor's number is another row.
+TEST_F(RashotShedorTest, ARowTakenBeforeIsKnownWhateverZerosLeadItsIdentityNumber) {
+  mainSql(u"INSERT INTO LAKOH (NUM, LNAME) VALUES ('000007', 'רשות')"_s);
+  auto sheetOf = [](const QList<QVariant>& ids) {
+    XlsSheet sheet;
+    for (int c = 0; c < kRashotShedorColumns; ++c) sheet.titles << u"col%1"_s.arg(c);
+    for (int i = 0; i < ids.size(); ++i) {
+      QVariantList row(kRashotShedorColumns);
+      row[1] = u"K%1"_s.arg(i);
+      row[6] = ids[i];
+      row[20] = 100.0 + i;
+      row[21] = QDate(2006, 3, 1);
+      sheet.rows << row;
+    }
+    return sheet;
+  };
+  const RashotShedorResult first =
+      ImportRashotShedor(mainDb(), sheetOf({12345678.0, u"023456789"_s}), u"000007"_s, u"000001"_s, 0);
+  EXPECT_EQ(first.created, 2);
+  const RashotShedorResult again =
+      ImportRashotShedor(mainDb(), sheetOf({u"012345678"_s, 23456789.0}), u"000007"_s, u"000001"_s, 0);
+  EXPECT_EQ(again.created, 0);
+  EXPECT_EQ(again.skipped.size(), 2);
+  const RashotShedorResult other =
+      ImportRashotShedor(mainDb(), sheetOf({u"012345679"_s}), u"000007"_s, u"000001"_s, 0);
+  EXPECT_EQ(other.created, 1);
+  EXPECT_EQ(rows(u"SELECT COUNT(*) FROM TIKIM WHERE Sog_Tik = '07'"_s), QStringList{u"3"_s});
+}
+
 TEST_F(RashotShedorTest, TheComposedAddressTakesItsPartsOnlyWhenThere) {
   struct Case {
     const char* name;
