@@ -500,7 +500,7 @@ TEST_F(HapoalimTest, ASecondWorkstationSendingMeanwhileIsRefusedAndTheFirstSendA
                                           "20140312" "0905" "0000001" "2",
                                       60);
   const QByteArray trailer = QByteArray("00123" "01234" "50999" "123456789") + QByteArray(16, '9') +
-                             "000000014" "000000002" "\r\n";
+                             "000000015" "000000002" "\r\n";
   EXPECT_EQ(unzip(path(u"dest/hb001123.zip"_s), u"hb001123.txt"_s).toStdString(),
             (header + expectedRecords() + expectedMailLines() + trailer).toStdString());
   EXPECT_EQ(Database::open(bpl_).scalar(u"SELECT count(*) FROM SENDS"_s).toInt(), 1);
