@@ -1015,6 +1015,29 @@ TEST_F(FileCardTest, ANewDocumentTakesNothingOfTheDocumentTheWindowShowedBefore)
   EXPECT_TRUE(rs.value(u"DOC_TEUR"_s).isNull()) << rs.text(u"DOC_TEUR"_s).toStdString();
 }
 
+// The attach window still open from one file and opened again for another: the file chosen,
+// its subject and the deletion of its source stay with the first file; opened again for the
+// same file, what was typed stays.
+TEST_F(FileCardTest, TheAttachWindowOpenedForAnotherFileKeepsNothingOfTheFirst) {
+  FormAttachFiles* attach = formInstance<FormAttachFiles>();
+  const QString folder = context().paths.DocumentsPath;
+  attach->OpenFor({45, u"000001"_s, folder + u"/000001"_s});
+  attach->TextYes[0]->setText(path(u"outside/"_s));
+  attach->TextYes[1]->setText(u"scan.pdf"_s);
+  attach->TextYes[2]->setText(u"סריקה של תיק 1"_s);
+  attach->CheckDelFileAfter->setChecked(true);
+  attach->OpenFor({45, u"000001"_s, folder + u"/000001"_s});
+  EXPECT_EQ(attach->TextYes[1]->text(), u"scan.pdf"_s);
+  EXPECT_EQ(attach->TextYes[2]->text(), u"סריקה של תיק 1"_s);
+  attach->OpenFor({45, u"000002"_s, folder + u"/000002"_s});
+  EXPECT_EQ(attach->LabelTikNum->text(), u"000002"_s);
+  EXPECT_EQ(attach->TextYes[1]->text(), QString());
+  EXPECT_EQ(attach->TextYes[2]->text(), QString());
+  EXPECT_FALSE(attach->CheckDelFileAfter->isChecked());
+  EXPECT_EQ(attach->TextYes[0]->text(), path(u"outside/"_s)) << "the folder looked in stays";
+  attach->close();
+}
+
 TEST_F(FileCardTest, EditingToolbarDeletesTheSelectedPartyAndAction) {
   mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME) VALUES ('000001','01','א'), ('000001','02','ב')"_s);
   FormQuery2* card = open(u"000001"_s, u"03"_s);
