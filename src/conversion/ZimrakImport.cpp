@@ -159,10 +159,18 @@ class ExportFile {
     db_.exec(u"UPDATE PSKDIN SET %1 = ? WHERE TikNum = ?"_s.arg(quoteName(field)), {v, ImportTikNum});
   }
   // The client of the person read last: found by last and first name, or added under the
-  // number one above the highest client number.
+  // number one above the highest client number. Two people of one name are two clients: a
+  // client whose identity number differs from the person's (leading zeros aside) is another
+  // one; a client or a person without an identity number is taken by the name, the client of
+  // the same number first.
   QString clientOfPerson() {
-    const QVariant found = db_.scalar(u"SELECT NUM FROM LAKOH WHERE LNAME IS ? AND FNAME IS ? ORDER BY NUM"_s,
-                                      {PersonLName, PersonFName});
+    QString key = PersonId.trimmed();
+    while (key.startsWith(u'0')) key.remove(0, 1);
+    const QVariant found = db_.scalar(
+        u"SELECT NUM FROM LAKOH WHERE LNAME IS ? AND FNAME IS ?"
+        " AND (? = '' OR ifnull(ltrim(trim(ID), '0'), '') IN ('', ?))"
+        " ORDER BY ifnull(ltrim(trim(ID), '0'), '') = ? DESC, NUM"_s,
+        {PersonLName, PersonFName, key, key, key});
     if (found.isValid()) return found.toString();
     const qint64 highest =
         db_.scalar(u"SELECT MAX(CAST(NUM AS INTEGER)) FROM LAKOH WHERE NUM GLOB '[0-9]*'"_s).toLongLong();

@@ -431,6 +431,37 @@ TEST_F(ZimrakImportTest, LayoutBGivesTheFileToItsMainCreditorsClient) {
   EXPECT_EQ(rows(u"SELECT NUM, LNAME FROM LAKOH"_s), QStringList{u"000007|כהן"_s});
 }
 
+// Two people of one name are two clients: a client of the creditor's name whose identity
+// number is another's does not take the file; the one of the creditor's number does, leading
+// zeros aside, and so does a client of that name without a number.
+TEST_F(ZimrakImportTest, TheClientOfTheCreditorIsFoundByNameAndIdentityNumber) {
+  struct Case {
+    const char* why;
+    const char* clients;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"another's number only: a new client", "('000007', 'כהן', 'משה', '987654321')", "000008"},
+      {"the creditor's number with a leading zero",
+       "('000007', 'כהן', 'משה', '987654321'), ('000009', 'כהן', 'משה', '023456789')", "000009"},
+      {"a client of the name without a number", "('000007', 'כהן', 'משה', NULL)", "000007"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const Database db = Database::open(mainDb());
+    for (const char* table : {"TIKIM", "ZOCIM", "HIAVIM", "PEOLOT", "LAKOH"})
+      db.exec(u"DELETE FROM "_s + QLatin1StringView(table));
+    db.exec(u"INSERT INTO LAKOH (NUM, LNAME, FNAME, ID) VALUES "_s + QString::fromUtf8(c.clients));
+    QList<QByteArray> lines(6);
+    lines[0] = "12345," + dos(u"פ"_s) + ",01,15/03/2004";
+    lines[1] = dos(u"כהן"_s) + "," + dos(u"משה"_s) + ",23456789," + dos(u"תל אביב"_s);
+    lines[4] = dos(u"לוי"_s) + "," + dos(u"דוד"_s) + ",111";
+    const ZimrakOutcome out = importer().importExportFile(write(u"12345.tik"_s, join(lines)));
+    ASSERT_EQ(out.kind, Kind::Imported) << out.reason.toStdString();
+    EXPECT_EQ(rows(u"SELECT LAKOHNUM FROM TIKIM"_s), QStringList{QString::fromLatin1(c.expected)});
+  }
+}
+
 TEST_F(ZimrakImportTest, LayoutIsChosenByTheSixthCharacterAndTheFilterByTheNameStart) {
   EXPECT_TRUE(ZimrakImporter::isLayoutB("12345,x"));
   EXPECT_FALSE(ZimrakImporter::isLayoutB("123456"));

@@ -79,7 +79,8 @@ class Gatherer {
     }
     tx.commit();
     HapGatherResult result{total, {}, {}};
-    for (const QString& tik : zeroIndexFiles_) result.zeroIndexWarnings << ZeroIndexWarningText(tik);
+    for (const QString& tik : zeroIndexFiles_) result.revaluationWarnings << ZeroIndexWarningText(tik);
+    result.revaluationWarnings << spanWarnings_;
     // The client's files of a type the bank's file kinds do not hold (a bank file, a general
     // file) are not sent: the report names each of them.
     const Recordset others = main_.query(
@@ -221,7 +222,18 @@ class Gatherer {
   double court(double sum, const QDate& date, const QDate& judgmentDate = {}) {
     const Revaluation r = RevalueCourtInterest(*in_.rates, sum, date, in_.workDate, judgmentDate, in_.switches);
     if (r.zeroIndexLinks > 0 && !zeroIndexFiles_.contains(tik_)) zeroIndexFiles_ << tik_;
+    noteWarnings(r.warnings);
     return r.value;
+  }
+
+  // Days the rate tables do not cover are sent without their interest: each such warning is
+  // named once with its file, so that the office knows which sums went to the bank short.
+  void noteWarnings(const QList<RevaluationWarning>& warnings) {
+    for (const RevaluationWarning& w : warnings) {
+      if (w.kind == RevaluationWarning::Kind::ZeroIndex) continue;  // told per file above
+      const QString line = u"תיק %1: %2"_s.arg(tik_, w.text(tik_));
+      if (!spanWarnings_.contains(line)) spanWarnings_ << line;
+    }
   }
 
   // A sum always revalued by court interest (movements, cheques): its sign and amount when it
@@ -379,7 +391,9 @@ class Gatherer {
       problems_ << u"%1: לא נקבע מספר חודשים לצבירת הריבית."_s.arg(debt);
       return std::nullopt;
     }
-    return RevalueBankTable(*in_.rates, sum, date, in_.workDate, table, wholeMonths).value;
+    const Revaluation r = RevalueBankTable(*in_.rates, sum, date, in_.workDate, table, wholeMonths);
+    noteWarnings(r.warnings);
+    return r.value;
   }
 
   const HapGatherInput& in_;
@@ -390,6 +404,7 @@ class Gatherer {
   QStringList problems_;
   QString tik_;
   QStringList zeroIndexFiles_;
+  QStringList spanWarnings_;
 };
 
 }  // namespace

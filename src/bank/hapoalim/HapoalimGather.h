@@ -27,8 +27,9 @@ struct HapGatherInput {
 
 struct HapGatherResult {
   int files = 0;
-  // One warning for each file whose revaluation met a price index of 0 (that span unlinked).
-  QStringList zeroIndexWarnings;
+  // One warning for each file whose revaluation met a price index of 0 (that span unlinked),
+  // then one for each span of days the rate tables do not cover, named with its file.
+  QStringList revaluationWarnings;
   // The client's files of a type the bank's file kinds do not hold (77, the general types), each
   // named with its type: they are not sent.
   QStringList leftOut;

@@ -263,7 +263,7 @@ HapSendResult SendBankHapoalem(const HapSendRequest& r, const SecretStore& store
   RecordSend(r.bplPath, record);
   made.keep();
 
-  result.zeroIndexWarnings = gathered.zeroIndexWarnings;
+  result.revaluationWarnings = gathered.revaluationWarnings;
   result.leftOut = gathered.leftOut;
   result.archivePath = archivePath;
   result.copyPath = copyPath;

@@ -48,7 +48,8 @@ struct HapSendResult {
   QString copyPath;     // in the destination folder
   int records = 0;
   int mailLines = 0;
-  QStringList zeroIndexWarnings;  // files revalued with a price index of 0 somewhere
+  // Files revalued with a price index of 0 somewhere, and days without a rate, by file.
+  QStringList revaluationWarnings;
   QStringList leftOut;            // the client's files of types the bank does not take, named
 };
 

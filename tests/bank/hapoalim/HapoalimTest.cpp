@@ -330,6 +330,32 @@ TEST_F(HapoalimTest, ACourtInterestPrincipalIsSentRevaluedAsTheFileCardRevaluesI
   }
 }
 
+// A sum revalued over days the rate tables do not cover goes to the bank without their interest:
+// the send names each such file and span, by court interest and by a bank table alike, and a
+// file whose days are all covered is not named.
+TEST_F(HapoalimTest, DaysWithoutARateAreNamedWithTheirFile) {
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM) VALUES ('000091', '03', '000777'),"
+          " ('000092', '03', '000777'), ('000093', '03', '000777')"_s);
+  mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SOGKRN, SCHOM, TARKEREN, SHITATHISHOV, TAVLARIB, JoinMonths)"
+          " VALUES ('000091', '01', '01', 1000, '2010-06-01', 0, NULL, NULL),"
+          " ('000092', '01', '01', 1000, '2010-06-01', 2, '05', '1'),"
+          " ('000093', '01', '01', 1000, '2013-06-01', 0, NULL, NULL)"_s);
+  const HapGatherResult result = gather();
+  const QString all = result.revaluationWarnings.join(u'\n');
+  auto named = [&](const QString& tik) {
+    QStringList lines;
+    for (const QString& w : result.revaluationWarnings)
+      if (w.startsWith(u"תיק "_s + tik)) lines << w;
+    return lines;
+  };
+  ASSERT_EQ(named(u"000091"_s).size(), 1) << all.toStdString();
+  EXPECT_TRUE(named(u"000091"_s).first().contains(u"הריבית הפסוקה"_s)) << all.toStdString();
+  EXPECT_TRUE(named(u"000091"_s).first().contains(u"01/06/2010"_s)) << all.toStdString();
+  ASSERT_EQ(named(u"000092"_s).size(), 1) << all.toStdString();
+  EXPECT_TRUE(named(u"000092"_s).first().contains(u"של הבנק 05"_s)) << all.toStdString();
+  EXPECT_TRUE(named(u"000093"_s).isEmpty()) << all.toStdString();
+}
+
 // The running number must be above the last one sent: the same number or a lower one is
 // refused, naming the next free one.
 TEST_F(HapoalimTest, ARunningNumberAlreadySentIsRefused) {

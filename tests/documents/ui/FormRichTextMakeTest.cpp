@@ -193,6 +193,48 @@ TEST_F(FormRichTextMakeTest, AYesThatWritesNothingKeepsTheEdits) {
   }
 }
 
+// Loading another template over edits not saved asks first: Yes writes the edits to the file
+// they belong to and loads; No loads and drops them; a Yes that wrote nothing keeps them.
+TEST_F(FormRichTextMakeTest, LoadingOverEditsNotSavedAsksFirst) {
+  const QString other = templateFile(u"אחר.rtf"_s);
+  {
+    QTextDocument doc;
+    doc.setPlainText(u"תבנית אחרת"_s);
+    saveRtfFile(other, doc);
+  }
+  const struct {
+    const char* name;
+    int answer;
+    QString savePath;
+    const char* shown;    // the text in the editor afterwards
+    const char* written;  // what the save path holds afterwards ("" nothing)
+  } ways[] = {
+      {"yes, saved", MsgYes, templateFile(u"טיוטה.rtf"_s), "תבנית אחרת", "טיוטה"},
+      {"no", MsgNo, templateFile(u"לא.rtf"_s), "תבנית אחרת", ""},
+      {"yes, dialog cancelled", MsgYes, QString(), "טיוטה", ""},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    open();
+    type(u"טיוטה"_s);
+    answer_ = way.answer;
+    savePath_ = way.savePath;
+    openPath_ = other;
+    shown_.clear();
+    form_->Load();
+    const auto questions = std::count_if(shown_.cbegin(), shown_.cend(), [](const MsgRequest& r) {
+      return r.prompt == u"לא שמרת את השינויים . האם ברצונך לשמור כעת ?"_s;
+    });
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(form_->RichTextBox1->toPlainText(), QString::fromUtf8(way.shown));
+    if (!way.savePath.isEmpty())
+      EXPECT_EQ(QFileInfo::exists(way.savePath) ? readBack(way.savePath) : QString(), QString::fromUtf8(way.written));
+    answer_ = MsgNo;
+    form_->close();
+    deleteClosed();
+  }
+}
+
 TEST_F(FormRichTextMakeTest, FindSelectsAWholeWordOnlyAndThePlaceholderMenuHoldsTheSixteen) {
   open();
   type(u"ההתראה נשלחה. התראה שנייה"_s);

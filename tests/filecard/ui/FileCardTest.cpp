@@ -979,6 +979,65 @@ TEST_F(FileCardTest, DocumentsAreCreatedAttachedAndUpdatedFromTheCard) {
   EXPECT_EQ(subjectOf(fileName).toString(), u"<no row>"_s);
 }
 
+// The details window still open on a document's details, "New" on the card starts a new
+// document with nothing of the other: its own number and name, an empty subject, all boxes open.
+TEST_F(FileCardTest, ANewDocumentTakesNothingOfTheDocumentTheWindowShowedBefore) {
+  context().login.WorkDate = QDate(2024, 7, 1);
+  FormQuery2* card = open(u"000001"_s, u"03"_s);
+  auto press = [&](const QString& tag) {
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    card->ToolbarDocs->findChild<QAction*>(tag)->trigger();
+  };
+  press(u"New"_s);
+  FormDoc* doc = loadedForm<FormDoc>();
+  ASSERT_NE(doc, nullptr);
+  doc->TextYes[2]->setText(u"מכתב ללקוח"_s);
+  doc->Save();
+  ASSERT_EQ(card->ListViewDocuments->topLevelItemCount(), 1);
+
+  card->ListViewDocuments->setCurrentItem(card->ListViewDocuments->topLevelItem(0));
+  press(u"Edit"_s);
+  doc = loadedForm<FormDoc>();
+  ASSERT_NE(doc, nullptr);
+  ASSERT_EQ(doc->TextYes[2]->text(), u"מכתב ללקוח"_s);
+  press(u"New"_s);
+  doc = loadedForm<FormDoc>();
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(doc->MyAction, u"New"_s);
+  EXPECT_EQ(doc->TextYes[0]->text(), u"0002"_s);
+  EXPECT_EQ(doc->TextYes[1]->text(), u"0002"_s);
+  EXPECT_EQ(doc->TextYes[2]->text(), QString());
+  EXPECT_TRUE(doc->TextYes[1]->isEnabled());
+  doc->Save();
+  const Recordset rs = Database::open(context().paths.MainMdbPath)
+                           .query(u"SELECT DOC_TEUR FROM DOCS WHERE FILE_NAME = '0002.docx'"_s);
+  ASSERT_EQ(rs.recordCount(), 1);
+  EXPECT_TRUE(rs.value(u"DOC_TEUR"_s).isNull()) << rs.text(u"DOC_TEUR"_s).toStdString();
+}
+
+// The attach window still open from one file and opened again for another: the file chosen,
+// its subject and the deletion of its source stay with the first file; opened again for the
+// same file, what was typed stays.
+TEST_F(FileCardTest, TheAttachWindowOpenedForAnotherFileKeepsNothingOfTheFirst) {
+  FormAttachFiles* attach = formInstance<FormAttachFiles>();
+  const QString folder = context().paths.DocumentsPath;
+  attach->OpenFor({45, u"000001"_s, folder + u"/000001"_s});
+  attach->TextYes[0]->setText(path(u"outside/"_s));
+  attach->TextYes[1]->setText(u"scan.pdf"_s);
+  attach->TextYes[2]->setText(u"סריקה של תיק 1"_s);
+  attach->CheckDelFileAfter->setChecked(true);
+  attach->OpenFor({45, u"000001"_s, folder + u"/000001"_s});
+  EXPECT_EQ(attach->TextYes[1]->text(), u"scan.pdf"_s);
+  EXPECT_EQ(attach->TextYes[2]->text(), u"סריקה של תיק 1"_s);
+  attach->OpenFor({45, u"000002"_s, folder + u"/000002"_s});
+  EXPECT_EQ(attach->LabelTikNum->text(), u"000002"_s);
+  EXPECT_EQ(attach->TextYes[1]->text(), QString());
+  EXPECT_EQ(attach->TextYes[2]->text(), QString());
+  EXPECT_FALSE(attach->CheckDelFileAfter->isChecked());
+  EXPECT_EQ(attach->TextYes[0]->text(), path(u"outside/"_s)) << "the folder looked in stays";
+  attach->close();
+}
+
 TEST_F(FileCardTest, EditingToolbarDeletesTheSelectedPartyAndAction) {
   mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME) VALUES ('000001','01','א'), ('000001','02','ב')"_s);
   FormQuery2* card = open(u"000001"_s, u"03"_s);

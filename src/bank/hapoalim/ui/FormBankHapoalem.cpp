@@ -523,8 +523,12 @@ void FormBankHapoalem::CmdSend_Click() {
                  shown.join(u'\n'),
              u"תיקים שלא נשלחו"_s, msg::Exclamation);
     }
-    if (!result.zeroIndexWarnings.isEmpty())
-      MsgRtl(result.zeroIndexWarnings.join(u'\n'), u"מדדים שגויים"_s, msg::Exclamation);
+    if (!result.revaluationWarnings.isEmpty()) {
+      QStringList shown = result.revaluationWarnings.mid(0, 30);
+      if (result.revaluationWarnings.size() > shown.size())
+        shown << u"ועוד %1 אזהרות."_s.arg(result.revaluationWarnings.size() - shown.size());
+      MsgRtl(shown.join(u'\n'), u"מדדים שגויים"_s, msg::Exclamation);
+    }
     GetAdvInfo();
   } catch (const GviaError& e) {
     ProgressBar1->setVisible(false);

@@ -58,6 +58,13 @@ FormAttachFiles::FormAttachFiles(QWidget* parent) : QWidget(parent) {
 }
 
 void FormAttachFiles::OpenFor(const DocsOwner& owner) {
+  // Opened for another file while it still shows one: the chosen file, its subject and the
+  // deletion of its source were that file's, and are not attached to this one unseen.
+  if (owner.card != owner_.card || owner.tik != owner_.tik) {
+    TextYes[1]->clear();
+    TextYes[2]->clear();
+    CheckDelFileAfter->setChecked(false);
+  }
   owner_ = owner;
   LabelCard->setText(QString::number(owner.card));
   LabelTikNum->setText(owner.tik);

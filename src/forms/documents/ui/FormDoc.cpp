@@ -83,6 +83,8 @@ void FormDoc::OpenNew(const DocsOwner& owner) {
   ImageCombo1->setCurrentIndex(0);
   LabelFileType->setText(NewDocExtension(NewDocKind::Word));
   TextYes[3]->setText(QDir::toNativeSeparators(owner.folder) + QDir::separator());
+  // A new document has a subject of its own: the window may still show another document's.
+  TextYes[2]->clear();
   for (QWidget* w : {static_cast<QWidget*>(TextYes[0]), static_cast<QWidget*>(TextYes[1]),
                      static_cast<QWidget*>(ImageCombo1)})
     w->setEnabled(true);

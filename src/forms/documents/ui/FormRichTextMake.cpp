@@ -217,6 +217,9 @@ void FormRichTextMake::Load() {
   QTextDocument loaded;
   loaded.setDefaultFont(RichTextBox1->document()->defaultFont());
   if (!runReported([&] { loadRtfFile(file, &loaded); })) return;
+  // The loaded file takes the place of the text: edits not saved are offered for saving first,
+  // as New and closing offer them, and a Yes that wrote nothing keeps them in the editor.
+  if (changed() && offerSave() == Offer::NotSaved) return;
   RichTextBox1->setDocument(loaded.clone(RichTextBox1));
   lastDialogName_ = QFileInfo(file).fileName();
   currentFile_ = file;

@@ -48,6 +48,29 @@ void settle() {
 
 class FormAdvBankRecvTest : public FormTest<OfficeTest, FormAdvBankRecv> {};
 
+// The bank's message and the header's details are the bank's text: markup in them is shown as
+// written, never taken as formatting (nor as a picture to be fetched).
+TEST_F(FormAdvBankRecvTest, TheBanksTextsAreShownAsWritten) {
+  open();
+  const QString markup = u"<b>דחוף</b>"_s;
+  form_->LabelFile->setText(writeBankFile(
+      path(u"in.txt"_s), {bankHeader(), bankNewFile("1234567", "001"), bankMessage("1234567", "001", "007", markup),
+                          bankTrailer()}));
+  form_->CmdGet->click();
+  ASSERT_EQ(shown_.back().prompt, u"הקובץ נקלט בהצלחה!"_s);
+  ASSERT_EQ(form_->DataHodaot->rowCount(), 1);
+  const auto asRichText = [](const QLabel* label) {
+    return label->textFormat() == Qt::RichText ||
+           (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+  };
+  EXPECT_TRUE(Qt::mightBeRichText(form_->LabelHodaa->text())) << form_->LabelHodaa->text().toStdString();
+  EXPECT_FALSE(asRichText(form_->LabelHodaa));
+  for (int i = 0; i < 9; ++i) {
+    form_->LabelInform[i]->setText(markup);
+    EXPECT_FALSE(asRichText(form_->LabelInform[i])) << i;
+  }
+}
+
 TEST_F(FormAdvBankRecvTest, ReceivesAFileAndMarksTheMessagesTheUserIsOn) {
   open();
   // Nothing received yet: the labels stay empty and the query button does nothing.

@@ -994,6 +994,7 @@ class RequestListTest : public RequestFormsTest {
             {u"ג'ורג'"_s});
     mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, FNAME, Id, CITY, SIMON2) VALUES"
             " ('000300','01','אבו-ח׳ליל','סמיר',45678901,'עכו','X')"_s);
+    mainSql(u"UPDATE HIAVIM SET Id = '007654321' WHERE TIKNUM = '000200' AND NUMINTIK = '01'"_s);
     mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SOGKRN, SCHOM, TARKEREN) VALUES"
             " ('000300','01','01',980.25,'2024-03-05')"_s);
     BuildTofisToMany();
@@ -1051,6 +1052,24 @@ TEST_F(RequestListTest, TheListHoldsEachPairOnceAndMatchesNamesAsTyped) {
          f.zociId = u"66666666"_s;
        },
        {u"000123/01"_s, u"000123/02"_s}},
+      {"creditor by identity typed with its leading zero",
+       [](TofisFilter& f) {
+         f.zocim = By::Id;
+         f.zociId = u"066666666"_s;
+       },
+       {u"000123/01"_s, u"000123/02"_s}},
+      {"debtor by identity typed with its leading zero",
+       [](TofisFilter& f) {
+         f.hiavim = By::Id;
+         f.hiavId = u"045678901"_s;
+       },
+       {u"000300/01"_s}},
+      {"debtor by identity typed without the zero it is stored with",
+       [](TofisFilter& f) {
+         f.hiavim = By::Id;
+         f.hiavId = u"7654321"_s;
+       },
+       {u"000200/01"_s}},
       {"a quote in a name matches nothing and breaks nothing",
        [](TofisFilter& f) {
          f.zocim = By::Name;
