@@ -90,7 +90,7 @@ TEST_F(FilesByActionsTest, FileFiltersAreApplied) {
   const Case cases[] = {
       {"closed status", [](auto& c) { c.status = 1; }, {u"000002"_s}},
       // A file whose status was never written (here blank) shows as active on its card.
-      {"active status", [](auto& c) { c.status = 0; }, {u"000001"_s, u"000001"_s}},
+      {"active status", [](auto& c) { c.status = 0; }, {u"000001"_s, u"000001"_s, u"000003"_s}},
       {"type 08 only", [](auto& c) { c.sogim = {u"08"_s}; }, {u"000002"_s}},
       {"file numbers typed short", [](auto& c) { c.tikRange = {{u"2"_s, u"3"_s}}; }, {u"000002"_s, u"000003"_s}},
       {"execution numbers with dashes",
