@@ -6,6 +6,7 @@
 #include "core/data/Database.h"
 #include "core/data/RecordHelpers.h"
 #include "core/input/NumberText.h"
+#include "files/TikRecord.h"
 
 namespace gvia {
 
@@ -36,11 +37,11 @@ Conditions conditionsBesidesDate(const ClientFilesFilter& f) {
     c.sql += u" AND TIKIM.KISHOR = ?"_s;
     c.params << f.kishor;
   }
-  // The file's status is SIMON1, which the file window writes; the status text is only a copy
-  // that the balance run stores.
+  // The file's status is SIMON1, which the file window writes, read as the file card reads it;
+  // the status text is only a copy that the balance run stores.
   if (f.status) {
-    c.sql += u" AND TIKIM.SIMON1 = ?"_s;
-    c.params << QString::number(*f.status);
+    c.sql += u" AND "_s + FileStatusSql(u"TIKIM.SIMON1"_s) + u" = ?"_s;
+    c.params << *f.status;
   }
   if (f.openedAtHozlp)
     c.sql += *f.openedAtHozlp ? u" AND substr(TIKIM.TikHozlp,3,5) <> '00000'"_s

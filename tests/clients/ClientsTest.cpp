@@ -174,6 +174,11 @@ TEST_F(ClientsTest, StoredBalancesAndTheReportRowsFollowTheFilter) {
   f.lakohNum = u"000001"_s;
   f.fromDate = QDate(1900, 1, 1);
   f.toDate = QDate(2024, 1, 1);
+  // A file whose status was never written shows as active on its card: it is one of the active
+  // files before any run has written its status.
+  ClientFilesFilter active = f;
+  active.status = 0;
+  EXPECT_EQ(SelectClientFiles(mainDb(), active).recordCount(), 1);
   EXPECT_EQ(StoreClientFileBalances(mainDb(), f, false), 3);
   const Recordset stored =
       OpenQuery(mainDb(), u"SELECT TikNum, SIMON1, STATUS, KEREN FROM TIKIM ORDER BY TikNum"_s);
