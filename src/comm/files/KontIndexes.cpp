@@ -128,8 +128,8 @@ Recordset partyPrintRows(const QString& table, PartyPrint what, int key, const P
         params << search.lName << search.fName;
         break;
       case 2:
-        sql += u" WHERE ID = ?"_s;
-        params << search.id;
+        sql += u" WHERE "_s + IdEqualsSql(u"ID"_s);
+        params << IdEqualsParams(search.id);
         break;
       case 3:
         sql += u" WHERE ISHUV = ?"_s;
@@ -231,7 +231,7 @@ std::optional<int> FindFirstRow(const Recordset& rows, const QList<SearchConditi
       switch (c.kind) {
         case SearchCondition::AtOrAfter: meets = v.toString().compare(c.value) >= 0; break;
         case SearchCondition::Equal: meets = v.toString() == c.value; break;
-        case SearchCondition::TrimmedEqual: meets = v.toString().trimmed() == c.value.trimmed(); break;
+        case SearchCondition::SameIdNumber: meets = SameId(v.toString(), c.value); break;
       }
     }
     if (meets) return r;

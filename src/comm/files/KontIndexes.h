@@ -52,7 +52,7 @@ ListQuery HiavimStatusQuery(const std::array<bool, 6>& boxes);
 
 // ---- Searching a loaded list: the first row, in the list's order, that meets every condition.
 struct SearchCondition {
-  enum Kind { AtOrAfter, Equal, TrimmedEqual };
+  enum Kind { AtOrAfter, Equal, SameIdNumber };  // SameIdNumber: leading zeros aside
   QString field;
   QString value;
   Kind kind = AtOrAfter;

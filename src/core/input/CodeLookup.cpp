@@ -11,6 +11,25 @@ QString codeKey(const QString& text, const QString& pattern) {
   return value ? formatNumber(*value, pattern) : text;
 }
 
+QString IdEqualsSql(const QString& column) {
+  return QStringLiteral("(trim(%1) = ? OR (length(trim(%1)) <= 9 AND substr('000000000' || trim(%1), -9) = ?))")
+      .arg(column);
+}
+
+QVariantList IdEqualsParams(const QString& typed) {
+  const QString id = typed.trimmed();
+  bool digits = !id.isEmpty() && id.size() <= 9;
+  for (const QChar c : id) digits = digits && c.isDigit();
+  return {id, digits ? id.rightJustified(9, QLatin1Char('0')) : id};
+}
+
+bool SameId(const QString& stored, const QString& typed) {
+  const QVariantList typedForms = IdEqualsParams(typed);
+  const QString id = stored.trimmed();
+  return id == typedForms[0].toString() ||
+         (id.size() <= 9 && id.rightJustified(9, QLatin1Char('0')) == typedForms[1].toString());
+}
+
 std::optional<QString> FindCodeName(const QString& path, const QString& table, const QString& indexName,
                                     const QString& code) {
   IndexedTable codes = OpenTableIndexed(path, table, indexName);

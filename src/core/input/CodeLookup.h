@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <optional>
 
 #include "core/context/AppContext.h"
@@ -15,6 +16,14 @@ namespace gvia {
 // A typed code in its stored form: a number written with the pattern ("5" with "00" gives
 // "05"); a text that is not a number (an untouched box of blanks) stays as it is.
 QString codeKey(const QString& text, const QString& pattern = QStringLiteral("00"));
+
+// A condition that an identity number column equals a typed one, its leading zeros aside: as
+// stored, or both read as nine digits ("12345678" finds "012345678" and the other way round).
+// Its two values are IdEqualsParams of the typed text.
+QString IdEqualsSql(const QString& column);
+QVariantList IdEqualsParams(const QString& typed);
+// The same rule on two texts.
+bool SameId(const QString& stored, const QString& typed);
 
 // The name of a code found "=" by the named index: nullopt when the table has no such code,
 // the empty text when its name is Null.

@@ -11,6 +11,7 @@
 #include "core/data/DataAccess.h"
 #include "core/data/Statement.h"
 #include "core/errors/GviaError.h"
+#include "core/input/CodeLookup.h"
 #include "core/report/Report.h"
 #include "core/results/SharedLookups.h"
 #include "core/text/TextHelpers.h"
@@ -177,7 +178,7 @@ CustomSelection SelectCustomFiles(const TReportsFilter& f, const QString& myOdNu
                    const QString& simon, const QString& outer, const QString (&inner)[3]) {
     summary += u" ,"_s + outer;
     if (by == 0) {
-      appendCondition(sql, params, table + u".ID = ?"_s, {id});
+      appendCondition(sql, params, IdEqualsSql(table + u".ID"_s), IdEqualsParams(id));
       summary += inner[0] + u" מס' "_s + id;
     } else if (by == 1) {
       // A party without a first name (a company) is found with the first-name box left empty.

@@ -2,6 +2,7 @@
 
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
+#include "core/input/CodeLookup.h"
 #include "core/input/NumberText.h"
 #include "core/text/TextHelpers.h"
 #include "schema/builders/LocalTables.h"
@@ -131,8 +132,8 @@ TransactionsResult FillDohByTnhsh(const TransactionsCut& cut, const std::functio
       " AND date(TNHSH.PAY_DT) BETWEEN ? AND ? AND TNHSH.KOD_TNUA BETWEEN ? AND ?"_s;
   QVariantList params{cut.from, cut.to, cut.codeFrom.left(4), cut.codeTo.left(4)};
   if (cut.byId && !cut.id.isEmpty()) {
-    sql += cut.idOf == 0 ? u" AND ZOCI.ID = ?"_s : u" AND HAIAV.ID = ?"_s;
-    params << cut.id;
+    sql += u" AND "_s + IdEqualsSql(cut.idOf == 0 ? u"ZOCI.ID"_s : u"HAIAV.ID"_s);
+    params << IdEqualsParams(cut.id);
   }
   if (cut.credits != cut.debits) {
     sql += u" AND TNHSH.SUG_TNUA = ?"_s;

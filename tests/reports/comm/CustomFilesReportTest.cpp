@@ -124,6 +124,8 @@ TEST_F(CustomFilesReportTest, FiltersChooseTheFilesAndAreBound) {
        [](TReportsFilter& f) { f.zocim = 1, f.zociBy = 1, f.zociLname = u"O'Brien"_s, f.zociFname = u"P"_s; },
        {u"0600000066"_s}},
       {"debtor id", [](TReportsFilter& f) { f.hiavim = 1, f.haiavBy = 0, f.haiavId = u"903' OR '1'='1"_s; }, {}},
+      {"creditor id typed with its leading zeros",
+       [](TReportsFilter& f) { f.zocim = 1, f.zociBy = 0, f.zociId = u"000000222"_s; }, {u"0200000022"_s}},
       {"second debtor", [](TReportsFilter& f) { f.hiavNum = u"02"_s; }, {u"0100000011"_s}},
       {"office represents the creditor", [](TReportsFilter& f) { f.yezog = 1; }, {u"0200000022"_s}},
       {"office represents the debtor", [](TReportsFilter& f) { f.yezog = 2; }, {u"0100000011"_s}},

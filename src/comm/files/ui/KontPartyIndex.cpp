@@ -192,7 +192,7 @@ void KontPartyIndex::FindTik() {
       break;
     }
     case 2:
-      positionAt({{u"ID"_s, MyMaskEdBox[9]->boxText().trimmed(), SearchCondition::TrimmedEqual}});
+      positionAt({{u"ID"_s, MyMaskEdBox[9]->boxText().trimmed(), SearchCondition::SameIdNumber}});
       break;
     case 3:
       positionAt({{u"ISHUV"_s, ComboCity->currentText()}});
