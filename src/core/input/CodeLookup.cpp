@@ -12,7 +12,8 @@ QString codeKey(const QString& text, const QString& pattern) {
 }
 
 QString IdEqualsSql(const QString& column) {
-  return QStringLiteral("(trim(%1) = ? OR (length(trim(%1)) <= 9 AND substr('000000000' || trim(%1), -9) = ?))")
+  return QStringLiteral(
+             "(trim(%1) = ? OR (length(trim(%1)) <= 9 AND substr('000000000' || trim(%1), -9) = ?))")
       .arg(column);
 }
 
