@@ -209,12 +209,18 @@ MarkedRun MakeAicolForMarked(int kodIkul, const QList<ChosenGorem>& gormim,
   MarkedRun run;
   const Database db = kont();
   Transaction tx(db, Transaction::Mode::Immediate);
-  const Recordset marked = db.query(u"SELECT NUM_TIK, NUM FROM HAIAV WHERE SIMON2 = 'X' ORDER BY NUM_TIK, NUM ASC"_s);
+  const Recordset marked = db.query(
+      u"SELECT HAIAV.NUM_TIK, HAIAV.NUM, TIK.SIMON FROM HAIAV LEFT JOIN TIK ON HAIAV.NUM_TIK = TIK.NUM"
+      " WHERE HAIAV.SIMON2 = 'X' ORDER BY HAIAV.NUM_TIK, HAIAV.NUM ASC"_s);
   int done = 0;
   for (const QVariantList& row : marked.rows()) {
     if (progress) progress(++done, marked.recordCount());
     if (row[0].isNull() || row[1].isNull()) continue;
     const QString tik = row[0].toString();
+    if (!row[2].isNull()) {
+      if (!run.outOfUse.contains(tik)) run.outOfUse << tik;
+      continue;
+    }
     const QString num = row[1].toString();
     ++run.debtors;
     int siduri = 0;

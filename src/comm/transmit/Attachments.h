@@ -89,9 +89,13 @@ struct MarkedRun {
   int debtors = 0;
   int rows = 0;
   int skipped = 0;  // requests already waiting for the same file, debtor and garnishee
+  QStringList outOfUse;  // files of marked debtors left out: archived or marked out of the work lists
 };
 // One waiting row per marked debtor (HAIAV.SIMON2 "X") and garnishee, without the checks of
-// one file; a request that already waits is not added twice. The rows ask no sum.
+// one file; a request that already waits is not added twice. The rows ask no sum. Only the
+// debtors the debtor index lists count: a marked debtor of a file taken out of use (archived,
+// or out of the work mode's lists) keeps a mark the index no longer shows, and its file is
+// named in `outOfUse` instead.
 // `progress(done, total)` follows the marked debtors.
 MarkedRun MakeAicolForMarked(int kodIkul, const QList<ChosenGorem>& gormim,
                              const std::function<void(int, int)>& progress = {});

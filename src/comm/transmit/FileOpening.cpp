@@ -412,6 +412,7 @@ StagingRun StageMarkedFiles(int sortIndex, const QString& listNumber,
                                   u" WHERE TIKIM.Sog_Tik IN "_s + kTypes + u" AND TIKIM.Simon2 = 'X'"_s +
                                   orderBy(sortIndex, true));
   const int total = rows.recordCount();
+  QSet<QString> refused;
   for (int i = 0; i < total; ++i) {
     const QString tikNum = rows.rows()[i][0].toString();
     const QVariant hozlp = rows.rows()[i][1];
@@ -420,13 +421,22 @@ StagingRun StageMarkedFiles(int sortIndex, const QString& listNumber,
         run.stopped = true;
         break;
       }
-    } else {
-      Transaction tx(db, Transaction::Mode::Immediate);
-      if (!db.scalar(u"SELECT 1 FROM PTIHA_TIK WHERE PNIMI_TIK = ? LIMIT 1"_s, {tikNum}).isValid()) {
-        stageFile(db, tikNum, listNumber);
-        ++run.staged;
+    } else if (!refused.contains(tikNum)) {
+      // A file refused leaves nothing staged (its transaction goes back) and does not stop the
+      // files after it; its other rows in the list do not try it again.
+      try {
+        Transaction tx(db, Transaction::Mode::Immediate);
+        if (!db.scalar(u"SELECT 1 FROM PTIHA_TIK WHERE PNIMI_TIK = ? LIMIT 1"_s, {tikNum}).isValid()) {
+          stageFile(db, tikNum, listNumber);
+          tx.commit();
+          ++run.staged;
+        }
+      } catch (const GviaError& e) {
+        // A failure of the database itself still ends the run, as it would for every file.
+        if (!isOwnRefusal(e.number())) throw;
+        refused.insert(tikNum);
+        run.refused.append({tikNum, e.description()});
       }
-      tx.commit();
     }
     if (progress) progress(i + 1, total);
   }

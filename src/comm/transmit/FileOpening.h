@@ -30,13 +30,20 @@ void DelAllStaging();                           // every staging table emptied
 QString GetReshima();                           // the list number kept in INFORM ("" for none)
 
 struct StagingRun {
+  struct Refused {
+    QString tikNum;
+    QString reason;
+  };
   int staged = 0;       // files staged by this run
   bool stopped = false; // the user stopped at a file whose office is 00
+  QList<Refused> refused;  // files that could not be staged, each once, with the reason
 };
 // Stages every marked file of types 01 to 08 that is not staged yet, in the order of the sort
 // choice, each file whole in its own transaction. A file whose execution office is "00" is
 // asked about (`continueAfterZeroOffice(tikNum)`: true goes on with the next row, false ends
-// the run); it is not staged. `progress(done, total)` follows the rows.
+// the run); it is not staged. A file refused while it is staged (a principal the request cannot
+// carry) is left out whole and named in `refused`; the run goes on with the next file.
+// `progress(done, total)` follows the rows.
 StagingRun StageMarkedFiles(int sortIndex, const QString& listNumber,
                             const std::function<bool(const QString& tikNum)>& continueAfterZeroOffice,
                             const std::function<void(int, int)>& progress = {});

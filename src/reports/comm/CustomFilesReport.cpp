@@ -182,7 +182,9 @@ CustomSelection SelectCustomFiles(const TReportsFilter& f, const QString& myOdNu
       appendCondition(sql, params, IdentityKeySql(table + u".ID"_s) + u" = ?"_s, {IdentityKey(id)});
       summary += inner[0] + u" מס' "_s + id;
     } else if (by == 1) {
-      appendCondition(sql, params, table + u".L_NAME = ? AND "_s + table + u".F_NAME = ?"_s, {lname, fname});
+      // A party without a first name (a company) is found with the first-name box left empty.
+      appendCondition(sql, params,
+                      u"ifnull(%1.L_NAME, '') = ? AND ifnull(%1.F_NAME, '') = ?"_s.arg(table), {lname, fname});
       summary += inner[1] + u" = "_s + lname + u' ' + fname;
     } else if (by == 2) {
       appendCondition(sql, params, table + u".SIMON = ?"_s, {simon});
@@ -244,7 +246,8 @@ CustomSelection SelectCustomFiles(const TReportsFilter& f, const QString& myOdNu
       summary += C::CheckTikAihud + f.aihudTik;
     }
   } else if (f.ihud == 2) {
-    appendCondition(sql, params, u"HAIAV.HALUKA_K <> '2'"_s);
+    // A debtor without a union mark is in no union.
+    appendCondition(sql, params, u"(HAIAV.HALUKA_K IS NULL OR HAIAV.HALUKA_K <> '2')"_s);
     summary += u" ,"_s + C::OptionIhud[2];
   }
 

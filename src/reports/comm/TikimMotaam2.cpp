@@ -16,9 +16,17 @@ Database localDb() { return Database::open(ctx().paths.LocalMdbPath); }
 
 }  // namespace
 
+namespace {
+
+// The balance range of the grid and its print. A file without a balance to today (its account
+// states none and its record holds no debt) cannot be placed in a range: it stays listed, with
+// its balance empty, rather than drop out of the report that counted it.
+const QString kBalanceRange = u"(YETRA_MESHORAKH BETWEEN ? AND ? OR YETRA_MESHORAKH IS NULL)"_s;
+
+}  // namespace
+
 Recordset TikimMotaam2Rows(double lower, double upper) {
-  return Recordset::openTable(localDb(), u"T_TIKIM_MOTAAM2"_s, u"YETRA_MESHORAKH BETWEEN ? AND ?"_s, {lower, upper},
-                              u"LINE ASC"_s);
+  return Recordset::openTable(localDb(), u"T_TIKIM_MOTAAM2"_s, kBalanceRange, {lower, upper}, u"LINE ASC"_s);
 }
 
 void ToggleMotaamMark(Recordset& rows) {
@@ -92,7 +100,8 @@ Report TikimMotaam2Report(double lower, double upper, const QString& title, cons
       "   ifnull(OD_HIAV_NAME,'')) AS HIAV_TEXT,"
       " ifnull(strftime('%d/%m/%Y', LAST_ALICH_DT),'') || char(10) || ifnull(LAST_ALICH_CODE,'') || char(10) ||"
       "   ifnull(LAST_ALICH_NAME,'') AS ALICH_TEXT"
-      " FROM T_TIKIM_MOTAAM2 WHERE (YETRA_MESHORAKH BETWEEN ? AND ?) AND SIMON = 'X' ORDER BY LINE ASC"_s;
+      " FROM T_TIKIM_MOTAAM2 WHERE "_s +
+      kBalanceRange + u" AND SIMON = 'X' ORDER BY LINE ASC"_s;
   Report r(DataReportT_TikimMotaam2(!tnuaMotaamName.isEmpty()), localDb().query(sql, {lower, upper}));
   r.setCaption(u"Section4"_s, u"LabelDate"_s, workDate.toString(u"dd/MM/yyyy"_s));
   QString fullTitle = title;

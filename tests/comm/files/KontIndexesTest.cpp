@@ -116,6 +116,7 @@ TEST_F(KontIndexesTest, ASearchStandsOnTheFirstRowAtOrAfterTheValueAndNullNeverM
       {"after every row", {{u"L_NAME"_s, u"ת"_s}}, std::nullopt},
       {"trimmed identity number", {{u"ID"_s, u"123"_s, SearchCondition::Identity}}, 0},
       {"identity number typed with its zeros", {{u"ID"_s, u"000000077"_s, SearchCondition::Identity}}, 2},
+      {"a number is not a part of a longer one", {{u"ID"_s, u"23"_s, SearchCondition::Identity}}, std::nullopt},
       {"both conditions", {{u"L_NAME"_s, u"צ"_s}, {u"ID"_s, u"7"_s}}, 2},
   };
   for (const auto& c : cases) EXPECT_EQ(FindFirstRow(rows, c.conditions), c.row) << c.name;
@@ -218,6 +219,11 @@ TEST_F(KontIndexesTest, PartyListsLeaveOutMarkedFilesWhilePrintsReadTheWholeTabl
   PartySearch byName;
   byName.lName = u"גל"_s;
   EXPECT_EQ(column(HiavimPrintRows(PartyPrint::Search, HaiavByName, byName), u"NUM"_s), QStringList{u"02"_s});
+  // The search by identity number takes it with or without its leading zeros.
+  kontSql(u"UPDATE HAIAV SET ID = '012345678' WHERE NUM_TIK = '0100001149' AND NUM = '02'"_s);
+  PartySearch byId;
+  byId.id = u"12345678"_s;
+  EXPECT_EQ(column(HiavimPrintRows(PartyPrint::Search, HaiavById, byId), u"NUM"_s), QStringList{u"02"_s});
   kontSql(u"UPDATE HAIAV SET SIMON2 = 'X' WHERE NUM_TIK IN ('0400002150', '0100001149')"_s);
   EXPECT_EQ(column(HiavimPrintRows(PartyPrint::Marked, HaiavByTik), u"NUM_TIK"_s),
             (QStringList{u"0100001149"_s, u"0100001149"_s, u"0400002150"_s}));

@@ -318,6 +318,20 @@ TEST_F(AttachmentsTest, MarkedDebtorsGetTheirRowsOnce) {
   EXPECT_EQ(run.skipped, 6);
 }
 
+// A marked debtor of a file taken out of use (archived, or marked out of the work lists) is no
+// longer in the debtor index, whose clearing cannot reach it: it gets no request and its file
+// is named.
+TEST_F(AttachmentsTest, MarkedDebtorsOfFilesOutOfUseGetNoRequest) {
+  kontSql(u"INSERT INTO TIK (NUM, SIMON) VALUES ('0312345671', NULL), ('0598765432', 'A'), ('0700000007', 'Z')"_s);
+  kontSql(u"INSERT INTO HAIAV (NUM_TIK, NUM, SIMON2) VALUES ('0312345671', '01', 'X'), ('0598765432', '01', 'X'),"
+          " ('0598765432', '02', 'X'), ('0700000007', '01', 'X')"_s);
+  const MarkedRun run = MakeAicolForMarked(2, {{u"0123"_s, u"8"_s}});
+  EXPECT_EQ(run.rows, 1);
+  EXPECT_EQ(run.debtors, 1);
+  EXPECT_EQ(run.outOfUse, (QStringList{u"0598765432"_s, u"0700000007"_s}));
+  EXPECT_EQ(kont().scalar(u"SELECT group_concat(DISTINCT TIK_NUM) FROM AICOL"_s).toString(), u"0312345671"_s);
+}
+
 TEST_F(AttachmentsTest, GarnisheeCostsAndTheFundBalance) {
   gorem(u"0001"_s, u"1"_s, u"3"_s, u"01"_s);
   gorem(u"0002"_s, u"2"_s, u"1"_s, u"02"_s);

@@ -80,7 +80,7 @@ TEST_F(StagingTest, ShapesTheValuesForTheRecords) {
 // A principal's bank table goes as the table's Execution Office code, in the interest-table
 // column, whether the principal is a fixed-sum one (table kept in TAVLAMAT) or not (TAVLARIB,
 // beside its currency table); a bank-table principal whose table has no such code is refused
-// naming it, and the file is not staged.
+// naming it, the file is not staged, and the marked files after it still are.
 TEST_F(StagingTest, BankTablesGoByTheirExecutionOfficeCode) {
   mainSql(u"INSERT INTO TAVLATBANK (CODE, NAME, CODEHOZLP) VALUES ('05', 'חח''ד', '0127'), ('06', 'ישנה', NULL)"_s);
   file(u"000030"_s, u"07"_s, u"0500000000"_s);
@@ -104,13 +104,19 @@ TEST_F(StagingTest, BankTablesGoByTheirExecutionOfficeCode) {
 
   DelAllStaging();
   mainSql(u"UPDATE KRANOT_KATZOV SET TAVLAMAT = '06'"_s);
+  party(u"ZOCIM"_s, u"000030"_s, u"02"_s, u"שני"_s);  // two rows of the refused file in the list
+  StagingRun run;
   try {
-    StageMarkedFiles(0, u"00"_s, {});
-    ADD_FAILURE() << "a table without its Execution Office code was sent";
+    run = StageMarkedFiles(0, u"00"_s, {});
   } catch (const GviaError& e) {
-    EXPECT_TRUE(e.description().contains(u"טבלת הבנק 06"_s)) << e.description().toStdString();
+    ADD_FAILURE() << "the run stopped at the refused file: " << e.description().toStdString();
   }
-  EXPECT_EQ(value(u"SELECT count(*) FROM PTIHA_TIK WHERE PNIMI_TIK = '000030'"_s), u"0"_s);
+  ASSERT_EQ(run.refused.size(), 1);
+  EXPECT_EQ(run.refused[0].tikNum, u"000030"_s);
+  EXPECT_TRUE(run.refused[0].reason.contains(u"טבלת הבנק 06"_s)) << run.refused[0].reason.toStdString();
+  EXPECT_EQ(run.staged, 1);
+  EXPECT_EQ(value(u"SELECT group_concat(PNIMI_TIK) FROM PTIHA_TIK"_s), u"000031"_s);
+  EXPECT_EQ(count(u"SELECT count(*) FROM PTIHA_ZOCI WHERE PNIMI_TIK = '000030'"_s), 0);
 }
 
 // Every judgment kind, 02 to 06, goes with its judgment record and its principal sums in their

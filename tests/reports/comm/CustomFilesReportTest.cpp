@@ -124,6 +124,8 @@ TEST_F(CustomFilesReportTest, FiltersChooseTheFilesAndAreBound) {
        [](TReportsFilter& f) { f.zocim = 1, f.zociBy = 1, f.zociLname = u"O'Brien"_s, f.zociFname = u"P"_s; },
        {u"0600000066"_s}},
       {"debtor id", [](TReportsFilter& f) { f.hiavim = 1, f.haiavBy = 0, f.haiavId = u"903' OR '1'='1"_s; }, {}},
+      {"creditor id typed with its leading zeros",
+       [](TReportsFilter& f) { f.zocim = 1, f.zociBy = 0, f.zociId = u"000000222"_s; }, {u"0200000022"_s}},
       {"second debtor", [](TReportsFilter& f) { f.hiavNum = u"02"_s; }, {u"0100000011"_s}},
       {"office represents the creditor", [](TReportsFilter& f) { f.yezog = 1; }, {u"0200000022"_s}},
       {"office represents the debtor", [](TReportsFilter& f) { f.yezog = 2; }, {u"0100000011"_s}},
@@ -133,7 +135,8 @@ TEST_F(CustomFilesReportTest, FiltersChooseTheFilesAndAreBound) {
       {"union under its parent",
        [](TReportsFilter& f) { f.ihud = 1, f.tikAihud = true, f.aihudTik = u"09-00000-09-9"_s; },
        {u"0100000011"_s}},
-      {"not in a union: Null marks do not pass", [](TReportsFilter& f) { f.ihud = 2; }, {u"0200000022"_s}},
+      {"not in a union: a debtor without a union mark is in none",
+       [](TReportsFilter& f) { f.ihud = 2; }, {u"0200000022"_s, u"0300000033"_s, u"0600000066"_s}},
       {"opened between", [](TReportsFilter& f) { f.years = 1, f.openFrom = {2013, 1, 1}, f.openTo = {2013, 3, 1}; },
        {u"0200000022"_s, u"0300000033"_s}},
   };
@@ -142,6 +145,21 @@ TEST_F(CustomFilesReportTest, FiltersChooseTheFilesAndAreBound) {
     c.set(f);
     EXPECT_EQ(files(f), c.files) << c.name;
   }
+}
+
+// A party without a first name (a company) is found by its name with the first-name box left
+// empty, the creditor and the debtor alike.
+TEST_F(CustomFilesReportTest, NameFilterFindsAPartyWithoutAFirstName) {
+  kontSql(u"UPDATE ZOCI SET F_NAME = NULL WHERE NUM_TIK = '0300000033'"_s);
+  kontSql(u"UPDATE HAIAV SET F_NAME = NULL WHERE NUM_TIK = '0200000022'"_s);
+  TReportsFilter f = filter_;
+  f.zocim = 1, f.zociBy = 1, f.zociLname = u"זהב"_s;
+  EXPECT_EQ(files(f), QStringList{u"0300000033"_s});
+  f = filter_;
+  f.hiavim = 1, f.haiavBy = 1, f.haiavLname = u"חי"_s;
+  EXPECT_EQ(files(f), QStringList{u"0200000022"_s});
+  f.haiavFname = u"נס"_s;  // a first name the debtor does not have
+  EXPECT_EQ(files(f), QStringList{});
 }
 
 TEST_F(CustomFilesReportTest, SummarySaysWhatWasChosen) {

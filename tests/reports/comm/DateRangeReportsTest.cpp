@@ -126,6 +126,8 @@ TEST_F(DateRangeReportsTest, MovementsFillTheTableWithTheirNamesAndNoOldRows) {
   cut.id = u"901' OR ''='"_s;
   EXPECT_EQ(FillDohByTnhsh(cut).rows, 0);
   EXPECT_EQ(OpenQuery(context().paths.LocalMdbPath, u"SELECT COUNT(*) FROM DOH_BY_TNHSH"_s).rows()[0][0].toInt(), 0);
+  cut.id = u"000000901"_s;  // the same number with its leading zeros
+  EXPECT_EQ(FillDohByTnhsh(cut).rows, 1);
   cut.id = u"901"_s;
   cut.byTik = true;
   cut.tikFrom = u"01-00000-00-0"_s;

@@ -545,12 +545,24 @@ void FormMail::ListOld_KeyDown(int key, Qt::KeyboardModifiers shift) {
   const QString line = ListOld->item(position)->text().trimmed();
   const QString office = line.left(2);
   const QString mis = line.right(3);
-  runReported([&] {
-    if (key == Qt::Key_F11)
-      StepBackOffice(odNum_, office, mis);
-    else
-      StepForwardOffice(odNum_, office, mis);
-  });
+  // Either step changes which files the intake takes as received, so the office is asked
+  // first: a number written as received is never read if its file comes after all.
+  const bool back = key == Qt::Key_F11;
+  const QString next = QString::number(mis.toInt() + 1).rightJustified(3, u'0');
+  const QString question =
+      back ? u"למחוק את קובץ %1 של לשכה %2 מרשימת הקבצים שנקלטו?\nהקובץ ייחשב כלא נקלט, וייקלט שוב אם יוחזר "
+             u"לתיקיית הדואר לקליטה."_s.arg(mis, office)
+           : u"לרשום את קובץ %1 של לשכה %2 כנקלט בלי לקלוט אותו?\nאם הקובץ יגיע בהמשך, הוא לא ייקלט."_s.arg(next,
+                                                                                                           office);
+  if (MsgBox(question, msg::YesNo | msg::Question | msg::DefaultButton2 | msg::Rtl, u"תיקון מספור"_s) != MsgYes)
+    return;
+  bool done = false;
+  const bool ran =
+      runReported([&] { done = back ? StepBackOffice(odNum_, office, mis) : StepForwardOffice(odNum_, office, mis); });
+  if (ran && !done)
+    MsgBox(back ? u"לא ניתן למחוק את קובץ %1 של לשכה %2: הוא אינו רשום כנקלט."_s.arg(mis, office)
+                : u"לא ניתן לרשום קובץ אחרי קובץ %1 של לשכה %2."_s.arg(mis, office),
+           msg::Exclamation | msg::Rtl, u"תיקון מספור"_s);
   GetLastMisFromLishka();
   if (position < ListOld->count()) ListOld->setCurrentRow(position);
 }

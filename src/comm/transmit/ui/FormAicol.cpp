@@ -21,6 +21,7 @@
 
 #include "comm/files/CurrentKontFile.h"
 #include "comm/files/ui/FormIndexTHiavim.h"
+#include "comm/mail/MailEvents.h"
 #include "comm/transmit/Attachments.h"
 #include "comm/transmit/ui/SendToolbar.h"
 #include "core/context/AppContext.h"
@@ -632,13 +633,24 @@ void FormAicol::Toolbar2_Click() {
     });
     ProgressBar1->hide();
     if (!ran) return;
-    if (run.debtors == 0) return;
+    // Marked debtors of files out of use are named: they got no request.
+    QStringList outOfUse;
+    for (const QString& tik : run.outOfUse) outOfUse << formatTikHozlp(tik);
+    const QString leftOut = outOfUse.isEmpty()
+                                ? QString()
+                                : u"\rחייבים מסומנים בתיקים שאינם בשימוש (בארכיב או מחוץ לרשימות העבודה) לא צורפו: "_s +
+                                      outOfUse.join(u", "_s);
+    if (run.debtors == 0) {
+      if (!leftOut.isEmpty()) MsgBox(leftOut.mid(1), msg::Exclamation | msg::Rtl, u"תקינות"_s);
+      return;
+    }
     GetAicolFiles();
     QString done = u"ביצוע עיקול לחייבים מסומנים בוצע בהצלחה.\rאזהרה:\r"
                    "לא בוצעה בדיקת תקינות לתיקים שסימנתם! משלוח תיקים אלה יהיה על אחריותכם בלבד.\r"
                    "להמשיך יש לעבור לשלב (6)."_s;
     if (run.skipped > 0)
       done += u"\r%1 בקשות שכבר ממתינות לשליחה לא נוספו שוב."_s.arg(run.skipped);
+    done += leftOut;
     MsgBox(done, msg::Exclamation | msg::Rtl, u"תקינות"_s);
     return;
   }

@@ -306,8 +306,9 @@ void FormShedorToHozlp::ToolbarAddTikim_Click() {
   }
   ProgressBar1->setValue(0);
   ProgressBar1->show();
-  runReported([this] {
-    StageMarkedFiles(
+  StagingRun run;
+  runReported([&] {
+    run = StageMarkedFiles(
         ComboSort->currentIndex(), TextRshima->text(),
         [](const QString& tik) {
           return MsgBox(u"בתיק פנימי :"_s + tik +
@@ -325,6 +326,12 @@ void FormShedorToHozlp::ToolbarAddTikim_Click() {
   ProgressBar1->hide();
   LoadStaged();
   ShowCounts();
+  // The files left out are named, each with its reason; the others were staged.
+  if (!run.refused.isEmpty()) {
+    QStringList lines{u"%1 תיקים לא צורפו לרשימה:"_s.arg(run.refused.size())};
+    for (const StagingRun::Refused& r : run.refused) lines << r.reason;
+    MsgBox(lines.join(u'\n'), msg::Exclamation | msg::Rtl, u"צירוף תיקים"_s);
+  }
 }
 
 void FormShedorToHozlp::DelTik_Click() {

@@ -149,6 +149,7 @@ TEST_F(FormMailTest, ManualIntakeTellsWhyAndShiftF12MovesTheOfficeOn) {
   auto* old = child<QListWidget>(u"ListOld"_s);
   ASSERT_EQ(old->count(), 1);
   old->setCurrentRow(0);
+  answer_ = MsgYes;
   QTest::keyClick(old, Qt::Key_F12, Qt::ShiftModifier);
   EXPECT_TRUE(old->item(0)->text().endsWith(u"002"_s));
   QTest::keyClick(old, Qt::Key_F12, Qt::ShiftModifier);
@@ -156,6 +157,44 @@ TEST_F(FormMailTest, ManualIntakeTellsWhyAndShiftF12MovesTheOfficeOn) {
   QTest::mouseClick(child<QPushButton>(u"CmdManual"_s), Qt::LeftButton);
   EXPECT_TRUE(QFileInfo::exists(mailFolders().old + u"/12345004.H12"_s));
   EXPECT_EQ(kont().scalar(u"SELECT count(*) FROM TIK"_s).toInt(), 1);
+}
+
+// The correction keys change what the intake takes as received only once the office agrees:
+// a number written as received is never read if its file comes later. A step that cannot be
+// taken says so.
+TEST_F(FormMailTest, CorrectionKeysAskFirstAndSayWhenTheyCannot) {
+  open();
+  auto* old = child<QListWidget>(u"ListOld"_s);
+  ASSERT_EQ(old->count(), 1);
+  old->setCurrentRow(0);
+  const auto received = [&] {
+    return kont().scalar(u"SELECT group_concat(MIS) FROM (SELECT MIS FROM HAK_F WHERE LISHKA = '12' ORDER BY MIS)"_s)
+        .toString();
+  };
+  answer_ = MsgNo;
+  shown_.clear();
+  QTest::keyClick(old, Qt::Key_F12, Qt::ShiftModifier);
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_TRUE(shown_[0].prompt.contains(u"002"_s)) << shown_[0].prompt.toStdString();
+  QTest::keyClick(old, Qt::Key_F11, Qt::ShiftModifier);
+  ASSERT_EQ(shown_.size(), 2u);
+  EXPECT_TRUE(shown_[1].prompt.contains(u"001"_s)) << shown_[1].prompt.toStdString();
+  EXPECT_EQ(received(), u"001"_s) << "declined: nothing changed";
+
+  answer_ = MsgYes;
+  QTest::keyClick(old, Qt::Key_F12, Qt::ShiftModifier);
+  EXPECT_EQ(received(), u"001,002"_s);
+  // After 999 there is no number to write: the office is told.
+  kont().exec(u"UPDATE HAK_F SET MIS = '999' WHERE MIS = '002'"_s);
+  form_->close();
+  open();
+  old = child<QListWidget>(u"ListOld"_s);
+  old->setCurrentRow(0);
+  shown_.clear();
+  QTest::keyClick(old, Qt::Key_F12, Qt::ShiftModifier);
+  ASSERT_FALSE(shown_.empty());
+  EXPECT_TRUE(shown_.back().prompt.contains(u"לא ניתן"_s)) << shown_.back().prompt.toStdString();
+  EXPECT_EQ(received(), u"001,999"_s);
 }
 
 // After one file is taken in by hand (and the events report declined), the list still holds

@@ -258,6 +258,25 @@ TEST_F(FormAicolTest, ManyModeMakesRowsForMarkedDebtors) {
   }
 }
 
+// A marked debtor whose file was archived since gets no request, and the closing message names
+// its file.
+TEST_F(FormAicolTest, ManyModeNamesTheFilesOutOfUseItLeftOut) {
+  kontSql(u"INSERT INTO TIK (NUM, SIMON) VALUES ('0598765432', 'A')"_s);
+  kontSql(u"INSERT INTO HAIAV (NUM_TIK, NUM, L_NAME, SIMON2) VALUES ('0598765432', '01', 'גנוז', 'X')"_s);
+  kontSql(u"UPDATE HAIAV SET SIMON2 = 'X' WHERE NUM_TIK = '0312345671' AND NUM = '01'"_s);
+  open();
+  form_->SetManyMode();
+  gorem(2)->setCheckState(0, Qt::Unchecked);
+  gorem(0)->setCheckState(0, Qt::Checked);
+  form_->CheckWorningAgree->setChecked(true);
+  answer_ = MsgYes;
+  shown_.clear();
+  form_->Toolbar2->actions().first()->trigger();
+  EXPECT_EQ(waiting(), 1);
+  ASSERT_FALSE(shown_.empty());
+  EXPECT_TRUE(shown_.back().prompt.contains(u"לא צורפו: 05-98765-43-2"_s)) << shown_.back().prompt.toStdString();
+}
+
 // A new office before its first TAB.DAT has no garnishees' list: the window says where the list
 // comes from, once, in plain words, with no file error or network advice.
 TEST_F(FormAicolTest, BeforeTheFirstTabDatTheWindowSaysWhereTheGarnisheesComeFrom) {

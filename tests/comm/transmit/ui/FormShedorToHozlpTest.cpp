@@ -80,6 +80,22 @@ TEST_F(FormShedorToHozlpTest, MarksStagesAndLocks) {
   EXPECT_EQ(form_->ToolbarFinish->ComboFiles->count(), 2);
 }
 
+// A marked file whose principal the request cannot carry is left out and named once the other
+// marked files are staged.
+TEST_F(FormShedorToHozlpTest, AddingNamesAFileItCouldNotStageAndStagesTheRest) {
+  mainSql(u"INSERT INTO TAVLATBANK (CODE, NAME, CODEHOZLP) VALUES ('06', 'ישנה', NULL)"_s);
+  mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SOGKRN, SCHOM, TARKEREN, SHITATHISHOV, JoinMonths, TAVLARIB)"
+          " VALUES ('000001', '01', '01', 500, '2020-03-01', 2, '1', '06')"_s);
+  mainSql(u"UPDATE TIKIM SET Simon2 = 'X' WHERE TikNum IN ('000001', '000002')"_s);
+  open();
+  shown_.clear();
+  form_->ToolbarAddTikim->actions().first()->trigger();
+  EXPECT_EQ(form_->LabelTikimCount->text(), u"1"_s);
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_TRUE(shown_[0].prompt.contains(u"1 תיקים לא צורפו לרשימה"_s)) << shown_[0].prompt.toStdString();
+  EXPECT_TRUE(shown_[0].prompt.contains(u"תיק 000001, קרן 01: טבלת הבנק 06"_s)) << shown_[0].prompt.toStdString();
+}
+
 // "הכנה למשלוח" before anything was locked says to lock first, not only that there is nothing.
 TEST_F(FormShedorToHozlpTest, PreparingBeforeTheLockSaysToLockFirst) {
   open();

@@ -16,6 +16,7 @@
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/RecordsetModel.h"
 #include "FormTest.h"
+#include "reports/comm/TikimMotaam2.h"
 #include "reports/comm/ui/FormT_TikimMotam2.h"
 #include "reports/comm/ui/FormTReports.h"
 #include "TestSupport.h"
@@ -159,6 +160,29 @@ TEST_F(FormTReportsTest, SecondReportFillsTheGridWhichFiltersMarksAndIsReplaced)
   grid->TextNum[1]->setText(u"99999999.99"_s);
   grid->CmdFilter->click();
   EXPECT_EQ(gridFiles().size(), 3);
+}
+
+// A file whose account states no balance and whose record holds no debt has no balance to
+// today: no range can place it, so the grid and its print keep it, with its balance empty,
+// rather than leave it out of a report that counted it.
+TEST_F(FormTReportsTest, SecondReportKeepsAFileWithoutABalanceToToday) {
+  kontSql(u"INSERT INTO TIK (NUM, K, Status, SCHUM_HOV) VALUES ('0400000044','1','3',NULL)"_s);
+  kontSql(u"INSERT INTO ZOCI (NUM_TIK, NUM, L_NAME) VALUES ('0400000044','01','ד')"_s);
+  kontSql(u"INSERT INTO HAIAV (NUM_TIK, NUM, L_NAME) VALUES ('0400000044','01','w')"_s);
+  kontSql(u"INSERT INTO TNHSH (TIK_NUM, ERECH_DT, TIMEX, SUG_TNUA, KOD_TNUA, SCHUM, ITRA_HOV) VALUES"
+          " ('0400000044', '2014-06-01', '10:00', 'חיוב', '0000', 700, NULL)"_s);
+  form_->Report();
+  FormT_TikimMotam2* grid = loadedForm<FormT_TikimMotam2>();
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(tableRows(), 4);
+  EXPECT_EQ(gridFiles(), (QStringList{u"0200000022"_s, u"0300000033"_s, u"0400000044"_s}));
+  const report::Report printed = TikimMotaam2Report(grid->FilterLower, grid->FilterUpper, {}, {}, QDate(2014, 6, 1));
+  EXPECT_EQ(printed.rows().recordCount(), 3);
+  EXPECT_TRUE(printed.html().contains(u"04-00000-04-4"_s));
+  // A range that leaves out every balance still lists it.
+  grid->TextNum[0]->setText(u"1000"_s);
+  grid->CmdFilter->click();
+  EXPECT_EQ(gridFiles(), QStringList{u"0400000044"_s});
 }
 
 TEST_F(FormTReportsTest, FirstReportShowsTheAccountPage) {
