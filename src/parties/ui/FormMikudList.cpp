@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "core/input/KeyboardLayout.h"
+#include "core/input/NumberText.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
@@ -149,7 +150,8 @@ void FormMikudList::Choose() {
     const Recordset& list = DataMikud->recordsetAt(row < 0 ? 0 : row);
     const QVariant mikod = list.value(u"MIKOD1"_s);
     const QVariant ishuv = list.value(u"ISHUV"_s);
-    const bool hasCode = !mikod.isNull() && !mikod.toString().trimmed().isEmpty();
+    // The code table file writes a locality without a code as zeros.
+    const bool hasCode = !mikod.isNull() && leadingValue(mikod.toString().trimmed()) > 0;
     const bool hasIshuv = !ishuv.isNull() && !ishuv.toString().isEmpty();
     // A locality without a code in the list leaves the code box alone only while the box
     // belongs to that same locality: a code typed for another city is not kept beside it.
