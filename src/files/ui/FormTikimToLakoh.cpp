@@ -106,6 +106,9 @@ FormTikimToLakoh* FormTikimToLakoh::ShowFilesOfClient(QWidget* clientSearch, con
   Recordset files;
   if (!runReported([&] { files = FilesOfLakoh(ctx().paths.MainMdbPath, num); })) return form;
   form->DataTikim->setRecordset(std::move(files));
+  // The window may still show another client's list: its party lines belong to that list.
+  form->LabelZoci->clear();
+  form->LabelHiav->clear();
   if (form->DataTikim->rowCount() > 0) form->DBGrid1->setCurrentIndex(form->DataTikim->index(0, 0));
   form->LabelLakohNum->setText(num);
   form->LabelLakohName->setText(fname + u" "_s + lname);

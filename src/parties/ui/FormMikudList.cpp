@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "core/input/KeyboardLayout.h"
+#include "core/input/NumberText.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
@@ -148,14 +149,22 @@ void FormMikudList::Choose() {
     const int row = currentRow();
     const Recordset& list = DataMikud->recordsetAt(row < 0 ? 0 : row);
     const QVariant mikod = list.value(u"MIKOD1"_s);
-    if (MyObjMikud && !mikod.isNull() && !mikod.toString().trimmed().isEmpty()) {
-      if (auto* masked = qobject_cast<MaskEdBox*>(MyObjMikud.data()))
-        masked->setBoxText(postalCodeText(mikod));
-      else
-        MyObjMikud->setText(postalCodeText(mikod));
-    }
     const QVariant ishuv = list.value(u"ISHUV"_s);
-    if (MyObjIshuv && !ishuv.isNull() && !ishuv.toString().isEmpty()) MyObjIshuv->setText(ishuv.toString());
+    // The code table file writes a locality without a code as zeros.
+    const bool hasCode = !mikod.isNull() && leadingValue(mikod.toString().trimmed()) > 0;
+    const bool hasIshuv = !ishuv.isNull() && !ishuv.toString().isEmpty();
+    // A locality without a code in the list leaves the code box alone only while the box
+    // belongs to that same locality: a code typed for another city is not kept beside it.
+    const bool otherCity =
+        hasIshuv && MyObjIshuv && MyObjIshuv->text().trimmed() != ishuv.toString().trimmed();
+    if (MyObjMikud && (hasCode || otherCity)) {
+      const QString code = hasCode ? postalCodeText(mikod) : QString();
+      if (auto* masked = qobject_cast<MaskEdBox*>(MyObjMikud.data()))
+        masked->setBoxText(code);
+      else
+        MyObjMikud->setText(code);
+    }
+    if (MyObjIshuv && hasIshuv) MyObjIshuv->setText(ishuv.toString());
   }
   close();
 }

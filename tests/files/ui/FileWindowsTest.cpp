@@ -1124,6 +1124,27 @@ TEST_F(FileWindowsTest, TheFilesOfAClientNameTheMainPartiesOfTheCurrentRow) {
   EXPECT_EQ(form->LabelHiav->text(), QString());
 }
 
+// The window is opened again from the client search for another client while it still shows
+// the first: a client without files lists nothing and names no party of the first client's file.
+TEST_F(FileWindowsTest, TheFilesOfAnotherClientNameNoPartyOfTheFirstClientsFile) {
+  mainSql(u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('02', 'פסק דין')"_s);
+  mainSql(u"INSERT INTO LAKOH (NUM, LNAME, FNAME) VALUES ('000005', 'לוי', 'רון'), ('000006', 'כץ', 'דן')"_s);
+  file(u"000001"_s, u"000005"_s);
+  mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, FNAME) VALUES ('000001', '01', 'חייב', 'א')"_s);
+  mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME, FNAME) VALUES ('000001', '01', 'זוכה', 'א')"_s);
+  QWidget search;
+  FormTikimToLakoh* form = FormTikimToLakoh::ShowFilesOfClient(&search, u"000005"_s, u"רון"_s, u"לוי"_s);
+  activate(form);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return form->LabelHiav->text() == u"חייב א"_s && form->LabelZoci->text() == u"זוכה א"_s; }, 5000));
+  EXPECT_EQ(FormTikimToLakoh::ShowFilesOfClient(&search, u"000006"_s, u"דן"_s, u"כץ"_s), form);
+  QTest::qWait(50);
+  EXPECT_EQ(form->GridCaption->text(), u"תיקים ללקוח , סה'כ תיקים : 0"_s);
+  EXPECT_EQ(form->LabelLakohNum->text(), u"000006"_s);
+  EXPECT_EQ(form->LabelZoci->text(), QString());
+  EXPECT_EQ(form->LabelHiav->text(), QString());
+}
+
 // The file window left in its guided steps after a new file was saved (boxes and "אישור"
 // disabled) is the window the menu's "פתיחת תיק חדש" and "עדכון תיק קיים" show next: each
 // opening starts usable, and what is typed is saved. A button shown enabled acts: "מחיקה",

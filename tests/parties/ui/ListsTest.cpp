@@ -158,5 +158,42 @@ TEST_F(ListsTest, ThePostalListFillsTheCityAndSevenDigitCode) {
   EXPECT_FALSE(InPick(form));
 }
 
+// A locality chosen from the list whose row has no postal code (none, or zeros as the code table
+// file writes an empty number): the code typed for another locality no longer belongs to the
+// address and is emptied; the same locality keeps its code.
+TEST_F(ListsTest, APostalListRowWithoutACodeEmptiesTheCodeOfAnotherCity) {
+  test::makeDatabase(context().paths.KontTvMdbPath,
+                     {u"CREATE TABLE MHIR_MSIRA (TABLE_NUM TEXT, ISHUV TEXT, MIKOD1 TEXT)"_s,
+                      u"INSERT INTO MHIR_MSIRA VALUES ('0031', 'אילת', NULL), ('0031', 'חיפה', ''), "
+                      "('0031', 'טבריה', '14100'), ('0031', 'מצפה', '00000')"_s});
+  QPointer<FormHiavim> form = formInstance<FormHiavim>();
+  form->OpenForNewParty(nullptr);
+  showActive(form);
+  const struct {
+    QString typedCity, typedCode, chosen, code;
+  } cases[] = {
+      {u"טבריה"_s, u"1410000"_s, u"חיפה"_s, u""_s},          // another city, empty code
+      {u"טבריה"_s, u"1410000"_s, u"אילת"_s, u""_s},          // another city, no code at all
+      {u"טבריה"_s, u"1410000"_s, u"מצפה"_s, u""_s},          // another city, a code of zeros
+      {u"מצפה"_s, u"8050000"_s, u"מצפה"_s, u"8050000"_s},    // zeros keep the same city's code
+      {u"חיפה"_s, u"3303113"_s, u"חיפה"_s, u"3303113"_s},    // the same city keeps its street code
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.chosen.toStdString());
+    form->MyText(4)->setText(c.typedCity);
+    form->MyMaskEdBox(2)->setBoxText(c.typedCode);
+    form->MyMaskEdBox(2)->setFocus();
+    settle();
+    QTest::keyClick(form->MyMaskEdBox(2), Qt::Key_F2);
+    QPointer<FormMikudList> list = loadedForm<FormMikudList>();
+    ASSERT_NE(list, nullptr);
+    list->TextFind->setText(c.chosen);
+    list->Choose();
+    settle();
+    EXPECT_EQ(form->MyText(4)->text(), c.chosen);
+    EXPECT_EQ(form->MyMaskEdBox(2)->boxText().trimmed(), c.code);
+  }
+}
+
 }  // namespace
 }  // namespace gvia
