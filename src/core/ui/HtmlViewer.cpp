@@ -193,9 +193,9 @@ FormHtmlViewer::FormHtmlViewer(QWidget* parent) : HtmlViewer(u"FormHtmlViewer"_s
   });
 }
 
-void FormHtmlViewer::showOrderButton() {
-  OrderSeparator->setVisible(true);
-  FlipHahlata->setVisible(true);
+void FormHtmlViewer::showOrderButton(bool shown) {
+  OrderSeparator->setVisible(shown);
+  FlipHahlata->setVisible(shown);
 }
 
 std::function<void()>& FormHtmlViewer::flipOrder() {

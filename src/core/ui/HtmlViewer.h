@@ -67,14 +67,16 @@ class FormDafHeshPneme : public HtmlViewer {
 };
 
 // The program's viewer of the pages it writes (the execution-office card's pages among them).
-// Its order button, hidden until the request page first shows it, asks the part that wrote the
-// page to write it again with decision and protocol the other way round (flipOrder). Print
+// Its order button, shown with the request page only, asks the part that wrote the page to
+// write it again with decision and protocol the other way round (flipOrder). Print
 // prints the page and then opens its file (HtmlFileName) with the desktop's program.
 class FormHtmlViewer : public HtmlViewer {
   Q_OBJECT
  public:
   explicit FormHtmlViewer(QWidget* parent = nullptr);
-  void showOrderButton();
+  // Shows the order button with the request page and hides it with any other page, so that it
+  // never turns the page being read into the request page.
+  void showOrderButton(bool shown = true);
   static std::function<void()>& flipOrder();
   QAction* FlipHahlata = nullptr;
   // The full path of the page shown; the part that shows a page sets it.

@@ -273,7 +273,7 @@ void FormKranot::GetFields(const Recordset& row) {
   methodChosen();
   if (!row.isNull(u"AhozRibit"_s)) MaskEdBoxKranot(4)->setBoxText(row.text(u"AhozRibit"_s));
   if (!row.isNull(u"JoinMonths"_s)) MaskEdBoxKranot(5)->setBoxText(row.text(u"JoinMonths"_s));
-  if (!row.isNull(u"TAVLARIB"_s)) SelectComboItemByCode(ComboTvlatBank, row.text(u"TAVLARIB"_s));
+  SelectBankTable(ComboTvlatBank, row.isNull(u"TAVLARIB"_s) ? QString() : row.text(u"TAVLARIB"_s), 2);
   if (!row.isNull(u"REM"_s)) MyText(0)->setText(row.text(u"REM"_s));
 }
 

@@ -226,7 +226,7 @@ void FormKranotKatzov::GetFields() {
     TextAhozRibit->setText(formatNumber(row.value(u"AHOZRIBIT"_s).toDouble(), u"0.00"_s));
   if (!row.isNull(u"JOINMONTHS"_s)) TextMitstarif->setText(row.text(u"JOINMONTHS"_s));
   if (!row.isNull(u"TAVLAMAT"_s) && ComboTvlatBank->count() > 0)
-    SelectComboItemByCode(ComboTvlatBank, row.text(u"TAVLAMAT"_s));
+    SelectBankTable(ComboTvlatBank, row.text(u"TAVLAMAT"_s), 2);
   if (!row.isNull(u"REM"_s)) TextRem->setPlainText(row.text(u"REM"_s));
 }
 

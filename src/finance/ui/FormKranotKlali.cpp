@@ -267,7 +267,7 @@ void FormKranotKlali::GetFields() {
     if (row.isNull(u"TAVLARIB"_s))
       ComboTvlatBank->setCurrentIndex(0);
     else
-      SelectComboByCode(ComboTvlatBank, row.text(u"TAVLARIB"_s), 2);
+      SelectBankTable(ComboTvlatBank, row.text(u"TAVLARIB"_s), 2);
   }
 }
 

@@ -198,14 +198,7 @@ void FormMeshkntaShtar::GetFields(const QString& tikNum) {
   if (!row->isNull(u"AHOZRIBIT"_s))
     MyText(kPercent)->setText(formatNumber(row->value(u"AHOZRIBIT"_s).toDouble(), u"0.00"_s));
   if (!row->isNull(u"JOINMONTHS"_s)) MyText(kMonths)->setText(row->text(u"JOINMONTHS"_s));
-  if (!row->isNull(u"TAVLARIB"_s)) {
-    for (int i = 0; i < ComboTvlatBank->count(); ++i) {
-      if (codeOf(ComboTvlatBank->itemText(i)) == row->text(u"TAVLARIB"_s)) {
-        ComboTvlatBank->setCurrentIndex(i);
-        break;
-      }
-    }
-  }
+  if (!row->isNull(u"TAVLARIB"_s)) SelectBankTable(ComboTvlatBank, row->text(u"TAVLARIB"_s), 0);
   methodChosen();
 }
 

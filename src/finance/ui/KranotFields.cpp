@@ -31,6 +31,27 @@ bool BankTableHolds(int method, QComboBox* tableBox) {
   return false;
 }
 
+namespace {
+constexpr int kKeptTableRole = Qt::UserRole + 1;
+}
+
+void SelectBankTable(QComboBox* tableBox, const QString& code, int savedLength) {
+  for (int i = tableBox->count() - 1; i >= 0; --i)
+    if (tableBox->itemData(i, kKeptTableRole).toBool()) tableBox->removeItem(i);
+  const QString wanted = code.trimmed();
+  if (wanted.isEmpty()) return;
+  for (int i = 0; i < tableBox->count(); ++i) {
+    if (tableBox->itemText(i).section(u'-', 0, 0).trimmed() == wanted) {
+      tableBox->setCurrentIndex(i);
+      return;
+    }
+  }
+  if (savedLength > 0 && wanted.size() != savedLength) return;
+  tableBox->addItem(wanted + u"-(טבלה שאינה קיימת)"_s);
+  tableBox->setItemData(tableBox->count() - 1, true, kKeptTableRole);
+  tableBox->setCurrentIndex(tableBox->count() - 1);
+}
+
 QLineEdit* addKranotBox(QMap<int, QLineEdit*>& boxes, int index, int maxLength) {
   auto* b = new QLineEdit;
   b->setObjectName(u"Text_Box(%1)"_s.arg(index));

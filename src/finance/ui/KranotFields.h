@@ -43,6 +43,13 @@ bool JoinMonthsHold(int method, QLineEdit* monthsBox);
 // office is told why (BankTableRefusal) and the table list takes the focus.
 bool BankTableHolds(int method, QComboBox* tableBox);
 
+// Selects the bank table of a stored code in a list of "code-name" items. A code the list no
+// longer holds (its table deleted) is shown as an item of its own, selected, so that saving the
+// row keeps its table instead of whichever table happened to be selected; the item shown so for
+// an earlier row goes first. `savedLength` is how many characters the save takes of the item
+// (0: the whole code); a code of another length cannot be kept so and leaves the selection.
+void SelectBankTable(QComboBox* tableBox, const QString& code, int savedLength);
+
 // The columns those fields show, with their boxes and captions.
 QList<ShownColumn> KranotShownColumns(const QMap<int, QLineEdit*>& boxes, QWidget* dateBox,
                                       const KranotFields& fields);

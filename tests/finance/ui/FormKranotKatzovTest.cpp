@@ -226,6 +226,17 @@ TEST_F(FormKranotKatzovTest, UpdateRewritesOnlyTheChosenRowAndEmptiesAnEmptiedRe
   EXPECT_EQ(form->currentRow().text(u"NUMINTIK"_s), u"02"_s);
 }
 
+// A principal whose bank table was deleted keeps it through an update.
+TEST_F(FormKranotKatzovTest, APrincipalOfADeletedBankTableKeepsItsTable) {
+  addRow(u"01"_s, u"2"_s);
+  mainSql(u"UPDATE KRANOT_KATZOV SET TAVLAMAT = '07', JOINMONTHS = '03' WHERE NUMINTIK = '01'"_s);
+  FormKranotKatzov* form = open();
+  form->CmdUp_Click();
+  EXPECT_EQ(form->ComboTvlatBank->currentText(), u"07-(טבלה שאינה קיימת)"_s);
+  form->CmdSave_Click();
+  EXPECT_EQ(rows(u"NUMINTIK, SHITAHISH, TAVLAMAT"_s), QStringList{u"01|2|07"_s});
+}
+
 // An update given up with "ביטול" shows the row as stored again: a remark typed into a row
 // without one, or a method chosen for a row without one, is not left in the boxes for the next
 // update to save.

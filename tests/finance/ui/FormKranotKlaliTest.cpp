@@ -125,6 +125,18 @@ TEST_F(FormKranotKlaliTest, AnUpdateStoresEmptiedBoxesEmptyAndTheGridListsEveryP
             (QStringList{u"01|<null>|<null>|3"_s, u"02|<null>|<null>|0"_s}));
 }
 
+// A principal whose bank table was deleted keeps it through an update.
+TEST_F(FormKranotKlaliTest, APrincipalOfADeletedBankTableKeepsItsTable) {
+  mainSql(
+      u"INSERT INTO KRANOT_KLALI (TIKNUM, NUMINTIK, SOGHOV, SCHOM, SHITATHISHOV, TAVLARIB, JOINMONTHS)"
+      " VALUES ('000009', '01', '01', 50, '2', '07', '03')"_s);
+  FormKranotKlali* form = open();
+  form->CmdUp_Click();
+  EXPECT_EQ(form->ComboTvlatBank->currentText(), u"07-(טבלה שאינה קיימת)"_s);
+  form->CmdSave_Click();
+  EXPECT_EQ(rows(u"NUMINTIK, SHITATHISHOV, TAVLARIB"_s), QStringList{u"01|2|07"_s});
+}
+
 // A fund kind is deleted from the principals window only as the list showed it: changed
 // meanwhile at another workstation, it stays, shown as it now stands; deleted there, it counts
 // as deleted.

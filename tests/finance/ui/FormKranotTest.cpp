@@ -364,6 +364,32 @@ TEST_F(FormKranotTest, LeavingTheNumberLoadsAStoredPrincipalAndAFreeNumberClears
   EXPECT_EQ(form->MyText(1)->text(), QString());
 }
 
+// A principal whose bank table was deleted keeps it: updating its sum does not move it to the
+// table that happens to be selected, and the next principal loaded shows its own table.
+TEST_F(FormKranotTest, APrincipalOfADeletedBankTableKeepsItsTable) {
+  mainSql(
+      u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SOGKRN, TARKEREN, SCHOM, SHITATHISHOV, AhozRibit, JoinMonths, "
+      "TAVLARIB, REM) VALUES ('000001', '03', '01', '2020-01-31', 800, 2, 0, '12', '07', ''),"
+      " ('000001', '04', '01', '2020-01-31', 300, 2, 0, '12', '02', '')"_s);
+  QPointer<FormKranot> form = openNew();
+  form->MaskEdBoxKranot(0)->setBoxText(u"03"_s);
+  form->NumberLeft();
+  ASSERT_EQ(loadedForm<FormKranot>()->mode(), u"Update"_s);
+  EXPECT_EQ(form->ComboTvlatBank->currentText(), u"07-(טבלה שאינה קיימת)"_s);
+  form->MyText(1)->setText(u"850"_s);
+  form->CmdOk_Click();
+  settle();
+  EXPECT_EQ(lastPrompt(), u"עדכון הקרן התבצעה בהצלחה!!"_s);
+  EXPECT_EQ(column(u"SELECT NUMINTIK, SCHOM, TAVLARIB FROM KRANOT ORDER BY NUMINTIK"_s),
+            (QStringList{u"03|850|07"_s, u"04|300|02"_s}));
+
+  form = openNew();
+  form->MaskEdBoxKranot(0)->setBoxText(u"04"_s);
+  form->NumberLeft();
+  EXPECT_EQ(form->ComboTvlatBank->currentText(), u"02-הפועלים"_s);
+  EXPECT_EQ(form->ComboTvlatBank->count(), 2);
+}
+
 TEST_F(FormKranotTest, DeletingClearsTheFieldsAndOkWaitsUntilTheNumberIsLeft) {
   mainSql(
       u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM) VALUES ('000001', '01', 10), ('000002', '01', 20)"_s);

@@ -110,7 +110,8 @@ TEST_F(FormMeshkntaShtarTest, LoadsTheStoredDeedAndKeepsThePropertyColumns) {
   EXPECT_EQ(form->MyText(1)->text(), u"900.00"_s);
   EXPECT_EQ(form->MyText(2)->text(), u"4.50"_s);
   EXPECT_EQ(form->MyText(3)->text(), u"06"_s);
-  EXPECT_EQ(form->ComboTvlatBank->currentIndex(), 0);  // code 99 is gone: the first stays
+  // Table 99 is gone from the bank tables: the deed still shows it, and saving keeps it.
+  EXPECT_EQ(form->ComboTvlatBank->currentText(), u"99-(טבלה שאינה קיימת)"_s);
   EXPECT_FALSE(form->FrameAhozim->isHidden());
   EXPECT_FALSE(form->FrameAhozShnati->isHidden());
   EXPECT_TRUE(form->FrameTvlatBank->isHidden());
@@ -120,6 +121,7 @@ TEST_F(FormMeshkntaShtarTest, LoadsTheStoredDeedAndKeepsThePropertyColumns) {
   const Recordset row = rows();
   ASSERT_EQ(row.recordCount(), 1);
   EXPECT_TRUE(row.isNull(u"SHTAR_NUM"_s));
+  EXPECT_EQ(row.text(u"TAVLARIB"_s), u"99"_s);
   EXPECT_EQ(row.value(u"NECHES_K"_s).toInt(), 3);
   EXPECT_EQ(row.text(u"FILLER"_s), u"דירה"_s);
 }

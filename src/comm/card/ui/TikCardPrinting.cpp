@@ -66,7 +66,7 @@ void TikCardPrinting::showPage(const QString& path, const QString& caption, bool
   FormHtmlViewer* viewer = formInstance<FormHtmlViewer>();
   viewer->HtmlFileName = path;
   viewer->setWindowTitle(caption);
-  if (orderButton) viewer->showOrderButton();
+  viewer->showOrderButton(orderButton);
   ShowHtmlPage(viewer, path);
 }
 

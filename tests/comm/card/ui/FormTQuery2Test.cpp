@@ -304,7 +304,9 @@ TEST_F(FormTQuery2Test, PagesAreWellFormedUtf8WithHostileValuesEscaped) {
     EXPECT_FALSE(page.contains(u"<script>"_s)) << file.toStdString();
     expectWellFormed(page);
   }
-  // The request page is in the viewer, its order button visible; pressing it turns the order.
+  // The request page back in the viewer, its order button visible; pressing it turns the order.
+  form_->SSTabTQuery2->setCurrentIndex(7);
+  form_->toolbarCommand(u"Print"_s);
   FormHtmlViewer* viewer = loadedForm<FormHtmlViewer>();
   ASSERT_NE(viewer, nullptr);
   EXPECT_TRUE(viewer->FlipHahlata->isVisible());
@@ -312,6 +314,26 @@ TEST_F(FormTQuery2Test, PagesAreWellFormedUtf8WithHostileValuesEscaped) {
   viewer->FlipHahlata->trigger();
   EXPECT_EQ(form_->BakashaViewMode, u"HahProt"_s);
   EXPECT_TRUE(viewer->WebBrowser1->toPlainText().contains(u"בקשה"_s));
+}
+
+// The order button belongs to the request page: a proceeding, the debtor or the information
+// shown next in the same viewer hides it, so that it cannot replace the page being read.
+TEST_F(FormTQuery2Test, TheOrderButtonShowsWithTheRequestPageOnly) {
+  openCard(kTik, 7);
+  form_->toolbarCommand(u"Print"_s);
+  FormHtmlViewer* viewer = loadedForm<FormHtmlViewer>();
+  ASSERT_NE(viewer, nullptr);
+  ASSERT_TRUE(viewer->FlipHahlata->isVisible());
+  for (const auto& [tab, tag, file] :
+       {std::tuple{6, u"Print"_s, u"TikAlich.html"_s}, std::tuple{2, u"Print"_s, u"TikHaiav.html"_s},
+        std::tuple{9, u"Table"_s, u"TikMeida.html"_s}}) {
+    form_->SSTabTQuery2->setCurrentIndex(7);
+    form_->toolbarCommand(u"Print"_s);
+    form_->SSTabTQuery2->setCurrentIndex(tab);
+    form_->toolbarCommand(tag);
+    ASSERT_TRUE(viewer->HtmlFileName.endsWith(file)) << file.toStdString();
+    EXPECT_FALSE(viewer->FlipHahlata->isVisible()) << file.toStdString();
+  }
 }
 
 // A request heard with no decision yet: the page opened to read it ("הגדל חלון") holds the
