@@ -317,6 +317,7 @@ SaveResult SaveSherokhSet(int sNum, const QString& name, const QDate& saveDate, 
   const Recordset lines =
       localDb().query(u"SELECT %1 FROM SHEROKH_DETAILS ORDER BY NUMLINE, NUMINLINE ASC"_s.arg(
           columnsOf(u"SHEROKH_DETAILS"_s).join(u", "_s)));
+  if (calcs.recordCount() == 0) return SaveResult::Empty;
   {
     const Database db = mainDb();
     Transaction tx(db, Transaction::Mode::Immediate);

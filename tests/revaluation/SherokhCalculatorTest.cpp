@@ -229,6 +229,17 @@ TEST_F(SherokhCalculatorTest, PrintoutLinesAndFile) {
   EXPECT_EQ(decodeCp1255(bytes), plain.join(u"\r\n"_s) + u"\r\n"_s);
 }
 
+// The save window stays open while the calculator's work is deleted: saving then keeps no empty
+// set under the number and tells nothing was saved.
+TEST_F(SherokhCalculatorTest, SavingEmptiedWorkTablesKeepsNoSet) {
+  RunSherokhCalculation(input(0));
+  DeleteAllCalculations();
+  EXPECT_EQ(SaveSherokhSet(1, u"ריק"_s, d(2, 6, 2014), {}), SaveResult::Empty);
+  const Database main = Database::open(mainDb());
+  EXPECT_EQ(main.scalar(u"SELECT COUNT(*) FROM SHEROKH_SAVES"_s).toInt(), 0);
+  EXPECT_EQ(NextSaveNumber(), 1);
+}
+
 TEST_F(SherokhCalculatorTest, SaveMovesTheSetAndLoadBringsItBack) {
   EXPECT_EQ(NextSaveNumber(), 1);
   RunSherokhCalculation(input(0));
