@@ -77,14 +77,16 @@ Recordset FormReportLines(const QList<QStringList>& lines) {
 }
 
 Recordset FileReportRows(const QString& path, const QString& tikNum) {
-  // Inner joins: a file whose type, client or lawyer has no row prints nothing.
+  // The file prints whatever its type, client or lawyer: one without a lawyer chosen, or whose
+  // client or type row is gone, prints with that line empty rather than as a blank page.
   const Recordset rows = OpenQuery(
       path,
       u"SELECT TIKIM.TikNum, TIKIM.Sog_Tik, SOGTIK.NAME AS TypeName, TIKIM.TARKAB, TIKIM.KISHOR,"
       " TIKIM.TikHozlp, TIKIM.TikMikoshar, LAKOH.NUM AS LakohNum, LAKOH.FNAME AS LakohFirst,"
       " LAKOH.LNAME AS LakohLast, ADVOCATE.NUM AS AdvNum, ADVOCATE.FNAME AS AdvFirst,"
-      " ADVOCATE.LNAME AS AdvLast FROM SOGTIK, LAKOH, ADVOCATE, TIKIM WHERE TIKIM.TikNum = ?"
-      " AND SOGTIK.CODE = TIKIM.Sog_Tik AND LAKOH.NUM = TIKIM.LAKOHNUM AND ADVOCATE.NUM = TIKIM.AodNum"_s,
+      " ADVOCATE.LNAME AS AdvLast FROM ((TIKIM LEFT JOIN SOGTIK ON SOGTIK.CODE = TIKIM.Sog_Tik)"
+      " LEFT JOIN LAKOH ON LAKOH.NUM = TIKIM.LAKOHNUM) LEFT JOIN ADVOCATE ON ADVOCATE.NUM = TIKIM.AodNum"
+      " WHERE TIKIM.TikNum = ?"_s,
       {tikNum});
   auto joined = [](QStringList parts) {
     parts.removeAll(QString());

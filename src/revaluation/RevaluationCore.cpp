@@ -399,6 +399,15 @@ QList<RevaluationWarning> UncoveredCourtSpans(const RateBook& rates, const QDate
   return std::move(coverage).gaps();
 }
 
+QList<RevaluationWarning> UncoveredBankSpans(const RateBook& rates, const QString& tableNum,
+                                             const QDate& start, const QDate& end) {
+  if (!spanOk(start, end)) return {};
+  Coverage coverage(start, end, RevaluationWarning::Kind::UncoveredBankSpan, tableNum);
+  for (const PeriodLine& p : WalkBankPeriods(rates.BankPeriods(tableNum), start, end))
+    coverage.line(p.from, p.to);
+  return std::move(coverage).gaps();
+}
+
 Revaluation RevalueDelayedWages(const RateBook& rates, double sum, const QDate& start, const QDate& end,
                                 RevaluationSwitches switches) {
   if (!spanOk(start, end)) return unchanged(sum);

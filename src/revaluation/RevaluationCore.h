@@ -221,6 +221,10 @@ std::optional<Revaluation> RevalueByMethod(const RateBook& rates, const Revaluat
 
 // The days of a court-interest span that no period covers, as the calculation would warn.
 QList<RevaluationWarning> UncoveredCourtSpans(const RateBook& rates, const QDate& start, const QDate& end);
+// The days from start to end that bank table `tableNum` has no rate for, as the bank-table
+// method walks them (its UncoveredBankSpan warnings), for a page that shows a calculation again.
+QList<RevaluationWarning> UncoveredBankSpans(const RateBook& rates, const QString& tableNum,
+                                             const QDate& start, const QDate& end);
 
 // Warnings as one Hebrew message, one line each (the zero-index one naming the file a report
 // is revaluing); empty when there are none.

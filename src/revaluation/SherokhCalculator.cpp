@@ -200,7 +200,7 @@ QStringList SherokhHtmlLines(bool withDetails, const QDate& printDate) {
   double totalHatsmada = 0.0;
   double totalRibit = 0.0;
 
-  // Court-interest calculations say which of their days no rate period covers.
+  // Court-interest and bank-table calculations say which of their days no rate period covers.
   const std::shared_ptr<const RateBook> rates = RateBook::Current();
   Recordset calcs = SherokhTableRows();
   for (calcs.moveFirst(); !calcs.eof(); calcs.moveNext()) {
@@ -222,12 +222,15 @@ QStringList SherokhHtmlLines(bool withDetails, const QDate& printDate) {
         << cell(w8, calcs.value(u"HATSMADA"_s), money) << cell(w8, calcs.value(u"RIBIT"_s), money)
         << cell(w8, calcs.value(u"TOTAL"_s), money);
     out << u"</tr></b>"_s << u"</table>"_s;
-    if (calcs.text(u"SHITA_NAME"_s) == SherokhMethodCaption(int(SherokhMethod::PsikatRibit))) {
-      const QList<RevaluationWarning> uncovered =
-          UncoveredCourtSpans(*rates, calcs.date(u"FROM"_s), calcs.date(u"TO"_s));
-      for (const RevaluationWarning& w : uncovered)
-        out << HtmlParagraph(w.text(), u"right"_s, u"David"_s, 2, true, false, false);
-    }
+    const QString method = calcs.text(u"SHITA_NAME"_s);
+    QList<RevaluationWarning> uncovered;
+    if (method == SherokhMethodCaption(int(SherokhMethod::PsikatRibit)))
+      uncovered = UncoveredCourtSpans(*rates, calcs.date(u"FROM"_s), calcs.date(u"TO"_s));
+    else if (method == SherokhMethodCaption(int(SherokhMethod::RibitBankait)))
+      uncovered =
+          UncoveredBankSpans(*rates, calcs.text(u"TABLE_NUM"_s), calcs.date(u"FROM"_s), calcs.date(u"TO"_s));
+    for (const RevaluationWarning& w : uncovered)
+      out << HtmlParagraph(w.text(), u"right"_s, u"David"_s, 2, true, false, false);
     if (withDetails) {
       out << u"<table border='0' cellspacing='0' width='100%' dir='rtl'>"_s << u"<tr>"_s
           << u"<td width='100%'><font size='3'><b><u><center>פירוט החישוב</td>"_s << u"</tr>"_s
@@ -314,6 +317,7 @@ SaveResult SaveSherokhSet(int sNum, const QString& name, const QDate& saveDate, 
   const Recordset lines =
       localDb().query(u"SELECT %1 FROM SHEROKH_DETAILS ORDER BY NUMLINE, NUMINLINE ASC"_s.arg(
           columnsOf(u"SHEROKH_DETAILS"_s).join(u", "_s)));
+  if (calcs.recordCount() == 0) return SaveResult::Empty;
   {
     const Database db = mainDb();
     Transaction tx(db, Transaction::Mode::Immediate);

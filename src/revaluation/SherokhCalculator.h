@@ -98,8 +98,9 @@ int NextSaveNumber();          // the highest S_NUM plus 1, or 1
 // A set number as typed: a whole number of the 32-bit range, else nothing.
 std::optional<int> SaveNumberFromText(const QString& text);
 
-enum class SaveResult { Saved, Duplicate };
-// Saves the work tables as set sNum and empties them. The number check and the writing of the
+enum class SaveResult { Saved, Duplicate, Empty };
+// Saves the work tables as set sNum and empties them; with no calculation in them (emptied while
+// the save window stood open) nothing is saved and Empty is returned. The number check and the writing of the
 // set are one transaction of Main.db, so two workstations never save the same number.
 SaveResult SaveSherokhSet(int sNum, const QString& name, const QDate& saveDate, const QString& rem);
 

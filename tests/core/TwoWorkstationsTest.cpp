@@ -188,13 +188,18 @@ const QList<NumberCase>& numberCases() {
          return QString::number(AddRemark(main, u"000001"_s, u"הערה"_s, QDate(2024, 3, 5)));
        }},
       {"vehicle", u"RCHV"_s, u"SELECT SIDURI FROM RCHV WHERE TIKNUM = '000001'"_s,
-       [](const QString&) { return AddPropertyRow(PropertyList::Vehicles, u"000001"_s).value_or(QString()); }},
+       [](const QString&) {
+         return AddPropertyRow(PropertyList::Vehicles, u"000001"_s).value_or(QString());
+       }},
       {"real estate", u"MIKARKIN"_s, u"SELECT SIDURI FROM MIKARKIN WHERE TIKNUM = '000001'"_s,
        [](const QString&) {
          return AddPropertyRow(PropertyList::RealEstate, u"000001"_s).value_or(QString());
        }},
       {"saved calculation", u"SHEROKH_SAVES"_s, u"SELECT S_NUM FROM SHEROKH_SAVES"_s,
        [](const QString&) {
+         // A set holds the workstation's calculations: one is in its work tables.
+         Database::open(ctx().paths.LocalMdbPath)
+             .exec(u"INSERT OR REPLACE INTO SHEROKH_TABLE (NUM, SCOM, TOTAL) VALUES (1, 100, 100)"_s);
          const int num = NextSaveNumber();
          return SaveSherokhSet(num, u"חישוב"_s, QDate(2024, 3, 5), {}) == SaveResult::Saved ? QString::number(num)
                                                                                           : QString();

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "core/data/DataAccess.h"
 #include "filecard/CardLists.h"
+#include "filecard/CardReports.h"
 #include "filecard/FileAccount.h"
 
 namespace gvia {
@@ -203,4 +204,33 @@ TEST_F(CardListsTest, AGeneralPrincipalOfAKindTheTypeDoesNotListIsListedAndCount
 }
 
 }  // namespace
+
+// The file sheet of the card's first tab prints the file whatever is missing around it: a file
+// without a lawyer chosen, a client or a type whose row is gone, each prints with that line empty.
+TEST_F(CardListsTest, FileSheetPrintsAFileWithoutItsLawyerClientOrType) {
+  mainSql(u"DELETE FROM SOGTIK"_s);
+  mainSql(u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('03', 'פסק דין')"_s);
+  mainSql(u"INSERT INTO LAKOH (NUM, LNAME, FNAME) VALUES ('000045', 'חברת', 'הדרום')"_s);
+  mainSql(u"INSERT INTO ADVOCATE (NUM, LNAME, FNAME) VALUES ('000012', 'כהן', 'שי')"_s);
+  mainSql(
+      u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM, AodNum, KISHOR) VALUES"
+      " ('000001','03','000045','000012','ק1'), ('000002','03','000045',NULL,'ק2'),"
+      " ('000003','03','000099','000012','ק3'), ('000004','09','000045','000012','ק4')"_s);
+  struct Case {
+    QString tikNum, type, client, lawyer;
+  };
+  for (const Case& c : {Case{u"000001"_s, u"03 פסק דין"_s, u"000045 הדרום חברת"_s, u"000012 שי כהן"_s},
+                        Case{u"000002"_s, u"03 פסק דין"_s, u"000045 הדרום חברת"_s, QString()},
+                        Case{u"000003"_s, u"03 פסק דין"_s, QString(), u"000012 שי כהן"_s},
+                        Case{u"000004"_s, u"09"_s, u"000045 הדרום חברת"_s, u"000012 שי כהן"_s}}) {
+    SCOPED_TRACE(c.tikNum.toStdString());
+    const Recordset rows = report::FileReportRows(mainDb(), c.tikNum);
+    ASSERT_EQ(rows.recordCount(), 6);
+    EXPECT_EQ(rows.rows()[0][1].toString(), c.tikNum);
+    EXPECT_EQ(rows.rows()[0][3].toString(), c.type);
+    EXPECT_EQ(rows.rows()[4][1].toString(), c.client);
+    EXPECT_EQ(rows.rows()[5][1].toString(), c.lawyer);
+  }
+}
+
 }  // namespace gvia

@@ -148,6 +148,24 @@ TEST_F(SherokhCalculatorTest, TypedThousandsAreReadAndUncoveredDaysTold) {
   EXPECT_FALSE(SherokhHtmlLines(false, d(5, 6, 2014)).join(u'\n').contains(u"01/03/2014 עד"_s));
 }
 
+// A bank-table calculation whose table has no rate for some of its days says so on the printout
+// as it did when it ran, also when the set is printed again after a save and a load.
+TEST_F(SherokhCalculatorTest, PrintoutTellsTheDaysTheBankTableHasNoRateFor) {
+  bankPeriod(u"05"_s, d(1, 4, 2014), d(31, 12, 2014), 12);
+  SherokhRunInput bank = input(2);
+  bank.bankTableText = u"05-טבלה"_s;
+  const SherokhRunOutcome told = RunSherokhCalculation(bank);
+  ASSERT_EQ(told.warnings.size(), 1);
+  EXPECT_EQ(told.warnings.first().from, d(1, 3, 2014));
+  EXPECT_EQ(told.warnings.first().to, d(31, 3, 2014));
+  RunSherokhCalculation(input(1));  // a method without rate periods tells nothing
+  ASSERT_EQ(SaveSherokhSet(3, {}, d(2, 6, 2014), {}), SaveResult::Saved);
+  LoadSherokhSet(3);
+  const QString page = SherokhHtmlLines(false, d(5, 6, 2014)).join(u'\n');
+  EXPECT_EQ(page.count(told.warnings.first().text()), 1);
+  EXPECT_EQ(page.count(u"אין בטבלת"_s), 1);
+}
+
 // The box "לחשב הצמדה" is shown for court interest only: there an unticked box leaves the sum
 // unlinked; the other methods that link (1 and 4) link whatever the box holds.
 TEST_F(SherokhCalculatorTest, TheLinkageBoxActsOnlyWhereItIsShown) {
@@ -209,6 +227,17 @@ TEST_F(SherokhCalculatorTest, PrintoutLinesAndFile) {
   const QByteArray bytes = file.readAll();
   EXPECT_TRUE(bytes.startsWith("<html dir='ltr'>\r\n<body>\r\n"));
   EXPECT_EQ(decodeCp1255(bytes), plain.join(u"\r\n"_s) + u"\r\n"_s);
+}
+
+// The save window stays open while the calculator's work is deleted: saving then keeps no empty
+// set under the number and tells nothing was saved.
+TEST_F(SherokhCalculatorTest, SavingEmptiedWorkTablesKeepsNoSet) {
+  RunSherokhCalculation(input(0));
+  DeleteAllCalculations();
+  EXPECT_EQ(SaveSherokhSet(1, u"ריק"_s, d(2, 6, 2014), {}), SaveResult::Empty);
+  const Database main = Database::open(mainDb());
+  EXPECT_EQ(main.scalar(u"SELECT COUNT(*) FROM SHEROKH_SAVES"_s).toInt(), 0);
+  EXPECT_EQ(NextSaveNumber(), 1);
 }
 
 TEST_F(SherokhCalculatorTest, SaveMovesTheSetAndLoadBringsItBack) {

@@ -546,7 +546,8 @@ void FormSherokh::ToolbarSerokhClick(const QString& tag) {
     index->show();
     index->raise();
   } else if (tag == u"SaveSherokh"_s) {
-    if (DataSherokh_DETAILS->rowCount() == 0) {
+    // A set is the calculations: one without period lines (no rate for its days) is saved too.
+    if (noCalculations) {
       MsgBox(u"לא הכנסת אף חישוב לשמירה!"_s);
       return;
     }

@@ -94,6 +94,10 @@ void FormSherokh_Save::CmdOkClick() {
         result = SaveSherokhSet(number, TextName->text(), DTPickerSave->date(), TextRem->toPlainText());
       }))
     return;
+  if (result == SaveResult::Empty) {
+    MsgBox(u"לא הכנסת אף חישוב לשמירה!"_s);
+    return;
+  }
   if (result == SaveResult::Duplicate) {
     MsgBox(u"מספר טבלה זה קיים , נא הכנס/י מספר אחר!"_s);
     FocusBackSelected(TextNum);

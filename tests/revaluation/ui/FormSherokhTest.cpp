@@ -258,6 +258,27 @@ TEST_F(FormSherokhTest, SaveThenLoadBringsTheSetBack) {
   EXPECT_EQ(reloaded->LabelAllScom->text(), u"3,000.00"_s);
 }
 
+// A calculation without period lines (its bank table has no rate at all) is a calculation all the
+// same: saving it is not refused as if the calculator held none.
+TEST_F(FormSherokhTest, SaveOpensForCalculationsWithoutPeriodLines) {
+  mainSql(u"INSERT INTO TAVLATBANK (CODE, NAME) VALUES ('02', 'ריקה')"_s);
+  open();
+  form_->ComboTvlatBank->setCurrentIndex(1);
+  ASSERT_TRUE(form_->ComboTvlatBank->currentText().startsWith(u"02"_s));
+  calculate(u"2000"_s, 2);
+  ASSERT_EQ(form_->DataSherokh_TABLE->rowCount(), 1);
+  ASSERT_EQ(localCount(u"SHEROKH_DETAILS"_s), 0);
+  shown_.clear();
+  form_->ToolbarSerokhClick(u"SaveSherokh"_s);
+  EXPECT_EQ(messages(), QString());
+  FormSherokh_Save* save = loadedForm<FormSherokh_Save>();
+  ASSERT_NE(save, nullptr);
+  save->CmdOk->click();
+  EXPECT_EQ(messages(), u"הטבלה נשמרה בהצלחה!"_s);
+  EXPECT_EQ(
+      Database::open(mainDb()).scalar(u"SELECT COUNT(*) FROM SHEROKH_S_TABLE WHERE S_NUM = 1"_s).toInt(), 1);
+}
+
 // A calculation keeps the method and the rate it was computed with: the grid's "% ריבית" shows the
 // rate typed, the saved set holds both, and the set loaded back shows them again.
 TEST_F(FormSherokhTest, TheRateAndMethodComputedWithAreKeptThroughSaveAndLoad) {
