@@ -68,7 +68,6 @@ QList<AccountLine> accountLines(const Recordset& rows) {
     l.sugTnua = r.at(sug).toString();
     l.schum = optionalNumber(r.at(schum));
     l.kodTnua = r.at(kod).toString();
-    l.hasAsmachta = !r.at(asm_).isNull();
     l.asmachta = r.at(asm_).toString();
     l.itraHov = optionalNumber(r.at(itra));
     lines << l;

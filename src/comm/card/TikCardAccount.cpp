@@ -57,10 +57,13 @@ AccountFigures ComputeAccountFigures(const QList<AccountLine>& lines, const QDat
       if (line.sugTnua == kHiov) f.totalHiov += *line.schum;
     }
     const QString& k = line.kodTnua;
-    const bool fee = line.hasAsmachta && line.asmachta.startsWith(u"שכ"_s);
+    // A 0010 line is a fee when its reference says so and an expense otherwise, a line without
+    // a reference among them: every such line stands in one of the two groups, as the transfer
+    // into the internal register counts it.
+    const bool fee = line.asmachta.startsWith(u"שכ"_s);
     if (k == u"0000"_s) add(f.groups.kranot, line);
     if ((k == u"0010"_s && fee) || k == u"0017"_s || k == u"0021"_s) add(f.groups.schar, line);
-    if ((k == u"0010"_s && line.hasAsmachta && !fee) || k == u"0011"_s || k == u"0012"_s || k == u"0018"_s ||
+    if ((k == u"0010"_s && !fee) || k == u"0011"_s || k == u"0012"_s || k == u"0018"_s ||
         k == u"0022"_s)
       add(f.groups.hosaot, line);
     if (k == u"0006"_s || k == u"0007"_s || k == u"0008"_s || k == u"0009"_s || k == u"0161"_s)
@@ -130,10 +133,10 @@ ReportFigures ComputeReportFigures(const QList<AccountLine>& lines, const QDate&
     const bool coded = !k.isEmpty();
     const bool debit = line.sugTnua == kHiov;
     const bool credit = line.sugTnua == kZecoi;
-    const bool fee = line.hasAsmachta && line.asmachta.left(2) == u"שכ"_s;
+    const bool fee = line.asmachta.startsWith(u"שכ"_s);  // as the card's groups: no reference, an expense
     if (k == u"0000"_s) add(f.kranot, line);
     if ((k == u"0010"_s && fee) || k == u"0017"_s || k == u"0021"_s) add(f.schar, line);
-    if ((k == u"0010"_s && line.hasAsmachta && !fee) || k == u"0011"_s || k == u"0018"_s || k == u"0022"_s)
+    if ((k == u"0010"_s && !fee) || k == u"0011"_s || k == u"0018"_s || k == u"0022"_s)
       add(f.hosaot, line);
     if (debit && coded && !kGrouped.contains(k)) add(f.aher, line);
     if (debit) add(f.hiov, line);

@@ -20,7 +20,6 @@ struct AccountLine {
   std::optional<double> schum;
   QString kodTnua;            // four digits
   QString asmachta;           // reference text; empty when Null
-  bool hasAsmachta = false;   // the reference is present (not Null)
   std::optional<double> itraHov;  // the file's balance after the line
 };
 
@@ -95,7 +94,7 @@ SumsToLine ComputeSumsToLine(const QList<AccountLine>& listed, int chosen, const
 struct ReportFigures {
   std::optional<double> kranot;    // 1: code 0000
   std::optional<double> schar;     // 2: 0010 with a reference beginning "שכ", 0017, 0021
-  std::optional<double> hosaot;    // 3: 0010 with another reference, 0011, 0018, 0022
+  std::optional<double> hosaot;    // 3: 0010 with another reference or none, 0011, 0018, 0022
   std::optional<double> aher;      // 4: debits of any other code
   std::optional<double> hiov;      // 5: every debit
   std::optional<double> zecoi;     // 6: every credit

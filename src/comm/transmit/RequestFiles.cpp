@@ -149,6 +149,14 @@ int lastRunningNumber(const Database& kont, const QString& sender, const QString
   return last.isNull() ? 0 : last.toInt();
 }
 
+QString LimitStopMessage(const LockResult& result) {
+  QString text = u"הגעת לקובץ מס' 999 בלשכה "_s + result.stoppedAtOffice + u" . צריך לאפס לשכה זו."_s;
+  if (result.unwritten.size() > 1)
+    text += u"\rהנעילה נעצרה בלשכה זו: הבקשות ללשכות הבאות לא נכתבו ונשארו ממתינות לנעילה הבאה: "_s +
+            result.unwritten.join(u", "_s);
+  return text;
+}
+
 LockResult WriteRequestFiles(const QString& sender, const QList<OfficeBatch>& batches, const QDate& workDate) {
   checkSenderNumber(sender);
   // A file's trailer counts its lines in five digits: a longer batch is refused before any
@@ -173,6 +181,7 @@ LockResult WriteRequestFiles(const QString& sender, const QList<OfficeBatch>& ba
       const int last = lastRunningNumber(kont, sender, batch.office);
       if (last >= 999) {
         result.stoppedAtOffice = batch.office;
+        for (qsizetype i = &batch - batches.data(); i < batches.size(); ++i) result.unwritten << batches[i].office;
         return result;
       }
       const QString mis = threeDigits(last + 1);

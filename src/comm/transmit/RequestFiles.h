@@ -87,8 +87,13 @@ struct OfficeBatch {
 struct LockResult {
   QStringList files;         // the request files written, full paths
   QString stoppedAtOffice;   // the office whose numbering reached 999; nothing written from it on
+  QStringList unwritten;     // that office and every office after it, their requests still waiting
   std::exception_ptr failure;  // what stopped the run at an office, the offices before it kept
 };
+
+// The message of a lock stopped at an office whose numbering reached 999: the office to reset and
+// every office whose requests were therefore not written.
+QString LimitStopMessage(const LockResult& result);
 
 // Writes one request file per batch, in order. Each office's running number is taken and
 // recorded in one transaction of the communication database together with its file: the

@@ -92,9 +92,7 @@ class AccountReader {
       l.sugTnua = st.value(2).toString();
       l.schum = optionalNumber(st.value(3));
       l.kodTnua = st.value(4).toString();
-      const QVariant ref = st.value(5);
-      l.hasAsmachta = !ref.isNull();
-      l.asmachta = ref.toString();
+      l.asmachta = st.value(5).toString();
       l.itraHov = optionalNumber(st.value(6));
       out << l;
     }

@@ -24,7 +24,6 @@ AccountLine line(QDate date, const char* timex, const QString& sug, std::optiona
   l.sugTnua = sug;
   l.schum = schum;
   l.kodTnua = QString::fromLatin1(kod);
-  l.hasAsmachta = asmachta.has_value();
   l.asmachta = asmachta.value_or(QString());
   l.itraHov = itra;
   return l;
@@ -43,7 +42,7 @@ TEST(AccountFiguresTest, TotalsGroupsAndBalancesOfUnsortedLinesInTheRange) {
       line(d(10, 3, 2020), "00000001", Z, 200, "0015", {}, 1700),                    // reduction
       line(d(5, 2, 2020), "00000001", H, 150, "0010", u"שכר טרחה"_s, 1150),         // fee
       line(d(6, 2, 2020), "00000001", H, 50, "0010", u"אגרה"_s, 1200),               // expense
-      line(d(7, 2, 2020), "00000001", H, 70, "0010"),                                // no reference: no group
+      line(d(7, 2, 2020), "00000001", H, 70, "0010"),                                // no reference: expense
       line(d(8, 2, 2020), "00000001", H, 12, "0012", {}, 1282),                      // expense
       line(d(9, 2, 2020), "00000001", H, 18, "0161", {}, 1300),                      // difference
       line(d(1, 3, 2020), "00000001", Z, 400, "0000", {}, 900),                      // principal and receipt
@@ -59,7 +58,7 @@ TEST(AccountFiguresTest, TotalsGroupsAndBalancesOfUnsortedLinesInTheRange) {
   EXPECT_DOUBLE_EQ(f.yetraHiovZecoi, 1315 - 1000);
   EXPECT_EQ(f.groups.kranot, 1000.0 + 400.0);
   EXPECT_EQ(f.groups.schar, 150.0);
-  EXPECT_EQ(f.groups.hosaot, 50.0 + 12.0);
+  EXPECT_EQ(f.groups.hosaot, 50.0 + 70.0 + 12.0);
   EXPECT_EQ(f.groups.hefresh, 18.0);
   EXPECT_EQ(f.groups.takbul, 400.0 + 100.0);
   EXPECT_EQ(f.groups.haktanot, 200.0);
@@ -73,6 +72,27 @@ TEST(AccountFiguresTest, TotalsGroupsAndBalancesOfUnsortedLinesInTheRange) {
   const double three = 1500 * (1 + 61 / 1000.0);
   EXPECT_DOUBLE_EQ(*f.balance3, three);
   EXPECT_DOUBLE_EQ(*f.balance1, three);
+}
+
+// Every 0010 line is either a fee or an expense, whatever its reference: the card's groups and
+// the custom report's figures both account for the whole of the 0010 debits.
+TEST(AccountFiguresTest, EveryFeeOrExpenseLineLandsInOneGroup) {
+  const QList<AccountLine> lines{
+      line(d(3, 2, 2020), "1", H, 8, "0010", u""_s),              // empty reference: expense
+      line(d(1, 2, 2020), "1", H, 100, "0010", u"שכר טרחה"_s),  // fee
+      line(d(4, 2, 2020), "1", H, 4, "0011"),                     // expense
+      line(d(2, 2, 2020), "1", H, 30, "0010"),                    // no reference: expense
+      line(d(5, 2, 2020), "1", H, 2, "0010", u"אגרה"_s),          // expense
+  };
+  const AccountFigures card = ComputeAccountFigures(lines, d(1, 1, 1900), d(1, 6, 2020), std::nullopt, QDate(),
+                                                    d(1, 6, 2020), fakeRevalue);
+  EXPECT_EQ(card.groups.schar, 100.0);
+  EXPECT_EQ(card.groups.hosaot, 8.0 + 4.0 + 30.0 + 2.0);
+  const ReportFigures report = ComputeReportFigures(lines, d(1, 1, 1900), d(1, 6, 2020), {}, std::nullopt, QDate(),
+                                                    d(1, 6, 2020), fakeRevalue);
+  EXPECT_EQ(report.schar, 100.0);
+  EXPECT_EQ(report.hosaot, 8.0 + 4.0 + 30.0 + 2.0);
+  EXPECT_EQ(*report.schar + *report.hosaot, *report.hiov);
 }
 
 TEST(AccountFiguresTest, ReconciliationTakesTheLaterBalanceAndNeedsBothDates) {

@@ -127,6 +127,9 @@ TEST_F(AttachmentsTest, LockStopsAtAnOfficeAt999) {
   waiting(u"0712345670"_s, u"01"_s, u"0123"_s, 1);
   const AttachmentLock lock = LockAttachments(u"40517"_s, QDate(2026, 12, 14), QString());
   EXPECT_EQ(lock.files.stoppedAtOffice, u"05"_s);
+  // The office told to reset is not the only one left: the message names every office not written.
+  EXPECT_EQ(lock.files.unwritten, (QStringList{u"05"_s, u"07"_s}));
+  EXPECT_TRUE(LimitStopMessage(lock.files).endsWith(u": 05, 07"_s)) << LimitStopMessage(lock.files).toStdString();
   EXPECT_EQ(QDir(snd()).entryList(QDir::Files), QStringList{u"40517001.O03"_s});
   EXPECT_EQ(kont().scalar(u"SELECT group_concat(LISHKA || ':' || ifnull(MIS, '-') || ':' || ifnull(SIMON, '-'), ' ')"
                           " FROM (SELECT * FROM AICOL ORDER BY TIK_NUM)"_s)

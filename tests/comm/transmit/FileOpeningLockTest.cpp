@@ -178,6 +178,9 @@ TEST_F(FileOpeningLockTest, StopsAt999WithoutABegunFile) {
   stage(u"000002"_s, u"03"_s, 2);
   const FileOpeningLock lock = LockFileOpenings(u"40517"_s, u"00"_s, QDate(2026, 12, 14));
   EXPECT_EQ(lock.files.stoppedAtOffice, u"03"_s);
+  // The last office stopped alone: the message tells only of its reset.
+  EXPECT_EQ(lock.files.unwritten, QStringList{u"03"_s});
+  EXPECT_EQ(LimitStopMessage(lock.files), u"הגעת לקובץ מס' 999 בלשכה 03 . צריך לאפס לשכה זו."_s);
   EXPECT_EQ(sndFiles(), QStringList{u"40517001.O01"_s});
   EXPECT_EQ(count(u"SELECT COUNT(*) FROM PTIHA_TIK WHERE PNIMI_TIK = '000001'"_s), 0);
   EXPECT_EQ(count(u"SELECT COUNT(*) FROM PTIHA_TIK WHERE PNIMI_TIK = '000002'"_s), 1);

@@ -190,7 +190,7 @@ TEST_F(CustomFilesReportTest, RevaluedTableHoldsEachFilesFigures) {
   // The first file: each group of codes, the later credit of one day, the later balance line.
   EXPECT_EQ(row(0, "SUM_KRANOT").toDouble(), 1000.0);
   EXPECT_EQ(row(0, "SUM_SCHAR").toDouble(), 150.13);
-  EXPECT_EQ(row(0, "SUM_HOSAOT").toDouble(), 40.0);  // not the line without a reference
+  EXPECT_EQ(row(0, "SUM_HOSAOT").toDouble(), 47.0);  // the line without a reference too
   EXPECT_EQ(row(0, "SUM_AHER").toDouble(), 35.0);    // 0012 and 0099
   EXPECT_EQ(row(0, "SUM_ZECOI").toDouble(), 180.0);
   EXPECT_EQ(row(0, "SUM_TAKBUL").toDouble(), 30.0);

@@ -715,8 +715,7 @@ void FormAicol::Lock_Click() {
   }
   ToolbarFinish->showIncomplete(lock.incomplete);
   if (!lock.files.stoppedAtOffice.isEmpty()) {
-    MsgBox(u"הגעת לקובץ מס' 999 בלשכה "_s + lock.files.stoppedAtOffice + u" . צריך לאפס לשכה זו."_s,
-           msg::Critical | msg::Rtl, u"נעילה"_s);
+    MsgBox(LimitStopMessage(lock.files), msg::Critical | msg::Rtl, u"נעילה"_s);
     return;
   }
   MsgBox(u"הנעילה הסתיימה בהצלחה . נא לחץ/י על 'הכנה למשלוח' כדי להמשיך בתהליך."_s, msg::Information | msg::Rtl, u"נעילה"_s);

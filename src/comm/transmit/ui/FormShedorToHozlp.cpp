@@ -396,8 +396,7 @@ void FormShedorToHozlp::Lock_Click() {
   LoadTikim();
   ShowCounts();
   if (!lock.files.stoppedAtOffice.isEmpty()) {
-    MsgBox(u"הגעת לקובץ מס' 999 בלשכה "_s + lock.files.stoppedAtOffice + u" . צריך לאפס לשכה זו."_s,
-           msg::Critical | msg::Rtl, u"נעילה"_s);
+    MsgBox(LimitStopMessage(lock.files), msg::Critical | msg::Rtl, u"נעילה"_s);
     return;
   }
   ToolbarFinish->showIncomplete(lock.incomplete);
