@@ -39,6 +39,7 @@
 #include "comm/mail/MailFile.h"
 #include "comm/mail/MailIntake.h"
 #include "comm/mail/ui/FormAiroa.h"
+#include "core/data/DataCleanup.h"
 #include "core/data/Database.h"
 #include "core/ui/HtmlViewer.h"
 #include "core/ui/MaskEdBox.h"
@@ -252,6 +253,22 @@ TEST_F(FormTQuery2Test, RepeatedAccountLinesGoOnlyAfterAYes) {
   answer_ = MsgYes;
   QTest::keyClick(child<QTableView>(u"DBGridHishbon"_s), Qt::Key_F7);
   EXPECT_EQ(rows(u"DBGridHishbon"_s), 2);
+  EXPECT_TRUE(shown_.back().prompt.contains(u"1"_s)) << shown_.back().prompt.toStdString();
+}
+
+TEST_F(FormTQuery2Test, RepeatedProceedingsGoOnlyAfterAYes) {
+  const Database alich = Database::open(alichDatabasePath());
+  alich.exec(u"INSERT INTO ALICH SELECT * FROM ALICH WHERE TIK_NUM = ? AND NUM = '0000000011'"_s, {kTik});
+  openCard(kTik, 7);
+  EXPECT_EQ(rows(u"DBGridAlich"_s), 3);
+  answer_ = MsgNo;
+  child<QPushButton>(u"CmdDelAlichDouble"_s)->click();
+  EXPECT_EQ(alich.scalar(u"SELECT COUNT(*) FROM ALICH WHERE TIK_NUM = ?"_s, {kTik}).toInt(), 3);
+  EXPECT_EQ(rows(u"DBGridAlich"_s), 3);
+  answer_ = MsgYes;
+  child<QPushButton>(u"CmdDelAlichDouble"_s)->click();
+  EXPECT_EQ(alich.scalar(u"SELECT COUNT(*) FROM ALICH WHERE TIK_NUM = ?"_s, {kTik}).toInt(), 2);
+  EXPECT_EQ(rows(u"DBGridAlich"_s), 2);
   EXPECT_TRUE(shown_.back().prompt.contains(u"1"_s)) << shown_.back().prompt.toStdString();
 }
 
