@@ -36,6 +36,7 @@
 #include "comm/card/ui/TikCardJudgmentTab.h"
 #include "comm/card/ui/TikCardNotesTabs.h"
 #include "comm/card/ui/TikCardNoticesTabs.h"
+#include "comm/card/ui/TikCardPrinting.h"
 #include "comm/mail/MailFile.h"
 #include "comm/mail/MailIntake.h"
 #include "comm/mail/ui/FormAiroa.h"
@@ -517,6 +518,25 @@ TEST_F(FormTQuery2Test, PrintedSheetsDrawTheDebtorsAndTheProceedingsUnderTheCard
   EXPECT_TRUE(a.contains(u"0000000011"_s));
   EXPECT_TRUE(a.contains(u"0000000012"_s));
   EXPECT_EQ(form_->AlichPrintIndex, 1);
+}
+
+// Long details of a proceeding are printed over as many lines as they need, all on the sheet.
+TEST_F(FormTQuery2Test, AProceedingsLongDetailsStayOnTheSheet) {
+  for (const QString alich : {u"0000000011"_s, u"0000000012"_s})
+    for (int line = 1; line <= 8; ++line)
+      kont().exec(u"INSERT INTO PERUT (TIK_NUM, ALICH_NUM, LINE_NUM, MELEL_50) VALUES (?, ?, ?, ?)"_s,
+                  {kTik, alich, line, u"עיקול משכורת אצל המעסיק בסניף הראשי %1 סוף"_s.arg(7000 + line)});
+  openCard(kTik, 7);
+  const QString pdf = path(u"proceeding.pdf"_s);
+  {
+    QPdfWriter writer(pdf);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    form_->printing->PrintAlich_old(&writer);
+  }
+  const QString printed = test::pdfText(pdf);
+  for (int line = 1; line <= 8; ++line)
+    EXPECT_TRUE(printed.contains(QString::number(7000 + line))) << line << printed.toStdString();
+  EXPECT_EQ(test::pdfWordsOffTheSheet(pdf, 2100), QStringList());
 }
 
 // The debtors list in blue, a new page after six debtors (an investigated debtor counts twice),
