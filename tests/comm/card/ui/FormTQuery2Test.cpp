@@ -230,6 +230,21 @@ TEST_F(FormTQuery2Test, TheBalancesTellTheUncoveredDaysOnceBeforeTheCardIsShown)
   EXPECT_EQ(label(u"LabelScum_TODAY"_s), label(u"LabelItra_Lyom"_s));
 }
 
+// The sums up to a chosen line revalue from that line's date: the days without a court-interest
+// rate on that road are told too.
+TEST_F(FormTQuery2Test, TheSumsToALineTellTheUncoveredDays) {
+  test::fillRisingIndex(context().paths.MadadMdbPath, 2012, 2013, 12, 5);
+  openCard(kTik, 5);
+  shown_.clear();
+  QTableView* grid = child<QTableView>(u"DBGridHishbon"_s);
+  grid->setCurrentIndex(grid->model()->index(0, 0));
+  child<QPushButton>(u"CmdSumToShora"_s)->click();
+  EXPECT_NE(label(u"LabelScum_TODAYTnua"_s), u"0.00"_s);
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_TRUE(shown_[0].prompt.contains(u"אין בטבלת הריבית הפסוקה שיעור ריבית לימים"_s))
+      << shown_[0].prompt.toStdString();
+}
+
 TEST_F(FormTQuery2Test, MainDebtorStaysDebtorOneAndTheDebtorsDetailsFollowTheList) {
   openCard(kTik, 2);
   auto* grid = child<QTableView>(u"DBGridHiavim"_s);
