@@ -40,6 +40,30 @@ double TwipsPrinter::textWidth(const QString& text) {
   return textWidthOn(painter_, text) * 1440.0 / device_->logicalDpiX();
 }
 
+QStringList TwipsPrinter::linesOfWidth(const QString& text, double width) {
+  QStringList lines;
+  QString line;
+  const auto fits = [&](const QString& t) { return textWidth(t) <= width; };
+  for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    const QString joined = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+    if (fits(joined)) {
+      line = joined;
+      continue;
+    }
+    if (!line.isEmpty()) lines << line;
+    line.clear();
+    for (QChar c : word) {
+      if (!line.isEmpty() && !fits(line + c)) {
+        lines << line;
+        line.clear();
+      }
+      line += c;
+    }
+  }
+  if (!line.isEmpty() || lines.isEmpty()) lines << line;
+  return lines;
+}
+
 void TwipsPrinter::print(const QString& text) {
   painter_.setFont(currentFont());
   painter_.setPen(foreColor);

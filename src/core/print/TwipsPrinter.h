@@ -42,6 +42,9 @@ class TwipsPrinter {
   double scaleWidth() const;
   // The printed width of the text in the current font, in twips.
   double textWidth(const QString& text);
+  // The text broken into lines that each print within `width` twips in the current font: at
+  // blanks, and a word wider than the whole width within the word.
+  QStringList linesOfWidth(const QString& text, double width);
 
   void newPage();
   void end();

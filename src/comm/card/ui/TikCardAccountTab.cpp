@@ -20,6 +20,8 @@
 #include "core/ui/MsgBox.h"
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
+#include "revaluation/RevaluationCore.h"
+#include "revaluation/ui/RevaluationNotices.h"
 
 namespace gvia {
 
@@ -160,8 +162,12 @@ void TikCardAccountTab::CmdSumToShora_Click() {
   const QModelIndex current = DBGridHishbon->currentIndex();
   const int row = current.isValid() ? current.row() : model->rowCount() - 1;
   SumsToLine s;
+  QList<RevaluationWarning> warnings;
   if (!runReported([&] {
+        // Revalued from the chosen line's date: the days without a rate are told as at the load.
+        RevaluationRun run;
         s = ComputeSumsToLine(card_.data->listedLines, row, ctx().login.WorkDate, courtInterestRevalue());
+        warnings = run.warnings();
       }))
     return;
   if (s.date.isValid()) LabelItra_Tik_DtTnua->setText(s.date.toString(kDmy));
@@ -171,6 +177,7 @@ void TikCardAccountTab::CmdSumToShora_Click() {
   LabelZecoiTnua->setText(moneyText(s.zecoi));
   LabelYetraTnua->setText(moneyText(s.yetra));
   if (s.yetraRevalued) LabelYetraTnuaSherokh->setText(shekelText(*s.yetraRevalued));
+  ShowRevaluationWarnings(warnings);
 }
 
 void TikCardAccountTab::removeRepeatedLines() {

@@ -60,6 +60,11 @@ TikCardAlichTab::TikCardAlichTab(FormTQuery2& card) : QWidget(&card), card_(card
   CmdDelAlichDouble->setObjectName(u"CmdDelAlichDouble"_s);
   connect(CmdDelAlichDouble, &QPushButton::clicked, this, [this] {
     if (!card_.data) return;
+    // The proceedings of the file are deleted for good: only after the office says so, as the
+    // repeated account lines and request lines are.
+    if (MsgBox(u"האם ברצונך למחוק את ההליכים הכפולים של תיק זה ?"_s, msg::YesNo | msg::Question | msg::Rtl,
+               u"מחיקת הליכים כפולים"_s) != MsgYes)
+      return;
     int deleted = 0;
     if (!runReported([&] { deleted = AlichDelDoubleRecs(card_.CurTikHozlp); })) return;
     if (deleted == 0) {

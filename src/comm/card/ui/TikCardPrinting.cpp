@@ -320,8 +320,13 @@ void TikCardPrinting::printAlichBlock(TwipsPrinter& p, int height) {
   for (const QLabel* l : card_.alich->LabelAlich) PrintLabelAsOnScreen(p, l, card_.alich->FrameAlich);
   PrintY += height;
   if (!card_.alich->TextPerut->toPlainText().isEmpty()) {
-    at(PrintX, u"פירוט: "_s + card_.alich->TextPerut->toPlainText());
-    PrintY += 300;
+    // The details take as many lines as they need between the block's right edge and the left
+    // end of the rule: one long line would run off the sheet.
+    for (const QString& line :
+         p.linesOfWidth(u"פירוט: "_s + card_.alich->TextPerut->toPlainText(), p.scaleWidth() - PrintX - 500)) {
+      at(PrintX, line);
+      PrintY += 300;
+    }
   }
   p.line(500, PrintY, 11000, PrintY);
 }

@@ -36,9 +36,11 @@
 #include "comm/card/ui/TikCardJudgmentTab.h"
 #include "comm/card/ui/TikCardNotesTabs.h"
 #include "comm/card/ui/TikCardNoticesTabs.h"
+#include "comm/card/ui/TikCardPrinting.h"
 #include "comm/mail/MailFile.h"
 #include "comm/mail/MailIntake.h"
 #include "comm/mail/ui/FormAiroa.h"
+#include "core/data/DataCleanup.h"
 #include "core/data/Database.h"
 #include "core/ui/HtmlViewer.h"
 #include "core/ui/MaskEdBox.h"
@@ -228,6 +230,21 @@ TEST_F(FormTQuery2Test, TheBalancesTellTheUncoveredDaysOnceBeforeTheCardIsShown)
   EXPECT_EQ(label(u"LabelScum_TODAY"_s), label(u"LabelItra_Lyom"_s));
 }
 
+// The sums up to a chosen line revalue from that line's date: the days without a court-interest
+// rate on that road are told too.
+TEST_F(FormTQuery2Test, TheSumsToALineTellTheUncoveredDays) {
+  test::fillRisingIndex(context().paths.MadadMdbPath, 2012, 2013, 12, 5);
+  openCard(kTik, 5);
+  shown_.clear();
+  QTableView* grid = child<QTableView>(u"DBGridHishbon"_s);
+  grid->setCurrentIndex(grid->model()->index(0, 0));
+  child<QPushButton>(u"CmdSumToShora"_s)->click();
+  EXPECT_NE(label(u"LabelScum_TODAYTnua"_s), u"0.00"_s);
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_TRUE(shown_[0].prompt.contains(u"אין בטבלת הריבית הפסוקה שיעור ריבית לימים"_s))
+      << shown_[0].prompt.toStdString();
+}
+
 TEST_F(FormTQuery2Test, MainDebtorStaysDebtorOneAndTheDebtorsDetailsFollowTheList) {
   openCard(kTik, 2);
   auto* grid = child<QTableView>(u"DBGridHiavim"_s);
@@ -252,6 +269,22 @@ TEST_F(FormTQuery2Test, RepeatedAccountLinesGoOnlyAfterAYes) {
   answer_ = MsgYes;
   QTest::keyClick(child<QTableView>(u"DBGridHishbon"_s), Qt::Key_F7);
   EXPECT_EQ(rows(u"DBGridHishbon"_s), 2);
+  EXPECT_TRUE(shown_.back().prompt.contains(u"1"_s)) << shown_.back().prompt.toStdString();
+}
+
+TEST_F(FormTQuery2Test, RepeatedProceedingsGoOnlyAfterAYes) {
+  const Database alich = Database::open(alichDatabasePath());
+  alich.exec(u"INSERT INTO ALICH SELECT * FROM ALICH WHERE TIK_NUM = ? AND NUM = '0000000011'"_s, {kTik});
+  openCard(kTik, 7);
+  EXPECT_EQ(rows(u"DBGridAlich"_s), 3);
+  answer_ = MsgNo;
+  child<QPushButton>(u"CmdDelAlichDouble"_s)->click();
+  EXPECT_EQ(alich.scalar(u"SELECT COUNT(*) FROM ALICH WHERE TIK_NUM = ?"_s, {kTik}).toInt(), 3);
+  EXPECT_EQ(rows(u"DBGridAlich"_s), 3);
+  answer_ = MsgYes;
+  child<QPushButton>(u"CmdDelAlichDouble"_s)->click();
+  EXPECT_EQ(alich.scalar(u"SELECT COUNT(*) FROM ALICH WHERE TIK_NUM = ?"_s, {kTik}).toInt(), 2);
+  EXPECT_EQ(rows(u"DBGridAlich"_s), 2);
   EXPECT_TRUE(shown_.back().prompt.contains(u"1"_s)) << shown_.back().prompt.toStdString();
 }
 
@@ -500,6 +533,25 @@ TEST_F(FormTQuery2Test, PrintedSheetsDrawTheDebtorsAndTheProceedingsUnderTheCard
   EXPECT_TRUE(a.contains(u"0000000011"_s));
   EXPECT_TRUE(a.contains(u"0000000012"_s));
   EXPECT_EQ(form_->AlichPrintIndex, 1);
+}
+
+// Long details of a proceeding are printed over as many lines as they need, all on the sheet.
+TEST_F(FormTQuery2Test, AProceedingsLongDetailsStayOnTheSheet) {
+  for (const QString alich : {u"0000000011"_s, u"0000000012"_s})
+    for (int line = 1; line <= 8; ++line)
+      kont().exec(u"INSERT INTO PERUT (TIK_NUM, ALICH_NUM, LINE_NUM, MELEL_50) VALUES (?, ?, ?, ?)"_s,
+                  {kTik, alich, line, u"עיקול משכורת אצל המעסיק בסניף הראשי %1 סוף"_s.arg(7000 + line)});
+  openCard(kTik, 7);
+  const QString pdf = path(u"proceeding.pdf"_s);
+  {
+    QPdfWriter writer(pdf);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    form_->printing->PrintAlich_old(&writer);
+  }
+  const QString printed = test::pdfText(pdf);
+  for (int line = 1; line <= 8; ++line)
+    EXPECT_TRUE(printed.contains(QString::number(7000 + line))) << line << printed.toStdString();
+  EXPECT_EQ(test::pdfWordsOffTheSheet(pdf, 2100), QStringList());
 }
 
 // The debtors list in blue, a new page after six debtors (an investigated debtor counts twice),
