@@ -51,11 +51,18 @@ FileToOpen ChooseFileToOpen(const QString& mainPath, const QString& curTikNum, c
   FileToOpen out;
   if (db.scalar(u"SELECT count(*) FROM TIKIM"_s).toInt() == 0) return out;
   out.anyFile = true;
-  if (curTikNum.trimmed().toLongLong() != 0) {
+  const qlonglong current = curTikNum.trimmed().toLongLong();
+  // A current file deleted since it became current (here or at another station) is not opened
+  // for update: the highest file is, as when there is no current file.
+  if (current != 0 &&
+      !db.scalar(u"SELECT 1 FROM TIKIM WHERE TikNum = ? LIMIT 1"_s,
+                 {u"%1"_s.arg(current, 6, 10, QLatin1Char('0'))})
+           .isNull()) {
     out.tikNum = curTikNum;
     out.sogTik = curSogTik.isEmpty() ? u"00"_s : curSogTik;
     return out;
   }
+  out.currentMissing = current != 0;
   const Recordset last = db.query(
       u"SELECT TikNum, Sog_Tik FROM TIKIM ORDER BY CAST(TikNum AS INTEGER) DESC, TikNum DESC LIMIT 1"_s);
   out.tikNum = u"%1"_s.arg(last.value(0).toString().trimmed().toLongLong(), 6, 10, QLatin1Char('0'));

@@ -19,6 +19,7 @@ struct FileToOpen {
   bool anyFile = false;  // false: the register is empty and nothing opens
   QString tikNum;        // six digits
   QString sogTik;        // two digits, "00" when the file has no type
+  bool currentMissing = false;  // the current file is no longer in the register
 };
 FileToOpen ChooseFileToOpen(const QString& mainPath, const QString& curTikNum, const QString& curSogTik);
 

@@ -93,6 +93,13 @@ TEST_F(CommandsOfficeTest, FileToOpenIsTheCurrentOneOrTheHighest) {
   const FileToOpen current = ChooseFileToOpen(paths().MainMdbPath, u"000003"_s, u"02"_s);
   EXPECT_EQ(current.tikNum, u"000003"_s);
   EXPECT_EQ(current.sogTik, u"02"_s);
+  // A current file deleted since it became current gives way to the highest file.
+  const FileToOpen deleted = ChooseFileToOpen(paths().MainMdbPath, u"000007"_s, u"02"_s);
+  EXPECT_EQ(deleted.tikNum, u"000010"_s);
+  EXPECT_EQ(deleted.sogTik, u"00"_s);
+  EXPECT_TRUE(deleted.currentMissing);
+  EXPECT_FALSE(current.currentMissing);
+  EXPECT_FALSE(last.currentMissing);
 }
 
 // ---- Bank file type set-up ---------------------------------------------------------------

@@ -16,7 +16,7 @@ void RegisterFilesWindows() {
   // returns nullptr when none was opened).
   RegisterForm<FormFiles>(u"FormFiles"_s, [](const WindowRequest& r) -> QWidget* {
     if (r.mode == u"new"_s) return FormFiles::OpenNewFile(r.caller);
-    return FormFiles::OpenExistingFile(r.caller) ? loadedForm<FormFiles>() : nullptr;
+    return FormFiles::OpenExistingFile(r.caller, r.mode == u"named"_s) ? loadedForm<FormFiles>() : nullptr;
   });
   RegisterForm<FormIndexFiles>(u"FormIndexFiles"_s, [](const WindowRequest& r) -> QWidget* {
     return FormIndexFiles::OpenFromMain(r.caller);

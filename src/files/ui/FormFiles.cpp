@@ -451,7 +451,7 @@ FormFiles* FormFiles::OpenNewFile(QWidget* mainWindow) {
   return form;
 }
 
-bool FormFiles::OpenExistingFile(QWidget* mainWindow) {
+bool FormFiles::OpenExistingFile(QWidget* mainWindow, bool named) {
   FileToOpen file;
   if (!runReported([&] {
         file = ChooseFileToOpen(ctx().paths.MainMdbPath, ctx().file.CurTikNum, ctx().file.CurSogTik);
@@ -459,6 +459,10 @@ bool FormFiles::OpenExistingFile(QWidget* mainWindow) {
     return false;
   if (!file.anyFile) {
     StageAndShowMsg(u"אין תיקים במערכת"_s, msg::Critical | msg::Rtl, u"תיקים"_s);
+    return false;
+  }
+  if (named && file.currentMissing) {
+    StageAndShowMsg(u"תיק "_s + ctx().file.CurTikNum + u" לא קיים במערכת!"_s, msg::Critical | msg::Rtl, u"תיקים"_s);
     return false;
   }
   ctx().file.CurTikNum = file.tikNum;

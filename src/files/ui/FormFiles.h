@@ -38,7 +38,9 @@ class FormFiles : public QWidget {
   // file from its "עדכון תיק קיים" (false: the register is empty, nothing opens); an
   // existing file from the internal file card's update button.
   static FormFiles* OpenNewFile(QWidget* mainWindow);
-  static bool OpenExistingFile(QWidget* mainWindow);
+  // `named`: the opener names the file (the execution-office card's internal file); a named file
+  // that is gone is said, never swapped for another file.
+  static bool OpenExistingFile(QWidget* mainWindow, bool named = false);
   static FormFiles* OpenFromCard(QWidget* card);
 
   // Loads a file into the window; a number without a file changes nothing.

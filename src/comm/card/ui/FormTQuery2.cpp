@@ -272,7 +272,7 @@ void FormTQuery2::jumpToInternalFile() {
   ctx().file.CurTikNum = TikPnemeNum;
   ctx().file.CurSogTik = TikPnemeSogTik;
   if (TikPnemeSogTik == u"00"_s) {
-    WindowRegistry::open(u"FormFiles"_s, nullptr);
+    WindowRegistry::open(u"FormFiles"_s, nullptr, u"named"_s);
     return;
   }
   if (QWidget* card = WindowRegistry::open(u"FormQuery2"_s, this)) card->setEnabled(true);
@@ -332,7 +332,7 @@ void FormTQuery2::toolbarCommand(const QString& tag) {
     ctx().file.CurTikNum = TikPnemeNum;
     ctx().file.CurSogTik = TikPnemeSogTik;
     if (TikPnemeSogTik == u"00"_s) {
-      WindowRegistry::open(u"FormFiles"_s, nullptr);
+      WindowRegistry::open(u"FormFiles"_s, nullptr, u"named"_s);
       return;
     }
     if (tag == u"Remind"_s) {
