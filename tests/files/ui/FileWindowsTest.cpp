@@ -783,6 +783,28 @@ TEST_F(FileWindowsTest, TheSearchFindsByNumberAndHandsAFileToTheLinkedFileBox) {
   EXPECT_EQ(context().pick.LastKeyCode, 27);
 }
 
+// The current file deleted since it became current: "עדכון תיק קיים" opens the highest file
+// with its row loaded, never an update of a file that is gone; the execution-office card,
+// which names its internal file, is told the file is gone and no other file opens.
+TEST_F(FileWindowsTest, ACurrentFileDeletedSinceOpensTheHighestOrIsSaidWhenNamed) {
+  file(u"000003"_s, u"000001"_s);
+  file(u"000010"_s, u"000001"_s, u"03"_s);
+  QPointer<FormFiles> form = openFileWindow(u"000007"_s);
+  ASSERT_TRUE(form);
+  EXPECT_EQ(form->MyMaskEdBox[0]->boxText(), u"000010"_s);
+  EXPECT_EQ(form->MyMaskEdBox[1]->boxText(), u"03"_s);
+  EXPECT_EQ(context().file.CurTikNum, u"000010"_s);
+  form->close();
+  settle();
+  shown_.clear();
+  context().file.CurTikNum = u"000007"_s;
+  context().file.CurSogTik = u"00"_s;
+  EXPECT_FALSE(FormFiles::OpenExistingFile(nullptr, /*named=*/true));
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_TRUE(shown_[0].prompt.contains(u"000007"_s)) << shown_[0].prompt.toStdString();
+  EXPECT_EQ(context().file.CurTikNum, u"000007"_s);
+}
+
 TEST_F(FileWindowsTest, TheMainWindowsIndexSetsTheCurrentFileAndOpensTheCard) {
   file(u"000010"_s, u"000001"_s, u"03"_s);
   mainSql(u"UPDATE TIKIM SET AodNum = '000044', SIMON1 = '1' WHERE TikNum = '000010'"_s);
