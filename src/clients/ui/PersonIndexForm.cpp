@@ -17,6 +17,7 @@
 #include "core/ui/Pickers.h"
 #include "core/data/DataAccess.h"
 #include "core/data/IndexPager.h"
+#include "core/data/RecordHelpers.h"
 #include "core/input/CodeLookup.h"
 #include "core/input/KeyboardLayout.h"
 #include "core/ui/FieldNavigation.h"
@@ -228,10 +229,22 @@ void PersonIndexForm::seekTyped() {
       keys << codeKey(MaskEdBoxNum->displayText().trimmed().isEmpty() ? u"0"_s : MaskEdBoxNum->displayText(),
                       u"000000"_s);
       break;
-    case 2:
-      keys << codeKey(MaskEdBoxID->displayText().trimmed().isEmpty() ? u"0"_s : MaskEdBoxID->displayText(),
-                      u"000000000"_s);
+    case 2: {
+      const QString typed =
+          codeKey(MaskEdBoxID->displayText().trimmed().isEmpty() ? u"0"_s : MaskEdBoxID->displayText(),
+                  u"000000000"_s);
+      // An identity number stored without its leading zeros (taken in from elsewhere) is found as
+      // itself: the seek goes to the stored text of the number typed, when one holds it.
+      QVariant stored;
+      runReported([&] {
+        stored = Database::open(ctx().paths.MainMdbPath)
+                     .scalar(u"SELECT ID FROM %1 WHERE %2 = ? ORDER BY ID LIMIT 1"_s.arg(
+                                 spec_.table, IdentityKeySql(u"ID"_s)),
+                             {IdentityKey(typed)});
+      });
+      keys << (stored.isValid() && !stored.isNull() ? stored.toString() : typed);
       break;
+    }
     case 3:
       keys << ComboCity->currentText();
       break;

@@ -22,6 +22,7 @@
 #include "files/HozlpCheckDigit.h"
 #include "core/context/AppContext.h"
 #include "core/data/IndexPager.h"
+#include "core/data/RecordHelpers.h"
 #include "core/input/CodeLookup.h"
 #include "core/input/InputChecks.h"
 #include "core/input/KeyboardLayout.h"
@@ -353,11 +354,21 @@ bool PartySearchForm::seekTyped(int key) {
       index = fileIndex_;
       value = {fileNumberKey(MaskEdBoxNum->displayText())};
       break;
-    case ById:
+    case ById: {
       index = u"ID"_s;
-      value = {kind_ == PartyKind::Zoci ? creditorIdKey(MaskEdBoxID->displayText())
-                                        : MaskEdBoxID->displayText().trimmed()};
+      const QString typed = kind_ == PartyKind::Zoci ? creditorIdKey(MaskEdBoxID->displayText())
+                                                     : MaskEdBoxID->displayText().trimmed();
+      // An identity number is found whether it was stored or typed with its leading zeros or
+      // without them: the seek goes to the stored text of the number typed, when one holds it.
+      const QVariant stored =
+          typed.isEmpty() ? QVariant()
+                          : Database::open(ctx().paths.MainMdbPath)
+                                .scalar(u"SELECT ID FROM %1 WHERE %2 = ? ORDER BY ID LIMIT 1"_s.arg(
+                                            partyTable(kind_), IdentityKeySql(u"ID"_s)),
+                                        {IdentityKey(typed)});
+      value = {stored.isValid() && !stored.isNull() ? stored.toString() : typed};
       break;
+    }
     case ByCity:
       index = u"CITY"_s;
       value = {ComboCity->currentText()};

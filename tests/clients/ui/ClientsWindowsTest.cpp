@@ -174,6 +174,29 @@ TEST_F(ClientsWindowsTest, SearchKeysMoveTheGridAtOrAfterTheKey) {
   }
 }
 
+TEST_F(ClientsWindowsTest, AnIdentityNumberIsFoundWithOrWithoutItsLeadingZeros) {
+  // One number stored as taken in, without its zero; another sorts between it and its padded form.
+  mainSql(u"INSERT INTO ADVOCATE (NUM, LNAME, FNAME, ID) VALUES ('000030','גבע','נוי','12345678'),"
+          "('000040','דגן','עדי','012999999'),('000050','הדר','רן','023456789')"_s);
+  FormIndexAdv* search = FormIndexAdv::OpenFromMain(nullptr);
+  search->ComboFind->setCurrentIndex(2);
+  search->ComboFindClick();
+  struct Case {
+    const char* name;
+    QString typed;
+    QString expected;
+  };
+  const Case cases[] = {{"stored without its zero", u"12345678"_s, u"000030"_s},
+                        {"typed with its zero", u"012345678"_s, u"000030"_s},
+                        {"stored whole", u"23456789"_s, u"000050"_s},
+                        {"absent goes to the next", u"013000000"_s, u"000050"_s}};
+  for (const Case& c : cases) {
+    search->MaskEdBoxID->setBoxText(c.typed);
+    search->Find();
+    EXPECT_EQ(search->DataIndex->recordsetAt(search->currentRow()).text(u"NUM"_s), c.expected) << c.name;
+  }
+}
+
 TEST_F(ClientsWindowsTest, TheGridFollowsTypingAndTheFocusStaysInTheBox) {
   FormIndexLakoh* search = FormIndexLakoh::OpenFromMain(nullptr, u"IndexForLakoh"_s);
   search->show();

@@ -83,6 +83,30 @@ TEST_F(SearchFormsTest, TheKeysMoveTheGridAndTheDetailsFollowTheRow) {
   EXPECT_EQ(lastPrompt(), u"אין תוצאות לחיפוש,נסה שוב !!"_s);
 }
 
+TEST_F(SearchFormsTest, AnIdentityNumberIsFoundWithOrWithoutItsLeadingZeros) {
+  // One number stored as taken in, without its zero; another sorts between it and its padded form.
+  file(u"000200"_s, u"42"_s);
+  creditor(u"000200"_s, u"01"_s, u"גבע"_s, u"נוי"_s, u"23456789"_s);
+  creditor(u"000200"_s, u"02"_s, u"דגן"_s, u"עדי"_s, u"023999999"_s);
+  debtor(u"000200"_s, u"01"_s, u"הדר"_s, u"רן"_s, u"034567890"_s);
+  debtor(u"000200"_s, u"02"_s, u"ורד"_s, u"טל"_s, u"34567899"_s);
+  FormIndexZocim* zocim = formInstance<FormIndexZocim>();
+  showActive(zocim);
+  zocim->ComboFind->setCurrentIndex(3);
+  zocim->ChooseKey(3);
+  zocim->MaskEdBoxID->setBoxText(u"23456789"_s);
+  zocim->Find_Rec();
+  EXPECT_EQ(current(zocim, u"LNAME"_s), u"גבע"_s) << "creditor stored without its zero";
+  zocim->close();
+  FormIndexHiavim* hiavim = formInstance<FormIndexHiavim>();
+  showActive(hiavim);
+  hiavim->ComboFind->setCurrentIndex(3);
+  hiavim->ChooseKey(3);
+  hiavim->MaskEdBoxID->setBoxText(u"34567890"_s);
+  hiavim->Find_Rec();
+  EXPECT_EQ(current(hiavim, u"LNAME"_s), u"הדר"_s) << "debtor stored with its zero, typed without";
+}
+
 TEST_F(SearchFormsTest, ShiftLettersAndF9MarkTheRowAndMoveOnPastTheEnd) {
   QPointer<FormIndexZocim> form = formInstance<FormIndexZocim>();
   showActive(form);
