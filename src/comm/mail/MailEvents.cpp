@@ -19,10 +19,11 @@ namespace {
 
 Database kont() { return Database::open(ctx().paths.KontMdbPath); }
 
-QString partyName(const QString& table, const QString& tikNum, const QString& partyNum) {
+// The name of the file's first party in `table`: the lowest-numbered one, which is 01 unless 01
+// was deleted (a delete does not renumber the others).
+QString firstPartyName(const QString& table, const QString& tikNum) {
   const Recordset rs = kont().query(
-      u"SELECT L_NAME, F_NAME FROM %1 WHERE NUM_TIK = ? AND NUM = ? ORDER BY rowid LIMIT 1"_s.arg(table),
-      {tikNum, partyNum});
+      u"SELECT L_NAME, F_NAME FROM %1 WHERE NUM_TIK = ? ORDER BY NUM, rowid LIMIT 1"_s.arg(table), {tikNum});
   if (rs.recordCount() == 0 || rs.isNull(u"L_NAME"_s)) return {};
   return rs.text(u"L_NAME"_s) + u' ' + rs.text(u"F_NAME"_s);
 }
@@ -77,12 +78,8 @@ bool KontTikInWorkMode(const QString& tikNum) {
       .isValid();
 }
 
-QString GetZociName(const QString& tikNum, const QString& partyNum) {
-  return partyName(u"ZOCI"_s, tikNum, partyNum);
-}
-QString GetHiavName(const QString& tikNum, const QString& partyNum) {
-  return partyName(u"HAIAV"_s, tikNum, partyNum);
-}
+QString GetZociName(const QString& tikNum) { return firstPartyName(u"ZOCI"_s, tikNum); }
+QString GetHiavName(const QString& tikNum) { return firstPartyName(u"HAIAV"_s, tikNum); }
 
 std::optional<QDate> YyyymmddToDateValue(const QString& text) {
   bool ok = false;
@@ -186,8 +183,8 @@ int CopyEventsToLocal(const QString& selectSql, const QVariantList& params,
         {filled(u"LISHKA"_s), filled(u"MIS"_s), filled(u"LINE"_s), filled(u"TIK"_s), filled(u"CODE"_s),
          filled(u"SIMON"_s), filled(u"TARAIROA"_s), filled(u"DATEOPEN"_s),
          code.isEmpty() ? QVariant() : QVariant(GetAiroaName(code)),
-         tik.isEmpty() ? QVariant() : QVariant(GetZociName(tik, u"01"_s)),
-         tik.isEmpty() ? QVariant() : QVariant(GetHiavName(tik, u"01"_s)), filled(u"YESHOT_BDIKA"_s),
+         tik.isEmpty() ? QVariant() : QVariant(GetZociName(tik)),
+         tik.isEmpty() ? QVariant() : QVariant(GetHiavName(tik)), filled(u"YESHOT_BDIKA"_s),
          filled(u"YESHOT_BDIKA_NAME"_s)});
     ++copied;
     if (progress) progress(i + 1, rows.recordCount());

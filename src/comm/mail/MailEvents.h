@@ -25,10 +25,10 @@ namespace gvia {
 bool KontTikExists(const QString& tikNum);
 // The file is in TIK and unmarked or archived ("A").
 bool KontTikInWorkMode(const QString& tikNum);
-// Last name, a blank and first name of a file's creditor or debtor by its number in the file;
-// empty when the party or its last name is missing.
-QString GetZociName(const QString& tikNum, const QString& partyNum);
-QString GetHiavName(const QString& tikNum, const QString& partyNum);
+// Last name, a blank and first name of a file's first creditor or debtor (the lowest-numbered:
+// 01 unless it was deleted); empty when the file has none or its last name is missing.
+QString GetZociName(const QString& tikNum);
+QString GetHiavName(const QString& tikNum);
 // A yyyymmdd text as a date: a null date when the text's value is 0 or less; std::nullopt when
 // its digits form no date.
 std::optional<QDate> YyyymmddToDateValue(const QString& text);

@@ -30,6 +30,10 @@ class MailLookupsTest : public test::OfficeTest {
             u"('0100000011', '02', '222222222', 'שני', NULL, NULL), ('0100000011', '01', '111111111', 'כהן', NULL, NULL), "
             u"('0700000071', '01', '999999999', NULL, 'משה', 'X')"_s);
     kontSql(u"INSERT INTO HAIAV (NUM_TIK, NUM, ID) VALUES ('0800000081', '01', '333333333')"_s);
+    // A file whose creditor 01 and debtor 01 were deleted: its first parties are 03 and 02.
+    kontSql(u"INSERT INTO ZOCI (NUM_TIK, NUM, ID, L_NAME, F_NAME) VALUES ('0200000021', '04', '4', 'רביעי', 'ד'), "
+            u"('0200000021', '03', '3', 'שלישי', 'ג')"_s);
+    kontSql(u"INSERT INTO HAIAV (NUM_TIK, NUM, ID, L_NAME, F_NAME) VALUES ('0200000021', '02', '2', 'לוי', 'דן')"_s);
     kontSql(u"INSERT INTO TABLES1 (TABLE_NUM, KOD_NUM_1, TEUR) VALUES ('0002', '0003', ' סגור  ')"_s);
   }
 };
@@ -40,8 +44,10 @@ TEST_F(MailLookupsTest, FilesAndNamesAsTheEventsReportShowsThem) {
   EXPECT_TRUE(KontTikInWorkMode(u"0200000021"_s));
   EXPECT_FALSE(KontTikInWorkMode(u"0300000031"_s));
   EXPECT_FALSE(KontTikInWorkMode(u"0900000091"_s));
-  EXPECT_EQ(GetZociName(u"0100000011"_s, u"01"_s), u"כהן "_s);  // last name and a blank
-  EXPECT_EQ(GetZociName(u"0700000071"_s, u"01"_s), QString());  // no last name: nothing
+  EXPECT_EQ(GetZociName(u"0100000011"_s), u"כהן "_s);  // last name and a blank
+  EXPECT_EQ(GetZociName(u"0700000071"_s), QString());  // no last name: nothing
+  EXPECT_EQ(GetZociName(u"0200000021"_s), u"שלישי ג"_s);
+  EXPECT_EQ(GetHiavName(u"0200000021"_s), u"לוי דן"_s);
   EXPECT_EQ(GetTeurFromTables1(u"0002"_s, u"0003"_s), u"סגור"_s);
   EXPECT_EQ(GetTeurFromTables1(u"0002"_s, u"3"_s), QString());
 }

@@ -141,8 +141,8 @@ void FormAiroa::showNames() {
   LabelHiav->clear();
   if (tik.isEmpty() || tik.toLongLong() == 0) return;
   runReported([&] {
-    LabelZoci->setText(GetZociName(tik, u"01"_s));
-    LabelHiav->setText(GetHiavName(tik, u"01"_s));
+    LabelZoci->setText(GetZociName(tik));
+    LabelHiav->setText(GetHiavName(tik));
   });
 }
 
