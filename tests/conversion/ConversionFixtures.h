@@ -59,6 +59,28 @@ inline void writeDbf(const QString& path, const QList<DbfSpec>& fields, const QL
   QFile::rename(stem + QStringLiteral(".dbf"), path);
 }
 
+// A DOS register of `files` judgment files (000001 up), each with `actions` actions: an opening
+// (021) and then payments (080), all of debtor 01 on 02/01/2005, action a of file f for f*100+a.
+inline void writeDosFilesWithActions(const QString& folder, int files, int actions) {
+  QList<QVariantList> tikim, peolot;
+  for (int f = 1; f <= files; ++f) {
+    const QByteArray tik = QByteArray::number(f).rightJustified(6, '0');
+    tikim.append({tik, QByteArray("02")});
+    for (int a = 1; a <= actions; ++a)
+      peolot.append({tik, double(a), QByteArray(a == 1 ? "021" : "080"), QByteArray("01"), QDate(2005, 1, 2),
+                     double(f * 100 + a)});
+  }
+  writeDbf(folder + QStringLiteral("/TIKIM.DBF"), {{"TIKNUM", 'C', 6}, {"SOG_TIK", 'C', 2}}, tikim);
+  writeDbf(folder + QStringLiteral("/PEOLOT.DBF"),
+           {{"TIKNUM", 'C', 6},
+            {"NUMINTIK", 'N', 6},
+            {"CODEPEOLA", 'C', 3},
+            {"HIAVNUM", 'C', 2},
+            {"TARPEOLA", 'D', 8},
+            {"SCOM", 'N', 12, 2}},
+           peolot);
+}
+
 // Writes an Excel 97 workbook at the path with xlwt (Debian's python3-xlwt): `script` is a
 // Python program that saves its workbook to sys.argv[1].
 inline QString writeXls(const char* script, const QString& path) {

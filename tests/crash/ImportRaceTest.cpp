@@ -30,23 +30,7 @@ TEST_F(ImportRaceTest, TwoWorkstationsConvertingTheDosRegisterStoreItOnce) {
   const QString folder = path(u"dos"_s);
   QDir().mkpath(folder);
   constexpr int kFiles = 150, kActions = 10;
-  QList<QVariantList> tikim, peolot;
-  for (int f = 1; f <= kFiles; ++f) {
-    const QByteArray tik = QByteArray::number(f).rightJustified(6, '0');
-    tikim.append({tik, QByteArray("02")});
-    for (int a = 1; a <= kActions; ++a)
-      peolot.append({tik, double(a), QByteArray(a == 1 ? "021" : "080"), QByteArray("01"), QDate(2005, 1, 2),
-                     double(f * 100 + a)});
-  }
-  test::writeDbf(folder + u"/TIKIM.DBF"_s, {{"TIKNUM", 'C', 6}, {"SOG_TIK", 'C', 2}}, tikim);
-  test::writeDbf(folder + u"/PEOLOT.DBF"_s,
-                 {{"TIKNUM", 'C', 6},
-                  {"NUMINTIK", 'N', 6},
-                  {"CODEPEOLA", 'C', 3},
-                  {"HIAVNUM", 'C', 2},
-                  {"TARPEOLA", 'D', 8},
-                  {"SCOM", 'N', 12, 2}},
-                 peolot);
+  test::writeDosFilesWithActions(folder, kFiles, kActions);
   Database::closeAll();
   test::Workstations stations;
   stations.start(root(), {{u"dos-office"_s, folder, u"50"_s}, {u"dos-office"_s, folder, u"50"_s}});
