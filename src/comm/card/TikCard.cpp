@@ -226,9 +226,11 @@ AlichDetails GetAlichDetails(const QString& tikNum, const Recordset& a) {
     if (!h.text(u"F_NAME"_s).isEmpty()) d.hiavLine += u' ' + h.text(u"F_NAME"_s);
     if (!h.text(u"ID"_s).isEmpty()) d.hiavLine += u" , ת.ז. "_s + h.text(u"ID"_s);
   }
-  // A detail line with no text adds no text.
+  // A detail line with no text adds no text. The mail keeps a proceeding number of digits with
+  // the blanks it came with and the detail lines' number trimmed: they meet without blanks.
   const Recordset perut = kont().query(
-      u"SELECT MELEL_50, TEUR_PARIT FROM PERUT WHERE TIK_NUM = ? AND ALICH_NUM = ? ORDER BY LINE_NUM, rowid"_s,
+      u"SELECT MELEL_50, TEUR_PARIT FROM PERUT WHERE TIK_NUM = ? AND trim(ALICH_NUM) = trim(?) "
+      u"ORDER BY LINE_NUM, rowid"_s,
       {tikNum, a.text(u"NUM"_s)});
   for (const QVariantList& r : perut.rows()) {
     for (const QVariant& v : r)
@@ -320,9 +322,13 @@ std::optional<QStringList> HakyTexts(const QString& tikNum, const QString& hNum)
 }
 
 QString GetHaiavFromMeida(const QString& tikNum, const QString& alichNum) {
-  const QVariant h = Database::open(alichDatabasePath())
-                         .scalar(u"SELECT H_NUM FROM ALICH WHERE TIK_NUM = ? AND NUM = ? ORDER BY rowid LIMIT 1"_s,
-                                 {tikNum, alichNum});
+  // An information item keeps its proceeding number with the blanks it came with, the proceeding
+  // a number of letters trimmed: they meet without blanks, the same number exactly first.
+  const QVariant h =
+      Database::open(alichDatabasePath())
+          .scalar(u"SELECT H_NUM FROM ALICH WHERE TIK_NUM = ? AND trim(NUM) = trim(?) "
+                  u"ORDER BY NUM IS ? DESC, rowid LIMIT 1"_s,
+                  {tikNum, alichNum, alichNum});
   if (!h.isValid()) return {};
   const QString hNum = h.toString();
   QString result = hNum + u" -"_s;

@@ -130,6 +130,19 @@ TEST_F(TikQueryReportTest, SectionsFollowTheReportsOrderAndRowsTheirOwn) {
     EXPECT_GE(at(p, shown), 0) << shown.toStdString();
 }
 
+// The mail keeps a proceeding number of digits with the blanks it came with and its detail
+// lines' number trimmed: the report prints each proceeding's own detail lines.
+TEST_F(TikQueryReportTest, AProceedingNumberWithBlanksPrintsItsDetailLines) {
+  kontSql(u"INSERT INTO ALICH (TIK_NUM, NUM, K, BAKASHA_DT, TEUR) VALUES (?, '        12', '3', '2014-01-03', 'אחר')"_s,
+          {kTik});
+  kontSql(u"INSERT INTO PERUT (TIK_NUM, ALICH_NUM, LINE_NUM, MELEL_50, TEUR_PARIT) VALUES "
+          u"(?, '12', '001', 'פירוט', 'של 12'), (?, '555', '001', 'פירוט', 'של 555')"_s,
+          {kTik, kTik});
+  const QString p = page(all());
+  ASSERT_GE(at(p, u"פירוט של 555"_s), 0);
+  EXPECT_LT(at(p, u"פירוט של 555"_s), at(p, u"פירוט של 12"_s));  // the second proceeding's, by its date
+}
+
 // The court file number prints as the transfer reads it into the register.
 TEST_F(TikQueryReportTest, TheCourtFileNumberPrintsAsTheTransferReadsIt) {
   const struct {

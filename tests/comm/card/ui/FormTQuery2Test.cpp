@@ -32,6 +32,7 @@
 #include "TestSupport.h"
 #include "comm/card/ui/FormTQuery2.h"
 #include "comm/card/ui/TikCardAccountTab.h"
+#include "comm/card/ui/TikCardAlichTab.h"
 #include "comm/card/ui/TikCardGeneralTab.h"
 #include "comm/card/ui/TikCardJudgmentTab.h"
 #include "comm/card/ui/TikCardNotesTabs.h"
@@ -286,6 +287,55 @@ TEST_F(FormTQuery2Test, RepeatedProceedingsGoOnlyAfterAYes) {
   EXPECT_EQ(alich.scalar(u"SELECT COUNT(*) FROM ALICH WHERE TIK_NUM = ?"_s, {kTik}).toInt(), 2);
   EXPECT_EQ(rows(u"DBGridAlich"_s), 2);
   EXPECT_TRUE(shown_.back().prompt.contains(u"1"_s)) << shown_.back().prompt.toStdString();
+}
+
+// A proceeding number comes in ten columns with blanks beside it. The proceeding keeps a number
+// of digits as it came and any other number trimmed, its detail lines keep theirs trimmed, and its
+// information items keep theirs as it came: the card finds each proceeding's detail lines and
+// the debtor of each information item whatever blanks the number came with.
+TEST_F(FormTQuery2Test, AProceedingsDetailLinesAndItsInformationsDebtorAreFoundWhateverBlanksItsNumberHas) {
+  const QByteArray t = "0344444441";
+  const QByteArray digits = "        12", lettered = dos(u"א/7       "_s);
+  const QByteArrayList lines{
+      mailLine(u"01"_s, u"1000"_s, {{u"NUM"_s, t}, {u"K"_s, "2"}}),
+      mailLine(u"02"_s, u"1000"_s, {{u"NUM_TIK"_s, t}, {u"NUM"_s, "01"}, {u"L_NAME"_s, dos(u"ןהכ"_s)}}),
+      mailLine(u"02"_s, u"1000"_s, {{u"NUM_TIK"_s, t}, {u"NUM"_s, "02"}, {u"L_NAME"_s, dos(u"יול"_s)}}),
+      mailLine(u"08"_s, u"1000"_s,
+               {{u"TIK_NUM"_s, t}, {u"NUM"_s, digits}, {u"H_NUM"_s, "01"}, {u"BAKASHA_DT"_s, "20140201"}}),
+      mailLine(u"08"_s, u"1000"_s,
+               {{u"TIK_NUM"_s, t}, {u"NUM"_s, lettered}, {u"H_NUM"_s, "02"}, {u"BAKASHA_DT"_s, "20140301"}}),
+      mailLine(u"18"_s, u"1000"_s,
+               {{u"TIK_NUM"_s, t}, {u"ALICH_NUM"_s, digits}, {u"LINE_NUM"_s, "001"}, {u"MELEL_50"_s, dos(u"ןושאר"_s)}}),
+      mailLine(u"18"_s, u"1000"_s,
+               {{u"TIK_NUM"_s, t}, {u"ALICH_NUM"_s, lettered}, {u"LINE_NUM"_s, "001"}, {u"MELEL_50"_s, dos(u"ינש"_s)}}),
+      mailLine(u"21"_s, u"1000"_s, {{u"TIK_NUM"_s, t}, {u"ALICH_NUM"_s, digits}, {u"SUG_MEIDA"_s, "01"}}),
+      mailLine(u"21"_s, u"1000"_s, {{u"TIK_NUM"_s, t}, {u"ALICH_NUM"_s, lettered}, {u"SUG_MEIDA"_s, "01"}}),
+  };
+  const QString name = mailFileNameOf(u"12345"_s, 2, 7);
+  test::writeFile(mailFolders().rcv + u'/' + name, test::mailFile(lines));
+  ASSERT_EQ(ManualMail(name, QDate(2014, 5, 2)).outcome, ManualOutcome::Read);
+
+  openCard(QString::fromLatin1(t));
+  const auto clickRow = [&](QTableView* grid, int row) {
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(row, 0)).center());
+    EXPECT_TRUE(test::waitForTimers(form_));
+  };
+  form_->SSTabTQuery2->setCurrentWidget(form_->alich);
+  QTableView* proceedings = child<QTableView>(u"DBGridAlich"_s);
+  ASSERT_EQ(proceedings->model()->rowCount(), 2);
+  const QStringList texts{u"ראשון"_s, u"שני"_s};  // by the date of the request
+  for (int row = 0; row < 2; ++row) {
+    clickRow(proceedings, row);
+    EXPECT_EQ(form_->alich->TextPerut->toPlainText().trimmed(), texts[row]) << "proceeding " << row;
+  }
+  form_->SSTabTQuery2->setCurrentWidget(form_->meida);
+  QTableView* items = child<QTableView>(u"DBGridMeida"_s);
+  ASSERT_EQ(items->model()->rowCount(), 2);
+  const QStringList debtors{u"01 - כהן"_s, u"02 - לוי"_s};
+  for (int row = 0; row < 2; ++row) {
+    clickRow(items, row);
+    EXPECT_EQ(label(u"LabelMedaHaiav"_s), debtors[row]) << "information item " << row;
+  }
 }
 
 // The account sheet names the range its lines and totals were read with: dates moved in the
