@@ -322,6 +322,7 @@ std::optional<QStringList> HakyTexts(const QString& tikNum, const QString& hNum)
 }
 
 QString GetHaiavFromMeida(const QString& tikNum, const QString& alichNum) {
+  if (alichNum.trimmed().isEmpty()) return {};  // an item of no proceeding
   // An information item keeps its proceeding number with the blanks it came with, the proceeding
   // a number of letters trimmed: they meet without blanks, the same number exactly first.
   const QVariant h =

@@ -310,6 +310,9 @@ TEST_F(FormTQuery2Test, AProceedingsDetailLinesAndItsInformationsDebtorAreFoundW
                {{u"TIK_NUM"_s, t}, {u"ALICH_NUM"_s, lettered}, {u"LINE_NUM"_s, "001"}, {u"MELEL_50"_s, dos(u"ינש"_s)}}),
       mailLine(u"21"_s, u"1000"_s, {{u"TIK_NUM"_s, t}, {u"ALICH_NUM"_s, digits}, {u"SUG_MEIDA"_s, "01"}}),
       mailLine(u"21"_s, u"1000"_s, {{u"TIK_NUM"_s, t}, {u"ALICH_NUM"_s, lettered}, {u"SUG_MEIDA"_s, "01"}}),
+      // A proceeding and an item without a number: the item names no debtor.
+      mailLine(u"08"_s, u"1000"_s, {{u"TIK_NUM"_s, t}, {u"H_NUM"_s, "01"}, {u"BAKASHA_DT"_s, "20140401"}}),
+      mailLine(u"21"_s, u"1000"_s, {{u"TIK_NUM"_s, t}, {u"SUG_MEIDA"_s, "01"}}),
   };
   const QString name = mailFileNameOf(u"12345"_s, 2, 7);
   test::writeFile(mailFolders().rcv + u'/' + name, test::mailFile(lines));
@@ -322,7 +325,7 @@ TEST_F(FormTQuery2Test, AProceedingsDetailLinesAndItsInformationsDebtorAreFoundW
   };
   form_->SSTabTQuery2->setCurrentWidget(form_->alich);
   QTableView* proceedings = child<QTableView>(u"DBGridAlich"_s);
-  ASSERT_EQ(proceedings->model()->rowCount(), 2);
+  ASSERT_EQ(proceedings->model()->rowCount(), 3);
   const QStringList texts{u"ראשון"_s, u"שני"_s};  // by the date of the request
   for (int row = 0; row < 2; ++row) {
     clickRow(proceedings, row);
@@ -330,9 +333,9 @@ TEST_F(FormTQuery2Test, AProceedingsDetailLinesAndItsInformationsDebtorAreFoundW
   }
   form_->SSTabTQuery2->setCurrentWidget(form_->meida);
   QTableView* items = child<QTableView>(u"DBGridMeida"_s);
-  ASSERT_EQ(items->model()->rowCount(), 2);
-  const QStringList debtors{u"01 - כהן"_s, u"02 - לוי"_s};
-  for (int row = 0; row < 2; ++row) {
+  ASSERT_EQ(items->model()->rowCount(), 3);
+  const QStringList debtors{u"01 - כהן"_s, u"02 - לוי"_s, QString()};
+  for (int row = 0; row < 3; ++row) {
     clickRow(items, row);
     EXPECT_EQ(label(u"LabelMedaHaiav"_s), debtors[row]) << "information item " << row;
   }
