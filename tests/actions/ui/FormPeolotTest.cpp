@@ -821,6 +821,9 @@ TEST_F(FormPeolotTest, TheReminderButtonOpensANewDiaryEntryForTheFileAndLeavesTh
 TEST_F(FormPeolotTest, TheLinkedFileOpensOnlyWhenItIsADocument) {
   LinkedOpens opened;
   QDesktopServices::setUrlHandler(u"file"_s, &opened, "open");
+  struct Unset {
+    ~Unset() { QDesktopServices::unsetUrlHandler(u"file"_s); }
+  } unset;
   const auto write = [&](const QString& name, const QByteArray& bytes, bool runnable) {
     QFile f(path(name));
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
@@ -883,7 +886,6 @@ TEST_F(FormPeolotTest, TheLinkedFileOpensOnlyWhenItIsADocument) {
   settle();
   EXPECT_EQ(opened.paths, QStringList{});
   EXPECT_TRUE(lastPrompt().startsWith(u"הקובץ המקושר הוא תוכנה"_s)) << lastPrompt().toStdString();
-  QDesktopServices::unsetUrlHandler(u"file"_s);
 }
 
 }  // namespace

@@ -1556,10 +1556,13 @@ TEST_F(FileCardTest, TheFileIsDeletedOnlyAsTheCardReadIt) {
 
 
 // The actions tab opens an action's linked file only when it is a document: a program stored as
-// the link is refused with a word, a document opens.
+// the link is refused with a word, a document opens; so does its documents tab.
 TEST_F(FileCardTest, TheActionsLinkedFileOpensOnlyWhenItIsADocument) {
   CardOpens opened;
   QDesktopServices::setUrlHandler(u"file"_s, &opened, "open");
+  struct Unset {
+    ~Unset() { QDesktopServices::unsetUrlHandler(u"file"_s); }
+  } unset;
   const auto write = [&](const QString& name, const QByteArray& bytes) {
     QFile f(path(name));
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
@@ -1596,7 +1599,38 @@ TEST_F(FileCardTest, TheActionsLinkedFileOpensOnlyWhenItIsADocument) {
     if (!shown_.empty())
       EXPECT_TRUE(shown_.back().prompt.startsWith(u"הקובץ המקושר הוא תוכנה"_s)) << shown_.back().prompt.toStdString();
   }
-  QDesktopServices::unsetUrlHandler(u"file"_s);
+
+  // The documents tab opens a document of the file's folder by the same rule: an attached
+  // program is refused, a letter opens.
+  const QString folder = context().paths.DocumentsPath + u"/000001"_s;
+  QDir().mkpath(folder);
+  for (const auto& [name, bytes] : {std::pair{u"setup.exe"_s, QByteArray("MZ\x90")},
+                                    std::pair{u"letter.doc"_s, QByteArray("\xd0\xcf\x11\xe0")}}) {
+    QFile f(folder + u'/' + name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  }
+  mainSql(u"INSERT INTO DOCS (REC_NO, CARD, TIK, DOC_NUM, DOC_SOG, DOC_TEUR, FILE_NAME) VALUES"
+          " (1, 12, '000001', '0001', '3', 'תוכנה', 'setup.exe'), (2, 12, '000001', '0002', '1', 'מכתב', 'letter.doc')"_s);
+  card->close();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  card = open(u"000001"_s, u"03"_s);
+  ASSERT_EQ(card->ListViewDocuments->topLevelItemCount(), 2);
+  for (int row : {0, 1}) {
+    card->ListViewDocuments->setCurrentItem(card->ListViewDocuments->topLevelItem(row));
+    shown_.clear();
+    opened.paths.clear();
+    card->ToolbarDocs->findChild<QAction*>(u"Open"_s)->trigger();
+    QTest::qWait(20);
+    if (row == 0) {
+      EXPECT_EQ(opened.paths, QStringList{});
+      ASSERT_EQ(shown_.size(), 1u);
+      EXPECT_TRUE(shown_.back().prompt.startsWith(u"הקובץ המקושר הוא תוכנה"_s)) << shown_.back().prompt.toStdString();
+    } else {
+      EXPECT_EQ(opened.paths, QStringList{folder + u"/letter.doc"_s});
+      EXPECT_TRUE(shown_.empty());
+    }
+  }
 }
 
 }  // namespace
