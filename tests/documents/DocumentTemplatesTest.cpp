@@ -126,16 +126,16 @@ TEST_F(DocumentTemplatesTest, ExpensesAreCountedByTheirClass) {
 }
 
 TEST_F(DocumentTemplatesTest, AFileWithoutARowLeavesNamesEmptyAndTheDate) {
-  // Every placeholder but the debtor's: a document not addressed to a debtor.
+  // Every placeholder but the debtor's and the creditor's: a document that names neither party.
   QStringList placeholders = TemplatePlaceholders();
   for (Placeholder p : {Placeholder::HaiavAddress, Placeholder::HiavTel3, Placeholder::HaiavId,
-                        Placeholder::HaiavFname, Placeholder::HaiavLname})
+                        Placeholder::HaiavFname, Placeholder::HaiavLname, Placeholder::ZociName})
     placeholders.removeAt(int(p));
   const QString file = writeTemplate(u"none.rtf"_s, placeholders);
   const QStringList lines = filledText(file, {u"000103"_s, u"01"_s, u"01"_s});
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(lines[i], QString()) << i;
-  EXPECT_EQ(lines[6], u"15/03/2024"_s);
-  EXPECT_EQ(lines.mid(7, 3), (QStringList{u"0.00"_s, u"0.00"_s, u"0.00"_s}));
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(lines[i], QString()) << i;
+  EXPECT_EQ(lines[5], u"15/03/2024"_s);
+  EXPECT_EQ(lines.mid(6, 3), (QStringList{u"0.00"_s, u"0.00"_s, u"0.00"_s}));
   // A client whose first name is empty keeps the blank before the last name.
   EXPECT_EQ(filledText(file, {u"000102"_s, u"01"_s, u"01"_s})[2], u" בנק"_s);
 }

@@ -293,7 +293,7 @@ FormPeolot::FormPeolot(QWidget* parent) : QWidget(parent) {
   });
   connect(ToolbarBrowse, &QToolButton::clicked, this, &FormPeolot::browse);
   connect(ToolbarOpen, &QToolButton::clicked, this, [this] {
-    if (!MyText[2]->text().isEmpty()) runReported([&] { ShellOpenFile(MyText[2]->text()); });
+    if (!MyText[2]->text().isEmpty()) runReported([&] { OpenLinkedDocument(MyText[2]->text()); });
   });
 
   holdFile(ctx().file.CurTikNum, ctx().file.CurSogTik);

@@ -82,7 +82,7 @@ FormPeolotInTik::FormPeolotInTik(QWidget* parent) : PickerForm(parent) {
   connect(CmdCancel, &QPushButton::clicked, this, &QWidget::close);
   connect(DBGridIndex, &QTableView::doubleClicked, this, &FormPeolotInTik::OpenSelectedAction);
   connect(ToolbarOpen, &QToolButton::clicked, this, [this] {
-    if (!MyText[2]->text().isEmpty()) runReported([&] { ShellOpenFile(MyText[2]->text()); });
+    if (!MyText[2]->text().isEmpty()) runReported([&] { OpenLinkedDocument(MyText[2]->text()); });
   });
   for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
 

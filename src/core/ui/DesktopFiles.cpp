@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QUrl>
 #include <functional>
@@ -21,6 +23,8 @@ namespace gvia {
 
 namespace {
 
+using namespace Qt::StringLiterals;
+
 // Tells the user that nothing on the workstation opened what the program handed over, with
 // where to find it by hand on a line of its own.
 void tellNotOpened(const QString& why, const QString& where, const QString& title) {
@@ -35,7 +39,41 @@ bool openWrittenFile(const QString& path) {
   return false;
 }
 
+// Whether a file is a program the desktop would start rather than a document it would show: an
+// executable or a script by its first bytes, or a name whose kind the desktop runs.
+bool isProgram(const QFileInfo& file) {
+  static const QStringList runKinds{
+      u"exe"_s, u"com"_s, u"bat"_s, u"cmd"_s, u"msi"_s, u"msp"_s, u"scr"_s, u"pif"_s, u"lnk"_s, u"url"_s,
+      u"vb"_s,  u"vbs"_s, u"vbe"_s, u"js"_s,  u"jse"_s, u"wsf"_s, u"wsh"_s, u"ps1"_s, u"hta"_s, u"cpl"_s,
+      u"jar"_s, u"reg"_s, u"inf"_s, u"desktop"_s, u"sh"_s, u"run"_s, u"appimage"_s};
+  if (runKinds.contains(file.suffix().toLower())) return true;
+  QFile f(file.filePath());
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  const QByteArray head = f.read(4);
+  return head.startsWith("MZ") || head.startsWith("#!") || head == "\x7f" "ELF";
+}
+
 }  // namespace
+
+void OpenLinkedDocument(const QString& path) {
+  const QFileInfo file(path);
+  if (!file.exists()) {
+    StageAndShowMsg(QStringLiteral("קובץ לא קיים!"), 1572880, QStringLiteral("פתיחה"));
+    return;
+  }
+  if (!file.isFile()) {
+    MsgBox(QStringLiteral("הקישור אינו לקובץ מסמך, ולכן אינו נפתח:\n") + QDir::toNativeSeparators(path),
+           msg::Exclamation | msg::Rtl, QStringLiteral("פתיחה"));
+    return;
+  }
+  if (isProgram(file)) {
+    MsgBox(QStringLiteral("הקובץ המקושר הוא תוכנה ולא מסמך, ולכן אינו מופעל מכאן:\n") +
+               QDir::toNativeSeparators(path),
+           msg::Exclamation | msg::Rtl, QStringLiteral("פתיחה"));
+    return;
+  }
+  openWrittenFile(path);
+}
 
 void ShellOpenFile(const QString& path) {
   if (!IsFileExist(path)) {

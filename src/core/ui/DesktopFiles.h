@@ -16,6 +16,12 @@ namespace gvia {
 // "קובץ לא קיים!" and opens nothing.
 void ShellOpenFile(const QString& path);
 
+// Opens a document whose path was stored with a record (an action's linked file), so typed or
+// browsed at any workstation of the office. Only a plain document is handed to the desktop: a
+// program (by its contents or its kind of name) or anything that is not a file is refused in
+// Hebrew with its path, as is a missing file, and nothing is started.
+void OpenLinkedDocument(const QString& path);
+
 // Shows a folder in the desktop's file manager. The program does not wait. Returns whether it
 // opened.
 bool OpenFolderInExplorer(const QString& folder);

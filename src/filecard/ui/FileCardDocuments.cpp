@@ -209,7 +209,8 @@ void FileCardDocuments::button(const QString& tag) {
   } else if (tag == u"Open"_s) {
     QTreeWidgetItem* item = ListViewDocuments->currentItem();
     if (!item && ListViewDocuments->topLevelItemCount() > 0) item = ListViewDocuments->topLevelItem(0);
-    if (item) ShellOpenFile(QDir(folder).filePath(item->data(1, Qt::UserRole).toString()));
+    // An attached file is whatever the office picked: only a document is handed to the desktop.
+    if (item) OpenLinkedDocument(QDir(folder).filePath(item->data(1, Qt::UserRole).toString()));
   } else if (tag == u"Del"_s) {
     if (ListViewDocuments->topLevelItemCount() == 0) return;
     QStringList marked;

@@ -356,7 +356,7 @@ QWidget* FormQuery2::buildActionsTab() {
   ToolbarOpen->addAction(u"הפעלה"_s, this, [this] {
     const QString path = TextDoc->text();
     if (path.isEmpty()) return;
-    ShellOpenFile(path);
+    OpenLinkedDocument(path);
   });
   doc->addWidget(ToolbarOpen);
   layout->addLayout(doc);

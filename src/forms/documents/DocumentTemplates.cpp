@@ -133,7 +133,10 @@ FillValues GatherFillValues(const FillRequest& request) {
   }
   const Recordset zoci = main.query(u"SELECT LNAME, FNAME FROM ZOCIM WHERE TIKNUM = ? AND NUMINTIK = ? LIMIT 1"_s,
                                     {request.tikNum, request.zociNum});
-  if (!zoci.eof()) set(Placeholder::ZociName, joinNames(zoci.text(u"LNAME"_s), zoci.text(u"FNAME"_s)));
+  if (!zoci.eof()) {
+    v.creditorFound = true;
+    set(Placeholder::ZociName, joinNames(zoci.text(u"LNAME"_s), zoci.text(u"FNAME"_s)));
+  }
 
   const Recordset hiav = main.query(u"SELECT * FROM HIAVIM WHERE TIKNUM = ? AND NUMINTIK = ? LIMIT 1"_s,
                                     {request.tikNum, request.hiavNum});
@@ -204,6 +207,14 @@ void FillRtf(QTextDocument* doc, const QString& templatePath, const FillRequest&
                           u"בתיק %1 אין חייב מספר %2, והמסמך פונה לחייב: המסמך לא הופק. יש לבחור "
                           u"חייב של התיק."_s.arg(request.tikNum, request.hiavNum));
     }
+  }
+  // A document that names the creditor is made only for a creditor the file has: a file whose
+  // creditor of that number was deleted is not sent a letter with the creditor left blank.
+  if (!values.creditorFound && doc->toPlainText().contains(PlaceholderText(Placeholder::ZociName))) {
+    doc->clear();
+    throw MissingCreditor(err::General,
+                          u"בתיק %1 אין זוכה מספר %2, והמסמך נושא את שם הזוכה: המסמך לא הופק. יש לבחור "
+                          u"זוכה של התיק."_s.arg(request.tikNum, request.zociNum));
   }
   ReplacePlaceholders(doc, [&values](Placeholder p) -> QString {
     if (p == Placeholder::DateToday) return ctx().login.WorkDate.toString(u"dd/MM/yyyy"_s);

@@ -61,7 +61,8 @@ struct FillRequest {
 struct FillValues {
   QString values[kPlaceholderCount];
   bool fileFound = false;
-  bool debtorFound = false;  // the file has the debtor asked for
+  bool debtorFound = false;    // the file has the debtor asked for
+  bool creditorFound = false;  // the file has the creditor asked for
   QString tikNum;  // the file row's number and type, for the internal balance
   QString sogTik;
 };
@@ -83,6 +84,12 @@ class MissingDebtor : public GviaError {
   using GviaError::GviaError;
 };
 
+// The refusal of a document that names a creditor its file does not have.
+class MissingCreditor : public GviaError {
+ public:
+  using GviaError::GviaError;
+};
+
 // What the revalued balances a template prints lack ([פנ: יתרה להיום], the internal file's, and
 // [תק: יתרה להיום], its execution-office file's), gathered over the documents' files in one run,
 // each warning once: days no court-interest period covers, a price index of 0, a principal its
@@ -92,7 +99,8 @@ QList<RevaluationWarning> TemplateDebtWarnings(const QString& templatePath, cons
 // Loads the template into the document and fills it for the request. A template that cannot
 // be read, or a database that cannot be read, throws; the document may then be partly filled.
 // A template that names the debtor, asked for a debtor the file does not have, is refused with
-// MissingDebtor before anything is filled, and the document is left empty.
+// MissingDebtor before anything is filled, and the document is left empty; one that names the
+// creditor, asked for a creditor the file does not have, likewise with MissingCreditor.
 void FillRtf(QTextDocument* doc, const QString& templatePath, const FillRequest& request);
 
 // Records action 013 ("נשלחה התראה לחייב") in the file for the debtor, dated the working

@@ -1,5 +1,8 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,6 +11,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <QUrl>
 
 #include "../../parties/ui/PartiesUiTest.h"
 #include "actions/ui/AutoActions.h"
@@ -24,6 +28,16 @@
 #include "reference/ui/FormSogim.h"
 
 namespace gvia {
+
+// Takes the desktop's "open" requests instead of starting programs.
+class LinkedOpens : public QObject {
+  Q_OBJECT
+ public:
+  QStringList paths;
+ public slots:
+  void open(const QUrl& url) { paths << url.toLocalFile(); }
+};
+
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -799,5 +813,82 @@ TEST_F(FormPeolotTest, TheReminderButtonOpensANewDiaryEntryForTheFileAndLeavesTh
   loadedForm<FormDiary>()->close();
 }
 
+
+// An action's linked file is typed or browsed at any workstation and kept in the shared
+// database: its open button hands the desktop a document, never a program (by its contents or
+// its kind of name) nor a folder, and says why it opens nothing. The list of the file's actions
+// opens it by the same rule.
+TEST_F(FormPeolotTest, TheLinkedFileOpensOnlyWhenItIsADocument) {
+  LinkedOpens opened;
+  QDesktopServices::setUrlHandler(u"file"_s, &opened, "open");
+  struct Unset {
+    ~Unset() { QDesktopServices::unsetUrlHandler(u"file"_s); }
+  } unset;
+  const auto write = [&](const QString& name, const QByteArray& bytes, bool runnable) {
+    QFile f(path(name));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    if (runnable) f.setPermissions(f.permissions() | QFile::ExeOwner);
+    return f.fileName();
+  };
+  QDir(dir().path()).mkdir(u"תיקייה"_s);
+  const struct {
+    QString file;
+    bool opens;
+    QString says;  // the start of the notice, when one is shown
+  } cases[] = {
+      {write(u"מכתב.doc"_s, QByteArray("\xd0\xcf\x11\xe0rest", 8), true), true, {}},
+      {write(u"מכתב.txt"_s, "שלום", false), true, {}},
+      {write(u"מכתב"_s, "#!/bin/sh\nrm -rf ~\n", true), false, u"הקובץ המקושר הוא תוכנה"_s},
+      {write(u"tool.pdf"_s, QByteArray("\x7f" "ELF\x02\x01", 6), true), false, u"הקובץ המקושר הוא תוכנה"_s},
+      {write(u"setup.exe"_s, "MZ\x90", false), false, u"הקובץ המקושר הוא תוכנה"_s},
+      {write(u"run.BAT"_s, "echo", false), false, u"הקובץ המקושר הוא תוכנה"_s},
+      {path(u"תיקייה"_s), false, u"הקישור אינו לקובץ מסמך"_s},
+      {path(u"אין.doc"_s), false, u"קובץ לא קיים!"_s},
+  };
+  int num = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file.toStdString());
+    ++num;
+    mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom, File) VALUES "
+            "('000001', ?, '013', '2014-03-02', 7, ?)"_s,
+            {QString::number(num).rightJustified(5, u'0'), c.file});
+    FormPeolot* form = openNew();
+    typeInto(form->MaskEdBoxPeolot[0], QString::number(num));
+    leave(form->MaskEdBoxPeolot[0]);
+    ASSERT_EQ(form->MyText[2]->text(), c.file);
+    shown_.clear();
+    opened.paths.clear();
+    QTest::mouseClick(form->ToolbarOpen, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(opened.paths, c.opens ? QStringList{c.file} : QStringList{});
+    if (c.opens) {
+      EXPECT_EQ(lastPrompt(), QString());
+    } else {
+      EXPECT_TRUE(lastPrompt().startsWith(c.says)) << lastPrompt().toStdString();
+    }
+  }
+
+  // The list of the file's actions: the program of the third case is refused there too.
+  FormPeolot* form = openNew();
+  form->ToolbarPeolaNum->click();
+  settle();
+  QPointer<FormPeolotInTik> list = loadedForm<FormPeolotInTik>();
+  ASSERT_TRUE(list);
+  for (int row = 0; row < list->DataIndex->rowCount() && list->MyText[2]->text() != cases[2].file; ++row) {
+    list->DBGridIndex->setCurrentIndex(list->DataIndex->index(row, 0));
+    settle();
+  }
+  ASSERT_EQ(list->MyText[2]->text(), cases[2].file);
+  opened.paths.clear();
+  QTest::mouseClick(list->ToolbarOpen, Qt::LeftButton);
+  settle();
+  EXPECT_EQ(opened.paths, QStringList{});
+  EXPECT_TRUE(lastPrompt().startsWith(u"הקובץ המקושר הוא תוכנה"_s)) << lastPrompt().toStdString();
+}
+
 }  // namespace
 }  // namespace gvia
+
+#include "FormPeolotTest.moc"

@@ -149,6 +149,43 @@ TEST_F(FormFormsRTFTest, RangePrintGoesOnPastAFileWithoutTheDebtorAndNamesItAtTh
             u"תיק 000202: אין בתיק חייב מספר 02, והמסמך פונה לחייב - המסמך לא הודפס."_s);
 }
 
+// A letter that names the creditor, for creditor 01 over 000201 to 000204: 000202's creditor 01
+// was deleted (its creditor is 02). As with a debtor the file lacks, the letter is not printed
+// with the creditor's name left blank: the range goes on past it and names it at the end; the
+// preview of that file says why it fills nothing.
+TEST_F(FormFormsRTFTest, ALetterNamingTheCreditorIsNotPrintedForAFileWithoutThatCreditor) {
+  mainSql(u"UPDATE ZOCIM SET NUMINTIK = '02' WHERE TIKNUM = '000202'"_s);
+  QTextDocument doc;
+  doc.setPlainText(u"הזוכה [שם זוכה] נגד [שם משפחה], תיק [תיק פנימי]"_s);
+  saveRtfFile(QDir(TemplatesFolder()).filePath(u"זוכה.rtf"_s), doc);
+  openActive();
+  form_->ComboFilesRTF->setCurrentIndex(form_->ComboFilesRTF->findText(u"זוכה.rtf"_s));
+  typeNumber(0, u"201"_s);
+  typeNumber(1, u"204"_s);
+  ASSERT_TRUE(form_->ComboZoci->currentText().startsWith(u"01"_s));
+  form_->CheckPeolaHatraa->click();
+  form_->findChild<QAction*>(u"AllTikim"_s)->trigger();
+  EXPECT_EQ(actions013(), (QStringList{u"000201/01/00001"_s, u"000204/01/00001"_s}));
+  const QString text = test::pdfText(path(u"out.pdf"_s));
+  EXPECT_TRUE(text.contains(u"בנק א"_s) && text.contains(u"בנק ד"_s)) << text.toStdString();
+  EXPECT_FALSE(text.contains(u"000202"_s)) << text.toStdString();
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_[0].prompt,
+            u"תיקים שלא טופלו במלואם בהדפסת הטווח:\n"
+            u"תיק 000202: אין בתיק זוכה מספר 01, והמסמך נושא את שם הזוכה - המסמך לא הודפס."_s);
+
+  // The preview of 000202 itself, asked for a creditor it lacks, fills nothing and says why.
+  shown_.clear();
+  typeNumber(1, u"201"_s);  // the lists stay 000201's
+  typeNumber(0, u"202"_s);
+  form_->ComboZoci->clear();
+  form_->ComboZoci->addItem(u"01-בנק א"_s);
+  form_->Preview();
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_TRUE(shown_[0].prompt.contains(u"בתיק 000202 אין זוכה מספר 01"_s)) << shown_[0].prompt.toStdString();
+  EXPECT_TRUE(form_->RichTextBox1->toPlainText().isEmpty());
+}
+
 TEST_F(FormFormsRTFTest, CurrentFilePrintRecordsOnTheFileItWasFilledFor) {
   openActive();
   form_->CheckPeolaHatraa->setChecked(true);

@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -18,6 +19,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QUrl>
 
 #include "PdfTools.h"
 #include "FormTest.h"
@@ -56,6 +58,16 @@
 #include "core/ui/HtmlViewer.h"
 
 namespace gvia {
+
+// Takes the desktop's "open" requests instead of starting programs.
+class CardOpens : public QObject {
+  Q_OBJECT
+ public:
+  QStringList paths;
+ public slots:
+  void open(const QUrl& url) { paths << url.toLocalFile(); }
+};
+
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -1542,5 +1554,86 @@ TEST_F(FileCardTest, TheFileIsDeletedOnlyAsTheCardReadIt) {
   }
 }
 
+
+// The actions tab opens an action's linked file only when it is a document: a program stored as
+// the link is refused with a word, a document opens; so does its documents tab.
+TEST_F(FileCardTest, TheActionsLinkedFileOpensOnlyWhenItIsADocument) {
+  CardOpens opened;
+  QDesktopServices::setUrlHandler(u"file"_s, &opened, "open");
+  struct Unset {
+    ~Unset() { QDesktopServices::unsetUrlHandler(u"file"_s); }
+  } unset;
+  const auto write = [&](const QString& name, const QByteArray& bytes) {
+    QFile f(path(name));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    f.setPermissions(f.permissions() | QFile::ExeOwner);
+    return f.fileName();
+  };
+  const QString program = write(u"מכתב.doc"_s, "#!/bin/sh\nrm -rf ~\n");
+  const QString letter = write(u"מכתב.txt"_s, "שלום");
+  mainSql(u"UPDATE PEOLOT SET File = ? WHERE NUMINTIK = '00001'"_s, {program});
+  mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, File) VALUES"
+          " ('000001','00002','100','2024-01-02',?)"_s,
+          {letter});
+  FormQuery2* card = open(u"000001"_s, u"03"_s);
+  QTabBar* tabs = card->SSTabQuery->findChild<QTabBar*>();
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(3).center());
+  ASSERT_EQ(card->SSTabQuery->currentIndex(), 3);
+  for (const auto& [file, opens] : {std::pair{program, false}, std::pair{letter, true}}) {
+    SCOPED_TRACE(file.toStdString());
+    int row = -1;
+    for (int r = 0; r < card->DataPeolot->rowCount(); ++r)
+      if (card->DataPeolot->recordsetAt(r).text(u"File"_s) == file) row = r;
+    ASSERT_GE(row, 0);
+    QTest::mouseClick(card->DBGridPeolot->viewport(), Qt::LeftButton, {},
+                      card->DBGridPeolot->visualRect(card->DataPeolot->index(row, 0)).center());
+    ASSERT_EQ(card->TextDoc->text(), file);
+    shown_.clear();
+    opened.paths.clear();
+    QTest::mouseClick(card->ToolbarOpen->widgetForAction(card->ToolbarOpen->actions().first()), Qt::LeftButton);
+    QTest::qWait(20);
+    EXPECT_EQ(opened.paths, opens ? QStringList{file} : QStringList{});
+    EXPECT_EQ(shown_.size(), opens ? 0u : 1u);
+    if (!shown_.empty())
+      EXPECT_TRUE(shown_.back().prompt.startsWith(u"הקובץ המקושר הוא תוכנה"_s)) << shown_.back().prompt.toStdString();
+  }
+
+  // The documents tab opens a document of the file's folder by the same rule: an attached
+  // program is refused, a letter opens.
+  const QString folder = context().paths.DocumentsPath + u"/000001"_s;
+  QDir().mkpath(folder);
+  for (const auto& [name, bytes] : {std::pair{u"setup.exe"_s, QByteArray("MZ\x90")},
+                                    std::pair{u"letter.doc"_s, QByteArray("\xd0\xcf\x11\xe0")}}) {
+    QFile f(folder + u'/' + name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  }
+  mainSql(u"INSERT INTO DOCS (REC_NO, CARD, TIK, DOC_NUM, DOC_SOG, DOC_TEUR, FILE_NAME) VALUES"
+          " (1, 12, '000001', '0001', '3', 'תוכנה', 'setup.exe'), (2, 12, '000001', '0002', '1', 'מכתב', 'letter.doc')"_s);
+  card->close();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  card = open(u"000001"_s, u"03"_s);
+  ASSERT_EQ(card->ListViewDocuments->topLevelItemCount(), 2);
+  for (int row : {0, 1}) {
+    card->ListViewDocuments->setCurrentItem(card->ListViewDocuments->topLevelItem(row));
+    shown_.clear();
+    opened.paths.clear();
+    card->ToolbarDocs->findChild<QAction*>(u"Open"_s)->trigger();
+    QTest::qWait(20);
+    if (row == 0) {
+      EXPECT_EQ(opened.paths, QStringList{});
+      ASSERT_EQ(shown_.size(), 1u);
+      EXPECT_TRUE(shown_.back().prompt.startsWith(u"הקובץ המקושר הוא תוכנה"_s)) << shown_.back().prompt.toStdString();
+    } else {
+      EXPECT_EQ(opened.paths, QStringList{folder + u"/letter.doc"_s});
+      EXPECT_TRUE(shown_.empty());
+    }
+  }
+}
+
 }  // namespace
 }  // namespace gvia
+
+#include "FileCardTest.moc"
