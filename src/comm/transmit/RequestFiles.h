@@ -87,8 +87,10 @@ struct OfficeBatch {
 struct LockResult {
   QStringList files;         // the request files written, full paths
   QString stoppedAtOffice;   // the office whose numbering reached 999; nothing written from it on
-  QStringList unwritten;     // that office and every office after it, their requests still waiting
-  std::exception_ptr failure;  // what stopped the run at an office, the offices before it kept
+  QStringList unwritten;     // the offices whose requests were not written and still wait
+  // What stopped the run at an office, the offices before it kept; when some office was written,
+  // its message names the offices written and those still waiting.
+  std::exception_ptr failure;
 };
 
 // The message of a lock stopped at an office whose numbering reached 999: the office to reset and

@@ -168,7 +168,16 @@ TEST_F(AttachmentsTest, LockRefusalsWriteNothingHalfWay) {
       ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
       taken.write("not ours");
     }
-    EXPECT_THROW(LockAttachments(u"40517"_s, QDate(2026, 12, 14), c.otherAsset), GviaError);
+    try {
+      LockAttachments(u"40517"_s, QDate(2026, 12, 14), c.otherAsset);
+      ADD_FAILURE() << "locked";
+    } catch (const GviaError& e) {
+      // Only a lock that kept an office's file names the offices written and left waiting.
+      EXPECT_EQ(e.description().endsWith(u"\rקבצי הבקשות ללשכות 03 נכתבו ונשמרו לשליחה. הבקשות ללשכות 05 לא "
+                                         "נכתבו ונשארו ממתינות לנעילה הבאה."_s),
+                c.nameTaken)
+          << e.description().toStdString();
+    }
     EXPECT_EQ(kont().scalar(u"SELECT group_concat(LISHKA || ':' || ifnull(MIS, '-') || ':' || ifnull(SIMON, '-'), ' ')"
                             " FROM (SELECT * FROM AICOL ORDER BY TIK_NUM)"_s)
                   .toString(),

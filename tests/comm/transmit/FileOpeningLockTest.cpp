@@ -214,22 +214,32 @@ TEST_F(FileOpeningLockTest, WrapsAt999ThroughTheReset) {
 }
 
 // A file of the name the lock would write already waits in Snd: it is never replaced; the
-// office before it is written and leaves the staging, the refused office stays staged.
+// office before it is written and leaves the staging, the refused office stays staged, and the
+// message names both.
 TEST_F(FileOpeningLockTest, NeverReplacesAFileWaitingInSnd) {
   stage(u"000001"_s, u"01"_s, 1);
   stage(u"000002"_s, u"03"_s, 2);
+  stage(u"000003"_s, u"05"_s, 3);
   QDir().mkpath(snd());
   QFile taken(snd() + u"/40517001.O03"_s);
   ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
   taken.write("not ours");
   taken.close();
-  EXPECT_THROW(LockFileOpenings(u"40517"_s, u"07"_s, QDate(2026, 12, 14)), GviaError);
+  try {
+    LockFileOpenings(u"40517"_s, u"07"_s, QDate(2026, 12, 14));
+    ADD_FAILURE() << "locked";
+  } catch (const GviaError& e) {
+    EXPECT_TRUE(e.description().startsWith(u"הקובץ "_s)) << e.description().toStdString();
+    EXPECT_TRUE(e.description().endsWith(u"\rקבצי הבקשות ללשכות 01 נכתבו ונשמרו לשליחה. הבקשות ללשכות 03, 05 לא "
+                                         "נכתבו ונשארו ממתינות לנעילה הבאה."_s))
+        << e.description().toStdString();
+  }
   EXPECT_EQ(read(u"40517001.O03"_s), "not ours");
   EXPECT_EQ(sndFiles(), (QStringList{u"40517001.O01"_s, u"40517001.O03"_s}));
   EXPECT_EQ(kontCount(u"SELECT COUNT(*) FROM YIZ_F"_s), 1);
   const Database main = Database::open(mainDb());
-  EXPECT_EQ(main.scalar(u"SELECT group_concat(PNIMI_TIK) FROM PTIHA_TIK"_s).toString(), u"000002"_s);
-  EXPECT_EQ(main.scalar(u"SELECT group_concat(PNIMI_TIK) FROM PTIHA_HIAV"_s).toString(), u"000002"_s);
+  EXPECT_EQ(main.scalar(u"SELECT group_concat(PNIMI_TIK) FROM PTIHA_TIK"_s).toString(), u"000002,000003"_s);
+  EXPECT_EQ(main.scalar(u"SELECT group_concat(PNIMI_TIK) FROM PTIHA_HIAV"_s).toString(), u"000002,000003"_s);
   EXPECT_EQ(main.scalar(u"SELECT RESHIMA FROM INFORM"_s).toString(), u"00"_s);
 }
 
