@@ -130,10 +130,12 @@ QStringList waitingRequestFiles(const QString& sender) {
 }
 
 QString IncompleteRequest::missing() const {
-  const QString creditor = u"אין זוכה 01"_s;
-  const QString debtor = u"אין חייב "_s + debtorNum;
-  if (noCreditor && noDebtor) return creditor + u" ואין חייב "_s + debtorNum;
-  return noCreditor ? creditor : debtor;
+  const auto numbered = [](const QString& text, const QString& num) {
+    return num.isEmpty() ? text : text + u' ' + num;
+  };
+  const QString creditor = numbered(u"אין זוכה"_s, creditorNum);
+  if (noCreditor && noDebtor) return creditor + u" ו"_s + numbered(u"אין חייב"_s, debtorNum);
+  return noCreditor ? creditor : numbered(u"אין חייב"_s, debtorNum);
 }
 
 void checkSenderNumber(const QString& sender) {
