@@ -172,9 +172,11 @@ int PutAdvBankToHiav01(const QString& kontPath, const QString& mainPath, const C
   Transaction tx(db, Transaction::Mode::Immediate);
   for (int i = 0; i < tik.recordCount(); ++i) {
     const QString values[3] = {field(i, u"OD_BANK"_s), field(i, u"OD_SNIF"_s), field(i, u"OD_HESHBON"_s)};
+    // The file's main debtor: its lowest-numbered one, "01" when the file has it (a deleted
+    // "01" is not renumbered).
     const QVariant debtor = db.scalar(
         u"SELECT HIAVIM.rowid FROM TIKIM INNER JOIN HIAVIM ON TIKIM.TikNum = HIAVIM.TIKNUM "
-        "WHERE TIKIM.TikHozlp = ? AND HIAVIM.NUMINTIK = '01' ORDER BY HIAVIM.rowid LIMIT 1"_s,
+        "WHERE TIKIM.TikHozlp = ? ORDER BY HIAVIM.NUMINTIK, HIAVIM.rowid LIMIT 1"_s,
         {field(i, u"NUM"_s)});
     if (!debtor.isNull()) {
       const QString columns[3] = {u"BANK"_s, u"SNIF"_s, u"HISHBON"_s};

@@ -37,8 +37,9 @@ UnmarkedFilesCount CountFilesOfUnmarkedParties(const QString& kontPath, const QS
 int DeleteFilesOfUnmarkedParties(const QString& kontPath, const QString& alichPath, const QString& partyTable,
                                  const CleanupProgress& progress = {});
 
-// Copies the lawyer's bank, branch and account of each execution-office file into debtor 01
-// of the internal file with the same execution-office number. Empty values never erase what
+// Copies the lawyer's bank, branch and account of each execution-office file into the main
+// debtor (the lowest-numbered, 01 when it is there) of the internal file with the same
+// execution-office number. Empty values never erase what
 // the debtor has. Returns the number of debtors changed.
 int PutAdvBankToHiav01(const QString& kontPath, const QString& mainPath,
                        const CleanupProgress& progress = {});

@@ -412,11 +412,14 @@ TEST_F(CommandsOfficeTest, LawyerBankDetailsFillDebtorOneWithoutErasing) {
       u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, BANK, SNIF, HISHBON) VALUES ('000001', '01', '99', '888', "
       u"'7777'),"
       " ('000001', '02', NULL, NULL, NULL)"_s);
-  EXPECT_EQ(PutAdvBankToHiav01(paths().KontMdbPath, paths().MainMdbPath), 1);
+  // A file whose debtor 01 was deleted gives the details to its lowest-numbered debtor.
+  m.exec(u"INSERT INTO TIKIM (TikNum, TikHozlp) VALUES ('000002', '22')"_s);
+  m.exec(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK) VALUES ('000002', '03'), ('000002', '02')"_s);
+  EXPECT_EQ(PutAdvBankToHiav01(paths().KontMdbPath, paths().MainMdbPath), 2);
   EXPECT_EQ(column(m,
-                   u"SELECT NUMINTIK || ':' || ifnull(BANK, '') || '/' || ifnull(SNIF, '') || '/' || "
-                   "ifnull(HISHBON, '') FROM HIAVIM ORDER BY NUMINTIK"_s),
-            (QStringList{u"01:12/888/7777"_s, u"02://"_s}));
+                   u"SELECT TIKNUM || '-' || NUMINTIK || ':' || ifnull(BANK, '') || '/' || ifnull(SNIF, '') || '/' || "
+                   "ifnull(HISHBON, '') FROM HIAVIM ORDER BY TIKNUM, NUMINTIK"_s),
+            (QStringList{u"000001-01:12/888/7777"_s, u"000001-02://"_s, u"000002-02:10/1/2"_s, u"000002-03://"_s}));
 }
 
 // ---- External backup ----------------------------------------------------------------------

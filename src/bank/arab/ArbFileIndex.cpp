@@ -1,22 +1,22 @@
 #include "bank/arab/ArbFileIndex.h"
 
 #include "core/data/Database.h"
+#include "core/data/RecordHelpers.h"
 
 namespace gvia {
 
 using namespace Qt::StringLiterals;
 
 Recordset ArbFileIndex(const QString& mainPath) {
-  // A creditor or debtor row whose file is missing cannot meet the other side's row, so the
-  // three tables meet as plain joins.
+  // Each file once, with its lowest-numbered creditor and debtor ("01" when it has them): a file
+  // whose "01" was deleted is listed all the same; one without a creditor or a debtor is not.
   return Database::open(mainPath).query(
       u"SELECT TIKIM.TikNum AS TikNum, TIKIM.TikHozlp AS TikHozlp,"
       " ZOCIM.NUMINTIK AS ZOCIM_NUMINTIK, ZOCIM.LNAME AS ZOCIM_LNAME, ZOCIM.FNAME AS ZOCIM_FNAME,"
       " HIAVIM.NUMINTIK AS HIAVIM_NUMINTIK, HIAVIM.LNAME AS HIAVIM_LNAME, HIAVIM.FNAME AS HIAVIM_FNAME"
-      " FROM TIKIM JOIN ZOCIM ON TIKIM.TikNum = ZOCIM.TIKNUM JOIN HIAVIM ON TIKIM.TikNum = HIAVIM.TIKNUM"
-      " WHERE ZOCIM.NUMINTIK = ? AND HIAVIM.NUMINTIK = ?"
-      " ORDER BY TIKIM.TikNum, ZOCIM.rowid, HIAVIM.rowid"_s,
-      {u"01"_s, u"01"_s});
+      " FROM TIKIM"_s +
+      FirstPartyJoin(u"ZOCIM"_s, u"TIKIM.TikNum"_s) + FirstPartyJoin(u"HIAVIM"_s, u"TIKIM.TikNum"_s) +
+      u" WHERE ZOCIM.rowid IS NOT NULL AND HIAVIM.rowid IS NOT NULL ORDER BY TIKIM.TikNum"_s);
 }
 
 bool ArbTikHozlpExists(const QString& mainPath, const QString& tikHozlp) {

@@ -10,8 +10,8 @@
 
 namespace gvia {
 
-// One row per internal file that has a main creditor and a main debtor (NUMINTIK "01"), of
-// every file type, in internal file number order: TikNum, TikHozlp, and ZOCIM_NUMINTIK,
+// One row per internal file that has a creditor and a debtor, with its lowest-numbered ones (its
+// main ones, NUMINTIK "01", when it has them), of every file type, in internal file number order: TikNum, TikHozlp, and ZOCIM_NUMINTIK,
 // ZOCIM_LNAME, ZOCIM_FNAME, HIAVIM_NUMINTIK, HIAVIM_LNAME, HIAVIM_FNAME.
 Recordset ArbFileIndex(const QString& mainPath);
 

@@ -5,18 +5,19 @@
 #include <QSet>
 
 #include "comm/card/TikCard.h"
+#include "comm/card/TikCardAccount.h"
 #include "comm/card/TikCardPages.h"
 #include "comm/files/Transfare.h"
 #include "comm/mail/MailEvents.h"
 #include "comm/mail/MeidaHtml.h"
 #include "core/context/AppContext.h"
 #include "core/data/Database.h"
+#include "core/data/RecordHelpers.h"
 #include "core/data/SchemaHelpers.h"
 #include "core/files/FileSystem.h"
 #include "core/results/Rounding.h"
 #include "core/text/TextHelpers.h"
 #include "reference/KontCodeTables.h"
-#include "revaluation/Operations.h"
 
 namespace gvia {
 
@@ -84,12 +85,20 @@ void tikSection(QStringList& out, const QString& tikNum, const QDate& workDate) 
     const QString agraK = t.text(u"AGRA_K"_s).trimmed();
     const QString agraKind = agraK.size() == 1 && agraK >= u"0"_s && agraK <= u"2"_s ? agraKinds.at(agraK.toInt())
                                                                                     : QString();
-    // The balance revalued to the working date; without a balance or its date, nothing.
+    // The balance revalued to the working date, as the file card reads today's debt: the file
+    // record's balance from its date, or the account's last balance when that is of a later
+    // date. Without the record's balance or its date, nothing.
     QString revalued;
     const std::optional<double> balance = optionalNumber(t.value(u"SCHUM_HOV"_s));
     const QDate balanceDate = dateFromStorage(t.value(u"IDKUN_DT_S"_s));
-    if (balance && balanceDate.isValid())
-      revalued = moneyText(RoundCents(SherokhPsikatRibit(*balance, balanceDate, workDate, false, false, {})));
+    if (balance && balanceDate.isValid()) {
+      const Recordset lines = db.query(
+          u"SELECT ERECH_DT, TIMEX, SUG_TNUA, SCHUM, KOD_TNUA, ASMACHTA, ITRA_HOV FROM TNHSH WHERE TIK_NUM = ?"_s,
+          {tikNum});
+      const AccountFigures figures = ComputeAccountFigures(accountLines(lines), kFirstDayOfRanges, workDate, balance,
+                                                           balanceDate, workDate, courtInterestRevalue());
+      if (figures.balance3) revalued = moneyText(RoundCents(*figures.balance3));
+    }
     out << htmlTable(1) << u"<tr>"_s;
     for (const QString& caption : {u"חוב בפתיחה"_s, u"סכום אגרה"_s, u"סוג אגרה"_s, u"יתרת כספים"_s, u"יתרת הפקדה"_s,
                                    u"שולם ע'ח"_s, u"יתרה ל-"_s + dateText(t.value(u"IDKUN_DT_S"_s)), u"יתרה להיום"_s})

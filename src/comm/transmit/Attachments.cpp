@@ -7,6 +7,7 @@
 #include "comm/transmit/RequestRecordWriter.h"
 #include "core/context/AppContext.h"
 #include "core/data/Database.h"
+#include "core/data/RecordHelpers.h"
 #include "core/data/Recordset.h"
 #include "core/errors/CrashPoint.h"
 #include "core/errors/GviaError.h"
@@ -241,12 +242,17 @@ MarkedRun MakeAicolForMarked(int kodIkul, const QList<ChosenGorem>& gormim,
 }
 
 QString aicolWaitingQuery() {
+  // Every waiting row stands in the list, as the lock counts and names it: one whose debtor
+  // is gone shows its debtor's number without a name, and its file's creditor is the
+  // lowest-numbered one ("01" when the file has it).
   return u"SELECT AICOL.rowid AS RID, AICOL.SCHOM_GORIM, AICOL.KOD_TO_DO, AICOL.MIS, ZOCI.F_NAME AS Z_F_NAME,"
-         " ZOCI.L_NAME AS Z_L_NAME, HAIAV.F_NAME AS H_F_NAME, HAIAV.L_NAME AS H_L_NAME, HAIAV.NUM AS H_NUM_HAIAV,"
+         " ZOCI.L_NAME AS Z_L_NAME, HAIAV.F_NAME AS H_F_NAME, HAIAV.L_NAME AS H_L_NAME,"
+         " ifnull(HAIAV.NUM, AICOL.H_NUM) AS H_NUM_HAIAV,"
          " AICOL.KOD_IKUL, AICOL.SCHUM, AICOL.TIK_NUM, AICOL.SIDURI_NUM, AICOL.H_NUM"
-         " FROM AICOL JOIN HAIAV ON AICOL.TIK_NUM = HAIAV.NUM_TIK AND AICOL.H_NUM = HAIAV.NUM"
-         " JOIN ZOCI ON HAIAV.NUM_TIK = ZOCI.NUM_TIK AND ZOCI.NUM = '01'"
-         " WHERE AICOL.SIMON IS NULL ORDER BY AICOL.TIK_NUM, AICOL.H_NUM, AICOL.SIDURI_NUM"_s;
+         " FROM AICOL LEFT JOIN HAIAV ON HAIAV.rowid = (SELECT d.rowid FROM HAIAV d WHERE d.NUM_TIK = AICOL.TIK_NUM"
+         " AND d.NUM = AICOL.H_NUM ORDER BY d.rowid LIMIT 1)"_s +
+         FirstPartyJoin(u"ZOCI"_s, u"AICOL.TIK_NUM"_s, {}, u"NUM_TIK"_s, u"NUM"_s) +
+         u" WHERE AICOL.SIMON IS NULL ORDER BY AICOL.TIK_NUM, AICOL.H_NUM, AICOL.SIDURI_NUM"_s;
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include "comm/transmit/RequestRecordWriter.h"
 #include "core/context/AppContext.h"
 #include "core/data/Database.h"
+#include "core/data/RecordHelpers.h"
 #include "core/data/Recordset.h"
 #include "core/errors/CrashPoint.h"
 #include "core/errors/GviaError.h"
@@ -370,11 +371,13 @@ QString stagedFilesQuery() {
          " TIKIM.AodNum AS AODNUM, TIKIM.KISHOR AS KISHOR, TIKIM.TARKAB AS TARKAB, SOGTIK.NAME AS NAME,"
          " TIKIM.Sog_Tik AS SOG_TIK, TIKIM.TikNum AS TIKNUM, PTIHA_TIK.LISHKA, PTIHA_TIK.REC_NO"
          " FROM PTIHA_TIK JOIN TIKIM ON PTIHA_TIK.PNIMI_TIK = TIKIM.TikNum"
-         " LEFT JOIN SOGTIK ON TIKIM.Sog_Tik = SOGTIK.CODE"
-         " JOIN PTIHA_ZOCI ON PTIHA_ZOCI.PNIMI_TIK = TIKIM.TikNum AND PTIHA_ZOCI.ZOCI_NUM = '01'"
-         " JOIN PTIHA_HIAV ON PTIHA_HIAV.PNIMI_TIK = TIKIM.TikNum AND PTIHA_HIAV.HIAV_NUM = '01'"
-         " WHERE TIKIM.Sog_Tik IN "_s +
-         kTypes + u" ORDER BY TIKIM.TikNum"_s;
+         " LEFT JOIN SOGTIK ON TIKIM.Sog_Tik = SOGTIK.CODE"_s +
+         // Each staged file once, with its lowest-numbered staged creditor and debtor ("01" when
+         // it has them): a file whose "01" was deleted before it was staged is listed all the
+         // same, and one staged without a party stands in the list with an empty name.
+         FirstPartyJoin(u"PTIHA_ZOCI"_s, u"TIKIM.TikNum"_s, {}, u"PNIMI_TIK"_s, u"ZOCI_NUM"_s) +
+         FirstPartyJoin(u"PTIHA_HIAV"_s, u"TIKIM.TikNum"_s, {}, u"PNIMI_TIK"_s, u"HIAV_NUM"_s) +
+         u" WHERE TIKIM.Sog_Tik IN "_s + kTypes + u" ORDER BY TIKIM.TikNum"_s;
 }
 
 int GetTikimCount() { return mainDb().scalar(u"SELECT COUNT(REC_NO) FROM PTIHA_TIK"_s).toInt(); }
@@ -451,17 +454,20 @@ FileOpeningLock lockStagedFiles(const Database& db, Transaction& tx, const QStri
                                 const QDate& workDate) {
   FileOpeningLock lock;
   lock.sentBefore = dropFilesSentBefore(db);
-  // Only complete files count and go out; an incomplete one stays staged as it is.
+  // Only complete files count and go out; an incomplete one stays staged as it is. A file is
+  // complete with a creditor and a debtor, whatever their numbers: the records carry no party
+  // number, the first creditor and debtor written are the main ones, so a file whose "01" was
+  // deleted goes out with its lowest-numbered party.
   const Recordset parties = db.query(
       u"SELECT PNIMI_TIK,"
-      " EXISTS (SELECT 1 FROM PTIHA_ZOCI WHERE PTIHA_ZOCI.PNIMI_TIK = PTIHA_TIK.PNIMI_TIK AND ZOCI_NUM = '01'),"
-      " EXISTS (SELECT 1 FROM PTIHA_HIAV WHERE PTIHA_HIAV.PNIMI_TIK = PTIHA_TIK.PNIMI_TIK AND HIAV_NUM = '01')"
+      " EXISTS (SELECT 1 FROM PTIHA_ZOCI WHERE PTIHA_ZOCI.PNIMI_TIK = PTIHA_TIK.PNIMI_TIK),"
+      " EXISTS (SELECT 1 FROM PTIHA_HIAV WHERE PTIHA_HIAV.PNIMI_TIK = PTIHA_TIK.PNIMI_TIK)"
       " FROM PTIHA_TIK GROUP BY PNIMI_TIK ORDER BY PNIMI_TIK"_s);
   QSet<QString> incomplete;
   for (const QVariantList& row : parties.rows()) {
     if (row[1].toBool() && row[2].toBool()) continue;
     incomplete.insert(row[0].toString());
-    lock.incomplete.append({row[0].toString(), u"01"_s, !row[1].toBool(), !row[2].toBool()});
+    lock.incomplete.append({row[0].toString(), QString(), !row[1].toBool(), !row[2].toBool(), QString()});
   }
   const int count = parties.recordCount() - int(incomplete.size());
   if (count == 0) {

@@ -130,10 +130,12 @@ QStringList waitingRequestFiles(const QString& sender) {
 }
 
 QString IncompleteRequest::missing() const {
-  const QString creditor = u"אין זוכה 01"_s;
-  const QString debtor = u"אין חייב "_s + debtorNum;
-  if (noCreditor && noDebtor) return creditor + u" ואין חייב "_s + debtorNum;
-  return noCreditor ? creditor : debtor;
+  const auto numbered = [](const QString& text, const QString& num) {
+    return num.isEmpty() ? text : text + u' ' + num;
+  };
+  const QString creditor = numbered(u"אין זוכה"_s, creditorNum);
+  if (noCreditor && noDebtor) return creditor + u" ו"_s + numbered(u"אין חייב"_s, debtorNum);
+  return noCreditor ? creditor : numbered(u"אין חייב"_s, debtorNum);
 }
 
 void checkSenderNumber(const QString& sender) {
@@ -156,6 +158,30 @@ QString LimitStopMessage(const LockResult& result) {
             result.unwritten.join(u", "_s);
   return text;
 }
+
+namespace {
+
+// The failure that stopped a lock at an office, told with what the lock had done by then: the
+// offices whose files were written (kept and waiting to be sent) and those whose requests were
+// not written and wait for the next lock. A failure at the first office keeps its own words.
+std::exception_ptr withOfficesNamed(std::exception_ptr failure, const QStringList& written,
+                                    const QStringList& unwritten) {
+  if (written.isEmpty()) return failure;
+  QString note = u"\rקבצי הבקשות ללשכות "_s + written.join(u", "_s) + u" נכתבו ונשמרו לשליחה."_s;
+  if (!unwritten.isEmpty())
+    note += u" הבקשות ללשכות "_s + unwritten.join(u", "_s) + u" לא נכתבו ונשארו ממתינות לנעילה הבאה."_s;
+  try {
+    std::rethrow_exception(failure);
+  } catch (const GviaError& e) {
+    return std::make_exception_ptr(GviaError(e.number(), e.description() + note));
+  } catch (const std::exception& e) {
+    return std::make_exception_ptr(GviaError(err::General, QString::fromLocal8Bit(e.what()) + note));
+  } catch (...) {
+    return failure;
+  }
+}
+
+}  // namespace
 
 LockResult WriteRequestFiles(const QString& sender, const QList<OfficeBatch>& batches, const QDate& workDate) {
   checkSenderNumber(sender);
@@ -200,7 +226,11 @@ LockResult WriteRequestFiles(const QString& sender, const QList<OfficeBatch>& ba
       tx.commit();
     } catch (...) {
       if (!path.isEmpty()) QFile::remove(pendingPathOf(path));
-      result.failure = std::current_exception();
+      const qsizetype at = &batch - batches.data();
+      for (qsizetype i = at; i < batches.size(); ++i) result.unwritten << batches[i].office;
+      QStringList written;
+      for (qsizetype i = 0; i < at; ++i) written << batches[i].office;
+      result.failure = withOfficesNamed(std::current_exception(), written, result.unwritten);
       return result;
     }
     result.files << path;
@@ -214,7 +244,12 @@ LockResult WriteRequestFiles(const QString& sender, const QList<OfficeBatch>& ba
     try {
       if (batch.written) batch.written();
     } catch (...) {
-      result.failure = std::current_exception();
+      // This office's file stands written; the offices after it were not reached.
+      const qsizetype at = &batch - batches.data();
+      for (qsizetype i = at + 1; i < batches.size(); ++i) result.unwritten << batches[i].office;
+      QStringList written;
+      for (qsizetype i = 0; i <= at; ++i) written << batches[i].office;
+      result.failure = withOfficesNamed(std::current_exception(), written, result.unwritten);
       return result;
     }
   }

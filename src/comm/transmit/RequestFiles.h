@@ -58,15 +58,16 @@ void checkSenderNumber(const QString& sender);
 // The last running number used by the sender at the office (0 for none).
 int lastRunningNumber(const Database& kont, const QString& sender, const QString& office);
 
-// A request the Execution Office must refuse is never sent: a file goes out only with its
-// creditor 01 and its debtor (01 for a file opening, the one attached for an attachment). What
-// a file lacks, as the lock's report names it.
+// A request the Execution Office must refuse is never sent: a file opening goes out only with a
+// creditor and a debtor, an attachment only with its file's creditor 01 and the debtor attached.
+// What a file lacks, as the lock's report names it; an empty number names no number.
 struct IncompleteRequest {
   QString tikNum;
   QString debtorNum = QStringLiteral("01");
   bool noCreditor = false;
   bool noDebtor = false;
-  QString missing() const;  // "אין זוכה 01", "אין חייב 01", or both
+  QString creditorNum = QStringLiteral("01");
+  QString missing() const;  // "אין זוכה 01", "אין חייב 02", "אין זוכה", or both
 };
 
 // One office's share of a lock, made and checked whole before anything is written.
@@ -87,8 +88,10 @@ struct OfficeBatch {
 struct LockResult {
   QStringList files;         // the request files written, full paths
   QString stoppedAtOffice;   // the office whose numbering reached 999; nothing written from it on
-  QStringList unwritten;     // that office and every office after it, their requests still waiting
-  std::exception_ptr failure;  // what stopped the run at an office, the offices before it kept
+  QStringList unwritten;     // the offices whose requests were not written and still wait
+  // What stopped the run at an office, the offices before it kept; when some office was written,
+  // its message names the offices written and those still waiting.
+  std::exception_ptr failure;
 };
 
 // The message of a lock stopped at an office whose numbering reached 999: the office to reset and

@@ -404,7 +404,7 @@ void MainCommands::PutAdvBankToHiav01_Click() {
     MsgBox(u"השינוי הסתיים בהצלחה!\nפרטי הבנק הוזנו ל-%1 חייבים עיקריים."_s.arg(changed));
   else
     MsgBox(u"לא הוזנו פרטי בנק: לאף תיק בתקשורת שיש לו פרטי בנק אין תיק פנימי באותו מספר הוצל\"פ "
-           "עם חייב עיקרי (01)."_s,
+           "עם חייב."_s,
            msg::Exclamation | msg::Rtl, u"הזנת פרטי בנק"_s);
 }
 

@@ -143,6 +143,35 @@ TEST_F(TikQueryReportTest, AProceedingNumberWithBlanksPrintsItsDetailLines) {
   EXPECT_LT(at(p, u"פירוט של 555"_s), at(p, u"פירוט של 12"_s));  // the second proceeding's, by its date
 }
 
+// The balance today is the one the file card shows: the file record's balance revalued from its
+// date, unless the account holds a balance of a later date, which then stands for today's debt.
+TEST_F(TikQueryReportTest, TheBalanceTodayIsTheCardsCurrentDebt) {
+  const auto today = [&] {
+    const QString p = page(all());
+    const QString head = u"<td width='8%' style='white-space:nowrap'><font size='2'>"_s;
+    const qsizetype end = p.indexOf(u"</tr>"_s, p.indexOf(u"<b>1,000.50</b>"_s));
+    const qsizetype start = p.lastIndexOf(head, end) + head.size();
+    return p.mid(start, p.indexOf(u"</font>"_s, start) - start);
+  };
+  EXPECT_EQ(today(), u"2,000.00"_s) << "no account balance: the file record's";
+  const struct {
+    const char* name;
+    const char* erech;
+    const char* shown;
+  } cases[] = {{"a later account balance stands for today", "2014-02-01", "1,500.00"},
+               {"an earlier one leaves the file record's", "2013-12-01", "2,000.00"},
+               {"on the same day the file record's wins", "2014-01-01", "2,000.00"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    kontSql(u"DELETE FROM TNHSH"_s);
+    kontSql(u"INSERT INTO TNHSH (TIK_NUM, ERECH_DT, TIMEX, SUG_TNUA, SCHUM, KOD_TNUA, ITRA_HOV) VALUES"
+            " ('0112345145', '2013-06-01', '1', 'חיוב', 2500, '0000', 2500),"
+            " ('0112345145', ?, '1', 'זיכוי', 500, '0015', 1500)"_s,
+            {QString::fromUtf8(c.erech)});
+    EXPECT_EQ(today(), QString::fromUtf8(c.shown));
+  }
+}
+
 // The court file number prints as the transfer reads it into the register.
 TEST_F(TikQueryReportTest, TheCourtFileNumberPrintsAsTheTransferReadsIt) {
   const struct {

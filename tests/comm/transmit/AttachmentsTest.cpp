@@ -96,7 +96,23 @@ TEST_F(AttachmentsTest, LockKeepsBackRequestsWithoutTheirParties) {
   request(u"0398765432"_s, u"02"_s, u"0123"_s, 2);
   request(u"0398765432"_s, u"02"_s, u"0456"_s, 3);
   parties(u"0500000011"_s, u"01"_s, false, true);
+  kontSql(u"INSERT INTO ZOCI (NUM_TIK, NUM, L_NAME) VALUES ('0500000011', '03', 'שלישי'), ('0500000011', '02', 'שני')"_s);
   request(u"0500000011"_s, u"01"_s, u"0123"_s, 1);
+
+  // The waiting list shows every waiting row, as the lock counts it: a file whose creditor 01
+  // is gone with its lowest-numbered creditor, a debtor who is gone by his number alone.
+  const auto listed = [&] {
+    const Recordset rows = kont().query(aicolWaitingQuery());
+    QStringList out;
+    for (const QVariantList& r : rows.rows())
+      out << r[rows.fieldIndex(u"TIK_NUM"_s)].toString() + u':' + r[rows.fieldIndex(u"Z_L_NAME"_s)].toString() +
+                 u':' + r[rows.fieldIndex(u"H_NUM_HAIAV"_s)].toString() + u':' +
+                 r[rows.fieldIndex(u"H_L_NAME"_s)].toString();
+    return out;
+  };
+  const QStringList before{u"0312345671:בנק:01:לוי"_s, u"0398765432:בנק:02:"_s, u"0398765432:בנק:02:"_s,
+                           u"0500000011:שני:01:לוי"_s};
+  EXPECT_EQ(listed(), before);
 
   AttachmentLock lock = LockAttachments(u"40517"_s, QDate(2026, 12, 14), QString());
   EXPECT_EQ(lock.outcome, AttachmentLock::Outcome::Written);
@@ -110,6 +126,7 @@ TEST_F(AttachmentsTest, LockKeepsBackRequestsWithoutTheirParties) {
   EXPECT_EQ(lock.incomplete[1].tikNum, u"0500000011"_s);
   EXPECT_EQ(lock.incomplete[1].missing(), u"אין זוכה 01"_s);
   EXPECT_EQ(kont().scalar(u"SELECT COUNT(*) FROM AICOL WHERE SIMON IS NULL AND MIS IS NULL"_s).toInt(), 3);
+  EXPECT_EQ(listed(), before.mid(1));
 
   lock = LockAttachments(u"40517"_s, QDate(2026, 12, 14), QString());
   EXPECT_EQ(lock.outcome, AttachmentLock::Outcome::NoRows);
@@ -168,7 +185,16 @@ TEST_F(AttachmentsTest, LockRefusalsWriteNothingHalfWay) {
       ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
       taken.write("not ours");
     }
-    EXPECT_THROW(LockAttachments(u"40517"_s, QDate(2026, 12, 14), c.otherAsset), GviaError);
+    try {
+      LockAttachments(u"40517"_s, QDate(2026, 12, 14), c.otherAsset);
+      ADD_FAILURE() << "locked";
+    } catch (const GviaError& e) {
+      // Only a lock that kept an office's file names the offices written and left waiting.
+      EXPECT_EQ(e.description().endsWith(u"\rקבצי הבקשות ללשכות 03 נכתבו ונשמרו לשליחה. הבקשות ללשכות 05 לא "
+                                         "נכתבו ונשארו ממתינות לנעילה הבאה."_s),
+                c.nameTaken)
+          << e.description().toStdString();
+    }
     EXPECT_EQ(kont().scalar(u"SELECT group_concat(LISHKA || ':' || ifnull(MIS, '-') || ':' || ifnull(SIMON, '-'), ' ')"
                             " FROM (SELECT * FROM AICOL ORDER BY TIK_NUM)"_s)
                   .toString(),

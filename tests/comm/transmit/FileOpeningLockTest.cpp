@@ -214,22 +214,32 @@ TEST_F(FileOpeningLockTest, WrapsAt999ThroughTheReset) {
 }
 
 // A file of the name the lock would write already waits in Snd: it is never replaced; the
-// office before it is written and leaves the staging, the refused office stays staged.
+// office before it is written and leaves the staging, the refused office stays staged, and the
+// message names both.
 TEST_F(FileOpeningLockTest, NeverReplacesAFileWaitingInSnd) {
   stage(u"000001"_s, u"01"_s, 1);
   stage(u"000002"_s, u"03"_s, 2);
+  stage(u"000003"_s, u"05"_s, 3);
   QDir().mkpath(snd());
   QFile taken(snd() + u"/40517001.O03"_s);
   ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
   taken.write("not ours");
   taken.close();
-  EXPECT_THROW(LockFileOpenings(u"40517"_s, u"07"_s, QDate(2026, 12, 14)), GviaError);
+  try {
+    LockFileOpenings(u"40517"_s, u"07"_s, QDate(2026, 12, 14));
+    ADD_FAILURE() << "locked";
+  } catch (const GviaError& e) {
+    EXPECT_TRUE(e.description().startsWith(u"הקובץ "_s)) << e.description().toStdString();
+    EXPECT_TRUE(e.description().endsWith(u"\rקבצי הבקשות ללשכות 01 נכתבו ונשמרו לשליחה. הבקשות ללשכות 03, 05 לא "
+                                         "נכתבו ונשארו ממתינות לנעילה הבאה."_s))
+        << e.description().toStdString();
+  }
   EXPECT_EQ(read(u"40517001.O03"_s), "not ours");
   EXPECT_EQ(sndFiles(), (QStringList{u"40517001.O01"_s, u"40517001.O03"_s}));
   EXPECT_EQ(kontCount(u"SELECT COUNT(*) FROM YIZ_F"_s), 1);
   const Database main = Database::open(mainDb());
-  EXPECT_EQ(main.scalar(u"SELECT group_concat(PNIMI_TIK) FROM PTIHA_TIK"_s).toString(), u"000002"_s);
-  EXPECT_EQ(main.scalar(u"SELECT group_concat(PNIMI_TIK) FROM PTIHA_HIAV"_s).toString(), u"000002"_s);
+  EXPECT_EQ(main.scalar(u"SELECT group_concat(PNIMI_TIK) FROM PTIHA_TIK"_s).toString(), u"000002,000003"_s);
+  EXPECT_EQ(main.scalar(u"SELECT group_concat(PNIMI_TIK) FROM PTIHA_HIAV"_s).toString(), u"000002,000003"_s);
   EXPECT_EQ(main.scalar(u"SELECT RESHIMA FROM INFORM"_s).toString(), u"00"_s);
 }
 
@@ -262,33 +272,48 @@ TEST_F(FileOpeningLockTest, KeepsFilesWithoutAnOfficeStaged) {
   EXPECT_EQ(count(u"SELECT COUNT(*) FROM PTIHA_ZOCI WHERE PNIMI_TIK = '000002'"_s), 1);
 }
 
-// A file staged without its creditor 01 or its debtor 01 would be refused by the Execution
+// A file staged without a creditor or without a debtor would be refused by the Execution
 // Office: it is neither written nor removed from the staging, and the lock names what it lacks.
-// With no complete file left the lock writes nothing at all.
-TEST_F(FileOpeningLockTest, NeverSendsAFileWithoutItsCreditorOrDebtor01) {
+// A file whose creditor "01" was deleted before it was staged is listed and goes out with its
+// lowest-numbered creditor (the records carry no party number). With no complete file left the
+// lock writes nothing at all.
+TEST_F(FileOpeningLockTest, SendsAFileWithItsLowestPartiesAndNeverOneWithoutAParty) {
   stage(u"000001"_s, u"03"_s, 1);
   stage(u"000002"_s, u"03"_s, 2);
-  mainSql(u"UPDATE PTIHA_ZOCI SET ZOCI_NUM = '02' WHERE PNIMI_TIK = '000002'"_s);
+  mainSql(u"UPDATE PTIHA_ZOCI SET ZOCI_NUM = '02', NAME_L_Z = 'שני' WHERE PNIMI_TIK = '000002'"_s);
+  mainSql(u"INSERT INTO PTIHA_ZOCI (REC_NO, PNIMI_TIK, ZOCI_NUM, NAME_L_Z) VALUES (2, '000002', '03', 'שלישי')"_s);
   stage(u"000003"_s, u"05"_s, 3);
   mainSql(u"DELETE FROM PTIHA_HIAV WHERE PNIMI_TIK = '000003'"_s);
+  stage(u"000004"_s, u"05"_s, 4);
+  mainSql(u"DELETE FROM PTIHA_ZOCI WHERE PNIMI_TIK = '000004'"_s);
+
+  // The list of staged files shows each file once, with its lowest-numbered creditor.
+  const Recordset listed = Database::open(mainDb()).query(stagedFilesQuery());
+  QStringList shown;
+  for (const QVariantList& row : listed.rows())
+    shown << row[listed.fieldIndex(u"TIKNUM"_s)].toString() + u':' + row[listed.fieldIndex(u"NAME_L_Z"_s)].toString() +
+                 u':' + row[listed.fieldIndex(u"NAME_L_H"_s)].toString();
+  EXPECT_EQ(shown, (QStringList{u"000001:כהן:לוי"_s, u"000002:שני:לוי"_s, u"000003:כהן:"_s, u"000004::לוי"_s}));
 
   FileOpeningLock lock = LockFileOpenings(u"40517"_s, u"07"_s, QDate(2026, 12, 14));
   EXPECT_EQ(lock.outcome, FileOpeningLock::Outcome::Written);
   EXPECT_EQ(sndFiles(), QStringList{u"40517001.O03"_s});
-  EXPECT_TRUE(read(u"40517001.O03"_s).endsWith("END FILE4051700100000300003" "20261214\r\n"));
+  const QByteArray file = read(u"40517001.O03"_s);
+  EXPECT_TRUE(file.endsWith("END FILE4051700100000700007" "20261214\r\n")) << file.constData();
+  EXPECT_TRUE(file.contains("0000000002"));
   ASSERT_EQ(lock.incomplete.size(), 2);
-  EXPECT_EQ(lock.incomplete[0].tikNum, u"000002"_s);
-  EXPECT_EQ(lock.incomplete[0].missing(), u"אין זוכה 01"_s);
-  EXPECT_EQ(lock.incomplete[1].tikNum, u"000003"_s);
-  EXPECT_EQ(lock.incomplete[1].missing(), u"אין חייב 01"_s);
+  EXPECT_EQ(lock.incomplete[0].tikNum, u"000003"_s);
+  EXPECT_EQ(lock.incomplete[0].missing(), u"אין חייב"_s);
+  EXPECT_EQ(lock.incomplete[1].tikNum, u"000004"_s);
+  EXPECT_EQ(lock.incomplete[1].missing(), u"אין זוכה"_s);
   const auto staged = [&](const QString& table) {
     return Database::open(mainDb())
         .scalar(u"SELECT group_concat(PNIMI_TIK) FROM (SELECT * FROM %1 ORDER BY PNIMI_TIK)"_s.arg(table))
         .toString();
   };
-  EXPECT_EQ(staged(u"PTIHA_TIK"_s), u"000002,000003"_s);
-  EXPECT_EQ(staged(u"PTIHA_ZOCI"_s), u"000002,000003"_s);
-  EXPECT_EQ(staged(u"PTIHA_HIAV"_s), u"000002"_s);
+  EXPECT_EQ(staged(u"PTIHA_TIK"_s), u"000003,000004"_s);
+  EXPECT_EQ(staged(u"PTIHA_ZOCI"_s), u"000003"_s);
+  EXPECT_EQ(staged(u"PTIHA_HIAV"_s), u"000004"_s);
   EXPECT_EQ(count(u"SELECT COUNT(*) FROM TIKIM WHERE Simon2 = 'X'"_s), 2);
 
   lock = LockFileOpenings(u"40517"_s, u"07"_s, QDate(2026, 12, 14));

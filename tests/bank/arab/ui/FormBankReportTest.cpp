@@ -134,7 +134,10 @@ TEST_F(FormBankReportTest, TheListIsGatheredTypedFromTheIndexAndAllKeepingBothLi
   open();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(form_));
   auto* index = form_->DBGridTikim->model();
-  ASSERT_EQ(index->rowCount(), 4);  // file 3 twice, file 4 without a number
+  // Each file once, file 2 (its debtor 01 deleted) by its debtor 02, file 4 without a number.
+  ASSERT_EQ(index->rowCount(), 4);
+  EXPECT_EQ(index->index(1, 4).data().toString(), u"01-00002-14-6"_s);
+  EXPECT_EQ(index->index(2, 4).data().toString(), u"01-00003-14-9"_s);
   EXPECT_EQ(index->index(0, 4).data().toString(), u"01-00001-14-5"_s);
   EXPECT_EQ(index->headerData(4, Qt::Horizontal).toString(), u"תיק הוצל\"פ"_s);
   EXPECT_EQ(form_->MyMaskEdBox[5]->text(), u"00000"_s);
@@ -176,20 +179,21 @@ TEST_F(FormBankReportTest, TheListIsGatheredTypedFromTheIndexAndAllKeepingBothLi
   click(form_->CmdAddFromList);
   EXPECT_EQ(prompts().last(), u"לתיק זה אין מספר תיק הוצל\"פ."_s);
   // A number no file has is listed as typed; a file is listed with its internal number.
-  EXPECT_EQ(listed(), (QStringList{u"12-34567-08-3*"_s, u"01-00001-14-5 (000001)*"_s, u"01-00003-14-9 (000003)*"_s}));
-  EXPECT_EQ(hidden(), (QStringList{u"1234567083"_s, u"0100001145"_s, u"0100003149"_s}));
+  EXPECT_EQ(listed(), (QStringList{u"12-34567-08-3*"_s, u"01-00001-14-5 (000001)*"_s, u"01-00002-14-6 (000002)*"_s}));
+  EXPECT_EQ(hidden(), (QStringList{u"1234567083"_s, u"0100001145"_s, u"0100002146"_s}));
 
   // Removing takes the current entry from both lists.
   form_->ListTikim->setCurrentRow(1, QItemSelectionModel::NoUpdate);
   click(form_->CmdRemove);
-  EXPECT_EQ(hidden(), (QStringList{u"1234567083"_s, u"0100003149"_s}));
+  EXPECT_EQ(hidden(), (QStringList{u"1234567083"_s, u"0100002146"_s}));
 
   // All: the index replaces the typed entries, each file once, without a duplicate message.
   shown_.clear();
   click(form_->CmdAddAll);
   EXPECT_TRUE(shown_.empty());
-  EXPECT_EQ(listed(), (QStringList{u"01-00001-14-5 (000001)*"_s, u"01-00003-14-9 (000003)*"_s}));
-  EXPECT_EQ(hidden(), (QStringList{u"0100001145"_s, u"0100003149"_s}));
+  EXPECT_EQ(listed(), (QStringList{u"01-00001-14-5 (000001)*"_s, u"01-00002-14-6 (000002)*"_s,
+                                   u"01-00003-14-9 (000003)*"_s}));
+  EXPECT_EQ(hidden(), (QStringList{u"0100001145"_s, u"0100002146"_s, u"0100003149"_s}));
   click(form_->CmdRemoveAll);
   EXPECT_EQ(form_->ListTikim->count() + form_->ListTmp->count(), 0);
   click(form_->CmdRemove);  // nothing to remove
@@ -239,7 +243,7 @@ TEST_F(FormBankReportTest, TheRunPreparesSelectedEntriesAndNamesEveryRefusal) {
   click(form_->CmdBegin);
   EXPECT_EQ(prompts(), QStringList{u"אין תיקים מוכנים להעברה!"_s});
 
-  // Files 1 and 3 from the index; a number no file has and file 2, typed.
+  // Files 1, 2 and 3 from the index (file 2 by its debtor 02); a number no file has, typed.
   click(form_->CmdAddAll);
   const auto typeNumber = [&](const QString& office, const QString& serial, const QString& year) {
     type(4, office);
@@ -249,9 +253,8 @@ TEST_F(FormBankReportTest, TheRunPreparesSelectedEntriesAndNamesEveryRefusal) {
     click(form_->CmdAddTik);
   };
   typeNumber(u"12"_s, u"34567"_s, u"08"_s);
-  typeNumber(u"01"_s, u"00002"_s, u"14"_s);
   // File 2 waits: deselected, it is skipped, and the bar still passes it.
-  form_->ListTikim->item(3)->setSelected(false);
+  form_->ListTikim->item(1)->setSelected(false);
   shown_.clear();
   click(form_->CmdBegin);
   EXPECT_EQ(form_->ProgressBar1->maximum(), 4);
@@ -268,7 +271,7 @@ TEST_F(FormBankReportTest, TheRunPreparesSelectedEntriesAndNamesEveryRefusal) {
 
   // Only file 2: prepared, the success message with the count.
   form_->ListTikim->clearSelection();
-  form_->ListTikim->item(3)->setSelected(true);
+  form_->ListTikim->item(1)->setSelected(true);
   shown_.clear();
   click(form_->CmdBegin);
   EXPECT_EQ(prompts(), QStringList{u"העברת התיקים הסתיימה בהצלחה!\nהוכנו 1 תיקים."_s});
@@ -318,7 +321,7 @@ TEST_F(FormBankReportTest, ARunNamesEachFileWhoseSumsItCouldNotRevalueAndClaimsN
   prepared(u"0000000003"_s, u"0100003149"_s);
   form_->ListTikim->clearSelection();
   form_->ListTikim->item(0)->setSelected(true);
-  form_->ListTikim->item(1)->setSelected(true);
+  form_->ListTikim->item(2)->setSelected(true);  // files 1 and 3
   shown_.clear();
   click(form_->CmdBegin);
   ASSERT_EQ(shown_.size(), 1u) << prompts().join(u'|').toStdString();

@@ -124,17 +124,19 @@ TEST_F(FormShedorToHozlpTest, LockWithNoFileWrittenIsNoSuccess) {
   EXPECT_EQ(form_->LabelTikimCount->text(), u"1"_s);
 }
 
-// A lock whose only staged file lacks its creditor 01 is refused as an empty one, and its
-// report names the file and what it lacks; nothing is written and the file stays staged.
+// A lock whose only staged file lacks a creditor is refused as an empty one, and its report
+// names the file and what it lacks; nothing is written and the file stays staged, in the list.
 TEST_F(FormShedorToHozlpTest, ALockOfIncompleteFilesIsRefusedAndNamesThem) {
   mainSql(u"INSERT INTO PTIHA_TIK (REC_NO, LISHKA, K_TIK, PNIMI_TIK) VALUES (1, '03', '3', '000001')"_s);
   mainSql(u"INSERT INTO PTIHA_HIAV (REC_NO, PNIMI_TIK, HIAV_NUM) VALUES (1, '000001', '01')"_s);
   open();
+  EXPECT_EQ(form_->DBGrid2->model()->rowCount(), 1);
   shown_.clear();
   form_->ToolbarFinish->Lock->trigger();
   ASSERT_EQ(shown_.size(), 2u);
   EXPECT_EQ(shown_[0].prompt, u"אין תיקים מוכנים לפתיחת תיקים!"_s);
-  EXPECT_TRUE(shown_[1].prompt.contains(u"000001 - אין זוכה 01"_s)) << shown_[1].prompt.toStdString();
+  EXPECT_TRUE(shown_[1].prompt.endsWith(u"000001 - אין זוכה"_s)) << shown_[1].prompt.toStdString();
+  EXPECT_EQ(form_->DBGrid2->model()->rowCount(), 1);
   EXPECT_TRUE(QDir(context().paths.KontDirPath + u"/Snd"_s).entryList(QDir::Files).isEmpty());
   EXPECT_EQ(form_->LabelTikimCount->text(), u"1"_s);
 }
