@@ -48,6 +48,31 @@ void writeWholeFile(const QString& path, const QByteArray& records, const QByteA
     fail(u"כתיבת הקובץ %1 נכשלה"_s.arg(path));
 }
 
+// A copy kept aside in Snd/Old: a request file's or an archive's name, a point and a number.
+bool isKeptCopyOf(const QString& name, const QString& sender) {
+  const qsizetype point = name.lastIndexOf(u'.');
+  if (point < 0 || point + 1 == name.size()) return false;
+  for (qsizetype i = point + 1; i < name.size(); ++i)
+    if (!name[i].isDigit()) return false;
+  const QString base = name.left(point);
+  return isRequestFileOf(base, sender) || isRequestFileOf(base, sender, true);
+}
+
+// Copies into Snd/Old, where copies are kept: a copy of another content already under the name
+// (what went out under that number before the office's numbering started again at 001) is
+// moved aside to the name with ".1", ".2", ..., the first free, and never replaced.
+void copyKeepingEarlier(const QString& from, const QString& to) {
+  const QFileInfo there(to);
+  if (there.exists() && !there.isSymLink() && FileDigest(there.absoluteFilePath()) != FileDigest(from)) {
+    QString aside;
+    for (int n = 1; aside.isEmpty() || QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
+      aside = to + u'.' + QString::number(n);
+    if (!QFile::rename(to, aside))
+      fail(u"לא ניתן לשמור בצד את ההעתק הקודם %1; הקבצים נשארו ממתינים לשליחה."_s.arg(to));
+  }
+  CopyFileWhole(from, to);
+}
+
 }  // namespace
 
 OutgoingFolders outgoingFolders() {
@@ -307,8 +332,9 @@ PrepareResult PrepareRequestFiles(const QString& sender, PrepareMode mode) {
   for (int i = 0; i < names.size(); ++i) {
     const QString archiveName = QFileInfo(archives[i]).fileName();
     CopyFileWhole(archives[i], folders.mailOut + u'/' + archiveName);
-    CopyFileWhole(archives[i], folders.sndOld + u'/' + archiveName);
-    if (mode == PrepareMode::KeepCopies) CopyFileWhole(folders.snd + u'/' + names[i], folders.sndOld + u'/' + names[i]);
+    copyKeepingEarlier(archives[i], folders.sndOld + u'/' + archiveName);
+    if (mode == PrepareMode::KeepCopies)
+      copyKeepingEarlier(folders.snd + u'/' + names[i], folders.sndOld + u'/' + names[i]);
     result.archives << archiveName;
   }
   for (int i = 0; i < names.size(); ++i) {
@@ -355,9 +381,13 @@ QStringList resetFiles(const QString& office, const QStringList& senders, const 
   for (int i = 0; i < 3; ++i) {
     if (!all && !options.folders[i]) continue;
     files << filesOf(folders[i], [&](const QString& name) {
-      for (const QString& sender : senders)
+      for (const QString& sender : senders) {
         if ((isRequestFileOf(name, sender) || isRequestFileOf(name, sender, true)) && (all || name.right(2) == office))
           return true;
+        // The copies kept aside in Snd/Old go with the office's old copies.
+        if (i == 2 && isKeptCopyOf(name, sender) && (all || name.section(u'.', 1, 1).right(2) == office))
+          return true;
+      }
       return false;
     });
   }

@@ -128,7 +128,9 @@ struct PrepareResult {
 // folder and to Snd/Old (with the request files when asked), and only then removes the
 // request files and archives from Snd. Empty folder settings, a missing arj or a failed
 // archive stop it before anything is removed. Only files of the sender are touched, and of
-// those only the ones whose number is recorded (the others are named in `unrecorded`).
+// those only the ones whose number is recorded (the others are named in `unrecorded`). A copy
+// in Snd/Old is never replaced: one of another content under the name (kept there by a reset
+// that started the office's numbering again) moves aside to "<name>.1" ("<name>.2", ...).
 PrepareResult PrepareRequestFiles(const QString& sender, PrepareMode mode);
 
 // ---- Resetting an office's outgoing numbering.

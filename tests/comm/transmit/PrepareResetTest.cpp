@@ -196,5 +196,40 @@ TEST_F(PrepareResetTest, ResetRemovesOnlyTheOfficesOwnRowsAndFiles) {
   EXPECT_EQ(kont.scalar(u"SELECT COUNT(*) FROM YIZ_F"_s).toInt(), 2);
 }
 
+// A reset that keeps the office's old copies (its Snd/Old box cleared) starts the numbering
+// again at 001: the copies of the new files take their names, and the copies of what went out
+// under those names before stay beside them, byte for byte.
+TEST_F(PrepareResetTest, CopiesKeptByAResetAreNotReplacedByTheRenumberedFiles) {
+  if (FindProgram(u"arj"_s).isEmpty()) GTEST_SKIP() << "arj is not installed";
+  kontSql(u"INSERT INTO YIZ_F (NAME, LISHKA, MIS) VALUES ('40517', '03', '001'), ('40517', '03', '999')"_s);
+  put(old() + u"/40517001.B03"_s, "OLD ARCHIVE 001");
+  put(old() + u"/40517001.O03"_s, "OLD REQUEST 001");
+  OutgoingResetOptions options;
+  options.folders[2] = false;  // the old copies are kept
+  ASSERT_TRUE(ResetOutgoingOffice(u"03"_s, options).reached999);
+  ASSERT_EQ(files(old()).size(), 2);
+
+  waiting(u"40517001.O03"_s, "START FILE\r\nNEW REQUEST 001\r\nEND FILE\r\n");
+  const PrepareResult result = PrepareRequestFiles(u"40517"_s, PrepareMode::KeepCopies);
+  EXPECT_EQ(result.archives, QStringList{u"40517001.B03"_s});
+  QFile newCopy(old() + u"/40517001.O03"_s);
+  ASSERT_TRUE(newCopy.open(QIODevice::ReadOnly));
+  EXPECT_EQ(newCopy.readAll(), "START FILE\r\nNEW REQUEST 001\r\nEND FILE\r\n");
+  QList<QByteArray> kept;
+  for (const QString& name : files(old())) {
+    QFile f(old() + u'/' + name);
+    if (f.open(QIODevice::ReadOnly)) kept << f.readAll();
+  }
+  EXPECT_TRUE(kept.contains("OLD ARCHIVE 001")) << files(old()).join(u' ').toStdString();
+  EXPECT_TRUE(kept.contains("OLD REQUEST 001")) << files(old()).join(u' ').toStdString();
+  EXPECT_EQ(files(old()).size(), 4);
+  // The copies kept aside are no waiting files; a reset that clears the old copies takes them
+  // with the others.
+  EXPECT_TRUE(PrepareRequestFiles(u"40517"_s, PrepareMode::KeepCopies).noFiles);
+  kontSql(u"INSERT INTO YIZ_F (NAME, LISHKA, MIS) VALUES ('40517', '03', '999')"_s);
+  ResetOutgoingOffice(u"03"_s, OutgoingResetOptions{});
+  EXPECT_TRUE(files(old()).isEmpty()) << files(old()).join(u' ').toStdString();
+}
+
 }  // namespace
 }  // namespace gvia
