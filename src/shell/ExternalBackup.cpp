@@ -26,6 +26,11 @@ bool isJournal(const QString& name) {
   return name.endsWith(u"-journal"_s) || name.endsWith(u"-wal"_s) || name.endsWith(u"-shm"_s);
 }
 
+// The files the workstations' locks are held on (a backup, a preparation, an import under
+// way): no data, made again when missing, and held alone by another workstation they cannot
+// be read.
+bool isLockFile(const QString& name) { return name.endsWith(u".lock"_s); }
+
 // VACUUM INTO on a connection of its own, so the snapshot never waits on or disturbs the
 // program's own connections.
 void snapshotDatabase(const QString& source, const QString& target) {
@@ -97,7 +102,7 @@ int CopyDataFolder(const QString& source, const QString& target, const BackupPro
   QDirIterator it(source, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
   while (it.hasNext()) {
     const QString file = it.next();
-    if (!isJournal(file)) files << file;
+    if (!isJournal(file) && !isLockFile(file)) files << file;
   }
   files.sort();
   if (!MakeFolderPath(target)) fail(u"לא ניתן ליצור את תיקיית היעד %1"_s.arg(target));

@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 #include "clients/Letterhead.h"
 #include "core/data/DataAccess.h"
+#include "core/data/FileLock.h"
 #include "core/data/SchemaHelpers.h"
 #include "bank/leumi/SwitchToBank.h"
 #include "core/files/OutsidePrograms.h"
@@ -488,6 +489,27 @@ TEST_F(CommandsOfficeTest, ExternalBackupCopiesConsistentSnapshotsAndKeepsTarget
     EXPECT_TRUE(QDir(target + u"/Main"_s).entryList({u"*.part"_s}).isEmpty());
   }
   QSqlDatabase::removeDatabase(u"other-station"_s);
+}
+
+// The lock files under the data folder (another workstation's backup at exit holds its lock
+// while the archiver packs) are no data: the copy passes them by instead of waiting on them
+// and failing the whole backup.
+TEST_F(CommandsOfficeTest, ExternalBackupPassesByALockAnotherWorkstationHolds) {
+  QDir().mkpath(paths().DataRootPath + u"Main/Backup"_s);
+  FileLock other(paths().DataRootPath + u"Main/Backup/Backup.lock"_s);
+  ASSERT_TRUE(other.take(FileLock::Mode::Exclusive, 0));
+  const int timeout = Database::busyTimeoutMs();
+  Database::setBusyTimeoutMs(200);
+  const QString target = dir().path() + u"/Ext/Office"_s;
+  try {
+    CopyDataFolder(paths().DataRootPath, target);
+  } catch (const GviaError& e) {
+    ADD_FAILURE() << e.description().toStdString();
+  }
+  Database::setBusyTimeoutMs(timeout);
+  EXPECT_TRUE(QFile::exists(target + u"/Main/Main.db"_s));
+  EXPECT_TRUE(QFile::exists(target + u"/Kont/Kont.db"_s));
+  EXPECT_FALSE(QFile::exists(target + u"/Main/Backup/Backup.lock"_s));
 }
 
 TEST_F(CommandsOfficeTest, BackupIntoTheDataFolderItselfIsRefused) {
