@@ -114,6 +114,7 @@ int CopyDataFolder(const QString& source, const QString& target, const BackupPro
     if (!MakeFolderPath(folder)) fail(u"לא ניתן ליצור את התיקייה %1"_s.arg(folder));
   }
 
+  int copied = 0;
   for (int i = 0; i < files.size(); ++i) {
     const QString& file = files.at(i);
     const QString destination = QDir(target).filePath(from.relativeFilePath(file));
@@ -132,13 +133,21 @@ int CopyDataFolder(const QString& source, const QString& target, const BackupPro
       std::filesystem::rename(std::filesystem::path(part.toStdU16String()),
                               std::filesystem::path(destination.toStdU16String()), ec);
       if (ec) fail(u"לא ניתן לשמור את הקובץ %1\n%2"_s.arg(destination, QString::fromStdString(ec.message())));
+    } catch (const GviaError&) {
+      RemoveOwnEntry(part);
+      // A file that went since the listing (another workstation's backup removes the copy it
+      // packed) is no longer the office's: it is passed by.
+      if (EntryAt(file) != EntryKind::None) throw;
+      if (progress) progress(i + 1, int(files.size()), file);
+      continue;
     } catch (...) {
       RemoveOwnEntry(part);
       throw;
     }
+    ++copied;
     if (progress) progress(i + 1, int(files.size()), file);
   }
-  return int(files.size());
+  return copied;
 }
 
 }  // namespace gvia

@@ -19,8 +19,8 @@ using BackupProgress = std::function<void(int done, int total, const QString& fi
 // writing), never from the live file; its journal is not copied, nor the workstations' lock
 // files (*.lock). Every file is written
 // beside its place first and put there by one rename, so a failure leaves no half-written
-// file. The copy stops at the first failure with a GviaError; what was copied stays.
-// Returns the number of files copied.
+// file. A file that went since the folder was read is passed by. The copy stops at the first
+// failure with a GviaError; what was copied stays. Returns the number of files copied.
 int CopyDataFolder(const QString& source, const QString& target, const BackupProgress& progress = {});
 
 // True when the file is an SQLite database (by its header).

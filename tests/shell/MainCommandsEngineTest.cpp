@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -510,6 +511,30 @@ TEST_F(CommandsOfficeTest, ExternalBackupPassesByALockAnotherWorkstationHolds) {
   EXPECT_TRUE(QFile::exists(target + u"/Main/Main.db"_s));
   EXPECT_TRUE(QFile::exists(target + u"/Kont/Kont.db"_s));
   EXPECT_FALSE(QFile::exists(target + u"/Main/Backup/Backup.lock"_s));
+}
+
+// A file that goes while the copy runs (another workstation's backup removes the copy it has
+// packed, a working file is deleted) is no longer the office's: it is passed by, and the files
+// after it are copied all the same.
+TEST_F(CommandsOfficeTest, ExternalBackupPassesByAFileThatWentMeanwhile) {
+  QDir().mkpath(paths().DataRootPath + u"Main/Backup"_s);
+  const QString gone = paths().DataRootPath + u"Main/Backup/Main.db"_s;
+  QFile::copy(paths().MainMdbPath, gone);
+  const QString target = dir().path() + u"/Ext/Office"_s;
+  int copied = -1;
+  try {
+    copied = CopyDataFolder(paths().DataRootPath, target, [&](int done, int, const QString&) {
+      if (done == 1) QFile::remove(gone);
+    });
+  } catch (const GviaError& e) {
+    ADD_FAILURE() << e.description().toStdString();
+  }
+  EXPECT_FALSE(QFile::exists(target + u"/Main/Backup/Main.db"_s));
+  EXPECT_TRUE(QFile::exists(target + u"/Main/Main.db"_s));
+  QDirIterator it(target, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  int there = 0;
+  for (; it.hasNext(); it.next()) ++there;
+  EXPECT_EQ(copied, there) << "the count is of the files copied";
 }
 
 TEST_F(CommandsOfficeTest, BackupIntoTheDataFolderItselfIsRefused) {
