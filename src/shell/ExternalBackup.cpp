@@ -133,13 +133,23 @@ int CopyDataFolder(const QString& source, const QString& target, const BackupPro
       std::filesystem::rename(std::filesystem::path(part.toStdU16String()),
                               std::filesystem::path(destination.toStdU16String()), ec);
       if (ec) fail(u"לא ניתן לשמור את הקובץ %1\n%2"_s.arg(destination, QString::fromStdString(ec.message())));
-    } catch (const GviaError&) {
+    } catch (const GviaError& e) {
       RemoveOwnEntry(part);
       // A file that went since the listing (another workstation's backup removes the copy it
       // packed) is no longer the office's: it is passed by.
-      if (EntryAt(file) != EntryKind::None) throw;
-      if (progress) progress(i + 1, int(files.size()), file);
-      continue;
+      if (EntryAt(file) == EntryKind::None) {
+        if (progress) progress(i + 1, int(files.size()), file);
+        continue;
+      }
+      // The target now holds this backup's files beside an older one's: what was not copied is
+      // said with the reason.
+      throw GviaError(e.number(), e.description() +
+                                      u"\n\nהגיבוי נעצר: הועתקו %1 מתוך %2 הקבצים, ו-%3 קבצים לא הועתקו. "
+                                      u"בתיקיית היעד %4 עומדים עתה הקבצים שהועתקו לצד קבצים מגיבוי קודם, ואין בה "
+                                      u"גיבוי שלם."_s.arg(copied)
+                                          .arg(files.size())
+                                          .arg(files.size() - i)
+                                          .arg(target));
     } catch (...) {
       RemoveOwnEntry(part);
       throw;

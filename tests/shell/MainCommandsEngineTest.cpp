@@ -537,6 +537,30 @@ TEST_F(CommandsOfficeTest, ExternalBackupPassesByAFileThatWentMeanwhile) {
   EXPECT_EQ(copied, there) << "the count is of the files copied";
 }
 
+// A copy that fails half way (a full disk, a name the target cannot take) says, besides its
+// reason, how many files were copied and how many were not: the target now holds this backup's
+// files beside an older backup's, and is no whole backup.
+TEST_F(CommandsOfficeTest, ExternalBackupStoppedHalfWaySaysWhatWasNotCopied) {
+  const QString target = dir().path() + u"/Ext/Office"_s;
+  QDir().mkpath(target + u"/Main/Main.db"_s);  // a folder where the database goes
+  QStringList files;
+  QDirIterator it(paths().DataRootPath, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) files << it.next();
+  files.sort();
+  const int before = int(files.indexOf(paths().MainMdbPath));
+  ASSERT_GT(before, 0);
+  const int after = int(files.size()) - before;
+  try {
+    CopyDataFolder(paths().DataRootPath, target);
+    ADD_FAILURE() << "the copy went on";
+  } catch (const GviaError& e) {
+    const QString text = e.description();
+    EXPECT_TRUE(text.contains(target + u"/Main/Main.db"_s)) << "the reason stays";
+    EXPECT_TRUE(text.contains(u"הועתקו %1 מתוך %2 הקבצים"_s.arg(before).arg(files.size()))) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"%1 קבצים לא הועתקו"_s.arg(after))) << text.toStdString();
+  }
+}
+
 TEST_F(CommandsOfficeTest, BackupIntoTheDataFolderItselfIsRefused) {
   EXPECT_THROW(CopyDataFolder(paths().DataRootPath, paths().DataRootPath + u"Main/copy"_s), GviaError);
 }
