@@ -8,6 +8,8 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "core/data/Database.h"
@@ -71,6 +73,22 @@ void copyPlainFile(const QString& source, const QString& target) {
   out.close();
 }
 
+// True when the folder, or a folder above it, is the same folder on the disk as `outer`.
+bool insideFolder(const QString& folder, const QString& outer) {
+  struct stat of {};
+  if (::stat(QFile::encodeName(outer).constData(), &of) != 0) return false;
+  QString at = QDir::cleanPath(folder);
+  for (;;) {
+    struct stat here {};
+    if (::stat(QFile::encodeName(at).constData(), &here) == 0 && here.st_dev == of.st_dev &&
+        here.st_ino == of.st_ino)
+      return true;
+    const QString up = QFileInfo(at).path();
+    if (up == at) return false;
+    at = up;
+  }
+}
+
 }  // namespace
 
 QString BackupTargetFolder(const QString& dataRoot, const QString& destination) {
@@ -93,10 +111,14 @@ bool isDatabaseFile(const QString& path) {
 int CopyDataFolder(const QString& source, const QString& target, const BackupProgress& progress) {
   const QDir from(source);
   if (!from.exists()) fail(u"תיקיית המקור %1 לא קיימת"_s.arg(source));
-  // A target inside the source would copy itself over and over.
+  // A target inside the source would copy itself over and over, and a target that is the
+  // source reached by another road (a link, the same share mounted twice) would put each copy
+  // over the live file it was taken from: the target and every folder above it are compared
+  // with the source by what they are on the disk, not by their names.
   const QString sourceAbs = QDir::cleanPath(from.absolutePath()) + u'/';
   const QString targetAbs = QDir::cleanPath(QDir(target).absolutePath()) + u'/';
-  if (targetAbs.startsWith(sourceAbs)) fail(u"נתיב היעד %1 נמצא בתוך תיקיית הנתונים עצמה"_s.arg(target));
+  if (targetAbs.startsWith(sourceAbs) || insideFolder(targetAbs, sourceAbs))
+    fail(u"נתיב היעד %1 נמצא בתוך תיקיית הנתונים עצמה"_s.arg(target));
 
   QStringList files;
   QDirIterator it(source, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -563,6 +565,19 @@ TEST_F(CommandsOfficeTest, ExternalBackupStoppedHalfWaySaysWhatWasNotCopied) {
 
 TEST_F(CommandsOfficeTest, BackupIntoTheDataFolderItselfIsRefused) {
   EXPECT_THROW(CopyDataFolder(paths().DataRootPath, paths().DataRootPath + u"Main/copy"_s), GviaError);
+  // The same folder reached through a link: the copy would be put over the live databases.
+  const QString root = QDir::cleanPath(paths().DataRootPath);
+  const QString link = dir().path() + u"/outside-drive"_s;
+  ASSERT_TRUE(QFile::link(QFileInfo(root).absolutePath(), link));
+  const QString target = BackupTargetFolder(paths().DataRootPath, link);
+  ASSERT_EQ(QFileInfo(target).canonicalFilePath(), QFileInfo(root).canonicalFilePath());
+  struct stat before {};
+  ASSERT_EQ(::stat(QFile::encodeName(paths().MainMdbPath).constData(), &before), 0);
+  EXPECT_THROW(CopyDataFolder(paths().DataRootPath, target), GviaError);
+  EXPECT_THROW(CopyDataFolder(paths().DataRootPath, target + u"/Main"_s), GviaError);
+  struct stat after {};
+  ASSERT_EQ(::stat(QFile::encodeName(paths().MainMdbPath).constData(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "the live database was replaced by its copy";
 }
 
 // ---- Letterhead, calendar, mail program -------------------------------------------------------
