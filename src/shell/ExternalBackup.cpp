@@ -141,22 +141,26 @@ int CopyDataFolder(const QString& source, const QString& target, const BackupPro
     const QString& file = files.at(i);
     const QString destination = QDir(target).filePath(from.relativeFilePath(file));
     const QString part = destination + u".part"_s;
-    // A part left by a run cut short goes, a link as a link; the part is made new, and the
-    // copy must have gone into that file and no other.
-    if (!RemoveOwnEntry(part)) fail(u"לא ניתן למחוק את הקובץ %1"_s.arg(part));
-    const FileIdentity made = CreateScratchFile(part);
     try {
-      if (isDatabaseFile(file))
-        snapshotDatabase(file, part);
-      else
-        copyPlainFile(file, part);
-      if (!PlainFileUnchanged(part, made)) fail(u"הקובץ %1 הוחלף בזמן הכתיבה"_s.arg(part));
-      std::error_code ec;
-      std::filesystem::rename(std::filesystem::path(part.toStdU16String()),
-                              std::filesystem::path(destination.toStdU16String()), ec);
-      if (ec) fail(u"לא ניתן לשמור את הקובץ %1\n%2"_s.arg(destination, QString::fromStdString(ec.message())));
+      // A part left by a run cut short goes, a link as a link; the part is made new, and the
+      // copy must have gone into that file and no other.
+      if (!RemoveOwnEntry(part)) fail(u"לא ניתן למחוק את הקובץ %1"_s.arg(part));
+      const FileIdentity made = CreateScratchFile(part);
+      try {
+        if (isDatabaseFile(file))
+          snapshotDatabase(file, part);
+        else
+          copyPlainFile(file, part);
+        if (!PlainFileUnchanged(part, made)) fail(u"הקובץ %1 הוחלף בזמן הכתיבה"_s.arg(part));
+        std::error_code ec;
+        std::filesystem::rename(std::filesystem::path(part.toStdU16String()),
+                                std::filesystem::path(destination.toStdU16String()), ec);
+        if (ec) fail(u"לא ניתן לשמור את הקובץ %1\n%2"_s.arg(destination, QString::fromStdString(ec.message())));
+      } catch (...) {
+        RemoveOwnEntry(part);
+        throw;
+      }
     } catch (const GviaError& e) {
-      RemoveOwnEntry(part);
       // A file that went since the listing (another workstation's backup removes the copy it
       // packed) is no longer the office's: it is passed by.
       if (EntryAt(file) == EntryKind::None) {
@@ -172,9 +176,6 @@ int CopyDataFolder(const QString& source, const QString& target, const BackupPro
                                           .arg(files.size())
                                           .arg(files.size() - i)
                                           .arg(target));
-    } catch (...) {
-      RemoveOwnEntry(part);
-      throw;
     }
     ++copied;
     if (progress) progress(i + 1, int(files.size()), file);
