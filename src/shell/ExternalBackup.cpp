@@ -8,6 +8,8 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "core/data/Database.h"
@@ -25,6 +27,11 @@ namespace {
 bool isJournal(const QString& name) {
   return name.endsWith(u"-journal"_s) || name.endsWith(u"-wal"_s) || name.endsWith(u"-shm"_s);
 }
+
+// The files the workstations' locks are held on (a backup, a preparation, an import under
+// way): no data, made again when missing, and held alone by another workstation they cannot
+// be read.
+bool isLockFile(const QString& name) { return name.endsWith(u".lock"_s); }
 
 // VACUUM INTO on a connection of its own, so the snapshot never waits on or disturbs the
 // program's own connections.
@@ -66,6 +73,22 @@ void copyPlainFile(const QString& source, const QString& target) {
   out.close();
 }
 
+// True when the folder, or a folder above it, is the same folder on the disk as `outer`.
+bool insideFolder(const QString& folder, const QString& outer) {
+  struct stat of {};
+  if (::stat(QFile::encodeName(outer).constData(), &of) != 0) return false;
+  QString at = QDir::cleanPath(folder);
+  for (;;) {
+    struct stat here {};
+    if (::stat(QFile::encodeName(at).constData(), &here) == 0 && here.st_dev == of.st_dev &&
+        here.st_ino == of.st_ino)
+      return true;
+    const QString up = QFileInfo(at).path();
+    if (up == at) return false;
+    at = up;
+  }
+}
+
 }  // namespace
 
 QString BackupTargetFolder(const QString& dataRoot, const QString& destination) {
@@ -88,16 +111,20 @@ bool isDatabaseFile(const QString& path) {
 int CopyDataFolder(const QString& source, const QString& target, const BackupProgress& progress) {
   const QDir from(source);
   if (!from.exists()) fail(u"תיקיית המקור %1 לא קיימת"_s.arg(source));
-  // A target inside the source would copy itself over and over.
+  // A target inside the source would copy itself over and over, and a target that is the
+  // source reached by another road (a link, the same share mounted twice) would put each copy
+  // over the live file it was taken from: the target and every folder above it are compared
+  // with the source by what they are on the disk, not by their names.
   const QString sourceAbs = QDir::cleanPath(from.absolutePath()) + u'/';
   const QString targetAbs = QDir::cleanPath(QDir(target).absolutePath()) + u'/';
-  if (targetAbs.startsWith(sourceAbs)) fail(u"נתיב היעד %1 נמצא בתוך תיקיית הנתונים עצמה"_s.arg(target));
+  if (targetAbs.startsWith(sourceAbs) || insideFolder(targetAbs, sourceAbs))
+    fail(u"נתיב היעד %1 נמצא בתוך תיקיית הנתונים עצמה"_s.arg(target));
 
   QStringList files;
   QDirIterator it(source, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
   while (it.hasNext()) {
     const QString file = it.next();
-    if (!isJournal(file)) files << file;
+    if (!isJournal(file) && !isLockFile(file)) files << file;
   }
   files.sort();
   if (!MakeFolderPath(target)) fail(u"לא ניתן ליצור את תיקיית היעד %1"_s.arg(target));
@@ -109,31 +136,51 @@ int CopyDataFolder(const QString& source, const QString& target, const BackupPro
     if (!MakeFolderPath(folder)) fail(u"לא ניתן ליצור את התיקייה %1"_s.arg(folder));
   }
 
+  int copied = 0;
   for (int i = 0; i < files.size(); ++i) {
     const QString& file = files.at(i);
     const QString destination = QDir(target).filePath(from.relativeFilePath(file));
     const QString part = destination + u".part"_s;
-    // A part left by a run cut short goes, a link as a link; the part is made new, and the
-    // copy must have gone into that file and no other.
-    if (!RemoveOwnEntry(part)) fail(u"לא ניתן למחוק את הקובץ %1"_s.arg(part));
-    const FileIdentity made = CreateScratchFile(part);
     try {
-      if (isDatabaseFile(file))
-        snapshotDatabase(file, part);
-      else
-        copyPlainFile(file, part);
-      if (!PlainFileUnchanged(part, made)) fail(u"הקובץ %1 הוחלף בזמן הכתיבה"_s.arg(part));
-      std::error_code ec;
-      std::filesystem::rename(std::filesystem::path(part.toStdU16String()),
-                              std::filesystem::path(destination.toStdU16String()), ec);
-      if (ec) fail(u"לא ניתן לשמור את הקובץ %1\n%2"_s.arg(destination, QString::fromStdString(ec.message())));
-    } catch (...) {
-      RemoveOwnEntry(part);
-      throw;
+      // A part left by a run cut short goes, a link as a link; the part is made new, and the
+      // copy must have gone into that file and no other.
+      if (!RemoveOwnEntry(part)) fail(u"לא ניתן למחוק את הקובץ %1"_s.arg(part));
+      const FileIdentity made = CreateScratchFile(part);
+      try {
+        if (isDatabaseFile(file))
+          snapshotDatabase(file, part);
+        else
+          copyPlainFile(file, part);
+        if (!PlainFileUnchanged(part, made)) fail(u"הקובץ %1 הוחלף בזמן הכתיבה"_s.arg(part));
+        std::error_code ec;
+        std::filesystem::rename(std::filesystem::path(part.toStdU16String()),
+                                std::filesystem::path(destination.toStdU16String()), ec);
+        if (ec) fail(u"לא ניתן לשמור את הקובץ %1\n%2"_s.arg(destination, QString::fromStdString(ec.message())));
+      } catch (...) {
+        RemoveOwnEntry(part);
+        throw;
+      }
+    } catch (const GviaError& e) {
+      // A file that went since the listing (another workstation's backup removes the copy it
+      // packed) is no longer the office's: it is passed by.
+      if (EntryAt(file) == EntryKind::None) {
+        if (progress) progress(i + 1, int(files.size()), file);
+        continue;
+      }
+      // The target now holds this backup's files beside an older one's: what was not copied is
+      // said with the reason.
+      throw GviaError(e.number(), e.description() +
+                                      u"\n\nהגיבוי נעצר: הועתקו %1 מתוך %2 הקבצים, ו-%3 קבצים לא הועתקו. "
+                                      u"בתיקיית היעד %4 עומדים עתה הקבצים שהועתקו לצד קבצים מגיבוי קודם, ואין בה "
+                                      u"גיבוי שלם."_s.arg(copied)
+                                          .arg(files.size())
+                                          .arg(files.size() - i)
+                                          .arg(target));
     }
+    ++copied;
     if (progress) progress(i + 1, int(files.size()), file);
   }
-  return int(files.size());
+  return copied;
 }
 
 }  // namespace gvia

@@ -16,10 +16,11 @@ using BackupProgress = std::function<void(int done, int total, const QString& fi
 
 // Copies every file under the source to the same place under the target. A database is
 // copied from a consistent snapshot the database engine takes (other workstations may be
-// writing), never from the live file; its journal is not copied. Every file is written
-// beside its place first and put there by one rename, so a failure leaves no half-written
-// file. The copy stops at the first failure with a GviaError; what was copied stays.
-// Returns the number of files copied.
+// writing), never from the live file; its journal is not copied, nor the workstations' lock
+// files (*.lock). Every file is written beside its place first and put there by one rename, so
+// a failure leaves no half-written file. A file that went since the folder was read is passed
+// by. The copy stops at the first failure with a GviaError that says how many files were and
+// were not copied; what was copied stays. Returns the number of files copied.
 int CopyDataFolder(const QString& source, const QString& target, const BackupProgress& progress = {});
 
 // True when the file is an SQLite database (by its header).

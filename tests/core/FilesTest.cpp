@@ -341,6 +341,47 @@ TEST_F(BackupTest, ACopyIsNeverWrittenThroughALinkAtItsName) {
   EXPECT_FALSE(QFileInfo::exists(target));
 }
 
+// The backup removes what a backup cut short left in its folder, under the database's own
+// name among others. A folder "Backup" that is a link (to the database's own folder above all,
+// or to a folder where a file of that name lies) would carry those removals to where it points:
+// the backup and the clean-up at start-up refuse it, and nothing is removed or written there.
+TEST_F(BackupTest, ABackupFolderThatIsALinkIsNeitherCleanedNorWrittenThrough) {
+  const QString db = path(QStringLiteral("Main/Main.db"));
+  ASSERT_TRUE(MakeFolderPath(path(QStringLiteral("Main"))));
+  ASSERT_TRUE(MakeFolderPath(path(QStringLiteral("elsewhere"))));
+  test::makeDatabase(db, {QStringLiteral("CREATE TABLE T (N INTEGER)"), QStringLiteral("INSERT INTO T VALUES (7)")});
+  const QString othersFile = path(QStringLiteral("elsewhere/Main.db"));
+  touch(othersFile);
+  const QString backup = path(QStringLiteral("Main/Backup"));
+  const QDateTime at(QDate(2014, 5, 15), QTime(14, 32));
+  const struct {
+    const char* name;
+    QString pointsAt;
+    QString mustStay;
+  } cases[] = {
+      {"the database's own folder", path(QStringLiteral("Main")), db},
+      {"a folder holding a file of the database's name", path(QStringLiteral("elsewhere")), othersFile},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(RemoveOwnEntry(backup));
+    ASSERT_TRUE(QFile::link(c.pointsAt, backup));
+    Database::closeAll();
+    RemoveBackupLeftovers(db);
+    EXPECT_EQ(EntryAt(c.mustStay), EntryKind::PlainFile) << "removed at start-up through the link";
+    try {
+      MakeBackupArchive(db, at);
+      ADD_FAILURE() << "a backup into a linked folder ran";
+    } catch (const GviaError& e) {
+      EXPECT_TRUE(e.description().contains(QStringLiteral("קישור"))) << e.description().toStdString();
+    }
+    EXPECT_EQ(EntryAt(c.mustStay), EntryKind::PlainFile) << "removed by the backup through the link";
+    EXPECT_EQ(EntryAt(backup), EntryKind::Link);
+    EXPECT_FALSE(QFileInfo::exists(c.pointsAt + QStringLiteral("/Main_20140515-1432.arj")));
+    EXPECT_EQ(Database::open(db).scalar(QStringLiteral("SELECT N FROM T")).toInt(), 7);
+  }
+}
+
 // The primitives the two tests above rest on, on the cases a plain check gets wrong.
 TEST_F(FilesTest, OwnEntriesAreMadeAndRemovedWithoutFollowingALink) {
   const QString outside = path(QStringLiteral("outside.txt"));

@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <functional>
 
 #include "TestSupport.h"
 #include "core/data/Database.h"
@@ -147,6 +149,32 @@ TEST_F(DocumentFilesTest, HostileOrTakenNamesAreRefusedAndWriteNothing) {
   ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
   EXPECT_EQ(kept.readAll(), QByteArray("keep me"));
   EXPECT_TRUE(QFile::exists(QDir(source_).filePath(u"scan.jpeg"_s)));
+}
+
+// A link left at the name of a new or attached document (one to nothing passes the test for a
+// file already there) must not carry the new file to where it points.
+TEST_F(DocumentFilesTest, ALinkAtTheDocumentsNameIsRefusedAndWritesNothingWhereItPoints) {
+  QDir().mkpath(owner_.folder);
+  outsideFile(u"scan.jpeg"_s);
+  const struct {
+    const char* name;
+    QString fileName;
+    std::function<void()> write;
+  } cases[] = {
+      {"new Word document", u"0001.docx"_s,
+       [&] { CreateNewDocument(owner_, {u"0001"_s, NewDocKind::Word, u"0001"_s, {}}); }},
+      {"new Excel workbook", u"0002.xlsx"_s,
+       [&] { CreateNewDocument(owner_, {u"0002"_s, NewDocKind::Excel, u"0002"_s, {}}); }},
+      {"attached file", u"scan.jpeg"_s, [&] { AttachFile(owner_, {source_, u"scan.jpeg"_s, {}, false}); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString pointedAt = path(u"elsewhere-"_s + c.fileName);
+    ASSERT_TRUE(QFile::link(pointedAt, QDir(owner_.folder).filePath(c.fileName)));
+    EXPECT_THROW(c.write(), GviaError);
+    EXPECT_FALSE(QFileInfo::exists(pointedAt)) << "written through the link";
+  }
+  EXPECT_EQ(docsRows(), 0);
 }
 
 TEST_F(DocumentFilesTest, AFailedRowLeavesNoCopy) {

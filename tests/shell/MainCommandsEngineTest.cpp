@@ -1,4 +1,7 @@
+#include <sys/stat.h>
+
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -6,6 +9,7 @@
 #include "TestSupport.h"
 #include "clients/Letterhead.h"
 #include "core/data/DataAccess.h"
+#include "core/data/FileLock.h"
 #include "core/data/SchemaHelpers.h"
 #include "bank/leumi/SwitchToBank.h"
 #include "core/files/OutsidePrograms.h"
@@ -493,8 +497,90 @@ TEST_F(CommandsOfficeTest, ExternalBackupCopiesConsistentSnapshotsAndKeepsTarget
   QSqlDatabase::removeDatabase(u"other-station"_s);
 }
 
+// The lock files under the data folder (another workstation's backup at exit holds its lock
+// while the archiver packs) are no data: the copy passes them by instead of waiting on them
+// and failing the whole backup.
+TEST_F(CommandsOfficeTest, ExternalBackupPassesByALockAnotherWorkstationHolds) {
+  QDir().mkpath(paths().DataRootPath + u"Main/Backup"_s);
+  FileLock other(paths().DataRootPath + u"Main/Backup/Backup.lock"_s);
+  ASSERT_TRUE(other.take(FileLock::Mode::Exclusive, 0));
+  const int timeout = Database::busyTimeoutMs();
+  Database::setBusyTimeoutMs(200);
+  const QString target = dir().path() + u"/Ext/Office"_s;
+  try {
+    CopyDataFolder(paths().DataRootPath, target);
+  } catch (const GviaError& e) {
+    ADD_FAILURE() << e.description().toStdString();
+  }
+  Database::setBusyTimeoutMs(timeout);
+  EXPECT_TRUE(QFile::exists(target + u"/Main/Main.db"_s));
+  EXPECT_TRUE(QFile::exists(target + u"/Kont/Kont.db"_s));
+  EXPECT_FALSE(QFile::exists(target + u"/Main/Backup/Backup.lock"_s));
+}
+
+// A file that goes while the copy runs (another workstation's backup removes the copy it has
+// packed, a working file is deleted) is no longer the office's: it is passed by, and the files
+// after it are copied all the same.
+TEST_F(CommandsOfficeTest, ExternalBackupPassesByAFileThatWentMeanwhile) {
+  QDir().mkpath(paths().DataRootPath + u"Main/Backup"_s);
+  const QString gone = paths().DataRootPath + u"Main/Backup/Main.db"_s;
+  QFile::copy(paths().MainMdbPath, gone);
+  const QString target = dir().path() + u"/Ext/Office"_s;
+  int copied = -1;
+  try {
+    copied = CopyDataFolder(paths().DataRootPath, target, [&](int done, int, const QString&) {
+      if (done == 1) QFile::remove(gone);
+    });
+  } catch (const GviaError& e) {
+    ADD_FAILURE() << e.description().toStdString();
+  }
+  EXPECT_FALSE(QFile::exists(target + u"/Main/Backup/Main.db"_s));
+  EXPECT_TRUE(QFile::exists(target + u"/Main/Main.db"_s));
+  QDirIterator it(target, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  int there = 0;
+  for (; it.hasNext(); it.next()) ++there;
+  EXPECT_EQ(copied, there) << "the count is of the files copied";
+}
+
+// A copy that fails half way (a full disk, a name the target cannot take) says, besides its
+// reason, how many files were copied and how many were not: the target now holds this backup's
+// files beside an older backup's, and is no whole backup.
+TEST_F(CommandsOfficeTest, ExternalBackupStoppedHalfWaySaysWhatWasNotCopied) {
+  const QString target = dir().path() + u"/Ext/Office"_s;
+  QDir().mkpath(target + u"/Main/Main.db"_s);  // a folder where the database goes
+  QStringList files;
+  QDirIterator it(paths().DataRootPath, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) files << it.next();
+  files.sort();
+  const int before = int(files.indexOf(paths().MainMdbPath));
+  ASSERT_GT(before, 0);
+  const int after = int(files.size()) - before;
+  try {
+    CopyDataFolder(paths().DataRootPath, target);
+    ADD_FAILURE() << "the copy went on";
+  } catch (const GviaError& e) {
+    const QString text = e.description();
+    EXPECT_TRUE(text.contains(target + u"/Main/Main.db"_s)) << "the reason stays";
+    EXPECT_TRUE(text.contains(u"הועתקו %1 מתוך %2 הקבצים"_s.arg(before).arg(files.size()))) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"%1 קבצים לא הועתקו"_s.arg(after))) << text.toStdString();
+  }
+}
+
 TEST_F(CommandsOfficeTest, BackupIntoTheDataFolderItselfIsRefused) {
   EXPECT_THROW(CopyDataFolder(paths().DataRootPath, paths().DataRootPath + u"Main/copy"_s), GviaError);
+  // The same folder reached through a link: the copy would be put over the live databases.
+  const QString root = QDir::cleanPath(paths().DataRootPath);
+  const QString link = dir().path() + u"/outside-drive"_s;
+  ASSERT_TRUE(QFile::link(QFileInfo(root).absolutePath(), link));
+  const QString target = BackupTargetFolder(paths().DataRootPath, link);
+  ASSERT_EQ(QFileInfo(target).canonicalFilePath(), QFileInfo(root).canonicalFilePath());
+  struct stat before {};
+  ASSERT_EQ(::stat(QFile::encodeName(paths().MainMdbPath).constData(), &before), 0);
+  EXPECT_THROW(CopyDataFolder(paths().DataRootPath, target), GviaError);
+  EXPECT_THROW(CopyDataFolder(paths().DataRootPath, target + u"/Main"_s), GviaError);
+  struct stat after {};
+  ASSERT_EQ(::stat(QFile::encodeName(paths().MainMdbPath).constData(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "the live database was replaced by its copy";
 }
 
 // ---- Letterhead, calendar, mail program -------------------------------------------------------

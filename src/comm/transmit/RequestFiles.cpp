@@ -5,10 +5,12 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <optional>
 
 #include "comm/transmit/RequestRecordWriter.h"
 #include "core/context/AppContext.h"
 #include "core/data/Database.h"
+#include "core/data/FileLock.h"
 #include "core/data/Recordset.h"
 #include "core/errors/CrashPoint.h"
 #include "core/errors/GviaError.h"
@@ -24,6 +26,25 @@ namespace {
 constexpr std::chrono::minutes kArjLimit{5};
 
 [[noreturn]] void fail(const QString& message) { throw GviaError(err::General, message); }
+
+// How long a preparation waits for another workstation's preparation to end.
+constexpr int kPrepareLockWaitMs = 3000;
+
+// Held while the files of Snd are packed and sent on, by one workstation at a time: the
+// archives are made in Snd under the request files' names, and a preparation removes what it
+// takes for an archive left by a failed run before it packs. The lock lies beside Snd, whose
+// files are all the office's requests.
+QString preparationLockPath(const QString& snd) {
+  return QFileInfo(snd).absolutePath() + u"/.snd-prepare.lock"_s;
+}
+
+// Holds the preparation's lock in `lock`, or refuses with `refusal` while another workstation
+// holds it. Without a folder Snd nothing waits there, and there is nothing to hold.
+void holdPreparation(std::optional<FileLock>& lock, const QString& snd, const QString& refusal) {
+  if (snd.isEmpty() || !QFileInfo(snd).isDir()) return;
+  lock.emplace(preparationLockPath(snd));
+  if (!lock->take(FileLock::Mode::Exclusive, kPrepareLockWaitMs)) fail(refusal);
+}
 
 QString threeDigits(int n) { return QString::number(n).rightJustified(3, u'0'); }
 
@@ -287,6 +308,9 @@ PrepareResult PrepareRequestFiles(const QString& sender, PrepareMode mode) {
   checkSenderNumber(sender);
   const OutgoingFolders folders = outgoingFolders();
   PrepareResult result;
+  std::optional<FileLock> preparing;
+  holdPreparation(preparing, folders.snd,
+                  u"עמדה אחרת מכינה כעת את קבצי הבקשות למשלוח, ולכן לא הוכן דבר מעמדה זו. יש לנסות שוב כשתסיים."_s);
   // Only a file whose number is committed goes out; one cut short before its rename is
   // finished first. Both under the write lock, so no lock of another workstation is half-way.
   QStringList names;
@@ -430,6 +454,10 @@ OutgoingResetPlan PlanOutgoingReset(const QString& office, const OutgoingResetOp
 
 OutgoingResetResult ResetOutgoingOffice(const QString& office, const OutgoingResetOptions& options) {
   OutgoingResetResult result;
+  // The files a preparation packs and sends on are not removed from under it.
+  std::optional<FileLock> preparing;
+  holdPreparation(preparing, outgoingFolders().snd,
+                  u"עמדה אחרת מכינה כעת את קבצי הבקשות למשלוח, ולכן האיפוס לא בוצע. יש לנסות שוב כשתסיים."_s);
   const QStringList senders = officeSenders();
   const bool all = office == QLatin1String(kAllOfficesReset);
   if (!all) {

@@ -37,6 +37,17 @@ QString snapshotPathOf(const QString& copyPath) { return copyPath + QStringLiter
 
 QString lockPathOf(const QString& folder) { return folder + QStringLiteral("/Backup.lock"); }
 
+// The backup removes and writes files under fixed names in its folder, the database's own name
+// among them: a link standing at the folder's name would carry those steps to where it points
+// (to the database's own folder, it would remove the database itself).
+void refuseLinkedFolder(const QString& folder) {
+  const EntryKind kind = EntryAt(folder);
+  if (kind != EntryKind::None && kind != EntryKind::Folder)
+    fail(QStringLiteral("במקום תיקיית הגיבוי %1 נמצא קישור או קובץ, ולכן הגיבוי לא בוצע. יש להסיר אותו "
+                        "ולנסות שוב.")
+             .arg(folder));
+}
+
 // Removes the leftovers of the database's backups; the caller holds the folder's lock.
 void removeLeftovers(const QString& dbPath) {
   const QString folder = BackupFolderOf(dbPath);
@@ -98,7 +109,9 @@ BackupOutcome MakeBackupArchive(const QString& dbPath, const QDateTime& at) {
   if (!IsFileExist(dbPath)) return {BackupOutcome::NoDatabase, {}};
 
   const QString folder = BackupFolderOf(dbPath);
+  refuseLinkedFolder(folder);
   if (!MakeFolderPath(folder)) fail(QStringLiteral("לא ניתן ליצור את תיקיית הגיבוי %1").arg(folder));
+  refuseLinkedFolder(folder);
   // One backup at a time writes into the folder: the copy, the snapshot and ARJ's temporary
   // archive have fixed names, and what a stopped backup left can only be told apart from what
   // a running one is writing while no other runs.
@@ -139,7 +152,8 @@ BackupOutcome MakeBackupArchive(const QString& dbPath, const QDateTime& at) {
 
 void RemoveBackupLeftovers(const QString& dbPath) {
   const QString folder = BackupFolderOf(dbPath);
-  if (!QFileInfo(folder).isDir()) return;
+  // Only a folder of its own is cleaned: nothing is removed through a link standing at its name.
+  if (EntryAt(folder) != EntryKind::Folder) return;
   FileLock lock(lockPathOf(folder));
   if (!lock.take(FileLock::Mode::Exclusive, 0)) return;  // a backup runs: its files are not leftovers
   removeLeftovers(dbPath);

@@ -31,13 +31,14 @@ struct BackupOutcome {
 // beside the copy's place and put there in one rename; it is packed with
 // "arj a <archive> <copy> -e" (the member without its folder), the archive is tested with
 // "arj t" before the backup counts as done, and the copy is removed. A failed step is a
-// GviaError and leaves no half-written archive and no copy behind.
+// GviaError and leaves no half-written archive and no copy behind. A "Backup" that is a link
+// (or a file) is refused: nothing is removed or written through it.
 BackupOutcome MakeBackupArchive(const QString& dbPath, const QDateTime& at = QDateTime::currentDateTime());
 
 // Removes what a backup of the database that stopped midway (a crash, a killed program) left
 // in its backup folder: ARJ's temporary archives ("ARJTEMP.$nn"), the snapshot being taken
 // and the plain copy being packed. Nothing is touched while another workstation's backup
-// writes into the folder. Throws when a leftover cannot be removed.
+// writes into the folder, nor in a "Backup" that is a link. Throws when a leftover cannot be removed.
 void RemoveBackupLeftovers(const QString& dbPath);
 
 }  // namespace gvia

@@ -170,6 +170,18 @@ void ArjBackup(const QString& dbPath) { ArjBackup(QStringList{dbPath}); }
 // asks for one answer however many databases the office keeps. A database that fails does not
 // stop the others: each is backed up as far as it goes.
 void ArjBackup(const QStringList& dbPaths) {
+  // The windows keep working while the archiver packs: a backup asked for meanwhile (the menu
+  // clicked again) waits for none and is told that this workstation's own backup runs.
+  static bool running = false;
+  if (running) {
+    MsgRtl(QStringLiteral("גיבוי הנתונים כבר מתבצע בעמדה זו. יש להמתין לסיומו."), QStringLiteral("גיבוי נתונים"),
+           msg::Information);
+    return;
+  }
+  running = true;
+  const struct Done {
+    ~Done() { running = false; }
+  } done;
   QStringList notices;
   bool anyFailed = false;
   for (const QString& dbPath : dbPaths) {

@@ -52,6 +52,8 @@ void writeBlankWord(const QString& path) {
 
 // An empty workbook with one right-to-left sheet.
 void writeBlankWorkbook(const QString& path) {
+  // The workbook is written by its name: a link standing there would take it elsewhere.
+  RefuseLinkAt(path);
   const QByteArray file = QFile::encodeName(path);
   lxw_workbook* book = workbook_new(file.constData());
   lxw_worksheet* sheet = book ? workbook_add_worksheet(book, nullptr) : nullptr;

@@ -2,10 +2,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "TestSupport.h"
 #include "comm/transmit/RequestFiles.h"
 #include "core/data/Database.h"
+#include "core/data/FileLock.h"
 #include "core/errors/GviaError.h"
 #include "core/files/Processes.h"
 
@@ -91,6 +93,39 @@ TEST_F(PrepareResetTest, PacksOnlyFilesWhoseNumberIsRecorded) {
   const PrepareResult none = PrepareRequestFiles(u"40517"_s, PrepareMode::KeepCopies);
   EXPECT_TRUE(none.noFiles);
   EXPECT_EQ(none.unrecorded, QStringList{u"40517002.O03"_s});
+}
+
+// Two workstations preparing at once would pack into the same archive names in Snd, each
+// removing "an archive left by a failed run" that the other is writing or about to copy out.
+// While another workstation prepares, a preparation or a reset of the offices is refused and
+// touches nothing; once that one is done, it runs.
+TEST_F(PrepareResetTest, APreparationRunningElsewhereIsNotTrodOn) {
+  if (FindProgram(u"arj"_s).isEmpty()) GTEST_SKIP() << "arj is not installed";
+  waiting(u"40517001.O01"_s);
+  const QString othersArchive = snd() + u"/40517001.B01"_s;
+  put(othersArchive, "being packed at another workstation");
+  {
+    FileLock other(QFileInfo(snd()).absolutePath() + u"/.snd-prepare.lock"_s);
+    ASSERT_TRUE(other.take(FileLock::Mode::Exclusive, 0));
+    try {
+      PrepareRequestFiles(u"40517"_s, PrepareMode::KeepCopies);
+      ADD_FAILURE() << "prepared while another workstation prepares";
+    } catch (const GviaError& e) {
+      EXPECT_TRUE(e.description().contains(u"עמדה אחרת"_s)) << e.description().toStdString();
+    }
+    QFile archive(othersArchive);
+    ASSERT_TRUE(archive.open(QIODevice::ReadOnly));
+    EXPECT_EQ(archive.readAll(), "being packed at another workstation");
+    // A reset meanwhile would remove the files the preparation is packing and sending on.
+    EXPECT_THROW(ResetOutgoingOffice(QString::fromLatin1(kAllOfficesReset), OutgoingResetOptions{}), GviaError);
+    EXPECT_TRUE(QFile::exists(othersArchive));
+    EXPECT_TRUE(QFile::exists(snd() + u"/40517001.O01"_s));
+    EXPECT_TRUE(files(mailOut()).isEmpty());
+    EXPECT_TRUE(files(old()).isEmpty());
+  }
+  QFile::remove(othersArchive);
+  EXPECT_EQ(PrepareRequestFiles(u"40517"_s, PrepareMode::KeepCopies).archives, QStringList{u"40517001.B01"_s});
+  EXPECT_EQ(files(mailOut()), QStringList{u"40517001.B01"_s});
 }
 
 // arj failing at the second file, in each of the ways a pack can fail: nothing leaves Snd,

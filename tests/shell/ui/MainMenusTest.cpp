@@ -507,6 +507,60 @@ TEST_F(MainWindowTest, TheAutomaticBackupArchivesEveryDatabaseTheOfficeTypedInto
   EXPECT_EQ(rows(restored + u"/MADAD.db"_s, u"MADADIM"_s), indices);
 }
 
+// The windows keep working while the archiver packs, so the office can click again: the window's
+// close a second time during the backup at exit, or the backup of the menu during a backup. The
+// second click neither asks again, ends the program under the running backup, starts a second
+// backup beside it, nor tells of another workstation; the running backup ends whole.
+TEST_F(MainWindowTest, ASecondClickWhileTheBackupPacksStartsNothingBesideIt) {
+  const QString arj = FindProgram(u"arj"_s);
+  if (arj.isEmpty()) GTEST_SKIP() << "arj is not installed";
+  // An archiver that takes its time to pack.
+  const QString bin = path(u"bin"_s);
+  ASSERT_TRUE(QDir().mkpath(bin));
+  QFile stub(bin + u"/arj"_s);
+  ASSERT_TRUE(stub.open(QIODevice::WriteOnly));
+  stub.write(("#!/bin/sh\n[ \"$1\" = a ] && sleep 0.3\nexec " + arj.toUtf8() + " \"$@\"\n"));
+  stub.close();
+  stub.setPermissions(stub.permissions() | QFileDevice::ExeOwner);
+  const QByteArray searchPath = qgetenv("PATH");
+  qputenv("PATH", bin.toLocal8Bit() + ':' + searchPath);
+  const QString mainBackup = context().paths.MainDirPath + u"/Backup"_s;
+
+  const std::pair<const char*, std::function<void()>> ways[] = {
+      {"the window closed again during the backup at exit",
+       [&] {
+         answer_ = MsgYes;
+         QTimer::singleShot(100, window_, [&] { window_->close(); });
+         window_->close();
+       }},
+      {"the menu's backup during the menu's backup",
+       [&] {
+         QTimer::singleShot(100, window_, [&] { commands_->BackupAuto_Click(); });
+         commands_->BackupAuto_Click();
+       }},
+  };
+  for (const auto& [way, clickTwice] : ways) {
+    SCOPED_TRACE(way);
+    QDir(mainBackup).removeRecursively();
+    boxes_.clear();
+    ends_ = 0;
+    clickTwice();
+    QCoreApplication::processEvents();
+    int exitQuestions = 0;
+    for (const MsgRequest& box : boxes_) {
+      EXPECT_FALSE(box.prompt.contains(u"עמדה אחרת"_s)) << box.prompt.toStdString();
+      if (box.title == u"יציאה"_s) ++exitQuestions;
+    }
+    EXPECT_LE(exitQuestions, 1);
+    EXPECT_LE(ends_, 1);
+    const QStringList archives = QDir(mainBackup).entryList({u"Main_*.arj"_s}, QDir::Files);
+    ASSERT_EQ(archives.size(), 1);
+    const ProgramRun test = RunProgram(arj, {u"t"_s, mainBackup + u'/' + archives.first()});
+    EXPECT_EQ(test.exitCode, 0) << test.output.toStdString();
+  }
+  qputenv("PATH", searchPath);
+}
+
 // A new office before its first TAB.DAT has no KONT_TV.db: the bank set-up and the list of sent
 // garnishments say in Hebrew where the Execution Office's tables are taken in, and the set-up
 // changes nothing (and asks no administrator code for nothing).
