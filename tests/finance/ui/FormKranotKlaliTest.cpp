@@ -154,6 +154,9 @@ TEST_F(FormKranotKlaliTest, AKindIsDeletedOnlyAsTheListShowedIt) {
        QStringList{u"01|קרן"_s, u"02|הוצאות"_s}, QStringList{u"01-קרן"_s, u"02-הוצאות"_s}, true},
       {"deleted", u"DELETE FROM SOGKEREN_KLALI WHERE SOG_TIK = '09' AND CODE = '01'"_s,
        QStringList{u"02|הוצאות"_s}, QStringList{u"02-הוצאות"_s}, false},
+      // The type's last kind deleted, the list no longer offers it.
+      {"the last one", u"DELETE FROM SOGKEREN_KLALI WHERE SOG_TIK = '09' AND CODE = '02'"_s, QStringList{},
+       QStringList{}, false},
   };
   const auto kinds = [&] {
     QStringList out;
@@ -184,24 +187,6 @@ TEST_F(FormKranotKlaliTest, AKindIsDeletedOnlyAsTheListShowedIt) {
     for (QWidget* w : QApplication::topLevelWidgets()) w->close();
     QApplication::processEvents();
   }
-}
-
-// The last kind of the file type deleted, the list is left empty: it no longer offers the
-// deleted kind.
-TEST_F(FormKranotKlaliTest, DeletingTheLastKindEmptiesTheList) {
-  mainSql(u"DELETE FROM SOGKEREN_KLALI WHERE SOG_TIK = '09' AND CODE = '02'"_s);
-  FormKranotKlali* form = open();
-  form->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(form));
-  QTest::mouseClick(form->CmdNew, Qt::LeftButton);
-  EXPECT_TRUE(test::waitForTimers());
-  ASSERT_EQ(form->SogKerenCode, u"01"_s);
-  QTest::mouseClick(form->ToolbarSogKeren->widgetForAction(form->ButtonDelSog), Qt::LeftButton);
-  EXPECT_TRUE(test::waitForTimers());
-  EXPECT_EQ(OpenQuery(mainDb(), u"SELECT count(*) FROM SOGKEREN_KLALI WHERE SOG_TIK = '09'"_s, {}).value(0).toInt(), 0);
-  QStringList listed;
-  for (int i = 0; i < form->ComboSogKeren->count(); ++i) listed << form->ComboSogKeren->itemText(i);
-  EXPECT_EQ(listed, QStringList{});
 }
 
 // The fund-kind dialog opened from the principals writes the kind only over the row it read:
