@@ -86,10 +86,10 @@ class Sheet {
     const bool perType = table == u"SOGKEREN_KLALI"_s;
     QVariantList params{kind};
     if (perType) params << sogTik_;
-    const Recordset names = OpenQuery(
-        path_, u"SELECT NAME FROM %1 WHERE CODE = ?%2 ORDER BY rowid LIMIT 1"_s.arg(
-                   table, perType ? u" AND SOG_TIK = ?"_s : QString()),
-        params);
+    const Recordset names = OpenQuery(path_,
+                                      u"SELECT NAME FROM %1 WHERE CODE = ?%2 ORDER BY rowid LIMIT 1"_s.arg(
+                                          table, perType ? u" AND SOG_TIK = ?"_s : QString()),
+                                      params);
     return names.recordCount() > 0 ? names.text(u"NAME"_s) : QString();
   }
   // Action codes are those of the list the file's type uses.
@@ -195,8 +195,8 @@ class Sheet {
     const bool methods = principal.table != u"KRANOT_TVEA"_s;
     for (const DebtRow& row : principal.rows)
       line(u"ו |"_s + row.numInTik + kCell + plain(row.date) + kCell + row.kind + kCell +
-               PadTextToWidth(kindName(kinds, row.kind), 20) + kCell +
-               sumToWidth(row.nominal / row.vat, 10) + kCell +
+               PadTextToWidth(kindName(kinds, row.kind), 20) + kCell + sumToWidth(row.nominal / row.vat, 10) +
+               kCell +
                PadTextToWidth(methods ? code(u"SOGHISHOV"_s, QString::number(row.method)) : QString(), 20),
            SheetStyle::TableRow);
   }
