@@ -95,24 +95,34 @@ PersonDelete DeletePerson(const QString& path, const QString& table, const QStri
 }
 
 bool PersonHasFiles(const QString& path, const QString& table, const QString& num) {
-  QList<std::pair<QString, QString>> naming;  // table, column
+  struct Naming {
+    QString table, column;
+    bool byValue = false;  // compared by its number, whatever its leading zeros
+  };
+  QList<Naming> naming;
   if (table.compare(kLakohTable, Qt::CaseInsensitive) == 0)
     naming = {{u"TIKIM"_s, u"LAKOHNUM"_s}};
   else if (table.compare(kAdvocateTable, Qt::CaseInsensitive) == 0)
     // A lawyer is named by the files, by the debtors he represents, by diary entries and as the
     // office's own lawyer: a number freed here is given to the next lawyer, who would take them.
+    // The office's own lawyer is named by his licence, five digits where the lawyer's number has
+    // six, and so were the diary entries that took him as the current lawyer.
     naming = {{u"TIKIM"_s, u"AodNum"_s},
               {u"HIAVIM"_s, u"AODHIAV"_s},
-              {u"DIARY"_s, u"AdvNum"_s},
-              {u"INFORM"_s, u"Lisence"_s}};
+              {u"DIARY"_s, u"AdvNum"_s, true},
+              {u"INFORM"_s, u"Lisence"_s, true}};
   else
     return false;
   const Database db = Database::open(path);
-  for (const auto& [named, column] : naming) {
-    if (!TableExists(path, named) || !FieldExists(path, named, column)) continue;
-    if (!db.scalar(u"SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1"_s.arg(quoteName(named), quoteName(column)),
-                   {personNum(num)})
-             .isNull())
+  for (const Naming& n : naming) {
+    if (!TableExists(path, n.table) || !FieldExists(path, n.table, n.column)) continue;
+    const QString column = quoteName(n.column);
+    const QString match =
+        n.byValue
+            ? u"trim(%1) <> '' AND trim(%1) NOT GLOB '*[^0-9]*' AND CAST(%1 AS INTEGER) = ?"_s.arg(column)
+            : u"%1 = ?"_s.arg(column);
+    const QVariant key = n.byValue ? QVariant(qlonglong(leadingValue(num))) : QVariant(personNum(num));
+    if (!db.scalar(u"SELECT 1 FROM %1 WHERE %2 LIMIT 1"_s.arg(quoteName(n.table), match), {key}).isNull())
       return true;
   }
   return false;

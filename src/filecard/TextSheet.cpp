@@ -77,6 +77,21 @@ class Sheet {
   QString code(const QString& table, const QString& code) const {
     return code.isEmpty() ? QString() : SeekCodeName(path_, table, code);
   }
+  // The name of a principal row's kind. Only the ordinary kinds have an index on CODE; the
+  // fixed-sum, bank and general kinds are read by their code, a general file's among the kinds
+  // of its own type (the same code names another kind in another type).
+  QString kindName(const QString& table, const QString& kind) const {
+    if (table.isEmpty() || kind.isEmpty()) return {};
+    if (table == u"SOGKEREN"_s) return code(table, kind);
+    const bool perType = table == u"SOGKEREN_KLALI"_s;
+    QVariantList params{kind};
+    if (perType) params << sogTik_;
+    const Recordset names = OpenQuery(path_,
+                                      u"SELECT NAME FROM %1 WHERE CODE = ?%2 ORDER BY rowid LIMIT 1"_s.arg(
+                                          table, perType ? u" AND SOG_TIK = ?"_s : QString()),
+                                      params);
+    return names.recordCount() > 0 ? names.text(u"NAME"_s) : QString();
+  }
   // Action codes are those of the list the file's type uses.
   QString actionName(const QString& code) const {
     return code.isEmpty() ? QString() : GetPeolaNameBySogTik(path_, u"SOGPEOLA"_s, ActionCodeGroup(sogTik_), code);
@@ -180,8 +195,8 @@ class Sheet {
     const bool methods = principal.table != u"KRANOT_TVEA"_s;
     for (const DebtRow& row : principal.rows)
       line(u"ו |"_s + row.numInTik + kCell + plain(row.date) + kCell + row.kind + kCell +
-               PadTextToWidth(kinds.isEmpty() ? QString() : code(kinds, row.kind), 20) + kCell +
-               sumToWidth(row.nominal / row.vat, 10) + kCell +
+               PadTextToWidth(kindName(kinds, row.kind), 20) + kCell + sumToWidth(row.nominal / row.vat, 10) +
+               kCell +
                PadTextToWidth(methods ? code(u"SOGHISHOV"_s, QString::number(row.method)) : QString(), 20),
            SheetStyle::TableRow);
   }

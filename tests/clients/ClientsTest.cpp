@@ -75,6 +75,16 @@ TEST_F(ClientsTest, SaveUpdateAndDeleteAPerson) {
   EXPECT_EQ(DeletePerson(mainDb(), kLakohTable, u"000012"_s), PersonDelete::NotFound);
 }
 
+// The office's own lawyer is named by the user settings with his five-digit licence, and his
+// lawyer number has six digits: he stays while the settings name him.
+TEST_F(ClientsTest, TheOfficesOwnLawyerIsNotDeleted) {
+  mainSql(u"INSERT INTO ADVOCATE (NUM, LNAME) VALUES ('012345', 'גולן'), ('054321', 'כהן')"_s);
+  mainSql(u"DELETE FROM INFORM"_s);
+  mainSql(u"INSERT INTO INFORM (AdvName, Lisence) VALUES ('גולן', '12345')"_s);
+  EXPECT_EQ(DeletePerson(mainDb(), kAdvocateTable, u"012345"_s), PersonDelete::HasFiles);
+  EXPECT_EQ(DeletePerson(mainDb(), kAdvocateTable, u"054321"_s), PersonDelete::Deleted);
+}
+
 TEST_F(ClientsTest, BalanceOfABillsFileTakesChequesAndActionsOfList01) {
   actionCode(u"01"_s, u"001"_s, u"ts"_s);
   actionCode(u"01"_s, u"002"_s, u"hz"_s);

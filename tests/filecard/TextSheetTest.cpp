@@ -2,6 +2,8 @@
 
 #include "TestSupport.h"
 #include "filecard/TextSheet.h"
+#include "schema/builders/BankTables.h"
+#include "schema/builders/TableBuilder.h"
 
 namespace gvia {
 namespace {
@@ -166,6 +168,42 @@ TEST_F(TextSheetTest, ABillsFileListsItsBillsAccountNumberFirstAndAFileWithoutRo
   all.fill(true);
   const QStringList empty = texts(sheet(all, u"000005"_s, u"03"_s)).mid(4);
   EXPECT_EQ(empty, (QStringList{u":פרטי קרנות"_s, u":פרטי דף חשבון"_s, u":פרטי פעולות"_s}));
+}
+
+// The principal kinds of fixed-sum, bank and general files have their own code tables; a
+// general file's kinds are listed per file type, where the same code may name another kind in
+// another type. Each row is named by the kind of its own table and, for a general file, of its
+// own type.
+TEST_F(TextSheetTest, APrincipalOfEveryTableIsNamedByTheKindsOfItsOwnTableAndType) {
+  for (const TableDecl& bank : {sogKerenTveaTable(), kranotTveaTable()}) BuildTable(mainDb(), bank);
+  for (const char* table : {"SOGKEREN_KLALI", "SOGKERENKATZOV", "SOGKEREN_TVEA"})
+    mainSql(u"DELETE FROM %1"_s.arg(QLatin1String(table)));
+  mainSql(
+      u"INSERT INTO SOGKEREN_KLALI (SOG_TIK, CODE, NAME) VALUES ('12', '02', 'ריבית פיגורים'),"
+      " ('10', '01', 'קרן חוב'), ('10', '02', 'דמי ניהול')"_s);
+  mainSql(u"INSERT INTO SOGKERENKATZOV (CODE, NAME) VALUES ('01', 'קרן קצובה')"_s);
+  mainSql(u"INSERT INTO SOGKEREN_TVEA (CODE, NAME) VALUES ('01', 'יתרת חוב')"_s);
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000010', '10'), ('000007', '07'), ('000077', '77')"_s);
+  mainSql(
+      u"INSERT INTO KRANOT_KLALI (TIKNUM, NUMINTIK, SCHOM, TARKEREN, SOGHOV, SHITATHISHOV) VALUES"
+      " ('000010', '01', 500, '2011-01-01', '02', '0')"_s);
+  mainSql(
+      u"INSERT INTO KRANOT_KATZOV (TIKNUM, NUMINTIK, SCHOM, KERENDATE, SOGKRN, SHITAHISH) VALUES"
+      " ('000007', '01', 700, '2011-01-01', '01', '0')"_s);
+  mainSql(
+      u"INSERT INTO KRANOT_TVEA (TIKNUM, NUMINTIK, SCHOM, TARKEREN, SOGHOV, SHITATHISHOV) VALUES"
+      " ('000077', '01', 770, '2011-01-01', '01', '0')"_s);
+  const struct {
+    QString tik, type, kind;
+  } cases[] = {{u"000010"_s, u"10"_s, u"  02  |  דמי ניהול"_s},
+               {u"000007"_s, u"07"_s, u"  01  |  קרן קצובה"_s},
+               {u"000077"_s, u"77"_s, u"  01  |  יתרת חוב"_s}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type.toStdString());
+    const QStringList sums = texts(sheet(only(5), c.tik, c.type)).mid(4);
+    ASSERT_EQ(sums.size(), 4);
+    EXPECT_TRUE(sums[3].contains(c.kind)) << sums[3].toStdString();
+  }
 }
 
 TEST_F(TextSheetTest, TheBalanceIsKeptInAgorotAndAnUnmarkedActionTakesItsCodesMark) {

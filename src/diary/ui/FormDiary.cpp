@@ -327,7 +327,9 @@ void FormDiary::openForAdd(const QString& tikNum, const QTime& targetTime) {
   clearEntry();
   mode_ = u"Add"_s;
   entryNum_ = 0;
-  advNum_ = c.office.CurAodNum;
+  // Lawyers are numbered with six digits; the office's own lawyer comes from the user settings
+  // by his licence, which has five.
+  advNum_ = codeKey(c.office.CurAodNum.trimmed(), u"000000"_s);
   tikBox_->setBoxText(tikNum.isEmpty() ? u"000000"_s : tikNum);
   if (!tikNum.isEmpty() && tikNum != u"000000"_s) GetTikLabels(tikNum);
   tarBox_->setBoxText(c.login.WorkDate.toString(kDmy));

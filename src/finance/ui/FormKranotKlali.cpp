@@ -182,11 +182,12 @@ void FormKranotKlali::FillSogKeren() {
         OpenQuery(ctx().paths.MainMdbPath,
                   u"SELECT rowid AS rowid, * FROM SOGKEREN_KLALI WHERE SOG_TIK = ? ORDER BY CODE ASC"_s,
                   {sogTik_});
-    if (kinds.recordCount() == 0) return;
-    const QString held = SogKerenCode;
     const QSignalBlocker quiet(ComboSogKeren);
+    // A type without kinds (its last one deleted) lists none; the code held stays for a new row.
     ComboSogKeren->clear();
     kinds_.clear();
+    if (kinds.recordCount() == 0) return;
+    const QString held = SogKerenCode;
     for (Recordset rows = kinds; !rows.eof(); rows.moveNext()) {
       ComboSogKeren->addItem(rows.text(u"CODE"_s) + u"-"_s + rows.text(u"NAME"_s));
       kinds_ << rows.held();

@@ -119,6 +119,9 @@ FileRow readFile(const QString& tikNum) {
   f.hozlp = digits.isEmpty() ? QString() : digits.rightJustified(10, u'0');
   f.aodNum = rs.text(u"AodNum"_s).trimmed();
   if (f.aodNum.isEmpty()) f.aodNum = ctx().office.CurAodNum.trimmed();
+  // Lawyers are numbered with six digits; the office's own lawyer comes from the user settings
+  // by his licence, which has five.
+  f.aodNum = codeKey(f.aodNum, u"000000"_s);
   f.courtCode = rs.text(u"SOGBITMISH"_s).trimmed();
   f.rem = rs.text(u"REM"_s);
   f.sogTvea = rs.text(u"SOG_TVEA"_s).trimmed();

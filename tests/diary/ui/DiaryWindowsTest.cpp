@@ -51,6 +51,9 @@ class DiaryWindowsTest : public test::FormTest<test::OfficeTest, FormDiary> {
 };
 
 TEST_F(DiaryWindowsTest, NewEntryFollowsTheTargetDateAndSaves) {
+  // The current lawyer as the user settings give him, by his five-digit licence: the entry
+  // names him by his six-digit lawyer number.
+  context().office.CurAodNum = u"12345"_s;
   OpenDiaryNew(nullptr);
   form_ = loadedForm<FormDiary>();
   ASSERT_NE(form_, nullptr);
@@ -60,7 +63,7 @@ TEST_F(DiaryWindowsTest, NewEntryFollowsTheTargetDateAndSaves) {
   child<QPushButton>(u"CmdOk"_s)->click();
   ASSERT_EQ(shown_.size(), 1u);
   EXPECT_EQ(shown_.at(0).prompt, u"התזכורת נקלטה בהצלחה !"_s);
-  EXPECT_EQ(count(u"NUM = 1 AND SOG = '03' AND AIMDA = '01' AND TikNum = '000000'"_s), 1);
+  EXPECT_EQ(count(u"NUM = 1 AND SOG = '03' AND AIMDA = '01' AND TikNum = '000000' AND AdvNum = '012345'"_s), 1);
 }
 
 // A time is typed as the office reads it, hour first: over the whole text, or over the hour

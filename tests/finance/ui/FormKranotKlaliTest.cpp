@@ -154,6 +154,9 @@ TEST_F(FormKranotKlaliTest, AKindIsDeletedOnlyAsTheListShowedIt) {
        QStringList{u"01|קרן"_s, u"02|הוצאות"_s}, QStringList{u"01-קרן"_s, u"02-הוצאות"_s}, true},
       {"deleted", u"DELETE FROM SOGKEREN_KLALI WHERE SOG_TIK = '09' AND CODE = '01'"_s,
        QStringList{u"02|הוצאות"_s}, QStringList{u"02-הוצאות"_s}, false},
+      // The type's last kind deleted, the list no longer offers it.
+      {"the last one", u"DELETE FROM SOGKEREN_KLALI WHERE SOG_TIK = '09' AND CODE = '02'"_s, QStringList{},
+       QStringList{}, false},
   };
   const auto kinds = [&] {
     QStringList out;

@@ -111,6 +111,17 @@ TEST_F(ExecutionRequestsTest, JudgmentRequestStatesCostsAndFeeAtTheJudgmentDate)
             u"20130601"_s);
 }
 
+// A file without a lawyer of its own is the office's: the office's licence number (five digits,
+// as the user settings keep it) names the lawyer whose number has six.
+TEST_F(ExecutionRequestsTest, AFileWithoutALawyerTakesTheOfficesLawyerByHisLicence) {
+  mainSql(u"UPDATE TIKIM SET AodNum = NULL WHERE TikNum = '000100'"_s);
+  context().office.CurAodNum = u"12345"_s;
+  const RequestPageFill f = LoadExecutionRequest(ExecutionRequestKind::PskdinKspi, u"000100"_s, account).fixed;
+  EXPECT_EQ(f.textOf(u"LabelAdvocate(0)"_s), u"12345"_s);
+  EXPECT_EQ(f.textOf(u"LabelAdvocate(1)"_s), u"גולן"_s);
+  EXPECT_EQ(f.textOf(u"LabelAdvocate(2)"_s), u"22334455"_s);
+}
+
 // Two creditors and six debtors a page, in NUMINTIK order whatever the stored order.
 TEST_F(ExecutionRequestsTest, PagesSliceThePartiesInTheirOrder) {
   const ExecutionRequestData r = LoadExecutionRequest(ExecutionRequestKind::PskdinKspi, u"000100"_s, account);
