@@ -21,6 +21,7 @@
 #include "core/data/Database.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/MaskEdBox.h"
+#include "core/ui/WindowRegistry.h"
 
 namespace gvia {
 namespace {
@@ -256,6 +257,31 @@ TEST_F(FormAicolTest, ManyModeMakesRowsForMarkedDebtors) {
     ASSERT_NE(marker, nullptr);
     EXPECT_EQ(marker->text(), u"(%1)"_s.arg(i + 1));
   }
+}
+
+// The menu's attachment for one file, chosen while the window still stands open from the
+// attachment for a list of files, shows the one-file window again: the file's boxes and options
+// in view (the file they hold is seen before it is sent), with the one-file title and steps.
+TEST_F(FormAicolTest, TheOneFileCommandAfterTheListCommandShowsTheFilesBoxesAgain) {
+  open();
+  form_->MyMaskEdBox[4]->setBoxText(u"03"_s);
+  form_->MyMaskEdBox[5]->setBoxText(u"12345"_s);
+  form_->MyMaskEdBox[6]->setBoxText(u"67"_s);
+  form_->MyMaskEdBox[7]->setBoxText(u"1"_s);
+  form_->FindTik();
+  ASSERT_EQ(form_->MyTikHozlp, u"0312345671"_s);
+  const QString oneFileTitle = form_->windowTitle();
+  const QString oneFileSteps = form_->LabelInstruct->text();
+
+  ASSERT_EQ(WindowRegistry::open(u"FormAicol"_s, nullptr, u"many"_s), form_);
+  ASSERT_TRUE(form_->FrameOptions->isHidden());
+  ASSERT_EQ(WindowRegistry::open(u"FormAicol"_s, nullptr), form_);
+  EXPECT_FALSE(form_->AicolToMany);
+  EXPECT_FALSE(form_->FrameOptions->isHidden());
+  EXPECT_FALSE(form_->LabelStep5->isHidden());
+  EXPECT_TRUE(form_->LabelAicolMisomanim->isHidden());
+  EXPECT_EQ(form_->windowTitle(), oneFileTitle);
+  EXPECT_EQ(form_->LabelInstruct->text(), oneFileSteps);
 }
 
 // A marked debtor whose file was archived since gets no request, and the closing message names
