@@ -269,8 +269,12 @@ void FormTfasim::OpenFor(QWidget* opener, const QString& tikNum) {
   // the box.
   const QString box = digits(MaskEdBoxTik->boxText(), 6);
   if (leadingValue(box) > 0) showTik(box);
-  MaskEdBoxHiav->setBoxText(u"01"_s);
-  HiavNum = u"01"_s;
+  // The file's main debtor, or its first one where 01 was deleted: a form chosen at once is
+  // of a debtor the file has.
+  QString hiav = u"01"_s;
+  if (leadingValue(box) > 0) runReported([&] { hiav = FirstHiavNum(box); });
+  MaskEdBoxHiav->setBoxText(hiav);
+  HiavNum = hiav;
 }
 
 bool FormTfasim::eventFilter(QObject* watched, QEvent* event) {
