@@ -509,7 +509,8 @@ namespace {
 // holding "&lt;" would show "<", and the office could not see what is stored. So every label
 // is plain text as it first shows, in whatever window it stands; a label that shows markup of
 // the program's own (a link) is made rich text where it is made, and keeps it. Labels of Qt's
-// own kinds (a tip) are left as Qt made them.
+// own kinds (a tip) and of message boxes (the program's own say plain text already; Qt's own,
+// a print dialog's question, may carry Qt's markup) are left as they were made.
 class PlainTextLabels : public QObject {
  public:
   using QObject::QObject;
@@ -518,7 +519,8 @@ class PlainTextLabels : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() != QEvent::Polish || watched->metaObject() != &QLabel::staticMetaObject) return false;
     auto* label = static_cast<QLabel*>(watched);
-    if (label->textFormat() == Qt::AutoText) label->setTextFormat(Qt::PlainText);
+    if (label->textFormat() == Qt::AutoText && !qobject_cast<QMessageBox*>(label->window()))
+      label->setTextFormat(Qt::PlainText);
     return false;
   }
 };

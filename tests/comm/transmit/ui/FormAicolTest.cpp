@@ -48,6 +48,14 @@ class FormAicolTest : public test::FormTest<test::OfficeTest, FormAicol> {
                         " ('0030', '0300', 'גורם סגור', '0', '1', '01', '', 'X')"_s});
   }
   QTreeWidgetItem* gorem(int row) { return form_->ListViewGormim->topLevelItem(row); }
+  // The file 03-12345-67-1 typed into its four boxes and looked up.
+  void findTheFile() {
+    form_->MyMaskEdBox[4]->setBoxText(u"03"_s);
+    form_->MyMaskEdBox[5]->setBoxText(u"12345"_s);
+    form_->MyMaskEdBox[6]->setBoxText(u"67"_s);
+    form_->MyMaskEdBox[7]->setBoxText(u"1"_s);
+    form_->FindTik();
+  }
   int waiting() {
     return Database::open(context().paths.KontMdbPath).scalar(u"SELECT COUNT(*) FROM AICOL WHERE SIMON IS NULL"_s).toInt();
   }
@@ -62,11 +70,7 @@ TEST_F(FormAicolTest, FindsTheFileChecksItAndMakesRowsThenLocks) {
   EXPECT_EQ(gorem(2)->text(2), u"לא פעיל"_s);
   gorem(2)->setCheckState(0, Qt::Unchecked);
 
-  form_->MyMaskEdBox[4]->setBoxText(u"03"_s);
-  form_->MyMaskEdBox[5]->setBoxText(u"12345"_s);
-  form_->MyMaskEdBox[6]->setBoxText(u"67"_s);
-  form_->MyMaskEdBox[7]->setBoxText(u"1"_s);
-  form_->FindTik();
+  findTheFile();
   EXPECT_EQ(form_->MyTikHozlp, u"0312345671"_s);
   EXPECT_EQ(form_->MyMaskEdBox[9]->text(), u"0000000009.00"_s);
   ASSERT_EQ(form_->ComboHaiav->count(), 2);
@@ -264,11 +268,7 @@ TEST_F(FormAicolTest, ManyModeMakesRowsForMarkedDebtors) {
 // in view (the file they hold is seen before it is sent), with the one-file title and steps.
 TEST_F(FormAicolTest, TheOneFileCommandAfterTheListCommandShowsTheFilesBoxesAgain) {
   open();
-  form_->MyMaskEdBox[4]->setBoxText(u"03"_s);
-  form_->MyMaskEdBox[5]->setBoxText(u"12345"_s);
-  form_->MyMaskEdBox[6]->setBoxText(u"67"_s);
-  form_->MyMaskEdBox[7]->setBoxText(u"1"_s);
-  form_->FindTik();
+  findTheFile();
   ASSERT_EQ(form_->MyTikHozlp, u"0312345671"_s);
   const QString oneFileTitle = form_->windowTitle();
   const QString oneFileSteps = form_->LabelInstruct->text();
