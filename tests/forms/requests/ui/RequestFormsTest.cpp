@@ -314,6 +314,37 @@ TEST_F(RequestFormsTest, TheChooserOpensOnTheFilesFirstDebtorWhenDebtor01IsGone)
   EXPECT_EQ(c->MaskEdBoxHiav->displayText(), u"01"_s);
 }
 
+// A form opened at once (Enter or a double click on its choice) is checked as the view button
+// checks it: a debtor left in the box from another file, which the file typed since has not,
+// is refused in words and no form comes out without a debtor.
+TEST_F(RequestFormsTest, AFormChosenAtOnceIsRefusedForADebtorTheFileHasNot) {
+  FormTfasim* c = chooser(u"000123"_s, u"02"_s);
+  c->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(c));
+  test::typeOver(c->MaskEdBoxTik, u"000200"_s);
+  QTest::keyClick(c->MaskEdBoxTik, Qt::Key_Tab);
+  settle();
+  ASSERT_EQ(c->MaskEdBoxHiav->displayText(), u"02"_s);
+  shown_.clear();
+  c->OptionTofis[5]->setFocus();
+  QTest::keyClick(c->OptionTofis[5], Qt::Key_Return);
+  settle();
+  ASSERT_FALSE(shown_.empty());
+  EXPECT_EQ(shown_.back().prompt, u"חייב לא קיים , נסה שוב."_s);
+  EXPECT_EQ(loadedForm<FormTofisZoci2>(), nullptr);
+  EXPECT_EQ(QApplication::focusWidget(), c->MaskEdBoxHiav);
+  if (QWidget* form = loadedForm<FormTofisZoci2>()) form->close();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_EQ(loadedForm<FormTofisZoci2>(), nullptr);
+
+  shown_.clear();
+  QTest::mouseDClick(c->OptionTofis[5], Qt::LeftButton);
+  settle();
+  ASSERT_FALSE(shown_.empty());
+  EXPECT_EQ(shown_.back().prompt, u"חייב לא קיים , נסה שוב."_s);
+  EXPECT_EQ(loadedForm<FormTofisZoci2>(), nullptr);
+}
+
 TEST_F(RequestFormsTest, TheFileCardsFormsButtonOpensTheChooserOnItsFile) {
   ConnectFileCard();
   context().file.CurTikNum = u"000123"_s;
