@@ -504,6 +504,27 @@ void HebrewLocaleWhileStarting::end() {
 
 namespace {
 
+// A label shows its text as it was written. Qt reads a label's text as markup whenever it only
+// looks like some: a client typed as "<b>כהן</b>" would show bold with its marks gone, a remark
+// holding "&lt;" would show "<", and the office could not see what is stored. So every label
+// is plain text as it first shows, in whatever window it stands; a label that shows markup of
+// the program's own (a link) is made rich text where it is made, and keeps it. Labels of Qt's
+// own kinds (a tip) and of message boxes (the program's own say plain text already; Qt's own,
+// a print dialog's question, may carry Qt's markup) are left as they were made.
+class PlainTextLabels : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Polish || watched->metaObject() != &QLabel::staticMetaObject) return false;
+    auto* label = static_cast<QLabel*>(watched);
+    if (label->textFormat() == Qt::AutoText && !qobject_cast<QMessageBox*>(label->window()))
+      label->setTextFormat(Qt::PlainText);
+    return false;
+  }
+};
+
 // Enter on a button that has the focus presses it, in every window as in a dialog: Qt's own
 // button takes Enter only as a dialog's default button, and elsewhere lets it go by unused (the
 // office reaches "אישור" by Enter from the last box and presses Enter again).
@@ -534,6 +555,7 @@ void InstallWindowRules(QApplication& app, WindowPlaceStore store) {
         new LeftToRightStretchesStyle(QStyleFactory::create(QApplication::style()->name())));
   app.installEventFilter(new WindowRules(&app, std::move(store)));
   app.installEventFilter(new EnterPressesButtons(&app));
+  app.installEventFilter(new PlainTextLabels(&app));
   FollowWorkingWindows(app);
 }
 
@@ -756,7 +778,10 @@ class NameRoom : public QObject {
       placed_ = keepNameRoomInLayout(label);
     if (event->type() != QEvent::ToolTip) return false;
     if (label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width()) return false;
-    QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), label->text(), label);
+    // The tip shows the name as the label does: as written, not read as markup.
+    const QString tip = label->textFormat() == Qt::RichText ? label->text()
+                                                            : Qt::convertFromPlainText(label->text(), Qt::WhiteSpaceNoWrap);
+    QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), tip, label);
     return true;
   }
 

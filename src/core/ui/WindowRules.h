@@ -29,7 +29,10 @@ namespace gvia {
 //   more, no larger than the screen's free area; where its controls cannot shrink that far
 //   they scroll inside the window;
 // - it opens on the screen, title bar included, with the place it was left with last time;
-// - Enter on a button that has the focus presses it.
+// - Enter on a button that has the focus presses it;
+// - every label shows its text as written, never read as markup (a stored name holding "<b>"
+//   or "&lt;" shows so); a label that shows the program's own markup (a link) is given
+//   Qt::RichText where it is made.
 // A place is the window's inner rectangle, its frame left out.
 struct WindowPlaceStore {
   std::function<std::optional<QRect>(const QString& window)> load;

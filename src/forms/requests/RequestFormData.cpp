@@ -124,6 +124,15 @@ QList<GormimRow> ReadGormim(int groupCode, bool byName) {
   return rows;
 }
 
+QString FirstHiavNum(const QString& tikNum) {
+  const Recordset rs = OpenQuery(ctx().paths.MainMdbPath,
+                                 u"SELECT HIAVIM.NUMINTIK FROM TIKIM"_s + FirstPartyJoin(u"HIAVIM"_s, u"TIKIM.TikNum"_s) +
+                                     u" WHERE TIKIM.TikNum = ?"_s,
+                                 {tikNum});
+  if (rs.eof() || rs.isNull(u"NUMINTIK"_s) || rs.text(u"NUMINTIK"_s).trimmed().isEmpty()) return u"01"_s;
+  return rs.text(u"NUMINTIK"_s).trimmed();
+}
+
 std::optional<QString> TikHozlpOfTik(const QString& tikNum) {
   const Recordset rs =
       OpenQuery(ctx().paths.MainMdbPath, u"SELECT TikHozlp FROM TIKIM WHERE TikNum = ?"_s, {tikNum});

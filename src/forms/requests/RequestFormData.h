@@ -69,6 +69,9 @@ struct GormimRow {
 };
 QList<GormimRow> ReadGormim(int groupCode, bool byName);
 
+// The debtor a file's forms are first made for: its main debtor "01", or, where that one was
+// deleted, its lowest-numbered debtor; "01" for a file without debtors.
+QString FirstHiavNum(const QString& tikNum);
 // The execution-office number of an internal file (ten digits), when it has one.
 std::optional<QString> TikHozlpOfTik(const QString& tikNum);
 // The text of the execution-office status of the file (code table 0002; status 0 when the

@@ -40,6 +40,7 @@ FormAbout::FormAbout(QWidget* parent) : QWidget(parent) {
   const QString home = ctx().web.HomePageUrl;
   auto* homePage = new QLabel(u"<a href=\"%1\">%1</a>"_s.arg(home.toHtmlEscaped()), address);
   homePage->setObjectName(u"LabelHomePage"_s);
+  homePage->setTextFormat(Qt::RichText);
   connect(homePage, &QLabel::linkActivated, this,
           [this](const QString& link) { OpenWebAddress(link, windowTitle()); });
   inner->addWidget(homePage, 0, 1);

@@ -49,6 +49,7 @@ FormSysInfo::FormSysInfo(QWidget* parent) : QWidget(parent) {
       value->setTextFormat(Qt::PlainText);
     } else {
       value->setText(u"<a href=\"%1\">%2</a>"_s.arg(r.link.toHtmlEscaped(), r.value.toHtmlEscaped()));
+      value->setTextFormat(Qt::RichText);
       value->setProperty("link", r.link);
       const QString name = r.name;
       connect(value, &QLabel::linkActivated, this, [this, name] { followLink(name); });

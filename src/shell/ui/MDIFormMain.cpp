@@ -59,6 +59,7 @@ MDIFormMain::MDIFormMain(QWidget* parent) : QMainWindow(parent) {
   panel(5)->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
   for (int number : {1, 3}) {
     // A click on the data or program folder opens it in the file manager.
+    panel(number)->setTextFormat(Qt::RichText);
     connect(panel(number), &QLabel::linkActivated, this, [](const QString& link) { OpenFolderInExplorer(link); });
   }
   progressBarMDI_ = new QProgressBar(this);

@@ -21,6 +21,7 @@
 #include <QTreeWidget>
 #include <QUrl>
 
+#include "DrawnText.h"
 #include "PdfTools.h"
 #include "FormTest.h"
 #include "TestSupport.h"
@@ -139,6 +140,22 @@ TEST_F(FileCardTest, OpeningShowsTheHeaderStatusAndTheTypesFrames) {
   EXPECT_FALSE(card->FrameChecks->isHidden());
   EXPECT_TRUE(card->FramePskDin->isHidden());
   EXPECT_EQ(card->LabelChars->text(), u"0"_s);
+}
+
+// The card shows the client's and the lawyer's names as they were stored: marks typed into a
+// name are neither read as formatting nor lost.
+TEST_F(FileCardTest, TheCardShowsStoredNamesAsTyped) {
+  mainSql(u"UPDATE LAKOH SET LNAME = '<b>Cohen</b>', FNAME = 'David' WHERE NUM = '000012'"_s);
+  mainSql(u"INSERT INTO ADVOCATE (NUM, LNAME, FNAME) VALUES ('000005','Levi &amp; Sons','<u>Ron</u>')"_s);
+  mainSql(u"UPDATE TIKIM SET AodNum = '000005' WHERE TikNum = '000001'"_s);
+  FormQuery2* card = open(u"000001"_s, u"03"_s);
+  ASSERT_NE(card, nullptr);
+  QApplication::processEvents();
+  const QString client = test::DrawnLines(card->LabelTik[4]).join(u' ');
+  EXPECT_TRUE(client.contains(u"b>Cohen</b"_s)) << client.toStdString();
+  const QString lawyer = test::DrawnLines(card->LabelTik[12]).join(u' ');
+  EXPECT_TRUE(lawyer.contains(u"Levi &amp; Sons"_s)) << lawyer.toStdString();
+  EXPECT_TRUE(lawyer.contains(u"u>Ron</u"_s)) << lawyer.toStdString();
 }
 
 // The texts under the actions and diary lists show the first row of each load, and nothing

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFrame>
+#include <QHelpEvent>
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -17,6 +18,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include "DrawnText.h"
 #include "FormTest.h"
 #include "TestSupport.h"
 #include "clients/ui/FormAdv.h"
@@ -259,6 +261,31 @@ TEST_F(FileWindowsTest, TypesAndNamesThatComeAndGoMoveNoBoxAndKeepTheWindowsSize
   EXPECT_TRUE(form->MyMaskEdBox[10]->isVisible());
   EXPECT_TRUE(form->LabelLakoh->text().startsWith(u"חברת הביטוח"_s));
   EXPECT_TRUE(form->LabelAdv->text().startsWith(u"משרד עורכי הדין"_s));
+}
+
+// A client's name shows as it was stored, beside its box and, cut there, whole in the tip: marks
+// typed into the name are neither read as formatting nor lost.
+TEST_F(FileWindowsTest, TheClientsNameAndItsTipShowTheStoredNameAsTyped) {
+  const QString name = u"<b>Cohen</b> Levi Insurance and Finance Holdings Group of Companies Ltd"_s;
+  mainSql(u"INSERT INTO LAKOH (NUM, LNAME, FNAME) VALUES ('000007', ?, 'Main')"_s, {name});
+  file(u"000001"_s, u"000007"_s);
+  QPointer<FormFiles> form = openFileWindow(u"000001"_s);
+  ASSERT_TRUE(form);
+  const QString shown = test::DrawnLines(form->LabelLakoh).join(u' ');
+  EXPECT_TRUE(shown.contains(u"b>Cohen</b"_s)) << shown.toStdString();
+
+  ASSERT_LT(form->LabelLakoh->width(), form->LabelLakoh->fontMetrics().horizontalAdvance(form->LabelLakoh->text()));
+  const QPoint at = form->LabelLakoh->rect().center();
+  QHelpEvent help(QEvent::ToolTip, at, form->LabelLakoh->mapToGlobal(at));
+  QApplication::sendEvent(form->LabelLakoh, &help);
+  settle();
+  QWidget* tip = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->inherits("QTipLabel") && w->isVisible()) tip = w;
+  ASSERT_NE(tip, nullptr);
+  const QString tipShown = test::DrawnLines(tip).join(u' ');
+  EXPECT_TRUE(tipShown.contains(u"b>Cohen</b"_s)) << tipShown.toStdString();
+  EXPECT_TRUE(tipShown.contains(u"Companies Ltd"_s)) << tipShown.toStdString();
 }
 
 TEST_F(FileWindowsTest, AnUpdateGuardsTheTypeAndADeleteTakesEverythingOfTheFile) {

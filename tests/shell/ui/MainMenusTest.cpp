@@ -632,6 +632,32 @@ TEST_F(MainWindowTest, WithoutAFileManagerOrABrowserTheProgramSaysWhere) {
 // The links of the windows and the calculator, on a desktop with no file manager, browser or
 // calculator: each says what did not open and where to find it, and the program goes on (the
 // system information's links too, with "סגור תוכנה בפעולות אינטרנט" ticked).
+// The status bar shows the office's stored name as it was typed: a name holding "<i>" is not
+// drawn in italics with its marks gone, and one holding "&lt;" is not turned into "<". The data
+// folder stays a link that the office clicks.
+TEST_F(MainWindowTest, TheStatusBarShowsTheStoredCompanyNameAsTyped) {
+  const struct {
+    QString stored;
+    QString shown;
+  } cases[] = {{u"<i>Cohen</i> Law"_s, u"i>Cohen</i"_s}, {u"Levi &lt;&gt; Sons"_s, u"Levi &lt;&gt; Sons"_s}};
+  Database::open(context().paths.MainMdbPath).exec(u"INSERT INTO INFORM (CompanyName) VALUES ('')"_s);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored.toStdString());
+    Database::open(context().paths.MainMdbPath).exec(u"UPDATE INFORM SET CompanyName = ?"_s, {c.stored});
+    delete window_;
+    window_ = new MDIFormMain;
+    commands_ = mainCommands(window_);
+    window_->show();
+    QApplication::processEvents();
+    auto* company = window_->findChild<QLabel*>(u"Panel6"_s);
+    ASSERT_NE(company, nullptr);
+    EXPECT_TRUE(test::DrawnLines(company).join(u' ').contains(c.shown)) << test::DrawnLines(company).join(u'|').toStdString();
+    auto* folder = window_->findChild<QLabel*>(u"Panel1"_s);
+    EXPECT_FALSE(test::DrawnLines(folder).join(u' ').contains(u"href"_s));
+    EXPECT_TRUE(test::DrawnLines(folder).join(u' ').contains(context().paths.DataRootPath.left(12)));
+  }
+}
+
 TEST_F(MainWindowTest, LinksAndTheCalculatorThatCannotOpenSaySo) {
   for (const QString& scheme : {u"https"_s, u"ftp"_s, u"file"_s}) QDesktopServices::unsetUrlHandler(scheme);
   commands_->findProgram = [](const QString&) { return QString(); };

@@ -45,6 +45,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kTitle = u"עיקול"_s;
+// The caption and the steps of the one-file mode, as the window first opens.
+const QString kOneFileTitle = u" עיקול צד ג'"_s;
+const QString kOneFileSteps = u"* לביצוע העיקולים יש לעבור על השלבים מ (1) עד (8)"_s;
 enum GoremColumn { ColCost, ColFrequency, ColStatus, ColName, ColCode };
 
 QAction* tagged(QToolBar* bar, const QString& text, const QString& tag) {
@@ -62,11 +65,11 @@ bool& FormAicol::AicolAgree() {
 
 FormAicol::FormAicol(QWidget* parent) : QWidget(parent) {
   setObjectName(u"FormAicol"_s);
-  setWindowTitle(u" עיקול צד ג'"_s);
+  setWindowTitle(kOneFileTitle);
   setLayoutDirection(Qt::RightToLeft);
   resize(1000, 800);
 
-  LabelInstruct = new QLabel(u"* לביצוע העיקולים יש לעבור על השלבים מ (1) עד (8)"_s, this);
+  LabelInstruct = new QLabel(kOneFileSteps, this);
   LabelInstruct->setObjectName(u"LabelInstruct"_s);
   auto* LabelUpdate = new QLabel(u"* חשוב מאוד !!   לבצע עדכון תוכנה/טבלאות לפני ביצוע העיקול !"_s, this);
   LabelStep5 = new QLabel(
@@ -399,6 +402,15 @@ void FormAicol::SetManyMode() {
   FrameOptions->hide();
   LabelInstruct->setText(u"יש לסמן (F9=X) תיקים נבחרים ב- 'אינדקס חייבים' ולעבור לשלב (4)."_s);
   LabelStep5->hide();
+}
+
+void FormAicol::SetOneFileMode() {
+  AicolToMany = false;
+  setWindowTitle(kOneFileTitle);
+  LabelAicolMisomanim->hide();
+  FrameOptions->show();
+  LabelInstruct->setText(kOneFileSteps);
+  LabelStep5->show();
 }
 
 QString FormAicol::typedTik() const {

@@ -37,6 +37,9 @@ class FormAicol : public QWidget {
 
   // The opener of the many-debtors mode: caption, instructions and hidden file frame.
   void SetManyMode();
+  // The opener of the one-file mode: the window as it first opens, its file frame in view, also
+  // where it stood open in the many-debtors mode.
+  void SetOneFileMode();
   // The agreement to the warning, kept for the rest of the program run.
   static bool& AicolAgree();
 

@@ -18,7 +18,7 @@ void RegisterTransmitWindows() {
     if (r.mode == u"many"_s)
       form->SetManyMode();
     else
-      form->AicolToMany = false;
+      form->SetOneFileMode();
     return ShowWindow(form);
   });
   RegisterForm<FormAicolSend>(u"FormAicolSend"_s);

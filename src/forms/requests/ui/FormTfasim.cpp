@@ -269,8 +269,12 @@ void FormTfasim::OpenFor(QWidget* opener, const QString& tikNum) {
   // the box.
   const QString box = digits(MaskEdBoxTik->boxText(), 6);
   if (leadingValue(box) > 0) showTik(box);
-  MaskEdBoxHiav->setBoxText(u"01"_s);
-  HiavNum = u"01"_s;
+  // The file's main debtor, or its first one where 01 was deleted: a form chosen at once is
+  // of a debtor the file has.
+  QString hiav = u"01"_s;
+  if (leadingValue(box) > 0) runReported([&] { hiav = FirstHiavNum(box); });
+  MaskEdBoxHiav->setBoxText(hiav);
+  HiavNum = hiav;
 }
 
 bool FormTfasim::eventFilter(QObject* watched, QEvent* event) {
@@ -290,7 +294,7 @@ bool FormTfasim::eventFilter(QObject* watched, QEvent* event) {
       for (int i = 0; i < 25; ++i) {
         if (watched == OptionTofis[i]) {
           OptionTofis[i]->setChecked(true);
-          ChooseDoc(i);
+          if (debtorOfFile()) ChooseDoc(i);
           TmpTofis = i;
           return true;
         }
@@ -300,7 +304,7 @@ bool FormTfasim::eventFilter(QObject* watched, QEvent* event) {
     for (int i = 0; i < 25; ++i) {
       if (watched == OptionTofis[i] && OptionTofis[i]->isEnabled()) {
         OptionTofis[i]->setChecked(true);
-        ChooseDoc(i);
+        if (debtorOfFile()) ChooseDoc(i);
         TmpTofis = i;
         return true;
       }
@@ -406,20 +410,22 @@ void FormTfasim::GetStatus() {
   });
 }
 
-void FormTfasim::view() {
+bool FormTfasim::debtorOfFile() {
   const QString hiav = digits(MaskEdBoxHiav->boxText(), 2);
-  if (leadingValue(MaskEdBoxTik->boxText()) > 0 && leadingValue(hiav) > 0) {
-    bool found = false;
-    // The debtor of the file the box shows: the file whose header the document takes.
-    if (!runReported([&] { found = seekHiav(digits(MaskEdBoxTik->boxText(), 6), hiav); })) return;
-    if (!found) {
-      MsgBox(u"חייב לא קיים , נסה שוב."_s, msg::Critical | msg::Rtl, u"חייב"_s);
-      MaskEdBoxHiav->setBoxText(hiav);
-      MaskEdBoxHiav->setFocus();
-      SelectAllText(MaskEdBoxHiav);
-      return;
-    }
-  }
+  if (leadingValue(MaskEdBoxTik->boxText()) <= 0 || leadingValue(hiav) <= 0) return true;
+  bool found = false;
+  // The debtor of the file the box shows: the file whose header the document takes.
+  if (!runReported([&] { found = seekHiav(digits(MaskEdBoxTik->boxText(), 6), hiav); })) return false;
+  if (found) return true;
+  MsgBox(u"חייב לא קיים , נסה שוב."_s, msg::Critical | msg::Rtl, u"חייב"_s);
+  MaskEdBoxHiav->setBoxText(hiav);
+  MaskEdBoxHiav->setFocus();
+  SelectAllText(MaskEdBoxHiav);
+  return false;
+}
+
+void FormTfasim::view() {
+  if (!debtorOfFile()) return;
   TmpTofis = -1;
   for (int i = 0; i < 25; ++i)
     if (OptionTofis[i]->isChecked()) TmpTofis = i;

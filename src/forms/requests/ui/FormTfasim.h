@@ -86,6 +86,9 @@ class FormTfasim : public QWidget {
   void showTik(const QString& box);
   void hiavLeft();
   void view();
+  // Whether the debtor box names a debtor of the file the file box shows (or either box is
+  // empty); says so and returns to the debtor box when it does not.
+  bool debtorOfFile();
   void openFilePicker();
   void openHiavPicker();
   bool seekHiav(const QString& tik, const QString& hiav) const;

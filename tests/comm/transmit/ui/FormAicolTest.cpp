@@ -21,6 +21,7 @@
 #include "core/data/Database.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/MaskEdBox.h"
+#include "core/ui/WindowRegistry.h"
 
 namespace gvia {
 namespace {
@@ -47,6 +48,14 @@ class FormAicolTest : public test::FormTest<test::OfficeTest, FormAicol> {
                         " ('0030', '0300', 'גורם סגור', '0', '1', '01', '', 'X')"_s});
   }
   QTreeWidgetItem* gorem(int row) { return form_->ListViewGormim->topLevelItem(row); }
+  // The file 03-12345-67-1 typed into its four boxes and looked up.
+  void findTheFile() {
+    form_->MyMaskEdBox[4]->setBoxText(u"03"_s);
+    form_->MyMaskEdBox[5]->setBoxText(u"12345"_s);
+    form_->MyMaskEdBox[6]->setBoxText(u"67"_s);
+    form_->MyMaskEdBox[7]->setBoxText(u"1"_s);
+    form_->FindTik();
+  }
   int waiting() {
     return Database::open(context().paths.KontMdbPath).scalar(u"SELECT COUNT(*) FROM AICOL WHERE SIMON IS NULL"_s).toInt();
   }
@@ -61,11 +70,7 @@ TEST_F(FormAicolTest, FindsTheFileChecksItAndMakesRowsThenLocks) {
   EXPECT_EQ(gorem(2)->text(2), u"לא פעיל"_s);
   gorem(2)->setCheckState(0, Qt::Unchecked);
 
-  form_->MyMaskEdBox[4]->setBoxText(u"03"_s);
-  form_->MyMaskEdBox[5]->setBoxText(u"12345"_s);
-  form_->MyMaskEdBox[6]->setBoxText(u"67"_s);
-  form_->MyMaskEdBox[7]->setBoxText(u"1"_s);
-  form_->FindTik();
+  findTheFile();
   EXPECT_EQ(form_->MyTikHozlp, u"0312345671"_s);
   EXPECT_EQ(form_->MyMaskEdBox[9]->text(), u"0000000009.00"_s);
   ASSERT_EQ(form_->ComboHaiav->count(), 2);
@@ -256,6 +261,27 @@ TEST_F(FormAicolTest, ManyModeMakesRowsForMarkedDebtors) {
     ASSERT_NE(marker, nullptr);
     EXPECT_EQ(marker->text(), u"(%1)"_s.arg(i + 1));
   }
+}
+
+// The menu's attachment for one file, chosen while the window still stands open from the
+// attachment for a list of files, shows the one-file window again: the file's boxes and options
+// in view (the file they hold is seen before it is sent), with the one-file title and steps.
+TEST_F(FormAicolTest, TheOneFileCommandAfterTheListCommandShowsTheFilesBoxesAgain) {
+  open();
+  findTheFile();
+  ASSERT_EQ(form_->MyTikHozlp, u"0312345671"_s);
+  const QString oneFileTitle = form_->windowTitle();
+  const QString oneFileSteps = form_->LabelInstruct->text();
+
+  ASSERT_EQ(WindowRegistry::open(u"FormAicol"_s, nullptr, u"many"_s), form_);
+  ASSERT_TRUE(form_->FrameOptions->isHidden());
+  ASSERT_EQ(WindowRegistry::open(u"FormAicol"_s, nullptr), form_);
+  EXPECT_FALSE(form_->AicolToMany);
+  EXPECT_FALSE(form_->FrameOptions->isHidden());
+  EXPECT_FALSE(form_->LabelStep5->isHidden());
+  EXPECT_TRUE(form_->LabelAicolMisomanim->isHidden());
+  EXPECT_EQ(form_->windowTitle(), oneFileTitle);
+  EXPECT_EQ(form_->LabelInstruct->text(), oneFileSteps);
 }
 
 // A marked debtor whose file was archived since gets no request, and the closing message names

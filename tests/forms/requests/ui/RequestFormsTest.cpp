@@ -26,6 +26,7 @@
 #include "core/ui/MsgBox.h"
 #include "core/ui/PageLayout.h"
 #include "core/ui/RecordsetModel.h"
+#include "core/ui/WindowRegistry.h"
 #include "filecard/ui/FormQuery2.h"
 #include "files/ui/FileLinks.h"
 #include "files/ui/FormIndexFiles.h"
@@ -288,6 +289,60 @@ TEST_F(RequestFormsTest, LeavingTheFileBoxShowsTheDebtorsAndTheExecutionOfficeSt
   ASSERT_FALSE(shown_.empty());
   EXPECT_EQ(shown_.back().prompt, u"מספר תיק לא קיים,לא חוקי !!"_s);
   EXPECT_EQ(context().file.CurTikNum, u"000200"_s);
+}
+
+// A file whose debtor 01 was deleted opens the chooser, from its card as from the menu, on the
+// file's first debtor: a form chosen at once is of a debtor the file has, not of no debtor
+// (nor refused for a debtor the office never typed).
+TEST_F(RequestFormsTest, TheChooserOpensOnTheFilesFirstDebtorWhenDebtor01IsGone) {
+  mainSql(u"DELETE FROM HIAVIM WHERE TIKNUM = '000123' AND NUMINTIK = '01'"_s);
+  FormTfasim* c = formInstance<FormTfasim>();
+  c->OpenFor(nullptr, u"000123"_s);
+  EXPECT_EQ(c->MaskEdBoxHiav->displayText(), u"02"_s);
+  // Enter on a form's choice opens it at once, as the office does.
+  c->OptionTofis[5]->setFocus();
+  QTest::keyClick(c->OptionTofis[5], Qt::Key_Return);
+  EXPECT_EQ(context().madbika.MadbikaHiavNum, u"02"_s);
+  EXPECT_TRUE(context().madbika.MadbikaHiavName.contains(u"כהן"_s)) << context().madbika.MadbikaHiavName.toStdString();
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w != c) w->close();
+
+  // The menu opens it on the file its box holds; a file with its 01 keeps 01.
+  ASSERT_EQ(WindowRegistry::open(u"FormTfasim"_s, nullptr), c);
+  EXPECT_EQ(c->MaskEdBoxHiav->displayText(), u"02"_s);
+  c->OpenFor(nullptr, u"000200"_s);
+  EXPECT_EQ(c->MaskEdBoxHiav->displayText(), u"01"_s);
+}
+
+// A form opened at once (Enter or a double click on its choice) is checked as the view button
+// checks it: a debtor left in the box from another file, which the file typed since has not,
+// is refused in words and no form comes out without a debtor.
+TEST_F(RequestFormsTest, AFormChosenAtOnceIsRefusedForADebtorTheFileHasNot) {
+  FormTfasim* c = chooser(u"000123"_s, u"02"_s);
+  c->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(c));
+  test::typeOver(c->MaskEdBoxTik, u"000200"_s);
+  QTest::keyClick(c->MaskEdBoxTik, Qt::Key_Tab);
+  settle();
+  ASSERT_EQ(c->MaskEdBoxHiav->displayText(), u"02"_s);
+  shown_.clear();
+  c->OptionTofis[5]->setFocus();
+  QTest::keyClick(c->OptionTofis[5], Qt::Key_Return);
+  settle();
+  ASSERT_FALSE(shown_.empty());
+  EXPECT_EQ(shown_.back().prompt, u"חייב לא קיים , נסה שוב."_s);
+  EXPECT_EQ(loadedForm<FormTofisZoci2>(), nullptr);
+  EXPECT_EQ(QApplication::focusWidget(), c->MaskEdBoxHiav);
+  if (QWidget* form = loadedForm<FormTofisZoci2>()) form->close();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_EQ(loadedForm<FormTofisZoci2>(), nullptr);
+
+  shown_.clear();
+  QTest::mouseDClick(c->OptionTofis[5], Qt::LeftButton);
+  settle();
+  ASSERT_FALSE(shown_.empty());
+  EXPECT_EQ(shown_.back().prompt, u"חייב לא קיים , נסה שוב."_s);
+  EXPECT_EQ(loadedForm<FormTofisZoci2>(), nullptr);
 }
 
 TEST_F(RequestFormsTest, TheFileCardsFormsButtonOpensTheChooserOnItsFile) {
