@@ -265,12 +265,15 @@ void FormTfasim::OpenFor(QWidget* opener, const QString& tikNum) {
   MaskEdBoxTik->setFocus();
   if (!tikNum.isEmpty()) MaskEdBoxTik->setBoxText(tikNum);
   SelectAllText(MaskEdBoxTik);
-  // The file the box opens with is shown at once: its debtors and its state, as after leaving
-  // the box.
-  const QString box = digits(MaskEdBoxTik->boxText(), 6);
-  if (leadingValue(box) > 0) showTik(box);
   MaskEdBoxHiav->setBoxText(u"01"_s);
   HiavNum = u"01"_s;
+  // The file the box opens with is shown at once: its debtors and its state, as after leaving
+  // the box, and the state of the debtor the box now names. A file without an execution file
+  // shows no state, not the state of the file shown before.
+  LabelStatusTik->clear();
+  LabelStatusHaiav->clear();
+  const QString box = digits(MaskEdBoxTik->boxText(), 6);
+  if (leadingValue(box) > 0) showTik(box);
 }
 
 bool FormTfasim::eventFilter(QObject* watched, QEvent* event) {
