@@ -231,6 +231,10 @@ void FormDiary::clearEntry() {
   aimda_->setCurrentText(c.login.AimdaNum2);
   tarBox_->setBoxText(c.login.WorkDate.toString(kDmy));
   remBox_->setBoxText(c.login.WorkDate.toString(kDmy));
+  // The times the window starts with: an entry without its own, or a new one, never keeps the
+  // times of the entry shown before.
+  time_->setTime(QTime(8, 0));
+  remTime_->setTime(QTime(8, 0));
 }
 
 void FormDiary::GetFields(int diaryNum) {

@@ -475,6 +475,33 @@ TEST_F(DiaryWindowsTest, ExecutionRemindersShowTheCurrentRowsWorkstationOnly) {
 }
 
 // An entry opened for a change as the office opens it, its remarks typed over.
+// The entry window reused while open, for another entry or for a new one, shows that entry's
+// times or the window's own (the reminder at 08:00), never the times of the entry shown before.
+TEST_F(DiaryWindowsTest, TheEntryWindowReusedKeepsNothingOfTheEntryBefore) {
+  mainSql(
+      u"INSERT INTO DIARY (NUM, TikNum, SOG, TAR, Time, REM_TAR, REM_TIME, Simon1, AIMDA) VALUES"
+      " (1, '000000', '00', '2024-03-15', '11:15', '2024-03-14', '14:30', '0', '01'),"
+      " (2, '000000', '00', '2024-03-20', NULL, '2024-03-19', NULL, '0', '01')"_s);
+  const auto remind = [&] { return loadedForm<FormDiary>()->findChild<QTimeEdit*>(u"DTPickerRemind"_s); };
+  OpenDiaryForUpdate(1, nullptr);
+  form_ = loadedForm<FormDiary>();
+  ASSERT_NE(form_, nullptr);
+  ASSERT_EQ(remind()->time(), QTime(14, 30));
+  ASSERT_EQ(child<QTimeEdit>(u"DTPickerTime"_s)->time(), QTime(11, 15));
+
+  OpenDiaryForUpdate(2, nullptr);
+  EXPECT_EQ(remind()->time(), QTime(8, 0));
+  EXPECT_EQ(child<QTimeEdit>(u"DTPickerTime"_s)->time(), QTime(8, 0));
+
+  OpenDiaryForUpdate(1, nullptr);
+  ASSERT_EQ(remind()->time(), QTime(14, 30));
+  OpenDiaryNew(nullptr);
+  EXPECT_EQ(remind()->time(), QTime(8, 0));
+  QTest::mouseClick(child<QPushButton>(u"CmdOk"_s), Qt::LeftButton);
+  EXPECT_EQ(OpenQuery(mainDb(), u"SELECT REM_TIME FROM DIARY WHERE NUM = 3"_s).text(u"REM_TIME"_s).left(5),
+            u"08:00"_s);
+}
+
 class DiaryHeldEntryTest : public DiaryWindowsTest {
  protected:
   void SetUp() override {
