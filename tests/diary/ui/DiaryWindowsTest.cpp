@@ -502,6 +502,36 @@ TEST_F(DiaryWindowsTest, TheEntryWindowReusedKeepsNothingOfTheEntryBefore) {
             u"08:00"_s);
 }
 
+// A new entry for a file typed into the window is stored under that file's lawyer, the one the
+// window names, not under the lawyer of the file that was current before; an entry without a
+// file keeps the current lawyer.
+TEST_F(DiaryWindowsTest, AnEntryForAFileTypedTakesThatFilesLawyer) {
+  mainSql(u"INSERT INTO ADVOCATE (NUM, LNAME, FNAME) VALUES ('000007', 'גולן', 'אבי'), ('000008', 'ברק', 'דנה')"_s);
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, AodNum) VALUES ('000001', '02', '000007'), ('000002', '02', '000008')"_s);
+  context().office.CurAodNum = u"000007"_s;
+  const struct {
+    QString typed, shown, stored;
+  } cases[] = {{u"2"_s, u"ברק דנה"_s, u"000008"_s}, {u"0"_s, QString(), u"000007"_s}};
+  int num = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed.toStdString());
+    OpenDiaryNew(nullptr);
+    form_ = loadedForm<FormDiary>();
+    ASSERT_NE(form_, nullptr);
+    form_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_));
+    auto* tik = child<MaskEdBox>(u"MyMaskEdBox(2)"_s);
+    QTest::mouseClick(tik, Qt::LeftButton);
+    tik->selectAll();
+    QTest::keyClicks(tik, c.typed);
+    QTest::keyClick(tik, Qt::Key_Tab);
+    EXPECT_EQ(child<QLabel>(u"LabelAdv"_s)->text(), c.shown);
+    QTest::mouseClick(child<QPushButton>(u"CmdOk"_s), Qt::LeftButton);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(OpenQuery(mainDb(), u"SELECT AdvNum FROM DIARY WHERE NUM = ?"_s, {++num}).text(u"AdvNum"_s), c.stored);
+  }
+}
+
 class DiaryHeldEntryTest : public DiaryWindowsTest {
  protected:
   void SetUp() override {
