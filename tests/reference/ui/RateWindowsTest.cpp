@@ -141,6 +141,26 @@ TEST_F(RateWindowsTest, APriceIndexIsAddedOnceAndUpdatedInPlace) {
             (QStringList{u"2024|07|100.5"_s, u"2024|08|102"_s}));
 }
 
+// The index dialog left open on an index and taken for a new one says it is new, its year and
+// month open for typing.
+TEST_F(RateWindowsTest, TheIndexDialogTakenForANewIndexKeepsNothingOfTheIndexBefore) {
+  Database::open(context().paths.MadadMdbPath)
+      .exec(u"INSERT INTO MADADIM (YEAR, MONTH, MADAD) VALUES ('2024', '07', 100.5)"_s);
+  FormSogim* editor = editorOn(6);
+  editor->ActionUpdate->trigger();
+  settle();
+  QPointer<FormMadadim> dialog = loadedForm<FormMadadim>();
+  ASSERT_TRUE(dialog && dialog->isVisible());
+  ASSERT_EQ(dialog->LabelStatus->text(), u"קיים"_s);
+  editor->ActionAdd->trigger();
+  settle();
+  ASSERT_EQ(loadedForm<FormMadadim>(), dialog.data());
+  EXPECT_EQ(dialog->LabelStatus->text(), u"חדש"_s);
+  EXPECT_TRUE(dialog->MaskEdBoxMadad[0]->isEnabled());
+  EXPECT_TRUE(dialog->MaskEdBoxMadad[1]->isEnabled());
+  EXPECT_EQ(dialog->MaskEdBoxMadad[1]->displayText(), u"08"_s);
+}
+
 // A dialog left open while the office opens another table's dialog from the editor still saves
 // into the row it shows: the editor's pressed button, row and table have moved on since.
 TEST_F(RateWindowsTest, AnOpenDialogSavesItsOwnRowWhateverTheEditorOpensMeanwhile) {
