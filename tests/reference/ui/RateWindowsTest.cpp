@@ -213,6 +213,46 @@ TEST_F(RateWindowsTest, AnOpenDialogSavesItsOwnRowWhateverTheEditorOpensMeanwhil
             QStringList{u"2024|07|101.75"_s});
 }
 
+// The bank-table and rate-period dialogs left open on a row and taken for a new one keep
+// nothing of that row: a new table is not stored under the name and Execution Office code of
+// the table shown before, nor does a new period name the table of the period before.
+TEST_F(RateWindowsTest, TheRateDialogsTakenForANewRowKeepNothingOfTheRowBefore) {
+  mainSql(u"INSERT INTO TAVLATBANK (CODE, NAME, CODEHOZLP) VALUES ('01', 'פריים', '0127')"_s);
+  mainSql(u"INSERT INTO TAVLATBANK_AHOZIM (TABLE_NUM, FROM_DT, TO_DT, AHOZ_RIBIT) VALUES"
+          " ('01', '2024-01-01', '2024-06-30', 5.25)"_s);
+  FormSogim* editor = editorOn(7);
+  ASSERT_EQ(gridText(editor, u"CODE"_s), u"01"_s);
+  editor->ActionUpdate->trigger();
+  settle();
+  QPointer<FormTavlatBank> table = loadedForm<FormTavlatBank>();
+  ASSERT_TRUE(table && table->isVisible());
+  ASSERT_EQ(table->MyText[1]->text(), u"0127"_s);
+  editor->ActionAdd->trigger();
+  settle();
+  ASSERT_EQ(loadedForm<FormTavlatBank>(), table.data());
+  EXPECT_EQ(table->MaskEdBoxCode->displayText(), u"02"_s);
+  EXPECT_EQ(table->MyText[0]->text(), QString());
+  EXPECT_EQ(table->MyText[1]->text(), QString());
+  table->MyText[0]->setText(u"ליבור"_s);
+  table->CmdOkClick();
+  settle();
+  EXPECT_EQ(column(u"SELECT CODE, NAME, ifnull(CODEHOZLP, '') FROM TAVLATBANK ORDER BY CODE"_s),
+            (QStringList{u"01|פריים|0127"_s, u"02|ליבור|"_s}));
+
+  editor->ComboTablesClick(8);
+  settle();
+  editor->ActionUpdate->trigger();
+  settle();
+  QPointer<FormAhozRebit> period = loadedForm<FormAhozRebit>();
+  ASSERT_TRUE(period && period->isVisible());
+  ASSERT_EQ(period->LabelTavlaBank->text(), u"פריים"_s);
+  editor->ActionAdd->trigger();
+  settle();
+  ASSERT_EQ(loadedForm<FormAhozRebit>(), period.data());
+  EXPECT_EQ(period->MyMaskEdBox[0]->displayText(), u"00"_s);
+  EXPECT_EQ(period->LabelTavlaBank->text(), QString());
+}
+
 TEST_F(RateWindowsTest, BankTablesAndTheirPeriods) {
   mainSql(u"INSERT INTO TAVLATBANK (CODE, NAME) VALUES ('01', 'פריים'), ('06', 'דולר')"_s);
   FormSogim* editor = editorOn(7);
