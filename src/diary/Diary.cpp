@@ -153,8 +153,10 @@ DiaryFileLabels GetDiaryFileLabels(const QString& mainPath, const QString& tikNu
   if (!lakoh.isEmpty() && lakoh != u"000000"_s)
     labels.lakoh = FindPersonName(mainPath, u"LAKOH"_s, u"PrimaryKey"_s, lakoh).value_or(QString());
   const QString adv = tik.text(u"AodNum"_s);
-  if (!adv.isEmpty() && adv != u"000000"_s)
+  if (!adv.isEmpty() && adv != u"000000"_s) {
+    labels.advNum = adv;
     labels.adv = FindPersonName(mainPath, u"ADVOCATE"_s, u"PrimaryKey"_s, adv).value_or(QString());
+  }
   labels.zoci = firstPartyName(mainPath, u"ZOCIM"_s, tikNum);
   labels.hiav = firstPartyName(mainPath, u"HIAVIM"_s, tikNum);
   return labels;

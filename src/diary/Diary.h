@@ -53,6 +53,7 @@ std::optional<DiaryEntry> LoadDiaryEntry(const QString& mainPath, int num);
 struct DiaryFileLabels {
   bool found = false;
   QString lakoh, adv, zoci, hiav;
+  QString advNum;  // the file's lawyer, empty when it has none
 };
 DiaryFileLabels GetDiaryFileLabels(const QString& mainPath, const QString& tikNum);
 

@@ -284,6 +284,8 @@ QString PersonEntryForm::heldNumber() const {
 
 void PersonEntryForm::openToAdd(const QString& number) {
   ClearFields();
+  // The index button a lookup's add turned off is back for any other opening.
+  personIndexAction_->setEnabled(true);
   MyMaskEdBox[0]->setBoxText(number);
   mode_ = u"Add"_s;
   LabelStatus->setText(u"חדש"_s);

@@ -231,6 +231,10 @@ void FormDiary::clearEntry() {
   aimda_->setCurrentText(c.login.AimdaNum2);
   tarBox_->setBoxText(c.login.WorkDate.toString(kDmy));
   remBox_->setBoxText(c.login.WorkDate.toString(kDmy));
+  // The times the window starts with: an entry without its own, or a new one, never keeps the
+  // times of the entry shown before.
+  time_->setTime(QTime(8, 0));
+  remTime_->setTime(QTime(8, 0));
 }
 
 void FormDiary::GetFields(int diaryNum) {
@@ -240,6 +244,7 @@ void FormDiary::GetFields(int diaryNum) {
     if (const auto e = LoadDiaryEntry(ctx().paths.MainMdbPath, diaryNum)) {
       showEntry(*e);
       advNum_ = e->advNum;
+      advFile_ = e->tikNum;
     }
   });
   entryNum_ = diaryNum;
@@ -330,6 +335,7 @@ void FormDiary::openForAdd(const QString& tikNum, const QTime& targetTime) {
   // Lawyers are numbered with six digits; the office's own lawyer comes from the user settings
   // by his licence, which has five.
   advNum_ = codeKey(c.office.CurAodNum.trimmed(), u"000000"_s);
+  advFile_ = tikNum.isEmpty() ? u"000000"_s : tikNum;
   tikBox_->setBoxText(tikNum.isEmpty() ? u"000000"_s : tikNum);
   if (!tikNum.isEmpty() && tikNum != u"000000"_s) GetTikLabels(tikNum);
   tarBox_->setBoxText(c.login.WorkDate.toString(kDmy));
@@ -364,6 +370,14 @@ void FormDiary::cmdOk() {
   e.tar = tar;
   e.time = QTime(time_->time().hour(), time_->time().minute());
   e.advNum = advNum_;
+  // An entry moved to another file than it was opened with is that file's lawyer's, as the
+  // window names him, not the lawyer of the file current before.
+  if (e.tikNum != advFile_ && e.tikNum != u"000000"_s &&
+      !runReported([&] {
+        const QString fileAdv = GetDiaryFileLabels(c.paths.MainMdbPath, e.tikNum).advNum;
+        if (!fileAdv.isEmpty()) e.advNum = fileAdv;
+      }))
+    return;
   e.memo = memo_->toPlainText();
   e.court = codeKey(courtBox_->boxText());
   e.judge = judge_->text();

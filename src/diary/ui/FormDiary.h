@@ -63,8 +63,9 @@ class FormDiary : public QWidget {
   int entryNum_ = 0;
   QString mode_;
   // The lawyer the entry is stored under: the entry's own on an update, the current lawyer when
-  // the window was opened for a new one.
+  // the window was opened for a new one; an entry saved for another file takes that file's.
   QString advNum_;
+  QString advFile_;  // the file the entry was opened with, whose lawyer advNum_ is
   // The entry the boxes show, as read (empty when none), and what was typed since.
   QVariantMap heldEntry_;
   TypedWork typed_;

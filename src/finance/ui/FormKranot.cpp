@@ -272,8 +272,12 @@ void FormKranot::GetFields(const Recordset& row) {
   ComboHeshov->setCurrentIndex(row.isNull(u"SHITATHISHOV"_s) ? 0 : row.value(u"SHITATHISHOV"_s).toInt());
   methodChosen();
   if (!row.isNull(u"AhozRibit"_s)) MaskEdBoxKranot(4)->setBoxText(row.text(u"AhozRibit"_s));
-  if (!row.isNull(u"JoinMonths"_s)) MaskEdBoxKranot(5)->setBoxText(row.text(u"JoinMonths"_s));
+  // The months and the bank table are the row's own: a row without them shows none, not those
+  // of the row shown before, which a save would write into it.
+  MaskEdBoxKranot(5)->setBoxText(row.isNull(u"JoinMonths"_s) ? QString() : row.text(u"JoinMonths"_s));
   SelectBankTable(ComboTvlatBank, row.isNull(u"TAVLARIB"_s) ? QString() : row.text(u"TAVLARIB"_s), 2);
+  if (row.text(u"TAVLARIB"_s).trimmed().isEmpty() && ComboTvlatBank->count() > 0)
+    ComboTvlatBank->setCurrentIndex(0);
   if (!row.isNull(u"REM"_s)) MyText(0)->setText(row.text(u"REM"_s));
 }
 
@@ -319,6 +323,12 @@ QList<ShownColumn> FormKranot::shownColumns() const {
 }
 
 void FormKranot::numberIsFree() { ClearFields(); }
+
+void FormKranot::openedForNew() {
+  MaskEdBoxKranot(5)->setBoxText(u"03"_s);
+  SelectBankTable(ComboTvlatBank, QString(), 2);
+  if (ComboTvlatBank->count() > 0) ComboTvlatBank->setCurrentIndex(0);
+}
 
 void FormKranot::prepareAnother() {
   proposeNextNumber();

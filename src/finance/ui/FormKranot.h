@@ -41,8 +41,8 @@ class FormKranot : public NumberedEntryForm {
   MaskEdBox* MaskEdBoxKranot(int index) const { return masks_.value(index); }
   QLineEdit* MyText(int index) const { return texts_.value(index); }
 
-  // Loads the current row of a recordset that carries the KRANOT columns; a Null column
-  // leaves its box as it is. The mode and the labels stay.
+  // Loads the current row of a recordset that carries the KRANOT columns, the boxes cleared
+  // first; a row without months or a bank table shows none. The mode and the labels stay.
   void GetFields(const Recordset& row) override;
   // Empties the sum and the remarks, puts the working date and a zero percent back and
   // selects the first method and kind; the number, the months and the bank table stay.
@@ -63,6 +63,7 @@ class FormKranot : public NumberedEntryForm {
   QList<QLineEdit*> dateBoxes() const override;
   bool entryHolds() override;
   void numberIsFree() override;
+  void openedForNew() override;
   void prepareAnother() override;
   void rowDeleted() override;
   bool eventFilter(QObject* watched, QEvent* event) override;

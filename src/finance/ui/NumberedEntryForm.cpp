@@ -51,6 +51,7 @@ void NumberedEntryForm::OpenForNew(QWidget* caller, const QString& sogTikText) {
   held_ = {};
   mode_.clear();
   ClearFields();
+  openedForNew();
   const bool proposed = proposeNextNumber();
   PvsForm = caller;
   show();

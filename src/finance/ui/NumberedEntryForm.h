@@ -77,6 +77,9 @@ class NumberedEntryForm : public QWidget {
   virtual bool entryHolds() { return true; }
   // A free number was left in the number box.
   virtual void numberIsFree() {}
+  // The window was opened for a new row, perhaps still showing a row of another file: the boxes
+  // ClearFields keeps for a series of rows go back to what the window starts with.
+  virtual void openedForNew() {}
   // The user asked to add another row after an addition.
   virtual void prepareAnother() = 0;
   // A confirmed deletion removed the row.

@@ -66,6 +66,8 @@ void FormMadadim::openToAdd(const QString& madadPath) {
   path_ = madadPath;
   row_ = {};
   for (int i : {0, 1}) MaskEdBoxMadad[i]->setEnabled(true);
+  // The dialog may still show an index it was updating.
+  LabelStatus->setText(u"חדש"_s);
 }
 
 void FormMadadim::openToUpdate(const QString& madadPath, const HeldRow& row, int editorTable) {

@@ -496,6 +496,10 @@ void FormSogim::addBankTable(const QString& sogName) {
   FormTavlatBank* dialog = formInstance<FormTavlatBank>();
   dialog->MaskEdBoxCode->setEnabled(true);
   dialog->MaskEdBoxCode->setBoxText(ProposeNextCode(codesOf(chosen(), DataSog[CurTableIndex]->recordset())));
+  // The dialog may still show a table it was updating: a new table takes neither its name nor
+  // its Execution Office code.
+  dialog->MyText[0]->clear();
+  dialog->MyText[1]->clear();
   dialog->LabelSogName->setText(sogName);
   dialog->setWindowTitle(u"הוספת קוד חדש"_s);
   placeDialog(dialog, 1000);
@@ -527,6 +531,7 @@ void FormSogim::addRatePeriod(const QString& sogName) {
   dialog->MyMaskEdBox[0]->setEnabled(true);
   dialog->MyMaskEdBox[1]->setEnabled(true);
   dialog->MyMaskEdBox[0]->setBoxText(u"00"_s);
+  dialog->LabelTavlaBank->clear();
   dialog->MyMaskEdBox[1]->setBoxText(today);
   dialog->MyMaskEdBox[2]->setBoxText(today);
   dialog->MyMaskEdBox[3]->setBoxText(u"0.00"_s);

@@ -436,6 +436,24 @@ TEST_F(ClientsWindowsTest, LawyerLookupOffersToAddAndHandsTheNameBack) {
             u"חדש"_s);
 }
 
+// The lawyer window opened by a lookup to add one number, and then taken from the main window for
+// a new lawyer while still open, lets the office type the number and open the index again.
+TEST_F(ClientsWindowsTest, TheLawyerWindowTakenFromTheMainWindowKeepsNothingOfALookupsAdd) {
+  FilesHost host;
+  host.show();
+  const PickTable advocates{mainDb(), u"ADVOCATE"_s};
+  const auto entry = [] { return static_cast<PickerForm*>(formInstance<FormAdv>()); };
+  answer_ = MsgYes;
+  host.box->setBoxText(u"000077"_s);
+  ASSERT_TRUE(SeekPersonOrAdd(host.box, advocates, u"PrimaryKey"_s, host.label, &host, entry));
+  QPointer<FormAdv> form = loadedForm<FormAdv>();
+  ASSERT_TRUE(form);
+  ASSERT_FALSE(form->ToolbarPerson->actions().value(0)->isEnabled());
+  ASSERT_EQ(FormAdv::OpenNewFromMain(nullptr, true), form.data());
+  EXPECT_TRUE(form->MyMaskEdBox[0]->isEnabled());
+  EXPECT_TRUE(form->ToolbarPerson->actions().value(0)->isEnabled());
+}
+
 TEST_F(ClientsWindowsTest, ClientChosenFromTheMainWindowLeadsToTheFilesReportAndStaysOpen) {
   mainSql(u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('02','פסק דין')"_s);
   mainSql(

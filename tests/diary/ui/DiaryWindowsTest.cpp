@@ -478,6 +478,63 @@ TEST_F(DiaryWindowsTest, ExecutionRemindersShowTheCurrentRowsWorkstationOnly) {
 }
 
 // An entry opened for a change as the office opens it, its remarks typed over.
+// The entry window reused while open, for another entry or for a new one, shows that entry's
+// times or the window's own (the reminder at 08:00), never the times of the entry shown before.
+TEST_F(DiaryWindowsTest, TheEntryWindowReusedKeepsNothingOfTheEntryBefore) {
+  mainSql(
+      u"INSERT INTO DIARY (NUM, TikNum, SOG, TAR, Time, REM_TAR, REM_TIME, Simon1, AIMDA) VALUES"
+      " (1, '000000', '00', '2024-03-15', '11:15', '2024-03-14', '14:30', '0', '01'),"
+      " (2, '000000', '00', '2024-03-20', NULL, '2024-03-19', NULL, '0', '01')"_s);
+  const auto remind = [&] { return loadedForm<FormDiary>()->findChild<QTimeEdit*>(u"DTPickerRemind"_s); };
+  OpenDiaryForUpdate(1, nullptr);
+  form_ = loadedForm<FormDiary>();
+  ASSERT_NE(form_, nullptr);
+  ASSERT_EQ(remind()->time(), QTime(14, 30));
+  ASSERT_EQ(child<QTimeEdit>(u"DTPickerTime"_s)->time(), QTime(11, 15));
+
+  OpenDiaryForUpdate(2, nullptr);
+  EXPECT_EQ(remind()->time(), QTime(8, 0));
+  EXPECT_EQ(child<QTimeEdit>(u"DTPickerTime"_s)->time(), QTime(8, 0));
+
+  OpenDiaryForUpdate(1, nullptr);
+  ASSERT_EQ(remind()->time(), QTime(14, 30));
+  OpenDiaryNew(nullptr);
+  EXPECT_EQ(remind()->time(), QTime(8, 0));
+  QTest::mouseClick(child<QPushButton>(u"CmdOk"_s), Qt::LeftButton);
+  EXPECT_EQ(OpenQuery(mainDb(), u"SELECT REM_TIME FROM DIARY WHERE NUM = 3"_s).text(u"REM_TIME"_s).left(5),
+            u"08:00"_s);
+}
+
+// A new entry for a file typed into the window is stored under that file's lawyer, the one the
+// window names, not under the lawyer of the file that was current before; an entry without a
+// file keeps the current lawyer.
+TEST_F(DiaryWindowsTest, AnEntryForAFileTypedTakesThatFilesLawyer) {
+  mainSql(u"INSERT INTO ADVOCATE (NUM, LNAME, FNAME) VALUES ('000007', 'גולן', 'אבי'), ('000008', 'ברק', 'דנה')"_s);
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, AodNum) VALUES ('000001', '02', '000007'), ('000002', '02', '000008')"_s);
+  context().office.CurAodNum = u"000007"_s;
+  const struct {
+    QString typed, shown, stored;
+  } cases[] = {{u"2"_s, u"ברק דנה"_s, u"000008"_s}, {u"0"_s, QString(), u"000007"_s}};
+  int num = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed.toStdString());
+    OpenDiaryNew(nullptr);
+    form_ = loadedForm<FormDiary>();
+    ASSERT_NE(form_, nullptr);
+    form_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_));
+    auto* tik = child<MaskEdBox>(u"MyMaskEdBox(2)"_s);
+    QTest::mouseClick(tik, Qt::LeftButton);
+    tik->selectAll();
+    QTest::keyClicks(tik, c.typed);
+    QTest::keyClick(tik, Qt::Key_Tab);
+    EXPECT_EQ(child<QLabel>(u"LabelAdv"_s)->text(), c.shown);
+    QTest::mouseClick(child<QPushButton>(u"CmdOk"_s), Qt::LeftButton);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(OpenQuery(mainDb(), u"SELECT AdvNum FROM DIARY WHERE NUM = ?"_s, {++num}).text(u"AdvNum"_s), c.stored);
+  }
+}
+
 class DiaryHeldEntryTest : public DiaryWindowsTest {
  protected:
   void SetUp() override {

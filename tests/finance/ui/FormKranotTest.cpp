@@ -364,6 +364,60 @@ TEST_F(FormKranotTest, LeavingTheNumberLoadsAStoredPrincipalAndAFreeNumberClears
   EXPECT_EQ(form->MyText(1)->text(), QString());
 }
 
+// The months and the bank table show the principal loaded, or the screen's own starting values:
+// a principal stored without them, loaded after another, or a new principal of another file,
+// never shows (and so never saves) the months and table of the principal shown before.
+TEST_F(FormKranotTest, APrincipalWithoutMonthsOrTableTakesNothingOfTheOneShownBefore) {
+  mainSql(
+      u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SOGKRN, TARKEREN, SCHOM, SHITATHISHOV, AhozRibit, JoinMonths, "
+      "TAVLARIB, REM) VALUES ('000001', '03', '01', '2020-01-31', 800, 2, 0, '12', '02', ''),"
+      " ('000001', '05', '01', '2021-03-01', 500, 3, 4, NULL, NULL, '')"_s);
+  QPointer<FormKranot> form = openNew();
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+  const auto leaveNumber = [&](const QString& number) {
+    QTest::mouseClick(form->MaskEdBoxKranot(0), Qt::LeftButton);
+    form->MaskEdBoxKranot(0)->selectAll();
+    QTest::keyClicks(form->MaskEdBoxKranot(0), number);
+    QTest::keyClick(form->MaskEdBoxKranot(0), Qt::Key_Tab);
+    settle();
+  };
+  const auto showFirst = [&] {
+    leaveNumber(u"03"_s);
+    ASSERT_EQ(form->mode(), u"Update"_s);
+    ASSERT_EQ(form->MaskEdBoxKranot(5)->displayText(), u"12"_s);
+    ASSERT_EQ(form->ComboTvlatBank->currentText(), u"02-הפועלים"_s);
+  };
+  showFirst();
+  if (HasFatalFailure()) return;
+
+  // The screen still open on file 000001's principal, a principal is added to file 000002.
+  context().file.CurTikNum = u"000002"_s;
+  form = openNew();
+  EXPECT_EQ(form->LabelTikNum->text(), u"000002"_s);
+  EXPECT_EQ(form->MaskEdBoxKranot(5)->displayText(), u"03"_s);
+  EXPECT_EQ(form->ComboTvlatBank->currentText(), u"01-לאומי"_s);
+
+  context().file.CurTikNum = u"000001"_s;
+  form = openNew();
+  showFirst();
+  if (HasFatalFailure()) return;
+  leaveNumber(u"05"_s);
+  ASSERT_EQ(form->mode(), u"Update"_s);
+  ASSERT_EQ(form->ComboHeshov->currentIndex(), 3);
+  EXPECT_EQ(form->MaskEdBoxKranot(5)->displayText().trimmed(), QString());
+  EXPECT_EQ(form->ComboTvlatBank->currentText(), u"01-לאומי"_s);
+  // Its sum corrected, the principal is saved only with months typed for it.
+  QTest::mouseClick(form->MyText(1), Qt::LeftButton);
+  form->MyText(1)->selectAll();
+  QTest::keyClicks(form->MyText(1), u"600"_s);
+  QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+  settle();
+  EXPECT_EQ(column(u"SELECT NUMINTIK, SCHOM, JoinMonths, TAVLARIB FROM KRANOT ORDER BY NUMINTIK"_s),
+            (QStringList{u"03|800|12|02"_s, u"05|500|<null>|<null>"_s}))
+      << lastPrompt().toStdString();
+}
+
 // A principal whose bank table was deleted keeps it: updating its sum does not move it to the
 // table that happens to be selected, and the next principal loaded shows its own table.
 TEST_F(FormKranotTest, APrincipalOfADeletedBankTableKeepsItsTable) {

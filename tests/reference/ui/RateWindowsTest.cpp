@@ -141,6 +141,26 @@ TEST_F(RateWindowsTest, APriceIndexIsAddedOnceAndUpdatedInPlace) {
             (QStringList{u"2024|07|100.5"_s, u"2024|08|102"_s}));
 }
 
+// The index dialog left open on an index and taken for a new one says it is new, its year and
+// month open for typing.
+TEST_F(RateWindowsTest, TheIndexDialogTakenForANewIndexKeepsNothingOfTheIndexBefore) {
+  Database::open(context().paths.MadadMdbPath)
+      .exec(u"INSERT INTO MADADIM (YEAR, MONTH, MADAD) VALUES ('2024', '07', 100.5)"_s);
+  FormSogim* editor = editorOn(6);
+  editor->ActionUpdate->trigger();
+  settle();
+  QPointer<FormMadadim> dialog = loadedForm<FormMadadim>();
+  ASSERT_TRUE(dialog && dialog->isVisible());
+  ASSERT_EQ(dialog->LabelStatus->text(), u"קיים"_s);
+  editor->ActionAdd->trigger();
+  settle();
+  ASSERT_EQ(loadedForm<FormMadadim>(), dialog.data());
+  EXPECT_EQ(dialog->LabelStatus->text(), u"חדש"_s);
+  EXPECT_TRUE(dialog->MaskEdBoxMadad[0]->isEnabled());
+  EXPECT_TRUE(dialog->MaskEdBoxMadad[1]->isEnabled());
+  EXPECT_EQ(dialog->MaskEdBoxMadad[1]->displayText(), u"08"_s);
+}
+
 // A dialog left open while the office opens another table's dialog from the editor still saves
 // into the row it shows: the editor's pressed button, row and table have moved on since.
 TEST_F(RateWindowsTest, AnOpenDialogSavesItsOwnRowWhateverTheEditorOpensMeanwhile) {
@@ -191,6 +211,46 @@ TEST_F(RateWindowsTest, AnOpenDialogSavesItsOwnRowWhateverTheEditorOpensMeanwhil
             (QStringList{u"01|פריים מעודכן|0127"_s, u"06|דולר|0130"_s}));
   EXPECT_EQ(column(u"SELECT YEAR, MONTH, MADAD FROM MADADIM"_s, context().paths.MadadMdbPath),
             QStringList{u"2024|07|101.75"_s});
+}
+
+// The bank-table and rate-period dialogs left open on a row and taken for a new one keep
+// nothing of that row: a new table is not stored under the name and Execution Office code of
+// the table shown before, nor does a new period name the table of the period before.
+TEST_F(RateWindowsTest, TheRateDialogsTakenForANewRowKeepNothingOfTheRowBefore) {
+  mainSql(u"INSERT INTO TAVLATBANK (CODE, NAME, CODEHOZLP) VALUES ('01', 'פריים', '0127')"_s);
+  mainSql(u"INSERT INTO TAVLATBANK_AHOZIM (TABLE_NUM, FROM_DT, TO_DT, AHOZ_RIBIT) VALUES"
+          " ('01', '2024-01-01', '2024-06-30', 5.25)"_s);
+  FormSogim* editor = editorOn(7);
+  ASSERT_EQ(gridText(editor, u"CODE"_s), u"01"_s);
+  editor->ActionUpdate->trigger();
+  settle();
+  QPointer<FormTavlatBank> table = loadedForm<FormTavlatBank>();
+  ASSERT_TRUE(table && table->isVisible());
+  ASSERT_EQ(table->MyText[1]->text(), u"0127"_s);
+  editor->ActionAdd->trigger();
+  settle();
+  ASSERT_EQ(loadedForm<FormTavlatBank>(), table.data());
+  EXPECT_EQ(table->MaskEdBoxCode->displayText(), u"02"_s);
+  EXPECT_EQ(table->MyText[0]->text(), QString());
+  EXPECT_EQ(table->MyText[1]->text(), QString());
+  table->MyText[0]->setText(u"ליבור"_s);
+  table->CmdOkClick();
+  settle();
+  EXPECT_EQ(column(u"SELECT CODE, NAME, ifnull(CODEHOZLP, '') FROM TAVLATBANK ORDER BY CODE"_s),
+            (QStringList{u"01|פריים|0127"_s, u"02|ליבור|"_s}));
+
+  editor->ComboTablesClick(8);
+  settle();
+  editor->ActionUpdate->trigger();
+  settle();
+  QPointer<FormAhozRebit> period = loadedForm<FormAhozRebit>();
+  ASSERT_TRUE(period && period->isVisible());
+  ASSERT_EQ(period->LabelTavlaBank->text(), u"פריים"_s);
+  editor->ActionAdd->trigger();
+  settle();
+  ASSERT_EQ(loadedForm<FormAhozRebit>(), period.data());
+  EXPECT_EQ(period->MyMaskEdBox[0]->displayText(), u"00"_s);
+  EXPECT_EQ(period->LabelTavlaBank->text(), QString());
 }
 
 TEST_F(RateWindowsTest, BankTablesAndTheirPeriods) {

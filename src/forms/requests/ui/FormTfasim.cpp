@@ -265,16 +265,19 @@ void FormTfasim::OpenFor(QWidget* opener, const QString& tikNum) {
   MaskEdBoxTik->setFocus();
   if (!tikNum.isEmpty()) MaskEdBoxTik->setBoxText(tikNum);
   SelectAllText(MaskEdBoxTik);
-  // The file the box opens with is shown at once: its debtors and its state, as after leaving
-  // the box.
-  const QString box = digits(MaskEdBoxTik->boxText(), 6);
-  if (leadingValue(box) > 0) showTik(box);
   // The file's main debtor, or its first one where 01 was deleted: a form chosen at once is
   // of a debtor the file has.
+  const QString box = digits(MaskEdBoxTik->boxText(), 6);
   QString hiav = u"01"_s;
   if (leadingValue(box) > 0) runReported([&] { hiav = FirstHiavNum(box); });
   MaskEdBoxHiav->setBoxText(hiav);
   HiavNum = hiav;
+  // The file the box opens with is shown at once: its debtors and its state, as after leaving
+  // the box, and the state of the debtor the box now names. A file without an execution file
+  // shows no state, not the state of the file shown before.
+  LabelStatusTik->clear();
+  LabelStatusHaiav->clear();
+  if (leadingValue(box) > 0) showTik(box);
 }
 
 bool FormTfasim::eventFilter(QObject* watched, QEvent* event) {

@@ -345,6 +345,41 @@ TEST_F(RequestFormsTest, AFormChosenAtOnceIsRefusedForADebtorTheFileHasNot) {
   EXPECT_EQ(loadedForm<FormTofisZoci2>(), nullptr);
 }
 
+// The chooser opened again on another file shows that file's state and the state of the debtor
+// its box names (the first), never the state shown for the file or debtor before.
+TEST_F(RequestFormsTest, TheChooserOpenedOnAnotherFileShowsNothingOfTheFileBefore) {
+  kontSql(u"INSERT INTO TABLES1 (TABLE_NUM, KOD_NUM_1, TEUR) VALUES ('0002','0000','לא ידוע'),"
+          " ('0002','0003','פעיל'), ('0002','0005','סגור')"_s);
+  kontSql(u"INSERT INTO TIK (NUM, Status) VALUES ('0112345671', 3), ('0254321670', 5)"_s);
+  kontSql(u"INSERT INTO HAIAV (NUM_TIK, NUM, PAIL) VALUES ('0112345671','01',1), ('0112345671','02',0),"
+          " ('0254321670','01',1), ('0254321670','02',0)"_s);
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM) VALUES ('000300','02','000045')"_s);
+  FormTfasim* c = chooser(u"000123"_s, u"01"_s);
+  c->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(c));
+  c->MaskEdBoxHiav->setFocus();
+  settle();
+  c->MaskEdBoxHiav->selectAll();
+  QTest::keyClicks(c->MaskEdBoxHiav, u"02"_s);
+  QTest::keyClick(c->MaskEdBoxHiav, Qt::Key_Tab);
+  settle();
+  ASSERT_EQ(c->LabelStatusTik->text(), u"פעיל"_s);
+  ASSERT_EQ(c->LabelStatusHaiav->text(), u"לא"_s);
+
+  // Opened again on a file whose first debtor is active.
+  c->OpenFor(nullptr, u"000200"_s);
+  settle();
+  EXPECT_EQ(c->MaskEdBoxHiav->boxText(), u"01"_s);
+  EXPECT_EQ(c->LabelStatusTik->text(), u"סגור"_s);
+  EXPECT_EQ(c->LabelStatusHaiav->text(), u"כן"_s);
+
+  // Opened again on a file with no execution file: no state to show.
+  c->OpenFor(nullptr, u"000300"_s);
+  settle();
+  EXPECT_EQ(c->LabelStatusTik->text(), QString());
+  EXPECT_EQ(c->LabelStatusHaiav->text(), QString());
+}
+
 TEST_F(RequestFormsTest, TheFileCardsFormsButtonOpensTheChooserOnItsFile) {
   ConnectFileCard();
   context().file.CurTikNum = u"000123"_s;
