@@ -1,5 +1,6 @@
 #include "filecard/TextSheet.h"
 
+#include <QHash>
 #include <algorithm>
 
 #include "core/data/DataAccess.h"
@@ -43,7 +44,7 @@ QString sumToWidth(const QVariant& value, int width) {
 }
 QString sumToWidth(double value, int width) { return sumToWidth(QVariant(value), width); }
 
-// The code table naming the kinds of a principal table's rows; none for a deed.
+// The code table naming the kinds of a principal table's rows; none for a deed (nor bills).
 QString kindTableOf(const QString& table) {
   if (table == u"KRANOT"_s) return u"SOGKEREN"_s;
   if (table == u"KRANOT_KATZOV"_s) return u"SOGKERENKATZOV"_s;
@@ -175,12 +176,22 @@ class Sheet {
     line(u"  מס\"ד  |  תאריך  |     קוד  |  תאור"_s + blanks(23) + u"|  סכום  |       |  שיטת חישוב  | "_s,
          SheetStyle::ColumnHeader);
     blank();
-    const QString kinds = kindTableOf(principal.table);
+    // Each kind is named as the card's principal list names it: from the kinds of the table's
+    // own code table, a general file's from those of its own file type.
+    QHash<QString, QString> kindNames;
+    if (!kindTableOf(principal.table).isEmpty()) {
+      const Recordset listed = CardPrincipalRows(path_, tikNum_, sogTik_);
+      const int number = listed.fieldIndex(u"NUMINTIK"_s), name = listed.fieldIndex(u"NAME"_s);
+      if (number >= 0 && name >= 0)
+        for (const QVariantList& r : listed.rows())
+          if (!kindNames.contains(r.at(number).toString()))
+            kindNames.insert(r.at(number).toString(), r.at(name).toString());
+    }
     // A bank file's column holds the bank's calculation kind, not a revaluation method.
     const bool methods = principal.table != u"KRANOT_TVEA"_s;
     for (const DebtRow& row : principal.rows)
       line(u"ו |"_s + row.numInTik + kCell + plain(row.date) + kCell + row.kind + kCell +
-               PadTextToWidth(kinds.isEmpty() ? QString() : code(kinds, row.kind), 20) + kCell +
+               PadTextToWidth(row.kind.isEmpty() ? QString() : kindNames.value(row.numInTik), 20) + kCell +
                sumToWidth(row.nominal / row.vat, 10) + kCell +
                PadTextToWidth(methods ? code(u"SOGHISHOV"_s, QString::number(row.method)) : QString(), 20),
            SheetStyle::TableRow);
