@@ -22,8 +22,8 @@ const struct {
   bool ordered;
 } kFileTables[] = {{u"ZOCIM"_s, true},       {u"HIAVIM"_s, true},        {u"CHECKS"_s, true},
                    {u"KRANOT"_s, true},      {u"KRANOT_KATZOV"_s, true}, {u"KRANOT_KLALI"_s, true},
-                   {u"KRANOT_TVEA"_s, true}, {u"MESHKNT"_s, false},      {u"PEOLOT"_s, true},
-                   {u"PSKDIN"_s, false}};
+                   {u"KRANOT_TVEA"_s, true}, {u"MESHKNT"_s, false},      {u"RCHV"_s, false},
+                   {u"MIKARKIN"_s, false},   {u"PEOLOT"_s, true},        {u"PSKDIN"_s, false}};
 
 QStringList columnsOf(const Database& db, const QString& table) {
   QStringList names;
@@ -42,6 +42,9 @@ void prepareTarget(const QString& mainPath, const QString& main2Path) {
   BuildTable(main2Path, kranotKlaliTable());
   BuildTable(main2Path, kranotTveaTable());
   BuildTable(main2Path, meshkntTable());
+  // A mortgage file's pledged vehicles and real estate go with its deed.
+  BuildTable(main2Path, rchvTable());
+  BuildTable(main2Path, mikarkinTable());
   for (const QString& name : {u"ZOCIM"_s, u"HIAVIM"_s, u"KRANOT"_s, u"PEOLOT"_s, u"PSKDIN"_s})
     BuildTable(main2Path, mainBaseTable(name));
   // The office's tables may hold more than the declarations: the bank set-up adds TIK_BANK to

@@ -5,8 +5,8 @@
 
 // The copy of one client with all of the client's internal files (their creditors, debtors,
 // bills and cheques, principal sums of every table a file type keeps them in, a mortgage
-// file's deed, actions and judgment) from the office database into the
-// second office database, which nothing else reads.
+// file's deed with its pledged vehicles and real estate, actions and judgment) from the office
+// database into the second office database, which nothing else reads.
 
 namespace gvia {
 

@@ -1,5 +1,6 @@
 #include "filecard/TextSheet.h"
 
+#include <QHash>
 #include <algorithm>
 
 #include "core/data/DataAccess.h"
@@ -43,7 +44,7 @@ QString sumToWidth(const QVariant& value, int width) {
 }
 QString sumToWidth(double value, int width) { return sumToWidth(QVariant(value), width); }
 
-// The code table naming the kinds of a principal table's rows; none for a deed.
+// The code table naming the kinds of a principal table's rows; none for a deed (nor bills).
 QString kindTableOf(const QString& table) {
   if (table == u"KRANOT"_s) return u"SOGKEREN"_s;
   if (table == u"KRANOT_KATZOV"_s) return u"SOGKERENKATZOV"_s;
@@ -76,21 +77,6 @@ class Sheet {
   Recordset tik() const { return OpenQuery(path_, u"SELECT * FROM TIKIM WHERE TikNum = ?"_s, {tikNum_}); }
   QString code(const QString& table, const QString& code) const {
     return code.isEmpty() ? QString() : SeekCodeName(path_, table, code);
-  }
-  // The name of a principal row's kind. Only the ordinary kinds have an index on CODE; the
-  // fixed-sum, bank and general kinds are read by their code, a general file's among the kinds
-  // of its own type (the same code names another kind in another type).
-  QString kindName(const QString& table, const QString& kind) const {
-    if (table.isEmpty() || kind.isEmpty()) return {};
-    if (table == u"SOGKEREN"_s) return code(table, kind);
-    const bool perType = table == u"SOGKEREN_KLALI"_s;
-    QVariantList params{kind};
-    if (perType) params << sogTik_;
-    const Recordset names = OpenQuery(path_,
-                                      u"SELECT NAME FROM %1 WHERE CODE = ?%2 ORDER BY rowid LIMIT 1"_s.arg(
-                                          table, perType ? u" AND SOG_TIK = ?"_s : QString()),
-                                      params);
-    return names.recordCount() > 0 ? names.text(u"NAME"_s) : QString();
   }
   // Action codes are those of the list the file's type uses.
   QString actionName(const QString& code) const {
@@ -190,13 +176,23 @@ class Sheet {
     line(u"  מס\"ד  |  תאריך  |     קוד  |  תאור"_s + blanks(23) + u"|  סכום  |       |  שיטת חישוב  | "_s,
          SheetStyle::ColumnHeader);
     blank();
-    const QString kinds = kindTableOf(principal.table);
+    // Each kind is named as the card's principal list names it: from the kinds of the table's
+    // own code table, a general file's from those of its own file type.
+    QHash<QString, QString> kindNames;
+    if (!kindTableOf(principal.table).isEmpty()) {
+      const Recordset listed = CardPrincipalRows(path_, tikNum_, sogTik_);
+      const int number = listed.fieldIndex(u"NUMINTIK"_s), name = listed.fieldIndex(u"NAME"_s);
+      if (number >= 0 && name >= 0)
+        for (const QVariantList& r : listed.rows())
+          if (!kindNames.contains(r.at(number).toString()))
+            kindNames.insert(r.at(number).toString(), r.at(name).toString());
+    }
     // A bank file's column holds the bank's calculation kind, not a revaluation method.
     const bool methods = principal.table != u"KRANOT_TVEA"_s;
     for (const DebtRow& row : principal.rows)
       line(u"ו |"_s + row.numInTik + kCell + plain(row.date) + kCell + row.kind + kCell +
-               PadTextToWidth(kindName(kinds, row.kind), 20) + kCell + sumToWidth(row.nominal / row.vat, 10) +
-               kCell +
+               PadTextToWidth(row.kind.isEmpty() ? QString() : kindNames.value(row.numInTik), 20) + kCell +
+               sumToWidth(row.nominal / row.vat, 10) + kCell +
                PadTextToWidth(methods ? code(u"SOGHISHOV"_s, QString::number(row.method)) : QString(), 20),
            SheetStyle::TableRow);
   }

@@ -183,11 +183,14 @@ DeleteFilesRun DeleteFilesNotOfLakoh(const QString& lakohNum, const RunProgress&
 }
 
 Recordset FilesOfLakoh(const QString& path, const QString& lakohNum) {
+  // Every file of the client, whatever its type: one whose type the office's list does not hold
+  // (a file brought in with type "00" or none) is listed without a type name.
   return Database::open(path).query(
       u"SELECT TIKIM.TikNum AS TikNum, TIKIM.Sog_Tik AS Sog_Tik, TIKIM.TikHozlp AS TikHozlp, "
-      "%1 AS TikHozlpShow, TIKIM.TARKAB AS TarKab, SOGTIK.NAME AS NAME, TIKIM.LAKOHNUM AS LAKOHNUM "
-      "FROM TIKIM, LAKOH, SOGTIK WHERE TIKIM.LAKOHNUM = LAKOH.NUM AND LAKOH.NUM = ? "
-      "AND TIKIM.Sog_Tik = SOGTIK.CODE ORDER BY TIKIM.TikNum"_s.arg(TikHozlpShowSql(u"TIKIM.TikHozlp"_s)),
+      "%1 AS TikHozlpShow, TIKIM.TARKAB AS TarKab, "
+      "(SELECT SOGTIK.NAME FROM SOGTIK WHERE SOGTIK.CODE = TIKIM.Sog_Tik ORDER BY SOGTIK.rowid LIMIT 1) AS NAME, "
+      "TIKIM.LAKOHNUM AS LAKOHNUM FROM TIKIM JOIN LAKOH ON TIKIM.LAKOHNUM = LAKOH.NUM WHERE LAKOH.NUM = ? "
+      "ORDER BY TIKIM.TikNum"_s.arg(TikHozlpShowSql(u"TIKIM.TikHozlp"_s)),
       {lakohNum});
 }
 

@@ -425,6 +425,29 @@ TEST_F(ClientsTest, CopyOfAClientsFilesIntoTheSecondDatabase) {
   EXPECT_EQ(count(u"LAKOH"_s), 2);
 }
 
+// A mortgage file keeps its pledged vehicles and real estate beside its deed: the copy takes
+// them along with it, in their own order, and leaves another file's behind.
+TEST_F(ClientsTest, CopyOfAMortgageFileTakesItsVehiclesAndRealEstate) {
+  lakoh(u"000001"_s, u"0"_s);
+  tik(u"000008"_s, u"000001"_s, u"08"_s);
+  tik(u"000009"_s, u"000002"_s, u"08"_s);
+  mainSql(u"INSERT INTO MESHKNT (TIKNUM, SHTAR_HOV, SHTAR_DT) VALUES ('000008', 300, '2020-01-01')"_s);
+  for (const QString& t : {u"000008"_s, u"000009"_s}) {
+    mainSql(u"INSERT INTO RCHV (TIKNUM, SIDURI, NUM, TYPE) VALUES (?, '02', '2222222', 'משאית')"_s, {t});
+    mainSql(u"INSERT INTO RCHV (TIKNUM, SIDURI, NUM, TYPE) VALUES (?, '01', '1111111', 'פרטי')"_s, {t});
+    mainSql(u"INSERT INTO MIKARKIN (TIKNUM, SIDURI, GUSH, HELKA, HELEK_1, HELEK_2)"
+            " VALUES (?, '01', '6543', '12', '1', '2')"_s,
+            {t});
+  }
+  const QString main2 = context().paths.Main2MdbPath;
+  ASSERT_EQ(CopyLakohFiles(mainDb(), main2, u"000001"_s).outcome, CopyOutcome::Copied);
+  EXPECT_EQ(OpenQuery(main2, u"SELECT TIKNUM, SIDURI, NUM, TYPE FROM RCHV ORDER BY SIDURI"_s).rows(),
+            QList<QVariantList>({{u"000008"_s, u"01"_s, u"1111111"_s, u"פרטי"_s},
+                                 {u"000008"_s, u"02"_s, u"2222222"_s, u"משאית"_s}}));
+  EXPECT_EQ(OpenQuery(main2, u"SELECT TIKNUM, GUSH, HELKA, HELEK_1, HELEK_2 FROM MIKARKIN"_s).rows(),
+            QList<QVariantList>({{u"000008"_s, u"6543"_s, u"12"_s, u"1"_s, u"2"_s}}));
+}
+
 // The bank set-up adds columns to the office's files and debtors that no declaration of those
 // tables names; the copy of a bank file takes them along instead of dropping them unseen.
 TEST_F(ClientsTest, CopyOfABankFileKeepsTheColumnsTheBankSetUpAdds) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "TestSupport.h"
 #include "filecard/TextSheet.h"
 #include "schema/builders/BankTables.h"
@@ -147,6 +149,30 @@ TEST_F(TextSheetTest, PrincipalAccountAndActionsRows) {
                             u"1000.00"_s + cell + u"ז"_s + cell);
   EXPECT_EQ(actions[5], u"ו |00001   |    05/01/2010   |    200  |    הוצאה"_s + sp(34) + cell + sp(8) +
                             u"250.00"_s + cell + u"ח"_s + cell + u"01"_s + cell);
+}
+
+// A general principal's kind is one of its own file type's kinds: two general types may give the
+// same code different names, and each file's sheet names the kind of its own type.
+TEST_F(TextSheetTest, AGeneralPrincipalIsNamedByTheKindsOfItsOwnType) {
+  mainSql(u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('10', 'שכירות'), ('11', 'הלוואות')"_s);
+  mainSql(u"INSERT INTO SOGKEREN_KLALI (SOG_TIK, CODE, NAME) VALUES ('10', '02', 'דמי שכירות'),"
+          " ('11', '02', 'יתרת הלוואה')"_s);
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000010', '10'), ('000011', '11'), ('000007', '07')"_s);
+  mainSql(u"INSERT INTO KRANOT_KLALI (TIKNUM, NUMINTIK, SOGHOV, SCHOM, TARKEREN, SHITATHISHOV) VALUES"
+          " ('000010', '01', '02', 500, '2010-01-01', 0), ('000011', '01', '02', 700, '2010-01-01', 0)"_s);
+  // A fixed-sum file's kinds are the fixed-sum list's.
+  mainSql(u"DELETE FROM SOGKERENKATZOV"_s);
+  mainSql(u"INSERT INTO SOGKERENKATZOV (CODE, NAME) VALUES ('02', 'פיצוי מוסכם')"_s);
+  mainSql(u"INSERT INTO KRANOT_KATZOV (TIKNUM, NUMINTIK, SOGKRN, SCHOM, KERENDATE, SHITAHISH) VALUES"
+          " ('000007', '01', '02', 900, '2010-01-01', 0)"_s);
+  const QString cell = u"  |  "_s;
+  for (const auto& [tik, type, name] :
+       {std::tuple{u"000010"_s, u"10"_s, u"דמי שכירות"_s}, std::tuple{u"000011"_s, u"11"_s, u"יתרת הלוואה"_s},
+        std::tuple{u"000007"_s, u"07"_s, u"פיצוי מוסכם"_s}}) {
+    const QStringList sums = texts(sheet(only(5), tik, type)).mid(4);
+    ASSERT_EQ(sums.size(), 4) << type.toStdString();
+    EXPECT_EQ(sums[3].section(cell, 3, 3).trimmed(), name) << sums[3].toStdString();
+  }
 }
 
 TEST_F(TextSheetTest, ABillsFileListsItsBillsAccountNumberFirstAndAFileWithoutRowsItsHeadersAlone) {

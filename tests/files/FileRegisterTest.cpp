@@ -437,10 +437,17 @@ TEST_F(FileRegisterTest, TheFilesOfAClientJoinTheirTypeName) {
   file(u"000002"_s, u"000005"_s);
   file(u"000001"_s, u"000005"_s);
   file(u"000003"_s, u"000006"_s);
+  // A file brought from the execution office without a type the office knows ("00", or none)
+  // is the client's all the same: it stands in the list, with no type name.
+  file(u"000004"_s, u"000005"_s, u"00"_s);
+  file(u"000007"_s, u"000005"_s, QString());
+  mainSql(u"UPDATE TIKIM SET Sog_Tik = NULL WHERE TikNum = '000007'"_s);
   Recordset files = FilesOfLakoh(mainDb(), u"000005"_s);
-  ASSERT_EQ(files.recordCount(), 2);
-  EXPECT_EQ(files.text(u"TikNum"_s), u"000001"_s);
-  EXPECT_EQ(files.text(u"NAME"_s), u"פסק דין"_s);
+  QStringList listed;
+  for (const QVariantList& row : files.rows())
+    listed << row.at(files.fieldIndex(u"TikNum"_s)).toString() + u'|' +
+                  row.at(files.fieldIndex(u"NAME"_s)).toString();
+  EXPECT_EQ(listed, (QStringList{u"000001|פסק דין"_s, u"000002|פסק דין"_s, u"000004|"_s, u"000007|"_s}));
 }
 
 }  // namespace

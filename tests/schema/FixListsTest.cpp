@@ -215,6 +215,35 @@ TEST_F(FixListsTest, AFileTypeWhoseFilesKeepTheirPrincipalInItsTableIsNeverMoved
   }
 }
 
+// An older type under 07 or 08 is a general type: its files' principal kinds are its own
+// (SOGKEREN_KLALI by file type). They move with it, so that its files still name their kinds and
+// take new principals of them; the kinds of another type stay where they are.
+TEST_F(FixListsTest, AnOlderFileTypeTakesItsPrincipalKindsToItsNewCode) {
+  const QString main = context().paths.MainMdbPath;
+  for (const QString& code : {u"07"_s, u"08"_s}) {
+    SCOPED_TRACE(code.toStdString());
+    const QString newCode = code == u"07"_s ? u"17"_s : u"18"_s;
+    exec(main, {u"DELETE FROM SOGTIK"_s, u"DELETE FROM TIKIM"_s, u"DELETE FROM KRANOT_KLALI"_s,
+                u"DELETE FROM SOGKEREN_KLALI"_s,
+                u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('01', 'שטרות'), ('%1', 'ישן'), ('10', 'אחר')"_s.arg(code),
+                u"INSERT INTO SOGKEREN_KLALI (SOG_TIK, CODE, NAME) VALUES ('%1', '01', 'קרן'), ('%1', '02', 'ריבית'),"
+                " ('10', '01', 'קרן של אחר')"_s.arg(code),
+                u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000001', '%1')"_s.arg(code),
+                u"INSERT INTO KRANOT_KLALI (TIKNUM, NUMINTIK, SOGHOV, SCHOM) VALUES ('000001', '01', '02', 50)"_s});
+    const SogTikResult result =
+        code == u"07"_s ? AddSogTik07(newCode) : AddSogTik08AndChngOldTo18(newCode);
+    ASSERT_EQ(result.outcome, SogTikResult::Moved);
+    EXPECT_EQ(rows(main, u"SELECT SOG_TIK, CODE, NAME FROM SOGKEREN_KLALI ORDER BY SOG_TIK, CODE"_s),
+              (QList<QVariantList>{{u"10"_s, u"01"_s, u"קרן של אחר"_s},
+                                   {newCode, u"01"_s, u"קרן"_s},
+                                   {newCode, u"02"_s, u"ריבית"_s}}));
+    // The file's principal still finds the name of its kind under the file's type.
+    EXPECT_EQ(rows(main, u"SELECT K.NAME FROM KRANOT_KLALI P JOIN TIKIM T ON T.TikNum = P.TIKNUM"
+                         " LEFT JOIN SOGKEREN_KLALI K ON K.SOG_TIK = T.Sog_Tik AND K.CODE = P.SOGHOV"_s),
+              (QList<QVariantList>{{u"ריבית"_s}}));
+  }
+}
+
 TEST_F(FixListsTest, KontFixesRepairOnceAndTheRefreshWaitsForItsSource) {
   const Paths& p = context().paths;
   const QString kont = p.KontMdbPath;

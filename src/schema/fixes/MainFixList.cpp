@@ -10,6 +10,7 @@
 #include "core/data/DataAccess.h"
 #include "core/data/DataCleanup.h"
 #include "core/data/RecordHelpers.h"
+#include "core/data/SchemaHelpers.h"
 #include "core/files/FileSystem.h"
 #include "schema/builders/KontTables.h"
 #include "schema/builders/LocalTables.h"
@@ -220,6 +221,10 @@ SogTikResult ClaimSogTikCode(const QString& code, const QString& name, const QSt
   db.exec(u"INSERT INTO SOGTIK (CODE, NAME) VALUES (?, ?)"_s, {newCode, oldName});
   db.exec(u"UPDATE SOGTIK SET NAME = ? WHERE rowid = ?"_s, {name, holder.value(0)});
   db.exec(u"UPDATE SOGPEOLA SET SOG_TIK = ? WHERE SOG_TIK = ?"_s, {newCode, code});
+  // The older type is a general one: its files name their principal kinds from its own list,
+  // which goes with it.
+  if (TableExistsIn(db, u"SOGKEREN_KLALI"_s))
+    db.exec(u"UPDATE SOGKEREN_KLALI SET SOG_TIK = ? WHERE SOG_TIK = ?"_s, {newCode, code});
   db.exec(u"UPDATE TIKIM SET Sog_Tik = ? WHERE Sog_Tik = ?"_s, {newCode, code});
   tx.commit();
   return result;

@@ -38,12 +38,12 @@ struct SogTikResult {
 bool isSogTikCode(const QString& code);
 
 // Gives the file-type code to the named type. When another type holds the code, that type,
-// its action codes (SOGPEOLA) and its files (TIKIM) move to newCode, which must be two digits
-// (GviaError otherwise), in one transaction. A type whose files keep their principal in the
-// code's own table (DebtTableOf the code: KRANOT_KATZOV for 07, MESHKNT for 08) is the office's
-// own type of that kind, whatever the office named it: it is never moved (OwnType), for its
-// files' debt is read from that table only while they keep the code. With `dryRun` nothing is
-// written: the result says what the claim would do.
+// its action codes (SOGPEOLA), its principal kinds (SOGKEREN_KLALI) and its files (TIKIM) move
+// to newCode, which must be two digits (GviaError otherwise), in one transaction. A type whose
+// files keep their principal in the code's own table (DebtTableOf the code: KRANOT_KATZOV for
+// 07, MESHKNT for 08) is the office's own type of that kind, whatever the office named it: it is
+// never moved (OwnType), for its files' debt is read from that table only while they keep the
+// code. With `dryRun` nothing is written: the result says what the claim would do.
 SogTikResult ClaimSogTikCode(const QString& code, const QString& name, const QString& newCode,
                              const QString& alreadyThereMessage, bool dryRun = false);
 
