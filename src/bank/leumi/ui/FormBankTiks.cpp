@@ -203,12 +203,15 @@ void FormBankTiks::transferCurrent(const QString& title) {
   if (!rs.isNull(u"NUMTIK"_s) && !rs.isNull(u"TIKSIDORI"_s)) {
     const QString number = rs.text(u"NUMTIK"_s);
     const QString serial = rs.text(u"TIKSIDORI"_s);
+    // A file that could not be transferred is named with the reason, and no count follows it.
+    bool transferred = true;
     try {
       TransfareTik(number, serial);
     } catch (const GviaError& e) {
+      transferred = false;
       MsgRtl(e.description(), title, msg::Critical);
     }
-    MsgBox(u"הועברו %1 בהצלחה לפנימית!"_s.arg(TransferCount), msg::Information | msg::Rtl, title);
+    if (transferred) MsgBox(u"הועברו %1 בהצלחה לפנימית!"_s.arg(TransferCount), msg::Information | msg::Rtl, title);
   }
   reload();
   TimerTikPnemi->start();

@@ -192,6 +192,21 @@ TEST_F(FormBankTiksTest, TransfersAndShowsTheLinkOfTheCurrentBankFile) {
   EXPECT_EQ(query->LabelTikPnemi->text(), u"000125"_s);
 }
 
+// A bank file gone from the received files (taken out at another station) is not transferred:
+// the office is told why, and no count of files transferred follows.
+TEST_F(FormBankTiksTest, ACurrentBankFileThatFailsClaimsNoTransfer) {
+  open();
+  settle();
+  ASSERT_EQ(form_->DataTikim->recordsetAt(0).text(u"NUMTIK"_s), u"1111111"_s);
+  Database::open(context().paths.AdvBankMdbPath).exec(u"DELETE FROM BANK_11 WHERE NUMTIK = '1111111'"_s);
+  shown_.clear();
+  form_->Toolbar1_ButtonClick(u"Transfare"_s);
+  settle();
+  ASSERT_EQ(shown_.size(), 1u) << shown_.back().prompt.toStdString();
+  EXPECT_EQ(shown_.front().prompt, u"תיק הבנק 1111111/001 אינו בקבצים שנקלטו מהבנק."_s);
+  EXPECT_EQ(rows(mainDb(), u"SELECT count(*) FROM TIKIM"_s), QStringList{u"1"_s});
+}
+
 class FormSogTikBankTest : public FormTest<OfficeTest, FormSogTikBank> {
  protected:
   void SetUp() override {
