@@ -71,6 +71,24 @@ TEST_F(FormAdvBankRecvTest, TheBanksTextsAreShownAsWritten) {
   }
 }
 
+// A line of a kind the message file's layout does not have is not filed: the reception names it
+// instead of saying all went well. Blank lines and the DOS end-of-file mark are no records.
+TEST_F(FormAdvBankRecvTest, LinesOfAnUnknownKindAreNamedNotPassedOverInSilence) {
+  open();
+  const QString file = writeBankFile(path(u"in.txt"_s), {bankHeader(), BankLine("77").put(3, "1234567"),
+                                                          bankNewFile("1234567", "001"), BankLine("  "),
+                                                          BankLine("5").put(2, " "), bankTrailer()});
+  QFile append(file);
+  ASSERT_TRUE(append.open(QIODevice::Append));
+  append.write("\x1a");
+  append.close();
+  form_->LabelFile->setText(file);
+  form_->CmdGet->click();
+  EXPECT_EQ(shown_.back().prompt,
+            u"הקובץ נקלט, אך 2 שורות מסוג שאינו מוכר לא נקלטו:\nשורה 2 (סוג \"77\")\nשורה 5 (סוג \"5 \")"_s);
+  EXPECT_EQ(Database::open(context().paths.AdvBankMdbPath).scalar(u"SELECT count(*) FROM BANK_11"_s).toInt(), 1);
+}
+
 TEST_F(FormAdvBankRecvTest, ReceivesAFileAndMarksTheMessagesTheUserIsOn) {
   open();
   // Nothing received yet: the labels stay empty and the query button does nothing.
