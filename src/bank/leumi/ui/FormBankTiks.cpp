@@ -238,8 +238,10 @@ void FormBankTiks::transferAll() {
       refused << u"%1/%2: %3"_s.arg(number, serial, e.description());
     }
   }
-  QString text = u"הועברו %1 בהצלחה לפנימית!"_s.arg(TransferCount);
-  if (!refused.isEmpty()) text += u"\n\nלא הועברו:\n"_s + refused.join(u'\n');
+  QString text = refused.isEmpty()
+                     ? u"הועברו %1 בהצלחה לפנימית!"_s.arg(TransferCount)
+                     : u"הועברו %1 תיקים לפנימית, ולא כל התיקים הועברו.\n\nלא הועברו:\n"_s.arg(TransferCount) +
+                           refused.join(u'\n');
   MsgBox(text, (refused.isEmpty() ? msg::Information : msg::Exclamation) | msg::Rtl, u"העברת תיקים"_s);
   reload();
   TimerTikPnemi->start();

@@ -223,6 +223,18 @@ TEST_F(FormBankTiksTest, ACurrentBankFileThatFailsClaimsNoTransfer) {
   ASSERT_EQ(shown_.size(), 1u) << shown_.back().prompt.toStdString();
   EXPECT_EQ(shown_.front().prompt, u"תיק הבנק 1111111/001 אינו בקבצים שנקלטו מהבנק."_s);
   EXPECT_EQ(rows(mainDb(), u"SELECT count(*) FROM TIKIM"_s), QStringList{u"1"_s});
+
+  // All of them, another one gone meanwhile: the others go on, and the run is not told as a
+  // success.
+  ASSERT_EQ(form_->DataTikim->rowCount(), 2);
+  Database::open(context().paths.AdvBankMdbPath).exec(u"DELETE FROM BANK_11 WHERE NUMTIK = '2222222'"_s);
+  shown_.clear();
+  form_->Toolbar1_ButtonClick(u"AllTiks"_s);
+  settle();
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_.front().prompt, u"הועברו 1 תיקים לפנימית, ולא כל התיקים הועברו.\n\nלא הועברו:\n"
+                                   u"2222222/001: תיק הבנק 2222222/001 אינו בקבצים שנקלטו מהבנק."_s);
+  EXPECT_EQ(rows(mainDb(), u"SELECT count(*) FROM TIKIM"_s), QStringList{u"2"_s});
 }
 
 class FormSogTikBankTest : public FormTest<OfficeTest, FormSogTikBank> {
