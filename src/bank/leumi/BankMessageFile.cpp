@@ -258,20 +258,26 @@ BankReceptionResult ReceiveBankMessageFile(const QString& advBankPath, const QSt
     throw GviaError(err::General, u"הקובץ %1 כבר נקלט ב-%2 (בשם %3), ולא נקלט שוב."_s.arg(
                                       fileName, earlier.date(u"TAKEN_AT"_s).toString(u"dd/MM/yyyy"_s),
                                       earlier.text(u"FILE_NAME"_s)));
+  // A line of blanks (or the DOS end-of-file mark) is no record.
+  const auto blank = [](QByteArrayView line) {
+    return std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t' || c == '\x1a'; });
+  };
   for (int i = 0; i < lines.size(); ++i) {
     const QByteArrayView line = lines.at(i);
-    if (line.size() >= 2) {
-      const QString kind = QString::fromLatin1(line.first(2));
-      if (const BankRecordLayout* layout = bankMessageLayout(kind)) {
-        try {
-          reader.file(*layout, line);
-        } catch (const BankLineError&) {
-          throw;
-        } catch (const GviaError& e) {
-          throw BankLineError(i + 1, e.description());
-        }
-        ++result.stored;
+    const BankRecordLayout* layout =
+        line.size() >= 2 ? bankMessageLayout(QString::fromLatin1(line.first(2))) : nullptr;
+    if (layout) {
+      try {
+        reader.file(*layout, line);
+      } catch (const BankLineError&) {
+        throw;
+      } catch (const GviaError& e) {
+        throw BankLineError(i + 1, e.description());
       }
+      ++result.stored;
+    } else if (!blank(line)) {
+      const QString kind = QString::fromLatin1(line.first(std::min<qsizetype>(2, line.size())));
+      result.unknownKinds << u"שורה %1 (סוג \"%2\")"_s.arg(i + 1).arg(kind);
     }
     if (progress) progress(i + 1, result.lines);
   }

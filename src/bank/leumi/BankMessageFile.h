@@ -3,6 +3,7 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <optional>
@@ -81,6 +82,9 @@ struct BankReceptionState {
 struct BankReceptionResult {
   int lines = 0;   // lines of the file, empty ones included
   int stored = 0;  // lines filed (lines of other kinds and empty lines are skipped)
+  // The lines of a kind the file's layout does not have, each by its line number and kind: not
+  // filed, and named to the office.
+  QStringList unknownKinds;
 };
 
 // Reads the message file and files every line into the bank exchange database in one

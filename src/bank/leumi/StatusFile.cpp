@@ -277,6 +277,7 @@ StatusBuildResult BuildStatusFile(const QString& mainPath, const QString& advBan
     const FileRows* file = src.find(tikNum);
     if (!file || file->bank < 0) {
       ++result.withoutDetails;
+      result.withoutDetailsFiles << tikNum;
       continue;
     }
     const std::size_t before = records.size();

@@ -709,8 +709,8 @@ QList<DumpResult> BuildFromDumps(const QStringList& paths, const std::function<v
   QList<DumpResult> results;
   if (paths.isEmpty()) return results;
   FileLock building(dumpBuildLockPath());
+  // A run refused whole names no dump of its own: none was read.
   DumpResult refused;
-  refused.path = paths.first();
   try {
     if (!building.take(FileLock::Mode::Exclusive, 0))
       refused.message = u"תחנה אחרת מקימה כעת את התיקים מקבצי ההקמה. יש לנסות שוב כשתסיים."_s;

@@ -218,9 +218,9 @@ struct DumpResult {
 // is told the lines done after each step, with no lock held; fileProgress(i, count, path)
 // before each dump.
 // One build runs at a time, at any workstation: another that starts meanwhile is refused at
-// once (a single Failed result saying so). Each step checks in its own transaction that the
-// dump is not built and that its noted position is this build's; a dump another workstation
-// builds or built meanwhile stops the build there, saying so.
+// once (a single Failed result saying so, with no path). Each step checks in its own
+// transaction that the dump is not built and that its noted position is this build's; a dump
+// another workstation builds or built meanwhile stops the build there, saying so.
 QList<DumpResult> BuildFromDumps(const QStringList& paths, const std::function<void(int, int)>& lineProgress = {},
                                  const std::function<void(int, int, const QString&)>& fileProgress = {});
 

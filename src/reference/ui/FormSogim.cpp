@@ -670,10 +670,15 @@ void FormSogim::CmdUpAhozimClick() {
            u"עדכון אחוזי ריביות"_s, msg::Exclamation);
     return;
   }
-  QString done = u"עדכון אחוזי הריביות בטבלה התבצע בהצלחה. יש לבדוק בטבלת אחוזי ריביות את האחוזים שהתעדכנו."_s;
-  if (!result.keptTables.isEmpty())
-    done += u"\nטבלאות שלא עודכנו ואחוזיהן נשארו ללא שינוי: "_s + result.keptTables.join(u", "_s) + u"."_s;
-  MsgBox(done);
+  if (result.keptTables.isEmpty()) {
+    MsgBox(u"עדכון אחוזי הריביות בטבלה התבצע בהצלחה. יש לבדוק בטבלת אחוזי ריביות את האחוזים שהתעדכנו."_s);
+    return;
+  }
+  // Some tables kept their rates: the refresh is told as partial, with the tables it left.
+  MsgBox(u"אחוזי הריביות עודכנו רק בחלק מטבלאות הבנק. יש לבדוק בטבלת אחוזי ריביות את האחוזים שהתעדכנו.\n"
+         u"טבלאות שלא עודכנו ואחוזיהן נשארו ללא שינוי: "_s +
+             result.keptTables.join(u", "_s) + u"."_s,
+         msg::OkOnly | msg::Exclamation | msg::Rtl);
 }
 
 FormSogim* ShowCodeTablesEditor(QWidget* caller) {

@@ -379,7 +379,15 @@ void MainCommands::BuildBankTables_Click() {
     MsgBox(u"בקובץ קודי הפעולות של הבנק (BANK_SOGPEOLA) אין קודים לתיקי בנק (סוג תיק 77), ולכן קודי הפעולות "
            u"של תיקי הבנק לא שונו."_s,
            msg::Exclamation | msg::Rtl, u"בניית טבלאות הבנק"_s);
-  MsgBox(u"הבנייה הסתיימה בהצלחה !!"_s);
+  // What was left as it was is said again at the end, in place of a success.
+  QStringList left;
+  if (!built.missingRates.isEmpty()) left << u"טבלאות בנק שלא נבנו מחדש: "_s + built.missingRates.join(u", "_s);
+  if (built.codesCopied == 0) left << u"קודי הפעולות של תיקי הבנק לא שונו"_s;
+  if (left.isEmpty())
+    MsgBox(u"הבנייה הסתיימה בהצלחה !!"_s);
+  else
+    MsgBox(u"הבנייה הסתיימה, אך לא הושלמה:\n"_s + left.join(u'\n'), msg::Exclamation | msg::Rtl,
+           u"בניית טבלאות הבנק"_s);
 }
 
 void MainCommands::PutAdvBankToHiav01_Click() {

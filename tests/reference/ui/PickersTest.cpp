@@ -590,6 +590,22 @@ TEST_F(EditorTest, TheInterestButtonShowsWithTheBankTablesOnly) {
   EXPECT_TRUE(shown_[0].prompt.startsWith(u"עדכון אחוזי הריביות נכשל"_s));
 }
 
+// A bank table without an interest series keeps its rates: the refresh names it and does not
+// call itself a success.
+TEST_F(EditorTest, AnInterestRefreshThatKeptATableIsNoSuccess) {
+  mainSql(u"INSERT INTO TAVLATBANK (CODE, NAME, CODEHOZLP) VALUES ('01','א','0127'), ('02','ב','0999')"_s);
+  Database::open(context().paths.KontTvMdbPath)
+      .exec(u"INSERT INTO MADAD_RIBIT (TABLE_NUM, TBL_NUM, UNTIL_DT, RIBIT) VALUES ('0027', '0127', '1999-12-31', 4)"_s);
+  FormSogim* editor = open();
+  editor->ComboTablesClick(7);
+  editor->CmdUpAhozimClick();
+  ASSERT_EQ(shown_.size(), 2u);
+  EXPECT_EQ(shown_[0].prompt, u"אין טבלה כזאת! עם קוד הוצלפ : 0999"_s);
+  EXPECT_EQ(shown_[1].prompt,
+            u"אחוזי הריביות עודכנו רק בחלק מטבלאות הבנק. יש לבדוק בטבלת אחוזי ריביות את האחוזים שהתעדכנו."
+            u"\nטבלאות שלא עודכנו ואחוזיהן נשארו ללא שינוי: 02."_s);
+}
+
 TEST_F(EditorTest, UpdatingAGeneralPrincipalTypeKeepsItsCode) {
   codes(u"SOGTIK"_s, {{u"09"_s, u"כללי"_s}});
   mainSql(

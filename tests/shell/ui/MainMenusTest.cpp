@@ -561,6 +561,27 @@ TEST_F(MainWindowTest, ASecondClickWhileTheBackupPacksStartsNothingBesideIt) {
   qputenv("PATH", searchPath);
 }
 
+// A bank table whose interest series TAB.DAT lacks is not rebuilt: the set-up names it and ends
+// without calling itself a success.
+TEST_F(MainWindowTest, ABankSetUpThatLeftATableIsNoSuccess) {
+  test::makeDatabase(
+      context().paths.KontTvMdbPath,
+      {u"CREATE TABLE MADAD_RIBIT (TABLE_NUM TEXT, TBL_NUM TEXT, UNTIL_DT DATETIME, RIBIT DOUBLE)"_s,
+       u"INSERT INTO MADAD_RIBIT VALUES ('0027', '0127', '2001-12-31', 7)"_s});
+  Database::open(context().paths.MainMdbPath)
+      .exec(u"INSERT INTO INFORM (ADMIN_CODE) VALUES (?)"_s, {hashPassword(u"4321"_s)});
+  typedCode_ = u"4321"_s;
+  window_->menuAction(u"BuildBankTables"_s)->trigger();
+  QStringList told;
+  for (const MsgRequest& box : boxes_) told << box.prompt;
+  ASSERT_FALSE(told.isEmpty());
+  EXPECT_TRUE(told.contains(u"אין טבלה כזאת! טבלת הבנק \"חש'ק\" לא נבנתה מחדש ונשארה כפי שהייתה."_s))
+      << told.join(u" | "_s).toStdString();
+  EXPECT_FALSE(told.contains(u"הבנייה הסתיימה בהצלחה !!"_s)) << told.join(u" | "_s).toStdString();
+  EXPECT_TRUE(told.last().startsWith(u"הבנייה הסתיימה, אך לא הושלמה:\nטבלאות בנק שלא נבנו מחדש: חש'ק"_s))
+      << told.join(u" | "_s).toStdString();
+}
+
 // A new office before its first TAB.DAT has no KONT_TV.db: the bank set-up and the list of sent
 // garnishments say in Hebrew where the Execution Office's tables are taken in, and the set-up
 // changes nothing (and asks no administrator code for nothing).

@@ -180,8 +180,9 @@ void FormAdvBankRecv::CmdGet_Click() {
   }
   ProgressBar1->setValue(0);
   ProgressBar1->setVisible(true);
+  BankReceptionResult result;
   try {
-    ReceiveBankMessageFile(advBank(), file, reception, [this](int done, int total) {
+    result = ReceiveBankMessageFile(advBank(), file, reception, [this](int done, int total) {
       ProgressBar1->setMaximum(total);
       ProgressBar1->setValue(done);
     });
@@ -193,7 +194,17 @@ void FormAdvBankRecv::CmdGet_Click() {
   }
   ProgressBar1->setVisible(false);
   GetInform();
-  MsgBox(u"הקובץ נקלט בהצלחה!"_s);
+  if (result.unknownKinds.isEmpty()) {
+    MsgBox(u"הקובץ נקלט בהצלחה!"_s);
+    return;
+  }
+  // Lines of a kind the layout does not have were not filed: named, so none is lost unseen.
+  constexpr int kNamed = 20;
+  const QStringList& unknown = result.unknownKinds;
+  QString told = u"הקובץ נקלט, אך %1 שורות מסוג שאינו מוכר לא נקלטו:\n"_s.arg(unknown.size()) +
+                 unknown.mid(0, kNamed).join(u'\n');
+  if (unknown.size() > kNamed) told += u"\nועוד %1 שורות."_s.arg(unknown.size() - kNamed);
+  MsgBox(told, msg::OkOnly | msg::Exclamation | msg::Rtl);
 }
 
 void FormAdvBankRecv::OpenBankTik() {

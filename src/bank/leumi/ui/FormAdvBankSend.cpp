@@ -173,10 +173,17 @@ void FormAdvBankSend::CmdMakeFile_Click() {
   ProgressBar1->hide();
   if (!ok) return;
   if (!warnings.isEmpty()) MsgBox(warnings, msg::OkOnly | msg::Exclamation | msg::Rtl, u"מדדים שגויים"_s);
-  QString done = u"בנית הקובץ הסתימה בהצלחה!"_s;
-  if (result.withoutDetails > 0)
-    done += u"\n%1 תיקים מסומנים ללא פרטי בנק לא נכללו בקובץ."_s.arg(result.withoutDetails);
-  MsgBox(done);
+  if (result.withoutDetails > 0) {
+    // Marked files the file could not carry are named: the build was not all the office asked.
+    constexpr int kNamed = 20;
+    const QStringList& left = result.withoutDetailsFiles;
+    QString told = u"הקובץ נבנה, אך %1 תיקים מסומנים ללא פרטי בנק לא נכללו בו:\n"_s.arg(result.withoutDetails) +
+                   left.mid(0, kNamed).join(u'\n');
+    if (left.size() > kNamed) told += u"\nועוד %1 תיקים."_s.arg(left.size() - kNamed);
+    MsgBox(told, msg::OkOnly | msg::Exclamation | msg::Rtl);
+  } else {
+    MsgBox(u"בנית הקובץ הסתימה בהצלחה!"_s);
+  }
   makeCurrent(0);
 }
 

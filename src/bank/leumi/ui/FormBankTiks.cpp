@@ -203,12 +203,15 @@ void FormBankTiks::transferCurrent(const QString& title) {
   if (!rs.isNull(u"NUMTIK"_s) && !rs.isNull(u"TIKSIDORI"_s)) {
     const QString number = rs.text(u"NUMTIK"_s);
     const QString serial = rs.text(u"TIKSIDORI"_s);
+    // A file that could not be transferred is named with the reason, and no count follows it.
+    bool transferred = true;
     try {
       TransfareTik(number, serial);
     } catch (const GviaError& e) {
+      transferred = false;
       MsgRtl(e.description(), title, msg::Critical);
     }
-    MsgBox(u"הועברו %1 בהצלחה לפנימית!"_s.arg(TransferCount), msg::Information | msg::Rtl, title);
+    if (transferred) MsgBox(u"הועברו %1 בהצלחה לפנימית!"_s.arg(TransferCount), msg::Information | msg::Rtl, title);
   }
   reload();
   TimerTikPnemi->start();
@@ -235,8 +238,10 @@ void FormBankTiks::transferAll() {
       refused << u"%1/%2: %3"_s.arg(number, serial, e.description());
     }
   }
-  QString text = u"הועברו %1 בהצלחה לפנימית!"_s.arg(TransferCount);
-  if (!refused.isEmpty()) text += u"\n\nלא הועברו:\n"_s + refused.join(u'\n');
+  QString text = refused.isEmpty()
+                     ? u"הועברו %1 בהצלחה לפנימית!"_s.arg(TransferCount)
+                     : u"הועברו %1 תיקים לפנימית, ולא כל התיקים הועברו.\n\nלא הועברו:\n"_s.arg(TransferCount) +
+                           refused.join(u'\n');
   MsgBox(text, (refused.isEmpty() ? msg::Information : msg::Exclamation) | msg::Rtl, u"העברת תיקים"_s);
   reload();
   TimerTikPnemi->start();

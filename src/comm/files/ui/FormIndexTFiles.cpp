@@ -263,6 +263,11 @@ void FormIndexTFiles::archiveMarked() {
   // The marked files of the list shown, all or none: a file of another group or one marked
   // by the work mode is never archived from here.
   if (!runReported([&] { count = ArchiveMarkedTikim(shownFiles()); })) return;
+  if (count == 0) {
+    MsgRtl(u"לא הועבר אף תיק לארכיב: אין ברשימה תיקים מסומנים."_s, u"העברה לארכיב"_s, msg::Exclamation);
+    runReported([this] { LoadTikim(); });
+    return;
+  }
   MsgRtl(QString::number(count) + u"  תיקים עברו לארכיב בהצלחה ."_s, u"העברה לארכיב"_s, msg::Information);
   runReported([this] { LoadTikim(); });
 }

@@ -195,7 +195,12 @@ void FormHakama::CmdBegin_Click() {
   if (!passedOver.isEmpty()) MsgBox(passedOver.join(u'\n'), msg::Exclamation, u"הקמה"_s);
   if (!results.isEmpty() && results.last().status != MailReadStatus::TakenIn &&
       results.last().status != MailReadStatus::AlreadyTakenIn) {
-    MsgBox(results.last().message, msg::Critical, u"קליטה"_s);
+    // The run stops at that dump: the dumps chosen after it were not read, and are named (a run
+    // refused whole, naming no dump, says so in its own words).
+    QString told = results.last().message;
+    const QStringList unread = chosen.mid(results.size());
+    if (!results.last().path.isEmpty() && !unread.isEmpty()) told += u"\nההקמה נעצרה, והקבצים הבאים לא נקלטו:\n"_s + unread.join(u'\n');
+    MsgBox(told, msg::Critical, u"קליטה"_s);
     return;
   }
   if (MsgBox(u"הקמת התיקים התבצעה בהצלחה.האם ברצונך לנעול אותה?"_s, msg::YesNo | msg::Question, u"הקמה"_s) == MsgYes) {

@@ -240,10 +240,12 @@ void FormMail::CmdPrepare_Click() {
   const bool ran = runReported([&] { result = PrepareMail(odNum_); });
   setEnabled(true);
   if (!ran) return;
+  // An archive set aside or not opened leaves the preparation partial: no success is claimed.
+  const bool partial = !result.damaged.isEmpty() || !result.failures.isEmpty();
   if (!result.damaged.isEmpty()) MsgBox(result.damaged.join(u'\n'), msg::Critical, u"קליטה"_s);
   if (!result.failures.isEmpty()) {
     MsgBox(u"הדואר לא נפתח כראוי:\n"_s + result.failures.join(u'\n'), msg::Critical, u"קליטה"_s);
-  } else if (result.archives > 0) {
+  } else if (result.archives > 0 && !partial) {
     MsgBox(u"פתיחת הקבצים הסתיימה בהצלחה!"_s);
   }
   if (!result.keptWaiting.isEmpty())
@@ -263,7 +265,12 @@ void FormMail::CmdPrepare_Click() {
   if (!waitingMail().isEmpty()) {
     CmdAuto->setEnabled(true);
     OrderMail();
-    MsgBox(u"הכנת הקבצים התבצעה בהצלחה,והם מוכנים לקליטה"_s, msg::Information, u"קליטה"_s);
+    if (partial)
+      MsgBox(u"לא כל הארכיונים נפתחו (מספר הארכיונים שנפתחו: %1). קבצי הדואר שבתיקיית הקליטה מוכנים לקליטה."_s.arg(
+                 result.archives),
+             msg::Exclamation, u"קליטה"_s);
+    else
+      MsgBox(u"הכנת הקבצים התבצעה בהצלחה,והם מוכנים לקליטה"_s, msg::Information, u"קליטה"_s);
   }
 }
 

@@ -71,6 +71,24 @@ TEST_F(FormAdvBankRecvTest, TheBanksTextsAreShownAsWritten) {
   }
 }
 
+// A line of a kind the message file's layout does not have is not filed: the reception names it
+// instead of saying all went well. Blank lines and the DOS end-of-file mark are no records.
+TEST_F(FormAdvBankRecvTest, LinesOfAnUnknownKindAreNamedNotPassedOverInSilence) {
+  open();
+  const QString file = writeBankFile(path(u"in.txt"_s), {bankHeader(), BankLine("77").put(3, "1234567"),
+                                                          bankNewFile("1234567", "001"), BankLine("  "),
+                                                          BankLine("5").put(2, " "), bankTrailer()});
+  QFile append(file);
+  ASSERT_TRUE(append.open(QIODevice::Append));
+  append.write("\x1a");
+  append.close();
+  form_->LabelFile->setText(file);
+  form_->CmdGet->click();
+  EXPECT_EQ(shown_.back().prompt,
+            u"הקובץ נקלט, אך 2 שורות מסוג שאינו מוכר לא נקלטו:\nשורה 2 (סוג \"77\")\nשורה 5 (סוג \"5 \")"_s);
+  EXPECT_EQ(Database::open(context().paths.AdvBankMdbPath).scalar(u"SELECT count(*) FROM BANK_11"_s).toInt(), 1);
+}
+
 TEST_F(FormAdvBankRecvTest, ReceivesAFileAndMarksTheMessagesTheUserIsOn) {
   open();
   // Nothing received yet: the labels stay empty and the query button does nothing.
@@ -190,6 +208,33 @@ TEST_F(FormBankTiksTest, TransfersAndShowsTheLinkOfTheCurrentBankFile) {
   ASSERT_NE(query, nullptr);
   EXPECT_EQ(query->LabelTikNum->text(), u"2222222"_s);
   EXPECT_EQ(query->LabelTikPnemi->text(), u"000125"_s);
+}
+
+// A bank file gone from the received files (taken out at another station) is not transferred:
+// the office is told why, and no count of files transferred follows.
+TEST_F(FormBankTiksTest, ACurrentBankFileThatFailsClaimsNoTransfer) {
+  open();
+  settle();
+  ASSERT_EQ(form_->DataTikim->recordsetAt(0).text(u"NUMTIK"_s), u"1111111"_s);
+  Database::open(context().paths.AdvBankMdbPath).exec(u"DELETE FROM BANK_11 WHERE NUMTIK = '1111111'"_s);
+  shown_.clear();
+  form_->Toolbar1_ButtonClick(u"Transfare"_s);
+  settle();
+  ASSERT_EQ(shown_.size(), 1u) << shown_.back().prompt.toStdString();
+  EXPECT_EQ(shown_.front().prompt, u"תיק הבנק 1111111/001 אינו בקבצים שנקלטו מהבנק."_s);
+  EXPECT_EQ(rows(mainDb(), u"SELECT count(*) FROM TIKIM"_s), QStringList{u"1"_s});
+
+  // All of them, another one gone meanwhile: the others go on, and the run is not told as a
+  // success.
+  ASSERT_EQ(form_->DataTikim->rowCount(), 2);
+  Database::open(context().paths.AdvBankMdbPath).exec(u"DELETE FROM BANK_11 WHERE NUMTIK = '2222222'"_s);
+  shown_.clear();
+  form_->Toolbar1_ButtonClick(u"AllTiks"_s);
+  settle();
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_.front().prompt, u"הועברו 1 תיקים לפנימית, ולא כל התיקים הועברו.\n\nלא הועברו:\n"
+                                   u"2222222/001: תיק הבנק 2222222/001 אינו בקבצים שנקלטו מהבנק."_s);
+  EXPECT_EQ(rows(mainDb(), u"SELECT count(*) FROM TIKIM"_s), QStringList{u"2"_s});
 }
 
 class FormSogTikBankTest : public FormTest<OfficeTest, FormSogTikBank> {

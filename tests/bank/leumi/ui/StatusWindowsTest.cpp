@@ -53,10 +53,11 @@ TEST_F(SendTest, F9MarksRowByRowAndTheBuildWritesOnlyMarkedFiles) {
   EXPECT_EQ(grid->currentIndex().row(), 5);
   EXPECT_EQ(CountMarkedBankFiles(mainDb()), 5);
 
-  // The second marked file has bank details; the others send nothing.
+  // The second marked file has bank details; the others send nothing, and are named.
   mainSql(u"INSERT INTO BANK_11 (TIKNUM, NUMTIK, TIKSIDORI, SNIF_CODE) VALUES ('000002','1234567','001','5')"_s);
   QTest::mouseClick(child<QPushButton>(u"CmdMakeFile"_s), Qt::LeftButton);
-  EXPECT_TRUE(shown_.back().prompt.startsWith(u"בנית הקובץ הסתימה בהצלחה!"_s)) << shown_.back().prompt.toStdString();
+  EXPECT_EQ(shown_.back().prompt,
+            u"הקובץ נבנה, אך 4 תיקים מסומנים ללא פרטי בנק לא נכללו בו:\n000001\n000003\n000004\n000005"_s);
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   const QList<QByteArray> lines = f.readAll().split('\n');

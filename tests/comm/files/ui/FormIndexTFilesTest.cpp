@@ -176,6 +176,13 @@ TEST_F(FormIndexTFilesTest, MarksGroupsAndTheArchiveActOnTheRowsShown) {
   EXPECT_EQ(value(u"SELECT group_concat(NUM) FROM (SELECT NUM FROM TIK WHERE SIMON = 'A' ORDER BY NUM)"_s),
             u"0112345138,0112345145,0300001140"_s);
   EXPECT_EQ(form_->rowCount(), 1);
+
+  // Again, with no file of the list marked: nothing moves, and no success is claimed.
+  shown_.clear();
+  form_->archiveMarked();
+  ASSERT_EQ(shown_.size(), 2u);
+  EXPECT_EQ(shown_[1].prompt, u"לא הועבר אף תיק לארכיב: אין ברשימה תיקים מסומנים."_s);
+  EXPECT_EQ(form_->rowCount(), 1);
 }
 
 TEST_F(FormIndexTFilesTest, AChoiceFromTheMainWindowShowsThePickerWithTheFile) {

@@ -278,6 +278,12 @@ TEST_F(FormMailTest, ARefusedFileAndADamagedArchiveLeaveNoNewMailToPrepare) {
   const QString damagedMessage =
       u"הארכיון 12345001.A07 פגום ולא נפתח (קוד יציאה 3). יש לבקש אותו שוב מלשכת ההוצאה לפועל."_s;
   EXPECT_TRUE(prompts().contains(damagedMessage)) << prompts().join(u" | "_s).toStdString();
+  // One archive of two was opened: no success is claimed for the preparation.
+  for (const QString& success : {u"פתיחת הקבצים הסתיימה בהצלחה!"_s, u"הכנת הקבצים התבצעה בהצלחה,והם מוכנים לקליטה"_s})
+    EXPECT_FALSE(prompts().contains(success)) << prompts().join(u" | "_s).toStdString();
+  EXPECT_TRUE(prompts().contains(
+      u"לא כל הארכיונים נפתחו (מספר הארכיונים שנפתחו: 1). קבצי הדואר שבתיקיית הקליטה מוכנים לקליטה."_s))
+      << prompts().join(u" | "_s).toStdString();
   QTest::mouseClick(child<QPushButton>(u"CmdAuto"_s), Qt::LeftButton);
   auto* refused = child<QListWidget>(u"ListRefused"_s);
   ASSERT_EQ(refused->count(), 2);
@@ -404,6 +410,30 @@ TEST_F(FormHakamaTest, ADumpBuiltBeforeIsPassedOverSayingSo) {
   EXPECT_TRUE(shown_[shown_.size() - 2].prompt.contains(u"כבר נקלט בהקמה"_s))
       << shown_[shown_.size() - 2].prompt.toStdString();
   EXPECT_EQ(Database::open(context().paths.KontMdbPath).scalar(u"SELECT count(*) FROM HODAOT"_s).toInt(), 1);
+}
+
+// A dump that cannot be built stops the run: the dumps chosen after it, left unread, are named.
+TEST_F(FormHakamaTest, AStoppedBuildNamesTheDumpsLeftUnread) {
+  kontSql(u"INSERT INTO INFORM (OD_NUM, NAME) VALUES ('12345', 'כהן')"_s);
+  const QString folder = context().paths.KontDirPath + u"/Hakama"_s;
+  QDir().mkpath(folder);
+  QByteArray cut = mailFile({mailLine(u"01"_s, u"1000"_s, {{u"NUM"_s, "0712345145"}})});
+  cut.chop(QByteArray("END 000003\r\n").size());
+  test::writeFile(folder + u"/COM12345.H07"_s, cut);
+  test::writeFile(folder + u"/COM12345.H08"_s, mailFile({mailLine(u"01"_s, u"1000"_s, {{u"NUM"_s, "0812345145"}})}));
+  test::writeFile(folder + u"/COM12345.H09"_s, mailFile({mailLine(u"01"_s, u"1000"_s, {{u"NUM"_s, "0912345145"}})}));
+  open();
+  QTest::mouseClick(child<QPushButton>(u"CmdInsertAll"_s), Qt::LeftButton);
+  ASSERT_EQ(child<QListWidget>(u"ListComFiles"_s)->count(), 3);
+  QTest::mouseClick(child<QPushButton>(u"CmdBegin"_s), Qt::LeftButton);
+  ASSERT_FALSE(shown_.empty());
+  const QString told = shown_.back().prompt;
+  EXPECT_TRUE(told.startsWith(u"הקובץ:"_s + folder + u"/COM12345.H07 לא תקין !(לא מופיע בו רשומת סיום)"_s))
+      << told.toStdString();
+  EXPECT_TRUE(told.contains(u"ההקמה נעצרה, והקבצים הבאים לא נקלטו:\n"_s + folder + u"/COM12345.H08\n"_s + folder +
+                            u"/COM12345.H09"_s))
+      << told.toStdString();
+  EXPECT_EQ(Database::open(context().paths.KontMdbPath).scalar(u"SELECT count(*) FROM TIK"_s).toInt(), 0);
 }
 
 }  // namespace
