@@ -32,6 +32,7 @@
 #include "TestSupport.h"
 #include "comm/card/ui/FormTQuery2.h"
 #include "comm/card/ui/TikCardAccountTab.h"
+#include "comm/card/ui/TikCardBakashaTab.h"
 #include "comm/card/ui/TikCardGeneralTab.h"
 #include "comm/card/ui/TikCardJudgmentTab.h"
 #include "comm/card/ui/TikCardNotesTabs.h"
@@ -392,6 +393,37 @@ TEST_F(FormTQuery2Test, TheRequestPageShowsTheProtocolOfARequestWithoutADecision
   page = read(form_->lastPage());
   EXPECT_TRUE(page.contains(u"הדיון התקיים"_s)) << page.toStdString();
   EXPECT_FALSE(page.contains(u"החלטה"_s));
+}
+
+// A request filed against two debtors of the file is listed once for each; its page and its
+// view show the lines of the debtor listed, each once, never the other debtor's lines as well.
+TEST_F(FormTQuery2Test, ARequestOfTwoDebtorsShowsEachDebtorsOwnLinesOnce) {
+  kont().exec(u"INSERT INTO BAKASHA (TIK_NUM, H_NUM, NUMERATOR, BAKASHA_DT, MEGISH_K, SIDURI, TAMTZIT)"
+              " SELECT TIK_NUM, '02', NUMERATOR, BAKASHA_DT, MEGISH_K, '001', 'עיקול אצל החייב השני'"
+              " FROM BAKASHA WHERE TIK_NUM = ? AND NUMERATOR = '77'"_s,
+              {kTik});
+  kont().exec(u"INSERT INTO BAKASHA (TIK_NUM, H_NUM, NUMERATOR, BAKASHA_DT, MEGISH_K, SIDURI, TAMTZIT)"
+              " SELECT TIK_NUM, H_NUM, NUMERATOR, BAKASHA_DT, MEGISH_K, '002', 'והמשך לחייב הראשון'"
+              " FROM BAKASHA WHERE TIK_NUM = ? AND NUMERATOR = '77' AND H_NUM = '01'"_s,
+              {kTik});
+  openCard(kTik, 7);
+  auto* grid = child<QTableView>(u"DBGridBakasha"_s);
+  ASSERT_EQ(grid->model()->rowCount(), 2);
+  for (int row = 0; row < 2; ++row) {
+    grid->setCurrentIndex(grid->model()->index(row, 0));
+    ASSERT_TRUE(test::waitForTimers(form_));
+    const QString debtor = form_->bakasha->model->recordsetAt(row).text(u"H_NUM"_s);
+    SCOPED_TRACE(debtor.toStdString());
+    const QString own = debtor == u"01"_s ? u"והמשך לחייב הראשון"_s : u"עיקול אצל החייב השני"_s;
+    const QString other = debtor == u"01"_s ? u"עיקול אצל החייב השני"_s : u"והמשך לחייב הראשון"_s;
+    const QString view = form_->RTB->toPlainText();
+    EXPECT_EQ(view.count(own), 1) << view.toStdString();
+    EXPECT_FALSE(view.contains(other)) << view.toStdString();
+    QTest::mouseClick(child<QPushButton>(u"CmdChooseBakasha"_s), Qt::LeftButton);
+    const QString page = read(form_->lastPage());
+    EXPECT_EQ(page.count(own), 1) << page.toStdString();
+    EXPECT_FALSE(page.contains(other)) << page.toStdString();
+  }
 }
 
 TEST_F(FormTQuery2Test, TheViewerPrintsThePageThenOpensItsFileAndNamesAMissingOne) {
