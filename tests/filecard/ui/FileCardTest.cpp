@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -1371,6 +1372,39 @@ TEST_F(FileCardTest, SumsTabListsThePrincipalRowsOrTheChequesWithTheirTotals) {
   card->Fill_Query(false);
   EXPECT_EQ(card->DataKranotKazov->rowCount(), 0);
   EXPECT_EQ(card->LabelSumCheck->text(), u"0.00"_s);
+}
+
+// Moving the card to another file leaves nothing of the file it showed: the principal's
+// calculation method and the lawyer-client story belong to the rows of the file shown, and a
+// file without such rows shows none. The story box only shows.
+TEST_F(FileCardTest, AnotherFileKeepsNothingOfTheMethodOrStoryShownBefore) {
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000004','03')"_s);
+  mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, HATAKH) VALUES ('01','510','התקבל מהלקוח','tl')"_s);
+  mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom, SIPOR) VALUES"
+          " ('000001','00002','510','2024-01-02',100,'הופקד אצל עורך הדין')"_s);
+  mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, SOGKRN, SHITATHISHOV) VALUES ('000001','01',1000,'01','1')"_s);
+  FormQuery2* card = open(u"000001"_s, u"03"_s);
+  ASSERT_NE(card, nullptr);
+  card->SSTabQuery->setCurrentIndex(9);
+  QTest::qWait(20);  // the story follows the grid's row a moment after it moves
+  ASSERT_EQ(card->TextSipor2->toPlainText(), u"הופקד אצל עורך הדין"_s);
+  ASSERT_EQ(card->LabelShitatHesh->text(), u"הלנת שכר - כלל (1)"_s);
+  // The story only shows: nothing typed there would be saved, so nothing can be typed.
+  QTest::mouseClick(card->TextSipor2->viewport(), Qt::LeftButton);
+  QTest::keyClicks(card->TextSipor2, u"abc"_s);
+  EXPECT_EQ(card->TextSipor2->toPlainText(), u"הופקד אצל עורך הדין"_s);
+
+  QTest::mouseClick(card->MaskEdBoxTik, Qt::LeftButton, {}, card->MaskEdBoxTik->rect().center());
+  QTest::keyClick(card->MaskEdBoxTik, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(QApplication::focusWidget(), u"000004"_s);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QTest::qWait(20);
+  ASSERT_EQ(card->LabelTik[0]->text(), u"000004"_s);
+  EXPECT_EQ(card->DataHeshbon_AL->rowCount(), 0);
+  EXPECT_EQ(card->TextSipor2->toPlainText(), QString());
+  EXPECT_EQ(card->DataKranot->rowCount(), 0);
+  EXPECT_EQ(card->LabelShitatHesh->text(), u"א"_s);
+  EXPECT_EQ(card->ComboHeshov->currentIndex(), -1);
 }
 
 TEST_F(FileCardTest, GeneralFilesListEachPrincipalOnceWithTheirOwnTypesKind) {
