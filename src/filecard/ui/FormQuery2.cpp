@@ -887,6 +887,18 @@ void FormQuery2::deleteFile() {
   close();
 }
 
+void FormQuery2::reloadShownFile() {
+  // A card that shows no file (it was not there at the last load) has nothing to load again.
+  if (shownTik_.isEmpty()) return;
+  CurrentFile& file = ctx().file;
+  const QString current = file.CurTikNum, currentSog = file.CurSogTik;
+  makeShownCurrent();
+  Fill_Query(false);
+  // The file another window made current stays the current one.
+  file.CurTikNum = current;
+  file.CurSogTik = currentSog;
+}
+
 bool FormQuery2::makeShownCurrent() {
   if (shownTik_.isEmpty()) return false;
   ctx().file.CurTikNum = shownTik_;
@@ -965,6 +977,9 @@ void ConnectFileCard() {
   fileLinks().showFileCard = show;
   partyWindows().showFileCard = show;
   fileLinks().reloadFileCard = [](QWidget* card) {
+    if (auto* form = qobject_cast<FormQuery2*>(card)) form->reloadShownFile();
+  };
+  fileLinks().moveFileCard = [](QWidget* card) {
     if (auto* form = qobject_cast<FormQuery2*>(card)) form->Fill_Query(false);
   };
 }

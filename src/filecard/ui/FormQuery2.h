@@ -69,6 +69,10 @@ class FormQuery2 : public QWidget {
   // The combined account as a printed page (FormDafhishPrint) on the device, or on the default
   // printer when none is given.
   void printCombinedAccount(QPagedPaintDevice* device = nullptr);
+  // Loads again the file the card shows (Fill_Query without revaluation), whatever file another
+  // window made current since; that file stays the current one. A card that shows no file is
+  // left as it is.
+  void reloadShownFile();
   // The diary entry window opened from the card has closed: the diary tab is reloaded.
   Q_INVOKABLE void diaryEntryClosed();
   // Writes the account tab as the HTML account statement and shows it in the viewer.

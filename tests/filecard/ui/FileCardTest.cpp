@@ -31,6 +31,7 @@
 #include "core/text/CodePage1255.h"
 #include "core/input/NumberText.h"
 #include "core/ui/FormInstance.h"
+#include "core/ui/IndexPageModel.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/RecordsetModel.h"
@@ -44,6 +45,7 @@
 #include "files/ui/FileLinks.h"
 #include "shell/BankSetup.h"
 #include "files/ui/FormFiles.h"
+#include "files/ui/FormIndexFiles.h"
 #include "finance/ui/FinanceWindows.h"
 #include "finance/ui/FormKranot.h"
 #include "finance/ui/FormKranotKatzov.h"
@@ -53,6 +55,8 @@
 #include "finance/ui/FormPskDin.h"
 #include "forms/documents/ui/FormAttachFiles.h"
 #include "forms/documents/ui/FormDoc.h"
+#include "forms/requests/ui/FormTfasim.h"
+#include "forms/requests/ui/RequestsRegistration.h"
 #include "parties/ui/PartyWindows.h"
 #include "core/ui/HtmlViewer.h"
 
@@ -1513,6 +1517,52 @@ TEST_F(FileCardTest, ATypedNumberBringsItsFileAfterAStepButtonOfTheFileWindow) {
   EXPECT_EQ(card->LabelTik[0]->text(), u"000002"_s);
   EXPECT_EQ(card->LabelTik[2]->text(), u"שטרות"_s);
   EXPECT_EQ(card->DataPeolot->rowCount(), 2);
+}
+
+// A window the card opened loads the card again when it closes: the file the card shows, never
+// another file that a window made current meanwhile (a number typed in the forms chooser).
+TEST_F(FileCardTest, AWindowClosedReloadsTheFileTheCardShows) {
+  RegisterRequestsWindows();
+  FormQuery2* card = open(u"000001"_s, u"03"_s);
+  ASSERT_NE(card, nullptr);
+  card->SSTabQuery->setCurrentIndex(3);
+  card->Toolbar1->findChild<QAction*>(u"Peolot"_s)->trigger();
+  FormPeolot* action = loadedForm<FormPeolot>();
+  ASSERT_NE(action, nullptr);
+  card->Toolbar1->findChild<QAction*>(u"Forms"_s)->trigger();
+  auto* chooser = qobject_cast<FormTfasim*>(loadedForm<FormTfasim>());
+  ASSERT_NE(chooser, nullptr);
+  chooser->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(chooser));
+  QTest::mouseClick(chooser->MaskEdBoxTik, Qt::LeftButton, {}, chooser->MaskEdBoxTik->rect().center());
+  QTest::keyClick(chooser->MaskEdBoxTik, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(QApplication::focusWidget(), u"000002"_s);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QApplication::processEvents();
+  ASSERT_EQ(context().file.CurTikNum, u"000002"_s);
+
+  action->close();
+  QApplication::processEvents();
+  EXPECT_EQ(card->LabelTik[0]->text(), u"000001"_s);
+  EXPECT_EQ(card->DataPeolot->rowCount(), 1);
+  EXPECT_EQ(context().file.CurTikNum, u"000002"_s) << "the chooser's file stays the current one";
+
+  // The file index opened from the card's number box (F2) moves the card to the file chosen there,
+  // on the tab it shows.
+  card->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(card));
+  card->MaskEdBoxTik->setFocus();
+  QTest::keyClick(card->MaskEdBoxTik, Qt::Key_F2);
+  auto* index = loadedForm<FormIndexFiles>();
+  ASSERT_NE(index, nullptr);
+  int row = -1;
+  for (int r = 0; r < index->DataIndex->rowCount(); ++r)
+    if (index->DataIndex->recordsetAt(r).text(u"TikNum"_s) == u"000003"_s) row = r;
+  ASSERT_GE(row, 0);
+  index->DBGridFiles->setCurrentIndex(index->DataIndex->index(row, 0));
+  index->Choose();
+  EXPECT_EQ(card->LabelTik[0]->text(), u"000003"_s);
+  EXPECT_EQ(card->SSTabQuery->currentIndex(), 3);
 }
 
 TEST_F(FileCardTest, DeletingAnsweredNoKeepsTheFileYesClosesTheCard) {
