@@ -962,6 +962,14 @@ bool FormQuery2::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonRelease && watched == LabelTik[7] && !CardTikHozlp.isEmpty() &&
       WindowRegistry::has(u"FormTQuery2"_s))
     WindowRegistry::open(u"FormTQuery2"_s, WindowRequest{this, {}, CardTikHozlp});
+  // A click on any caption of the general tab opens the file's execution-office card as well;
+  // a file without an execution-office number has none to open.
+  if (event->type() == QEvent::MouseButtonRelease && MyLabel.contains(qobject_cast<QLabel*>(watched)) && WindowRegistry::has(u"FormTQuery2"_s)) {
+    if (CardTikHozlp.isEmpty())
+      MsgBox(u"תיק לא נמצא"_s, msg::OkOnly, QString());
+    else
+      WindowRegistry::open(u"FormTQuery2"_s, WindowRequest{this, {}, CardTikHozlp});
+  }
   return QWidget::eventFilter(watched, event);
 }
 

@@ -36,6 +36,7 @@
 #include "core/ui/MsgBox.h"
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportPreview.h"
+#include "core/ui/WindowRegistry.h"
 #include "diary/ui/FormDiary.h"
 #include "filecard/ui/FormHalukaAuto.h"
 #include "filecard/ui/FileCardRemarks.h"
@@ -1563,6 +1564,31 @@ TEST_F(FileCardTest, AWindowClosedReloadsTheFileTheCardShows) {
   index->Choose();
   EXPECT_EQ(card->LabelTik[0]->text(), u"000003"_s);
   EXPECT_EQ(card->SSTabQuery->currentIndex(), 3);
+}
+
+// A click on a caption of the general tab opens the file's execution-office card; a file without
+// an execution-office number says it has none.
+TEST_F(FileCardTest, ACaptionClickOpensTheExecutionOfficeCardOfTheFile) {
+  QStringList opened;
+  WindowRegistry::add(u"FormTQuery2"_s, [&](const WindowRequest& r) -> QWidget* {
+    opened << r.text;
+    return nullptr;
+  });
+  FormQuery2* card = open(u"000001"_s, u"03"_s);
+  ASSERT_NE(card, nullptr);
+  QTest::mouseClick(card->MyLabel[0], Qt::LeftButton);
+  QTest::mouseClick(card->MyLabel[4], Qt::LeftButton);
+  EXPECT_EQ(opened, (QStringList{u"0112345678"_s, u"0112345678"_s}));
+  EXPECT_TRUE(shown_.empty());
+
+  context().file.CurTikNum = u"000002"_s;
+  context().file.CurSogTik = u"01"_s;
+  card->Fill_Query(false);
+  QTest::mouseClick(card->MyLabel[0], Qt::LeftButton);
+  EXPECT_EQ(opened.size(), 2);
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_[0].prompt, u"תיק לא נמצא"_s);
+  WindowRegistry::remove(u"FormTQuery2"_s);
 }
 
 TEST_F(FileCardTest, DeletingAnsweredNoKeepsTheFileYesClosesTheCard) {
