@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -211,6 +212,9 @@ FormQuery2::FormQuery2(QWidget* parent) : QWidget(parent) {
   SSTabQuery->addTab(buildSummaryTab(), u"דף חשבון משולב"_s);
   SSTabQuery->addTab(buildDocumentsTab(), u"קבצים"_s);
   SSTabQuery->installEventFilter(this);
+  // A click on a tab leaves the number box, as any click elsewhere on the card does: a number
+  // typed there is taken before another tab shows the file the card still holds.
+  SSTabQuery->tabBar()->setFocusPolicy(Qt::StrongFocus);
   connect(SSTabQuery, &QTabWidget::currentChanged, this, &FormQuery2::enableEditButtons);
   connect(SSTabQuery, &QTabWidget::currentChanged, this, [this](int tab) {
     if (tab == 10 && (shownTik_.isEmpty() || shownTik_ != LastDafHeshTik)) TotalDafHesh();
@@ -565,7 +569,10 @@ void FormQuery2::HalukaAuto() { printing_->HalukaAuto(); }
 
 void FormQuery2::PrintDafHeshPneme() { printing_->PrintDafHeshPneme(); }
 
-void FormQuery2::editButton(const QString& tag) { editing_->editButton(tag); }
+void FormQuery2::editButton(const QString& tag) {
+  if (!numberBoxSettled()) return;
+  editing_->editButton(tag);
+}
 
 void FormQuery2::openKranotKlali(bool adding) { editing_->openKranotKlali(adding); }
 
@@ -906,11 +913,21 @@ bool FormQuery2::makeShownCurrent() {
   return true;
 }
 
+bool FormQuery2::numberBoxSettled() {
+  const QString typed = digitsText(MaskEdBoxTik->boxText(), 6);
+  if (typed == u"000000"_s || typed == DocsTik) return true;
+  // The toolbars' buttons take no focus, so the box was never left: the number is taken now, and
+  // the command waits for the office to see the file the card moved to (or the refusal).
+  numberBoxLeft();
+  return false;
+}
+
 void FormQuery2::toolbarClicked(const QString& tag) {
   if (tag == u"End"_s) {
     close();
     return;
   }
+  if (!numberBoxSettled()) return;
   // A button acts on the file the card shows, whatever file another window made current since.
   makeShownCurrent();
   const QString tikNum = ctx().file.CurTikNum;

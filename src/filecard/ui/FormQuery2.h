@@ -231,6 +231,10 @@ class FormQuery2 : public QWidget {
   // The file's labels from its TIKIM row (`rs`, on that row).
   void GetTik(const QString& tikNum, const Recordset& rs);
   void numberBoxLeft();
+  // Whether the number box holds the file the card shows (or nothing). A number typed there and
+  // not yet taken (the box not left) is taken now, and false is returned: a command clicked then
+  // is not run on the file the box no longer names.
+  bool numberBoxSettled();
   void openFilePicker();
   void openLinkedFile();
   void deleteFile();

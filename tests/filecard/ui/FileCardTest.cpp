@@ -1591,6 +1591,48 @@ TEST_F(FileCardTest, ACaptionClickOpensTheExecutionOfficeCardOfTheFile) {
   WindowRegistry::remove(u"FormTQuery2"_s);
 }
 
+// A number typed into the number box is taken before the card shows another tab or runs a
+// command, whatever the office clicks next: a tab brings the typed file's rows, never the rows of
+// the file the card held with the typed number above them; a toolbar button (which takes no
+// focus) moves the card to the typed file and runs nothing on the file it held.
+TEST_F(FileCardTest, ANumberTypedAndNotLeftIsTakenBeforeATabOrACommand) {
+  mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, SIPOR) VALUES"
+          " ('000002','00001','100','2024-02-02','של התיק השני')"_s);
+  FormQuery2* card = open(u"000001"_s, u"03"_s);
+  card->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(card));
+  const auto type = [&](const QString& number) {
+    QTest::mouseClick(card->MaskEdBoxTik, Qt::LeftButton, {}, card->MaskEdBoxTik->rect().center());
+    QTest::keyClick(card->MaskEdBoxTik, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), number);
+  };
+  type(u"000002"_s);
+  QTabBar* bar = card->SSTabQuery->tabBar();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(3).center());
+  QApplication::processEvents();
+  EXPECT_EQ(card->LabelTik[0]->text(), u"000002"_s);
+  EXPECT_EQ(card->SSTabQuery->currentIndex(), 3);
+  EXPECT_EQ(card->TextSipor->toPlainText(), u"של התיק השני"_s);
+
+  type(u"000001"_s);
+  QToolBar* actions = card->ToolbarActions;
+  QTest::mouseClick(actions->widgetForAction(actions->findChild<QAction*>(u"Update"_s)), Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(loadedForm<FormPeolot>(), nullptr) << "no action of the file the box no longer named";
+  EXPECT_EQ(card->LabelTik[0]->text(), u"000001"_s);
+  EXPECT_EQ(card->SSTabQuery->currentIndex(), 0);
+
+  type(u"000002"_s);
+  card->Toolbar1->findChild<QAction*>(u"Peolot"_s)->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(loadedForm<FormPeolot>(), nullptr);
+  EXPECT_EQ(card->LabelTik[0]->text(), u"000002"_s);
+  // Seen the file it moved to, the office runs the command on it.
+  card->Toolbar1->findChild<QAction*>(u"Peolot"_s)->trigger();
+  ASSERT_NE(loadedForm<FormPeolot>(), nullptr);
+  EXPECT_EQ(loadedForm<FormPeolot>()->LabelTikNum->text(), u"000002"_s);
+}
+
 TEST_F(FileCardTest, DeletingAnsweredNoKeepsTheFileYesClosesTheCard) {
   FormQuery2* card = open(u"000001"_s, u"03"_s);
   answer_ = MsgNo;
