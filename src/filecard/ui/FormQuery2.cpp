@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -891,6 +892,8 @@ void FormQuery2::deleteFile() {
   const QString current = ctx().file.CurTikNum;
   LeaveDeletedFile(tik, this);
   if (current != tik) ctx().file.CurTikNum = current;
+  // A remark being written for the file deleted goes with it.
+  deletedTik_ = tik;
   close();
 }
 
@@ -951,6 +954,16 @@ void FormQuery2::toolbarClicked(const QString& tag) {
     diary->show();
     diary->raise();
   }
+}
+
+void FormQuery2::closeEvent(QCloseEvent* event) {
+  if (remarks_->hasTypedEdit() && remarks_->editFile() != deletedTik_ &&
+      MsgBox(u"בכרטיס יש הערה בכתיבה שלא נשמרה.\rלסגור את הכרטיס ולבטל את ההערה ?"_s,
+             msg::YesNo | msg::Question | msg::Rtl, u"הערה שלא נשמרה"_s) != MsgYes) {
+    event->ignore();
+    return;
+  }
+  QWidget::closeEvent(event);
 }
 
 void FormQuery2::keyPressEvent(QKeyEvent* event) {

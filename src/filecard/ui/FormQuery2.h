@@ -213,6 +213,8 @@ class FormQuery2 : public QWidget {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  // A remark being written is not let go unasked.
+  void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -220,6 +222,7 @@ class FormQuery2 : public QWidget {
   HeldRow heldTik_;          // the file's row as the last load read it (its delete goes only to that)
   QString shownTik_;         // the file the last load showed: what the card's buttons act on
   bool inDafHesh_ = false;   // the load is the combined summary's own
+  QString deletedTik_;       // the file this card deleted, as it closes
   QString shownSogTik_;
   // The card's file made the program's current file again, for a window the card opens: another
   // window may have moved the current file since the card loaded. False when no file is shown.

@@ -747,6 +747,45 @@ TEST_F(FileCardTest, ALoadOfTheCardKeepsTheRemarkBeingWritten) {
   EXPECT_EQ(card->DataRem->rowCount(), 0) << "the card shows the remarks of 000002";
 }
 
+// Closing the card while a remark is being written asks first: No keeps the card open with the
+// typed text, ready to save; Yes closes it and lets the text go. A remark opened and left as it
+// was closes without a question.
+TEST_F(FileCardTest, ClosingTheCardOverATypedRemarkAsksFirst) {
+  mainSql(u"INSERT INTO REMARKS (TIKNUM, REM_NUM, REM_TAR, REM) VALUES ('000001', 1, '2024-01-01', 'ראשונה')"_s);
+  QPointer<FormQuery2> card = open(u"000001"_s, u"03"_s);
+  card->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(card));
+  card->SSTabQuery->setCurrentIndex(8);
+  QTest::qWait(20);
+  QToolBar* bar = card->ToolbarRem;
+  QTest::mouseClick(bar->widgetForAction(bar->findChild<QAction*>(u"New"_s)), Qt::LeftButton);
+  QTest::mouseClick(card->TextRem->viewport(), Qt::LeftButton);
+  for (QChar ch : u"חדשה"_s) QTest::sendKeyEvent(QTest::Click, card->TextRem, Qt::Key_unknown, QString(ch), {});
+  shown_.clear();
+  answer_ = MsgNo;
+  QTest::keyClick(card, Qt::Key_Escape);
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_EQ(shown_.size(), 1u);
+  ASSERT_TRUE(card && card->isVisible());
+  EXPECT_EQ(card->TextRem->toPlainText(), u"חדשה"_s);
+  answer_ = MsgYes;
+  card->Toolbar1->findChild<QAction*>(u"End"_s)->trigger();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(shown_.size(), 2u);
+  EXPECT_TRUE(!card || !card->isVisible());
+  EXPECT_EQ(Database::open(mainDb()).scalar(u"SELECT COUNT(*) FROM REMARKS"_s).toInt(), 1);
+
+  card = open(u"000001"_s, u"03"_s);
+  card->SSTabQuery->setCurrentIndex(8);
+  QTest::qWait(20);
+  card->ToolbarRem->findChild<QAction*>(u"Update"_s)->trigger();
+  shown_.clear();
+  card->close();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(shown_.empty());
+  EXPECT_TRUE(!card || !card->isVisible());
+}
+
 // A remark deleted from the toolbar goes only as it was read: one another workstation changed
 // meanwhile is not deleted unseen; the office is told and the card shows it as it now stands.
 TEST_F(FileCardTest, ARemarkChangedElsewhereIsNotDeletedUnseen) {

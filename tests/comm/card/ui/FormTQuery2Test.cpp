@@ -944,6 +944,48 @@ TEST_F(FormTQuery2Test, MovingTheCardToAnotherFileEndsAReminderBeingUpdatedOnlyA
   EXPECT_EQ(reminds().at(1), before.at(1));
 }
 
+// Typed work on the card is not let go unasked: the file's free remark typed and not saved
+// holds the card on its file when it is moved to another (No), and closing the card over it or
+// over a reminder being updated asks first as well.
+TEST_F(FormTQuery2Test, TypedRemarksAreNotLetGoUnaskedByAMoveOrAClose) {
+  kont().exec(u"INSERT INTO REMARKS (TIK_NUM, REM) VALUES (?, 'להתקשר')"_s, {kTik});
+  openCard(kTik, 0);
+  TikCardGeneralTab* general = form_->general;
+  QTest::mouseClick(general->TextRemarks->viewport(), Qt::LeftButton);
+  QTest::keyClick(general->TextRemarks, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(general->TextRemarks, u"call back"_s);
+  shown_.clear();
+  answer_ = MsgNo;
+  WindowRegistry::open(u"FormTQuery2"_s, WindowRequest{nullptr, {}, kOther});
+  EXPECT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(form_->CurTikHozlp, kTik);
+  EXPECT_EQ(general->TextRemarks->toPlainText(), u"call back"_s);
+
+  shown_.clear();
+  form_->close();
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_TRUE(form_->isVisible());
+  EXPECT_EQ(general->TextRemarks->toPlainText(), u"call back"_s);
+  answer_ = MsgYes;
+  form_->close();
+  EXPECT_FALSE(form_->isVisible());
+  EXPECT_EQ(kont().scalar(u"SELECT REM FROM REMARKS"_s).toString(), u"להתקשר"_s);
+
+  // A reminder being updated.
+  kont().exec(u"INSERT INTO REMIND (TIK_NUM, TAR, TIME, REM, AIMDA_NUM) VALUES (?, ?, '09:30:00', 'להתקשר', '01')"_s,
+              {kTik, QDate(2014, 6, 2)});
+  openCard(kTik);
+  TikCardRemindTab* remind = form_->remind;
+  QTest::mouseClick(remind->CmdRemindUp, Qt::LeftButton);
+  remind->TextRemind->setFocus();
+  QTest::keyClicks(remind->TextRemind, u" now"_s);
+  shown_.clear();
+  answer_ = MsgNo;
+  form_->close();
+  EXPECT_EQ(shown_.size(), 1u);
+  EXPECT_TRUE(form_->isVisible());
+}
+
 // The file's free remark is saved only over the remark as the card read it: changed (or added)
 // meanwhile at another workstation, the first save writes nothing, the typed text stays and the
 // next save writes it over the remark now held; deleted there, the next save adds it again.
