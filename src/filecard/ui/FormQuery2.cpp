@@ -403,8 +403,11 @@ QWidget* FormQuery2::buildDiaryTab() {
   connect(DataDiary, &QAbstractItemModel::modelReset, this, [this] {
     if (DataDiary->rowCount() == 0) showDiaryRow();
   });
-  // A click or an arrow key moves the row first; the court follows once it has moved.
+  // A click or an arrow key moves the row first; the court follows once it has moved. Any other
+  // move of the row (Page Down, Ctrl+End ...) brings the court of the entry moved to as well.
   connect(DBGridDiary, &QTableView::clicked, TimerCourt, qOverload<>(&QTimer::start));
+  connect(DBGridDiary->selectionModel(), &QItemSelectionModel::currentRowChanged, TimerCourt,
+          qOverload<>(&QTimer::start));
   DBGridDiary->installEventFilter(this);
   return frame;
 }

@@ -154,6 +154,34 @@ TEST_F(FileCardTest, TheActionAndDiaryTextsFollowTheFirstRowOfEachLoad) {
   EXPECT_EQ(card->LabelJudge->text(), QString());
 }
 
+// The court shown is the court of the diary entry the list stands on, however the office moved
+// to it: a click, the arrows, or the keys that jump (Page Down, Ctrl+Home, Ctrl+End).
+TEST_F(FileCardTest, TheCourtFollowsTheDiaryEntryWhateverMovesTheList) {
+  mainSql(u"INSERT INTO SOGBITMISHPT (CODE, NAME) VALUES ('10','שלום'), ('20','מחוזי'), ('30','עליון')"_s);
+  mainSql(u"INSERT INTO DIARY (NUM, TikNum, TAR, SOGBITMISH) VALUES (1, '000001', '2024-03-01', '10'),"
+          " (2, '000001', '2024-03-02', '20'), (3, '000001', '2024-03-03', '30')"_s);
+  FormQuery2* card = open(u"000001"_s, u"03"_s);
+  card->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(card));
+  card->SSTabQuery->setCurrentIndex(7);
+  QTest::qWait(20);
+  ASSERT_EQ(card->LabelCourt->text(), u"שלום"_s);
+  card->DBGridDiary->setFocus();
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    QString court;
+  } moves[] = {{Qt::Key_PageDown, {}, u"עליון"_s},
+               {Qt::Key_Up, {}, u"מחוזי"_s},
+               {Qt::Key_Home, Qt::ControlModifier, u"שלום"_s},
+               {Qt::Key_End, Qt::ControlModifier, u"עליון"_s}};
+  for (const auto& m : moves) {
+    QTest::keyClick(card->DBGridDiary, m.key, m.modifiers);
+    QTest::qWait(20);
+    EXPECT_EQ(card->LabelCourt->text(), m.court) << "key " << m.key;
+  }
+}
+
 // The load reads in one transaction; it never stays open after it, or other workstations could
 // not write to the office.
 TEST_F(FileCardTest, ALoadLeavesNoTransactionOpen) {
