@@ -915,6 +915,30 @@ TEST_F(FileCardTest, DocumentsAreListedSearchedAndDeleted) {
   EXPECT_EQ(card->ListViewDocuments->topLevelItem(0)->text(1), u"scan"_s);
 }
 
+// A search of the documents belongs to the file it was made in: moved to another file, the card
+// starts the search afresh in that file's documents, never goes on with the first file's matches.
+TEST_F(FileCardTest, ADocumentSearchStartsAfreshOnAnotherFile) {
+  mainSql(
+      u"INSERT INTO DOCS (REC_NO, CARD, TIK, DOC_NUM, DOC_SOG, DOC_TEUR, FILE_NAME) VALUES"
+      " (1, 12, '000001', '0002', '1', 'מכתב התראה', 'letter.doc'),"
+      " (2, 12, '000001', '0000', '0', 'התראה סרוקה', 'scan.jpeg'),"
+      " (3, 0, '000002', '0003', '1', 'חשבון', 'letter.doc'),"
+      " (4, 0, '000002', '0004', '1', 'התראה לחייב', 'notice.doc')"_s);
+  FormQuery2* card = open(u"000001"_s, u"03"_s);
+  card->TextFind->setText(u"התראה"_s);
+  card->CmdFind->click();
+  ASSERT_EQ(card->CmdFind->text(), u"חפש הבא"_s);
+
+  context().file.CurTikNum = u"000002"_s;
+  context().file.CurSogTik = u"01"_s;
+  card->Fill_Query(false);
+  ASSERT_EQ(card->ListViewDocuments->topLevelItemCount(), 2);
+  EXPECT_EQ(card->CmdFind->text(), u"חפש"_s);
+  card->CmdFind->click();
+  ASSERT_NE(card->ListViewDocuments->currentItem(), nullptr);
+  EXPECT_EQ(card->ListViewDocuments->currentItem()->text(1), u"notice"_s);
+}
+
 // A document archived by another window the card opened (a form printed from its forms) is
 // listed when the card comes back to the front, and "חפש" finds one archived meanwhile; a mark
 // set on the list survives the reading.
