@@ -102,6 +102,12 @@ class FileCardTest : public test::OfficeTest {
     fileLinks().showFileCard(nullptr);
     return loadedForm<FormQuery2>();
   }
+  // Types a file number over a number box, then Tab to leave it when `leave`.
+  static void typeNumber(QLineEdit* box, const QString& text, bool leave = true) {
+    test::typeOver(box, text);
+    if (leave) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
+  }
   std::vector<MsgRequest> shown_;
   int answer_ = MsgOk;
 };
@@ -762,10 +768,7 @@ TEST_F(FileCardTest, ALoadOfTheCardKeepsTheRemarkBeingWritten) {
 
   button(u"New"_s);
   typeRemark(u"חדשה"_s);
-  QTest::mouseClick(card->MaskEdBoxTik, Qt::LeftButton, {}, card->MaskEdBoxTik->rect().center());
-  QTest::keyClick(card->MaskEdBoxTik, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClicks(QApplication::focusWidget(), u"000002"_s);
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  typeNumber(card->MaskEdBoxTik, u"000002"_s);
   QTest::qWait(20);
   ASSERT_EQ(card->LabelTik[0]->text(), u"000002"_s);
   card->SSTabQuery->setCurrentIndex(8);
@@ -1490,10 +1493,7 @@ TEST_F(FileCardTest, AnotherFileKeepsNothingOfTheMethodOrStoryShownBefore) {
   QTest::keyClicks(card->TextSipor2, u"abc"_s);
   EXPECT_EQ(card->TextSipor2->toPlainText(), u"הופקד אצל עורך הדין"_s);
 
-  QTest::mouseClick(card->MaskEdBoxTik, Qt::LeftButton, {}, card->MaskEdBoxTik->rect().center());
-  QTest::keyClick(card->MaskEdBoxTik, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClicks(QApplication::focusWidget(), u"000004"_s);
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  typeNumber(card->MaskEdBoxTik, u"000004"_s);
   QTest::qWait(20);
   ASSERT_EQ(card->LabelTik[0]->text(), u"000004"_s);
   EXPECT_EQ(card->DataHeshbon_AL->rowCount(), 0);
@@ -1600,11 +1600,7 @@ TEST_F(FileCardTest, ATypedNumberBringsItsFileAfterAStepButtonOfTheFileWindow) {
 
   card->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(card));
-  QTest::mouseClick(card->MaskEdBoxTik, Qt::LeftButton, {}, card->MaskEdBoxTik->rect().center());
-  QTest::keyClick(card->MaskEdBoxTik, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClicks(QApplication::focusWidget(), u"000002"_s);
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-  QApplication::processEvents();
+  typeNumber(card->MaskEdBoxTik, u"000002"_s);
   EXPECT_EQ(context().file.CurTikNum, u"000002"_s);
   EXPECT_EQ(card->LabelTik[0]->text(), u"000002"_s);
   EXPECT_EQ(card->LabelTik[2]->text(), u"שטרות"_s);
@@ -1626,11 +1622,7 @@ TEST_F(FileCardTest, AWindowClosedReloadsTheFileTheCardShows) {
   ASSERT_NE(chooser, nullptr);
   chooser->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(chooser));
-  QTest::mouseClick(chooser->MaskEdBoxTik, Qt::LeftButton, {}, chooser->MaskEdBoxTik->rect().center());
-  QTest::keyClick(chooser->MaskEdBoxTik, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClicks(QApplication::focusWidget(), u"000002"_s);
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-  QApplication::processEvents();
+  typeNumber(chooser->MaskEdBoxTik, u"000002"_s);
   ASSERT_EQ(context().file.CurTikNum, u"000002"_s);
 
   action->close();
@@ -1692,11 +1684,7 @@ TEST_F(FileCardTest, ANumberTypedAndNotLeftIsTakenBeforeATabOrACommand) {
   FormQuery2* card = open(u"000001"_s, u"03"_s);
   card->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(card));
-  const auto type = [&](const QString& number) {
-    QTest::mouseClick(card->MaskEdBoxTik, Qt::LeftButton, {}, card->MaskEdBoxTik->rect().center());
-    QTest::keyClick(card->MaskEdBoxTik, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(QApplication::focusWidget(), number);
-  };
+  const auto type = [&](const QString& number) { typeNumber(card->MaskEdBoxTik, number, false); };
   type(u"000002"_s);
   QTabBar* bar = card->SSTabQuery->tabBar();
   QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(3).center());
