@@ -68,6 +68,7 @@ GridEditorForm::GridEditorForm(const NumberedRows& rows, QList<ListColumn> colum
   TimerAction->setInterval(300);
   TimerGetFields = new QTimer(this);
   TimerGetFields->setInterval(1);
+  TimerGetFields->setSingleShot(true);
   connect(TimerAction, &QTimer::timeout, this,
           [this] { LabelAction->setVisible(!LabelAction->isVisible()); });
   connect(TimerGetFields, &QTimer::timeout, this, [this] {

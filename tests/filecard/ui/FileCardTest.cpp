@@ -183,7 +183,7 @@ TEST_F(FileCardTest, TheCourtFollowsTheDiaryEntryWhateverMovesTheList) {
                {Qt::Key_End, Qt::ControlModifier, u"עליון"_s}};
   for (const auto& m : moves) {
     QTest::keyClick(card->DBGridDiary, m.key, m.modifiers);
-    QTest::qWait(20);
+    ASSERT_TRUE(test::waitForTimers(card));
     EXPECT_EQ(card->LabelCourt->text(), m.court) << "key " << m.key;
   }
 }

@@ -337,14 +337,14 @@ TEST_F(FormKranotKlaliTest, TheDetailsFollowTheRowHoweverTheGridMoved) {
                {Qt::Key_PageDown, {}, u"03"_s}};
   for (const auto& m : moves) {
     QTest::keyClick(form->grid, m.key, m.modifiers);
-    QTest::qWait(20);
+    ASSERT_TRUE(test::waitForTimers(form));
     EXPECT_EQ(form->Text_Box(0)->text(), m.serial) << "key " << m.key;
   }
   form->CmdUp_Click();
   form->Text_Box(1)->setText(u"777"_s);
   QTest::qWait(20);
   form->CmdSave_Click();
-  QTest::qWait(20);
+  ASSERT_TRUE(test::waitForTimers(form));
   EXPECT_EQ(rows(u"NUMINTIK, SCHOM"_s), (QStringList{u"01|50"_s, u"02|9"_s, u"03|777"_s}));
   EXPECT_EQ(form->Text_Box(0)->text(), u"03"_s);
 }
