@@ -170,7 +170,7 @@ TEST_F(FileCardTest, TheCourtFollowsTheDiaryEntryWhateverMovesTheList) {
   card->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(card));
   card->SSTabQuery->setCurrentIndex(7);
-  QTest::qWait(20);
+  ASSERT_TRUE(test::waitForTimers(card));
   ASSERT_EQ(card->LabelCourt->text(), u"שלום"_s);
   card->DBGridDiary->setFocus();
   const struct {
@@ -1485,7 +1485,7 @@ TEST_F(FileCardTest, AnotherFileKeepsNothingOfTheMethodOrStoryShownBefore) {
   FormQuery2* card = open(u"000001"_s, u"03"_s);
   ASSERT_NE(card, nullptr);
   card->SSTabQuery->setCurrentIndex(9);
-  QTest::qWait(20);  // the story follows the grid's row a moment after it moves
+  ASSERT_TRUE(test::waitForTimers(card));  // the story follows the grid's row a moment after it moves
   ASSERT_EQ(card->TextSipor2->toPlainText(), u"הופקד אצל עורך הדין"_s);
   ASSERT_EQ(card->LabelShitatHesh->text(), u"הלנת שכר - כלל (1)"_s);
   // The story only shows: nothing typed there would be saved, so nothing can be typed.
@@ -1494,7 +1494,7 @@ TEST_F(FileCardTest, AnotherFileKeepsNothingOfTheMethodOrStoryShownBefore) {
   EXPECT_EQ(card->TextSipor2->toPlainText(), u"הופקד אצל עורך הדין"_s);
 
   typeNumber(card->MaskEdBoxTik, u"000004"_s);
-  QTest::qWait(20);
+  ASSERT_TRUE(test::waitForTimers(card));
   ASSERT_EQ(card->LabelTik[0]->text(), u"000004"_s);
   EXPECT_EQ(card->DataHeshbon_AL->rowCount(), 0);
   EXPECT_EQ(card->TextSipor2->toPlainText(), QString());
