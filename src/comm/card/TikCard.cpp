@@ -355,16 +355,21 @@ QString maamadText(const QVariant& maamad) {
 
 // ---- Requests.
 
-QList<RichLine> BakashaView(const QString& tikNum, const QString& numerator, const QString& bakashaDt,
-                            const QString& megishK) {
+Recordset BakashaLines(const QString& tikNum, const QString& numerator, const QString& hNum) {
+  return kont().query(
+      u"SELECT TAMTZIT FROM BAKASHA WHERE TIK_NUM = ? AND NUMERATOR = ? AND ifnull(H_NUM, '') = ?"
+      " ORDER BY SIDURI, rowid"_s,
+      {tikNum, numerator, hNum});
+}
+
+QList<RichLine> BakashaView(const QString& tikNum, const QString& numerator, const QString& hNum,
+                            const QString& bakashaDt, const QString& megishK) {
   QList<RichLine> out;
   const auto heading = [&](const QString& text) { out << RichLine{text, true, true, Qt::AlignHCenter}; };
   const auto body = [&](const QString& text) { out << RichLine{FixTikHozlpNumOrder(text), false, false}; };
   const auto empty = [&] { out << RichLine{{}, false, false, Qt::AlignRight, true}; };
   const Database db = kont();
-  const Recordset lines = db.query(
-      u"SELECT TAMTZIT FROM BAKASHA WHERE TIK_NUM = ? AND NUMERATOR = ? ORDER BY SIDURI, rowid"_s,
-      {tikNum, numerator});
+  const Recordset lines = BakashaLines(tikNum, numerator, hNum);
   if (lines.recordCount() > 0) {
     heading(u" בקשה - תאריך: "_s + bakashaDt + u"   מגיש - "_s + GetTeurFromTables1(u"0014"_s, code4(megishK)));
     empty();
@@ -402,9 +407,8 @@ QList<RichLine> BakashaView(const QString& tikNum, const QString& numerator, con
   return out;
 }
 
-QString BakashaSummary(const QString& tikNum, const QString& numerator) {
-  const Recordset lines = kont().query(
-      u"SELECT TAMTZIT FROM BAKASHA WHERE TIK_NUM = ? AND NUMERATOR = ? ORDER BY SIDURI, rowid"_s, {tikNum, numerator});
+QString BakashaSummary(const QString& tikNum, const QString& numerator, const QString& hNum) {
+  const Recordset lines = BakashaLines(tikNum, numerator, hNum);
   if (lines.recordCount() == 0) return {};
   QString text = u"      בהקשה     "_s;
   for (const QVariantList& r : lines.rows()) text += u' ' + r.at(0).toString();

@@ -130,12 +130,16 @@ struct RichLine {
   Qt::Alignment align = Qt::AlignRight;
   bool empty = false;  // an empty line
 };
-// The view of one request: its lines, its hearing protocol and the decision on it.
-QList<RichLine> BakashaView(const QString& tikNum, const QString& numerator, const QString& bakashaDt,
-                            const QString& megishK);
-// The summary of one request: "      בהקשה     " and, for each of its lines in line order, a
-// blank and the line's text; empty when the request has no line.
-QString BakashaSummary(const QString& tikNum, const QString& numerator);
+// The lines (TAMTZIT) of one request as the requests list shows it, one debtor's: a request
+// filed against several debtors of the file carries its lines once for each of them, and the
+// list shows it once for each.
+Recordset BakashaLines(const QString& tikNum, const QString& numerator, const QString& hNum);
+// The view of one request of one debtor: its lines, its hearing protocol and the decision on it.
+QList<RichLine> BakashaView(const QString& tikNum, const QString& numerator, const QString& hNum,
+                            const QString& bakashaDt, const QString& megishK);
+// The summary of one request of one debtor: "      בהקשה     " and, for each of its lines in
+// line order, a blank and the line's text; empty when the request has no line.
+QString BakashaSummary(const QString& tikNum, const QString& numerator, const QString& hNum);
 // Removes the repeated lines of one request, its decision and its protocol: of lines with the
 // same line number and the same text one stays. Returns the number of lines removed.
 int FixBakashaDoubles(const QString& tikNum, const QString& numerator, const QString& hNum);

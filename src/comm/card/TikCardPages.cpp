@@ -225,9 +225,7 @@ QStringList bakashaPage(const QString& tikNum, const QString& sogTik, const QStr
                                               : u"("_s + h.text(u"NUM"_s) + u") "_s + h.text(u"L_NAME"_s) + u' ' +
                                                     h.text(u"F_NAME"_s) + u" , ת.ז. "_s + h.text(u"ID"_s);
   b << P(u"הזוכה : "_s + mainZoci + u"      <נגד>        חייב "_s + debtor, u"center"_s, 3, true, true);
-  const Recordset lines = db.query(
-      u"SELECT TAMTZIT FROM BAKASHA WHERE TIK_NUM = ? AND NUMERATOR = ? ORDER BY SIDURI, rowid"_s,
-      {tikNum, r.numerator});
+  const Recordset lines = BakashaLines(tikNum, r.numerator, r.hNum);
   if (lines.recordCount() > 0) {
     b << P(u"בקשה"_s, u"center"_s, 3, true, true);
     b << P(u"מס' נומרטור: "_s + r.numerator + u"       -      "_s + u"תאריך הבקשה: "_s + r.bakashaDt +

@@ -123,7 +123,9 @@ std::optional<FoundTik> FindTik(const QString& tikNum) {
   FoundTik found;
   found.num = tikNum;
   const double debt = tik.text(u"SCHUM_HOV"_s).toDouble();
-  found.sumBox = debt > 0 ? u"0000000009.00"_s : QString::asprintf("%013.2f", debt);
+  // A file in credit (a negative balance) owes nothing, as one at 0 does: the box of digits has
+  // no place for a sign, and the balance without it would be asked of the debtor.
+  found.sumBox = debt > 0 ? u"0000000009.00"_s : u"0000000000.00"_s;
   const Recordset debtors =
       db.query(u"SELECT NUM, L_NAME, F_NAME FROM HAIAV WHERE NUM_TIK = ? ORDER BY NUM ASC"_s, {tikNum});
   for (const QVariantList& row : debtors.rows())

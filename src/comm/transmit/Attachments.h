@@ -56,7 +56,7 @@ double GetAlotGormim();
 
 struct FoundTik {
   QString num;                // ten digits
-  QString sumBox;             // "0000000009.00" for a file with a debt, else the debt
+  QString sumBox;             // "0000000009.00" for a file with a debt, else "0000000000.00"
   QStringList debtorLines;    // "01 - last first", by debtor number
 };
 // The execution file of the number, unless it is missing or marked.

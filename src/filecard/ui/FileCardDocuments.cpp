@@ -106,6 +106,13 @@ void FileCardDocuments::fill() {
   // The marks and the current row stay only for the same file's list.
   const bool same = owner.card == shown_.card && owner.tik == shown_.tik;
   shown_ = owner;
+  // So do a search under way and "mark all": another file's list starts without them.
+  if (!same) {
+    findMatches_.clear();
+    findNext_ = 0;
+    CmdFind->setText(u"חפש"_s);
+    CheckMarkAllFiles->setChecked(false);
+  }
   QStringList marked;
   for (int i = 0; same && i < ListViewDocuments->topLevelItemCount(); ++i) {
     const QTreeWidgetItem* item = ListViewDocuments->topLevelItem(i);

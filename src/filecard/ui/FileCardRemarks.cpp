@@ -106,6 +106,12 @@ void FileCardRemarks::load(const QString& MyTik) {
   TextRem->setPlainText(remarkText(DataRem, GridRow(DBGridRem)));
 }
 
+bool FileCardRemarks::hasTypedEdit() const {
+  if (RemMode == u"Add"_s) return !TextRem->toPlainText().trimmed().isEmpty();
+  if (RemMode == u"Update"_s) return typed_.typed(TextRem);
+  return false;
+}
+
 void FileCardRemarks::endEdit() {
   TextRem->setReadOnly(true);
   DBGridRem->setEnabled(true);

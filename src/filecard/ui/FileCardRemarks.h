@@ -28,6 +28,11 @@ class FileCardRemarks : public QGroupBox {
   // Binds the remarks of the file; the last one becomes current.
   void load(const QString& MyTik);
   void button(const QString& tag);
+  // A remark being written holds typed text: a new one any text, an update text other than the
+  // remark's. Empty when nothing is being written.
+  bool hasTypedEdit() const;
+  // The file of the remark being written (empty when none is).
+  QString editFile() const { return RemMode.isEmpty() ? QString() : remTik_; }
 
   RecordsetModel* DataRem;
   QTableView* DBGridRem;

@@ -260,6 +260,10 @@ void FileCardSums::loadSumsTab(bool IFSherokh) {
   for (RecordsetModel* model : {card_.DataKranot, card_.DataKranotTvea, card_.DataKranotKazov})
     if (model != own && (model->rowCount() > 0 || !model->recordset().fieldNames().isEmpty()))
       model->setRecordset({});
+  // The method shown is of the rows of this load: it starts as the window first shows it, and
+  // the first row's method, when it has one, replaces it.
+  card_.ComboHeshov->setCurrentIndex(-1);
+  card_.LabelShitatHesh->setText(u"א"_s);
   if (type >= 2 && type <= 6) {
     setRows(card_.DBGridIndex, card_.DataKranot, std::move(rows));
     card_.LabelSumKeren->setText(count == 0 ? u"0.00"_s : shekels(card_.Kranot.All.Nominal));
@@ -358,8 +362,10 @@ QWidget* FileCardSums::buildLawyerClientTab() {
   layout->addWidget(card_.DBGridHeshbon_AL);
   auto* story = new QHBoxLayout;
   story->addWidget(new QLabel(u"הערות:"_s, frame));
+  // It shows the action's story; nothing typed there would be saved.
   card_.TextSipor2 = new QPlainTextEdit(frame);
   card_.TextSipor2->setObjectName(u"TextSipor2"_s);
+  card_.TextSipor2->setReadOnly(true);
   story->addWidget(card_.TextSipor2);
   layout->addLayout(story);
   auto* totals = new QGridLayout;
@@ -389,6 +395,8 @@ QWidget* FileCardSums::buildLawyerClientTab() {
   });
   connect(card_.DBGridHeshbon_AL->selectionModel(), &QItemSelectionModel::currentRowChanged, card_.TimerSipor,
           qOverload<>(&QTimer::start));
+  // A load that brings no rows moves no row: the story of the file shown before goes with it.
+  connect(card_.DataHeshbon_AL, &QAbstractItemModel::modelReset, card_.TimerSipor, qOverload<>(&QTimer::start));
   return frame;
 }
 

@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -17,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -211,6 +213,9 @@ FormQuery2::FormQuery2(QWidget* parent) : QWidget(parent) {
   SSTabQuery->addTab(buildSummaryTab(), u"דף חשבון משולב"_s);
   SSTabQuery->addTab(buildDocumentsTab(), u"קבצים"_s);
   SSTabQuery->installEventFilter(this);
+  // A click on a tab leaves the number box, as any click elsewhere on the card does: a number
+  // typed there is taken before another tab shows the file the card still holds.
+  SSTabQuery->tabBar()->setFocusPolicy(Qt::StrongFocus);
   connect(SSTabQuery, &QTabWidget::currentChanged, this, &FormQuery2::enableEditButtons);
   connect(SSTabQuery, &QTabWidget::currentChanged, this, [this](int tab) {
     if (tab == 10 && (shownTik_.isEmpty() || shownTik_ != LastDafHeshTik)) TotalDafHesh();
@@ -398,8 +403,11 @@ QWidget* FormQuery2::buildDiaryTab() {
   connect(DataDiary, &QAbstractItemModel::modelReset, this, [this] {
     if (DataDiary->rowCount() == 0) showDiaryRow();
   });
-  // A click or an arrow key moves the row first; the court follows once it has moved.
+  // A click or an arrow key moves the row first; the court follows once it has moved. Any other
+  // move of the row (Page Down, Ctrl+End ...) brings the court of the entry moved to as well.
   connect(DBGridDiary, &QTableView::clicked, TimerCourt, qOverload<>(&QTimer::start));
+  connect(DBGridDiary->selectionModel(), &QItemSelectionModel::currentRowChanged, TimerCourt,
+          qOverload<>(&QTimer::start));
   DBGridDiary->installEventFilter(this);
   return frame;
 }
@@ -565,7 +573,10 @@ void FormQuery2::HalukaAuto() { printing_->HalukaAuto(); }
 
 void FormQuery2::PrintDafHeshPneme() { printing_->PrintDafHeshPneme(); }
 
-void FormQuery2::editButton(const QString& tag) { editing_->editButton(tag); }
+void FormQuery2::editButton(const QString& tag) {
+  if (!numberBoxSettled()) return;
+  editing_->editButton(tag);
+}
 
 void FormQuery2::openKranotKlali(bool adding) { editing_->openKranotKlali(adding); }
 
@@ -884,7 +895,21 @@ void FormQuery2::deleteFile() {
   const QString current = ctx().file.CurTikNum;
   LeaveDeletedFile(tik, this);
   if (current != tik) ctx().file.CurTikNum = current;
+  // A remark being written for the file deleted goes with it.
+  deletedTik_ = tik;
   close();
+}
+
+void FormQuery2::reloadShownFile() {
+  // A card that shows no file (it was not there at the last load) has nothing to load again.
+  if (shownTik_.isEmpty()) return;
+  CurrentFile& file = ctx().file;
+  const QString current = file.CurTikNum, currentSog = file.CurSogTik;
+  makeShownCurrent();
+  Fill_Query(false);
+  // The file another window made current stays the current one.
+  file.CurTikNum = current;
+  file.CurSogTik = currentSog;
 }
 
 bool FormQuery2::makeShownCurrent() {
@@ -894,11 +919,21 @@ bool FormQuery2::makeShownCurrent() {
   return true;
 }
 
+bool FormQuery2::numberBoxSettled() {
+  const QString typed = digitsText(MaskEdBoxTik->boxText(), 6);
+  if (typed == u"000000"_s || typed == DocsTik) return true;
+  // The toolbars' buttons take no focus, so the box was never left: the number is taken now, and
+  // the command waits for the office to see the file the card moved to (or the refusal).
+  numberBoxLeft();
+  return false;
+}
+
 void FormQuery2::toolbarClicked(const QString& tag) {
   if (tag == u"End"_s) {
     close();
     return;
   }
+  if (!numberBoxSettled()) return;
   // A button acts on the file the card shows, whatever file another window made current since.
   makeShownCurrent();
   const QString tikNum = ctx().file.CurTikNum;
@@ -922,6 +957,16 @@ void FormQuery2::toolbarClicked(const QString& tag) {
     diary->show();
     diary->raise();
   }
+}
+
+void FormQuery2::closeEvent(QCloseEvent* event) {
+  if (remarks_->hasTypedEdit() && remarks_->editFile() != deletedTik_ &&
+      MsgBox(u"בכרטיס יש הערה בכתיבה שלא נשמרה.\rלסגור את הכרטיס ולבטל את ההערה ?"_s,
+             msg::YesNo | msg::Question | msg::Rtl, u"הערה שלא נשמרה"_s) != MsgYes) {
+    event->ignore();
+    return;
+  }
+  QWidget::closeEvent(event);
 }
 
 void FormQuery2::keyPressEvent(QKeyEvent* event) {
@@ -950,6 +995,14 @@ bool FormQuery2::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonRelease && watched == LabelTik[7] && !CardTikHozlp.isEmpty() &&
       WindowRegistry::has(u"FormTQuery2"_s))
     WindowRegistry::open(u"FormTQuery2"_s, WindowRequest{this, {}, CardTikHozlp});
+  // A click on any caption of the general tab opens the file's execution-office card as well;
+  // a file without an execution-office number has none to open.
+  if (event->type() == QEvent::MouseButtonRelease && MyLabel.contains(qobject_cast<QLabel*>(watched)) && WindowRegistry::has(u"FormTQuery2"_s)) {
+    if (CardTikHozlp.isEmpty())
+      MsgBox(u"תיק לא נמצא"_s, msg::OkOnly, QString());
+    else
+      WindowRegistry::open(u"FormTQuery2"_s, WindowRequest{this, {}, CardTikHozlp});
+  }
   return QWidget::eventFilter(watched, event);
 }
 
@@ -965,6 +1018,9 @@ void ConnectFileCard() {
   fileLinks().showFileCard = show;
   partyWindows().showFileCard = show;
   fileLinks().reloadFileCard = [](QWidget* card) {
+    if (auto* form = qobject_cast<FormQuery2*>(card)) form->reloadShownFile();
+  };
+  fileLinks().moveFileCard = [](QWidget* card) {
     if (auto* form = qobject_cast<FormQuery2*>(card)) form->Fill_Query(false);
   };
 }

@@ -69,6 +69,10 @@ class FormQuery2 : public QWidget {
   // The combined account as a printed page (FormDafhishPrint) on the device, or on the default
   // printer when none is given.
   void printCombinedAccount(QPagedPaintDevice* device = nullptr);
+  // Loads again the file the card shows (Fill_Query without revaluation), whatever file another
+  // window made current since; that file stays the current one. A card that shows no file is
+  // left as it is.
+  void reloadShownFile();
   // The diary entry window opened from the card has closed: the diary tab is reloaded.
   Q_INVOKABLE void diaryEntryClosed();
   // Writes the account tab as the HTML account statement and shows it in the viewer.
@@ -209,6 +213,8 @@ class FormQuery2 : public QWidget {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  // A remark being written is not let go unasked.
+  void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -216,6 +222,7 @@ class FormQuery2 : public QWidget {
   HeldRow heldTik_;          // the file's row as the last load read it (its delete goes only to that)
   QString shownTik_;         // the file the last load showed: what the card's buttons act on
   bool inDafHesh_ = false;   // the load is the combined summary's own
+  QString deletedTik_;       // the file this card deleted, as it closes
   QString shownSogTik_;
   // The card's file made the program's current file again, for a window the card opens: another
   // window may have moved the current file since the card loaded. False when no file is shown.
@@ -227,6 +234,10 @@ class FormQuery2 : public QWidget {
   // The file's labels from its TIKIM row (`rs`, on that row).
   void GetTik(const QString& tikNum, const Recordset& rs);
   void numberBoxLeft();
+  // Whether the number box holds the file the card shows (or nothing). A number typed there and
+  // not yet taken (the box not left) is taken now, and false is returned: a command clicked then
+  // is not run on the file the box no longer names.
+  bool numberBoxSettled();
   void openFilePicker();
   void openLinkedFile();
   void deleteFile();

@@ -16,8 +16,8 @@ FileLinks& fileLinks() {
 }
 
 void LeaveDeletedFile(const QString& tikNum, QWidget* deleting) {
-  // A window closed here that the card opened reloads the card, for the current file: the one
-  // deleted.
+  // A window closed here that the card opened reloads the card for the file the card shows; the
+  // current file, meanwhile, is the one deleted.
   ctx().file.CurTikNum = tikNum;
   for (const QPointer<QWidget>& window : WindowsOfFile(tikNum))
     if (window && window != deleting && window->objectName() != u"FormQuery2"_s) window->close();

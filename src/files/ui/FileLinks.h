@@ -18,8 +18,13 @@ struct FileLinks {
   // The internal file card: shows it with the opener as its PvsForm and loads CurTikNum
   // without revaluation (Fill_Query False).
   std::function<void(QWidget* opener)> showFileCard;
-  // Reloads the card (the window given) for CurTikNum without revaluation.
+  // Loads the card (the window given) again, without revaluation, for the file it shows: a
+  // window it opened has closed, or the file was deleted. Whatever file another window made
+  // current meanwhile is neither loaded nor changed.
   std::function<void(QWidget* card)> reloadFileCard;
+  // Moves the card (the window given) to CurTikNum, without revaluation: the file chosen in the
+  // file index the card opened.
+  std::function<void(QWidget* card)> moveFileCard;
 
   // The client or lawyer index as a picker for a box and its name label.
   std::function<void(QWidget* caller, QLineEdit* box, QLabel* label)> openClientIndex;

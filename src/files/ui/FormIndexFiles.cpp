@@ -391,7 +391,7 @@ void FormIndexFiles::route() {
     if (box) box->setText(tikNum);
     focusSelected(box);
   } else if (opener == u"FormQuery2"_s) {
-    if (fileLinks().reloadFileCard) fileLinks().reloadFileCard(PvsForm);
+    if (fileLinks().moveFileCard) fileLinks().moveFileCard(PvsForm);
   } else if (opener == u"FormTfasim"_s) {
     if (auto* box = PvsForm->findChild<QLineEdit*>(u"MaskEdBoxTik(0)"_s)) box->setText(tikNum);
     // The chooser's debtor becomes the file's first debtor, when it has one.

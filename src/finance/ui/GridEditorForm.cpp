@@ -68,14 +68,22 @@ GridEditorForm::GridEditorForm(const NumberedRows& rows, QList<ListColumn> colum
   TimerAction->setInterval(300);
   TimerGetFields = new QTimer(this);
   TimerGetFields->setInterval(1);
+  TimerGetFields->setSingleShot(true);
   connect(TimerAction, &QTimer::timeout, this,
           [this] { LabelAction->setVisible(!LabelAction->isVisible()); });
   connect(TimerGetFields, &QTimer::timeout, this, [this] {
     TimerGetFields->stop();
+    // An add or update under way keeps what its boxes hold.
+    if (CmdSave->isEnabled()) return;
     ClearFields();
     GetFields();
   });
   connect(grid, &QTableView::clicked, this, [this] { TimerGetFields->start(); });
+  // Any move of the grid's row (Page Down, Ctrl+End ...) shows the row moved to, as a click and
+  // the arrows do; the details of an add or update under way stay as they are.
+  connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+    if (!CmdSave->isEnabled()) TimerGetFields->start();
+  });
   connect(CmdNew, &QPushButton::clicked, this, &GridEditorForm::CmdNew_Click);
   connect(CmdUp, &QPushButton::clicked, this, &GridEditorForm::CmdUp_Click);
   connect(CmdDel, &QPushButton::clicked, this, &GridEditorForm::CmdDel_Click);

@@ -340,8 +340,8 @@ TEST_F(TikCardTest, RequestSummaryTakesItsLinesInLineOrder) {
     kontSql(u"INSERT INTO BAKASHA (TIK_NUM, H_NUM, NUMERATOR, SIDURI, TAMTZIT) VALUES (?, '01', '77', ?, ?)"_s,
             {kTik, QString::fromUtf8(siduri), QString::fromUtf8(text)});
   kontSql(u"INSERT INTO BAKASHA (TIK_NUM, H_NUM, NUMERATOR, SIDURI, TAMTZIT) VALUES (?, '01', '78', '001', 'ד')"_s, {kTik});
-  EXPECT_EQ(BakashaSummary(kTik, u"77"_s), u"      בהקשה      א ב ג"_s);
-  EXPECT_EQ(BakashaSummary(kTik, u"79"_s), QString());
+  EXPECT_EQ(BakashaSummary(kTik, u"77"_s, u"01"_s), u"      בהקשה      א ב ג"_s);
+  EXPECT_EQ(BakashaSummary(kTik, u"79"_s, u"01"_s), QString());
 }
 
 TEST_F(TikCardTest, RuleOfAPrincipalShowsStoredRatesAndNothingWithoutARule) {

@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -33,10 +34,12 @@
 #include "core/text/CodePage1255.h"
 #include "core/input/NumberText.h"
 #include "core/ui/FormInstance.h"
+#include "core/ui/IndexPageModel.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportPreview.h"
+#include "core/ui/WindowRegistry.h"
 #include "diary/ui/FormDiary.h"
 #include "filecard/ui/FormHalukaAuto.h"
 #include "filecard/ui/FileCardRemarks.h"
@@ -46,6 +49,7 @@
 #include "files/ui/FileLinks.h"
 #include "shell/BankSetup.h"
 #include "files/ui/FormFiles.h"
+#include "files/ui/FormIndexFiles.h"
 #include "finance/ui/FinanceWindows.h"
 #include "finance/ui/FormKranot.h"
 #include "finance/ui/FormKranotKatzov.h"
@@ -55,6 +59,8 @@
 #include "finance/ui/FormPskDin.h"
 #include "forms/documents/ui/FormAttachFiles.h"
 #include "forms/documents/ui/FormDoc.h"
+#include "forms/requests/ui/FormTfasim.h"
+#include "forms/requests/ui/RequestsRegistration.h"
 #include "parties/ui/PartyWindows.h"
 #include "core/ui/HtmlViewer.h"
 
@@ -108,6 +114,12 @@ class FileCardTest : public test::OfficeTest {
     context().file.CurSogTik = sogTik;
     fileLinks().showFileCard(nullptr);
     return loadedForm<FormQuery2>();
+  }
+  // Types a file number over a number box, then Tab to leave it when `leave`.
+  static void typeNumber(QLineEdit* box, const QString& text, bool leave = true) {
+    test::typeOver(box, text);
+    if (leave) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
   }
   std::vector<MsgRequest> shown_;
   int answer_ = MsgOk;
@@ -175,6 +187,34 @@ TEST_F(FileCardTest, TheActionAndDiaryTextsFollowTheFirstRowOfEachLoad) {
   EXPECT_EQ(card->TextSipor->toPlainText(), QString());
   EXPECT_EQ(card->TextMemo->toPlainText(), QString());
   EXPECT_EQ(card->LabelJudge->text(), QString());
+}
+
+// The court shown is the court of the diary entry the list stands on, however the office moved
+// to it: a click, the arrows, or the keys that jump (Page Down, Ctrl+Home, Ctrl+End).
+TEST_F(FileCardTest, TheCourtFollowsTheDiaryEntryWhateverMovesTheList) {
+  mainSql(u"INSERT INTO SOGBITMISHPT (CODE, NAME) VALUES ('10','שלום'), ('20','מחוזי'), ('30','עליון')"_s);
+  mainSql(u"INSERT INTO DIARY (NUM, TikNum, TAR, SOGBITMISH) VALUES (1, '000001', '2024-03-01', '10'),"
+          " (2, '000001', '2024-03-02', '20'), (3, '000001', '2024-03-03', '30')"_s);
+  FormQuery2* card = open(u"000001"_s, u"03"_s);
+  card->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(card));
+  card->SSTabQuery->setCurrentIndex(7);
+  ASSERT_TRUE(test::waitForTimers(card));
+  ASSERT_EQ(card->LabelCourt->text(), u"שלום"_s);
+  card->DBGridDiary->setFocus();
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    QString court;
+  } moves[] = {{Qt::Key_PageDown, {}, u"עליון"_s},
+               {Qt::Key_Up, {}, u"מחוזי"_s},
+               {Qt::Key_Home, Qt::ControlModifier, u"שלום"_s},
+               {Qt::Key_End, Qt::ControlModifier, u"עליון"_s}};
+  for (const auto& m : moves) {
+    QTest::keyClick(card->DBGridDiary, m.key, m.modifiers);
+    ASSERT_TRUE(test::waitForTimers(card));
+    EXPECT_EQ(card->LabelCourt->text(), m.court) << "key " << m.key;
+  }
 }
 
 // The load reads in one transaction; it never stays open after it, or other workstations could
@@ -757,10 +797,7 @@ TEST_F(FileCardTest, ALoadOfTheCardKeepsTheRemarkBeingWritten) {
 
   button(u"New"_s);
   typeRemark(u"חדשה"_s);
-  QTest::mouseClick(card->MaskEdBoxTik, Qt::LeftButton, {}, card->MaskEdBoxTik->rect().center());
-  QTest::keyClick(card->MaskEdBoxTik, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClicks(QApplication::focusWidget(), u"000002"_s);
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  typeNumber(card->MaskEdBoxTik, u"000002"_s);
   QTest::qWait(20);
   ASSERT_EQ(card->LabelTik[0]->text(), u"000002"_s);
   card->SSTabQuery->setCurrentIndex(8);
@@ -768,6 +805,45 @@ TEST_F(FileCardTest, ALoadOfTheCardKeepsTheRemarkBeingWritten) {
   button(u"Save"_s);
   EXPECT_EQ(stored(), (QStringList{u"000001|1|מתוקנת"_s, u"000001|2|שנייה"_s, u"000001|3|חדשה"_s}));
   EXPECT_EQ(card->DataRem->rowCount(), 0) << "the card shows the remarks of 000002";
+}
+
+// Closing the card while a remark is being written asks first: No keeps the card open with the
+// typed text, ready to save; Yes closes it and lets the text go. A remark opened and left as it
+// was closes without a question.
+TEST_F(FileCardTest, ClosingTheCardOverATypedRemarkAsksFirst) {
+  mainSql(u"INSERT INTO REMARKS (TIKNUM, REM_NUM, REM_TAR, REM) VALUES ('000001', 1, '2024-01-01', 'ראשונה')"_s);
+  QPointer<FormQuery2> card = open(u"000001"_s, u"03"_s);
+  card->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(card));
+  card->SSTabQuery->setCurrentIndex(8);
+  QTest::qWait(20);
+  QToolBar* bar = card->ToolbarRem;
+  QTest::mouseClick(bar->widgetForAction(bar->findChild<QAction*>(u"New"_s)), Qt::LeftButton);
+  QTest::mouseClick(card->TextRem->viewport(), Qt::LeftButton);
+  for (QChar ch : u"חדשה"_s) QTest::sendKeyEvent(QTest::Click, card->TextRem, Qt::Key_unknown, QString(ch), {});
+  shown_.clear();
+  answer_ = MsgNo;
+  QTest::keyClick(card, Qt::Key_Escape);
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_EQ(shown_.size(), 1u);
+  ASSERT_TRUE(card && card->isVisible());
+  EXPECT_EQ(card->TextRem->toPlainText(), u"חדשה"_s);
+  answer_ = MsgYes;
+  card->Toolbar1->findChild<QAction*>(u"End"_s)->trigger();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(shown_.size(), 2u);
+  EXPECT_TRUE(!card || !card->isVisible());
+  EXPECT_EQ(Database::open(mainDb()).scalar(u"SELECT COUNT(*) FROM REMARKS"_s).toInt(), 1);
+
+  card = open(u"000001"_s, u"03"_s);
+  card->SSTabQuery->setCurrentIndex(8);
+  QTest::qWait(20);
+  card->ToolbarRem->findChild<QAction*>(u"Update"_s)->trigger();
+  shown_.clear();
+  card->close();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(shown_.empty());
+  EXPECT_TRUE(!card || !card->isVisible());
 }
 
 // A remark deleted from the toolbar goes only as it was read: one another workstation changed
@@ -869,6 +945,30 @@ TEST_F(FileCardTest, DocumentsAreListedSearchedAndDeleted) {
   del();
   ASSERT_EQ(card->ListViewDocuments->topLevelItemCount(), 1);
   EXPECT_EQ(card->ListViewDocuments->topLevelItem(0)->text(1), u"scan"_s);
+}
+
+// A search of the documents belongs to the file it was made in: moved to another file, the card
+// starts the search afresh in that file's documents, never goes on with the first file's matches.
+TEST_F(FileCardTest, ADocumentSearchStartsAfreshOnAnotherFile) {
+  mainSql(
+      u"INSERT INTO DOCS (REC_NO, CARD, TIK, DOC_NUM, DOC_SOG, DOC_TEUR, FILE_NAME) VALUES"
+      " (1, 12, '000001', '0002', '1', 'מכתב התראה', 'letter.doc'),"
+      " (2, 12, '000001', '0000', '0', 'התראה סרוקה', 'scan.jpeg'),"
+      " (3, 0, '000002', '0003', '1', 'חשבון', 'letter.doc'),"
+      " (4, 0, '000002', '0004', '1', 'התראה לחייב', 'notice.doc')"_s);
+  FormQuery2* card = open(u"000001"_s, u"03"_s);
+  card->TextFind->setText(u"התראה"_s);
+  card->CmdFind->click();
+  ASSERT_EQ(card->CmdFind->text(), u"חפש הבא"_s);
+
+  context().file.CurTikNum = u"000002"_s;
+  context().file.CurSogTik = u"01"_s;
+  card->Fill_Query(false);
+  ASSERT_EQ(card->ListViewDocuments->topLevelItemCount(), 2);
+  EXPECT_EQ(card->CmdFind->text(), u"חפש"_s);
+  card->CmdFind->click();
+  ASSERT_NE(card->ListViewDocuments->currentItem(), nullptr);
+  EXPECT_EQ(card->ListViewDocuments->currentItem()->text(1), u"notice"_s);
 }
 
 // A document archived by another window the card opened (a form printed from its forms) is
@@ -1402,6 +1502,36 @@ TEST_F(FileCardTest, SumsTabListsThePrincipalRowsOrTheChequesWithTheirTotals) {
   EXPECT_EQ(card->LabelSumCheck->text(), u"0.00"_s);
 }
 
+// Moving the card to another file leaves nothing of the file it showed: the principal's
+// calculation method and the lawyer-client story belong to the rows of the file shown, and a
+// file without such rows shows none. The story box only shows.
+TEST_F(FileCardTest, AnotherFileKeepsNothingOfTheMethodOrStoryShownBefore) {
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000004','03')"_s);
+  mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, HATAKH) VALUES ('01','510','התקבל מהלקוח','tl')"_s);
+  mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom, SIPOR) VALUES"
+          " ('000001','00002','510','2024-01-02',100,'הופקד אצל עורך הדין')"_s);
+  mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, SOGKRN, SHITATHISHOV) VALUES ('000001','01',1000,'01','1')"_s);
+  FormQuery2* card = open(u"000001"_s, u"03"_s);
+  ASSERT_NE(card, nullptr);
+  card->SSTabQuery->setCurrentIndex(9);
+  ASSERT_TRUE(test::waitForTimers(card));  // the story follows the grid's row a moment after it moves
+  ASSERT_EQ(card->TextSipor2->toPlainText(), u"הופקד אצל עורך הדין"_s);
+  ASSERT_EQ(card->LabelShitatHesh->text(), u"הלנת שכר - כלל (1)"_s);
+  // The story only shows: nothing typed there would be saved, so nothing can be typed.
+  QTest::mouseClick(card->TextSipor2->viewport(), Qt::LeftButton);
+  QTest::keyClicks(card->TextSipor2, u"abc"_s);
+  EXPECT_EQ(card->TextSipor2->toPlainText(), u"הופקד אצל עורך הדין"_s);
+
+  typeNumber(card->MaskEdBoxTik, u"000004"_s);
+  ASSERT_TRUE(test::waitForTimers(card));
+  ASSERT_EQ(card->LabelTik[0]->text(), u"000004"_s);
+  EXPECT_EQ(card->DataHeshbon_AL->rowCount(), 0);
+  EXPECT_EQ(card->TextSipor2->toPlainText(), QString());
+  EXPECT_EQ(card->DataKranot->rowCount(), 0);
+  EXPECT_EQ(card->LabelShitatHesh->text(), u"א"_s);
+  EXPECT_EQ(card->ComboHeshov->currentIndex(), -1);
+}
+
 TEST_F(FileCardTest, GeneralFilesListEachPrincipalOnceWithTheirOwnTypesKind) {
   mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000009','09')"_s);
   mainSql(u"INSERT INTO SOGKEREN_KLALI (SOG_TIK, CODE, NAME) VALUES ('09','01','חוב'), ('10','01','אחר')"_s);
@@ -1499,15 +1629,116 @@ TEST_F(FileCardTest, ATypedNumberBringsItsFileAfterAStepButtonOfTheFileWindow) {
 
   card->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(card));
-  QTest::mouseClick(card->MaskEdBoxTik, Qt::LeftButton, {}, card->MaskEdBoxTik->rect().center());
-  QTest::keyClick(card->MaskEdBoxTik, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClicks(QApplication::focusWidget(), u"000002"_s);
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-  QApplication::processEvents();
+  typeNumber(card->MaskEdBoxTik, u"000002"_s);
   EXPECT_EQ(context().file.CurTikNum, u"000002"_s);
   EXPECT_EQ(card->LabelTik[0]->text(), u"000002"_s);
   EXPECT_EQ(card->LabelTik[2]->text(), u"שטרות"_s);
   EXPECT_EQ(card->DataPeolot->rowCount(), 2);
+}
+
+// A window the card opened loads the card again when it closes: the file the card shows, never
+// another file that a window made current meanwhile (a number typed in the forms chooser).
+TEST_F(FileCardTest, AWindowClosedReloadsTheFileTheCardShows) {
+  RegisterRequestsWindows();
+  FormQuery2* card = open(u"000001"_s, u"03"_s);
+  ASSERT_NE(card, nullptr);
+  card->SSTabQuery->setCurrentIndex(3);
+  card->Toolbar1->findChild<QAction*>(u"Peolot"_s)->trigger();
+  FormPeolot* action = loadedForm<FormPeolot>();
+  ASSERT_NE(action, nullptr);
+  card->Toolbar1->findChild<QAction*>(u"Forms"_s)->trigger();
+  auto* chooser = qobject_cast<FormTfasim*>(loadedForm<FormTfasim>());
+  ASSERT_NE(chooser, nullptr);
+  chooser->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(chooser));
+  typeNumber(chooser->MaskEdBoxTik, u"000002"_s);
+  ASSERT_EQ(context().file.CurTikNum, u"000002"_s);
+
+  action->close();
+  QApplication::processEvents();
+  EXPECT_EQ(card->LabelTik[0]->text(), u"000001"_s);
+  EXPECT_EQ(card->DataPeolot->rowCount(), 1);
+  EXPECT_EQ(context().file.CurTikNum, u"000002"_s) << "the chooser's file stays the current one";
+
+  // The file index opened from the card's number box (F2) moves the card to the file chosen there,
+  // on the tab it shows.
+  card->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(card));
+  card->MaskEdBoxTik->setFocus();
+  QTest::keyClick(card->MaskEdBoxTik, Qt::Key_F2);
+  auto* index = loadedForm<FormIndexFiles>();
+  ASSERT_NE(index, nullptr);
+  int row = -1;
+  for (int r = 0; r < index->DataIndex->rowCount(); ++r)
+    if (index->DataIndex->recordsetAt(r).text(u"TikNum"_s) == u"000003"_s) row = r;
+  ASSERT_GE(row, 0);
+  index->DBGridFiles->setCurrentIndex(index->DataIndex->index(row, 0));
+  index->Choose();
+  EXPECT_EQ(card->LabelTik[0]->text(), u"000003"_s);
+  EXPECT_EQ(card->SSTabQuery->currentIndex(), 3);
+}
+
+// A click on a caption of the general tab opens the file's execution-office card; a file without
+// an execution-office number says it has none.
+TEST_F(FileCardTest, ACaptionClickOpensTheExecutionOfficeCardOfTheFile) {
+  QStringList opened;
+  WindowRegistry::add(u"FormTQuery2"_s, [&](const WindowRequest& r) -> QWidget* {
+    opened << r.text;
+    return nullptr;
+  });
+  FormQuery2* card = open(u"000001"_s, u"03"_s);
+  ASSERT_NE(card, nullptr);
+  QTest::mouseClick(card->MyLabel[0], Qt::LeftButton);
+  QTest::mouseClick(card->MyLabel[4], Qt::LeftButton);
+  EXPECT_EQ(opened, (QStringList{u"0112345678"_s, u"0112345678"_s}));
+  EXPECT_TRUE(shown_.empty());
+
+  context().file.CurTikNum = u"000002"_s;
+  context().file.CurSogTik = u"01"_s;
+  card->Fill_Query(false);
+  QTest::mouseClick(card->MyLabel[0], Qt::LeftButton);
+  EXPECT_EQ(opened.size(), 2);
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_[0].prompt, u"תיק לא נמצא"_s);
+  WindowRegistry::remove(u"FormTQuery2"_s);
+}
+
+// A number typed into the number box is taken before the card shows another tab or runs a
+// command, whatever the office clicks next: a tab brings the typed file's rows, never the rows of
+// the file the card held with the typed number above them; a toolbar button (which takes no
+// focus) moves the card to the typed file and runs nothing on the file it held.
+TEST_F(FileCardTest, ANumberTypedAndNotLeftIsTakenBeforeATabOrACommand) {
+  mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, SIPOR) VALUES"
+          " ('000002','00001','100','2024-02-02','של התיק השני')"_s);
+  FormQuery2* card = open(u"000001"_s, u"03"_s);
+  card->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(card));
+  const auto type = [&](const QString& number) { typeNumber(card->MaskEdBoxTik, number, false); };
+  type(u"000002"_s);
+  QTabBar* bar = card->SSTabQuery->tabBar();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(3).center());
+  QApplication::processEvents();
+  EXPECT_EQ(card->LabelTik[0]->text(), u"000002"_s);
+  EXPECT_EQ(card->SSTabQuery->currentIndex(), 3);
+  EXPECT_EQ(card->TextSipor->toPlainText(), u"של התיק השני"_s);
+
+  type(u"000001"_s);
+  QToolBar* actions = card->ToolbarActions;
+  QTest::mouseClick(actions->widgetForAction(actions->findChild<QAction*>(u"Update"_s)), Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(loadedForm<FormPeolot>(), nullptr) << "no action of the file the box no longer named";
+  EXPECT_EQ(card->LabelTik[0]->text(), u"000001"_s);
+  EXPECT_EQ(card->SSTabQuery->currentIndex(), 0);
+
+  type(u"000002"_s);
+  card->Toolbar1->findChild<QAction*>(u"Peolot"_s)->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(loadedForm<FormPeolot>(), nullptr);
+  EXPECT_EQ(card->LabelTik[0]->text(), u"000002"_s);
+  // Seen the file it moved to, the office runs the command on it.
+  card->Toolbar1->findChild<QAction*>(u"Peolot"_s)->trigger();
+  ASSERT_NE(loadedForm<FormPeolot>(), nullptr);
+  EXPECT_EQ(loadedForm<FormPeolot>()->LabelTikNum->text(), u"000002"_s);
 }
 
 TEST_F(FileCardTest, DeletingAnsweredNoKeepsTheFileYesClosesTheCard) {

@@ -1,3 +1,5 @@
+#include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -316,6 +318,38 @@ TEST_F(FormKranotKlaliTest, ACompoundingMethodNeedsItsMonths) {
     for (QWidget* w : QApplication::topLevelWidgets()) w->close();
     QApplication::processEvents();
   }
+}
+
+// The details show the row the grid stands on, however the office moved to it (a click, the
+// arrows, Page Down, Ctrl+End); a row typed over in an update keeps what was typed.
+TEST_F(FormKranotKlaliTest, TheDetailsFollowTheRowHoweverTheGridMoved) {
+  mainSql(u"INSERT INTO KRANOT_KLALI (TIKNUM, NUMINTIK, SOGHOV, SCHOM) VALUES"
+          " ('000009', '01', '01', 50), ('000009', '02', '02', 9), ('000009', '03', '01', 70)"_s);
+  FormKranotKlali* form = open();
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+  ASSERT_EQ(form->Text_Box(0)->text(), u"01"_s);
+  form->grid->setFocus();
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    QString serial;
+  } moves[] = {{Qt::Key_End, Qt::ControlModifier, u"03"_s},
+               {Qt::Key_Up, {}, u"02"_s},
+               {Qt::Key_Home, Qt::ControlModifier, u"01"_s},
+               {Qt::Key_PageDown, {}, u"03"_s}};
+  for (const auto& m : moves) {
+    QTest::keyClick(form->grid, m.key, m.modifiers);
+    ASSERT_TRUE(test::waitForTimers(form));
+    EXPECT_EQ(form->Text_Box(0)->text(), m.serial) << "key " << m.key;
+  }
+  form->CmdUp_Click();
+  form->Text_Box(1)->setText(u"777"_s);
+  QTest::qWait(20);
+  form->CmdSave_Click();
+  ASSERT_TRUE(test::waitForTimers(form));
+  EXPECT_EQ(rows(u"NUMINTIK, SCHOM"_s), (QStringList{u"01|50"_s, u"02|9"_s, u"03|777"_s}));
+  EXPECT_EQ(form->Text_Box(0)->text(), u"03"_s);
 }
 
 }  // namespace

@@ -181,7 +181,7 @@ void FormTQuery2::clearCard() {
 void FormTQuery2::GetTables() {
   if (CurTikHozlp.isEmpty()) return;
   // A load ends a remark or a reminder being edited: the office is asked before typed text goes.
-  if ((remarks->hasTypedEdit() || remind->hasTypedEdit()) &&
+  if (hasTypedEdit() &&
       MsgBox(u"בכרטיס יש הערה או תזכורת בעריכה שלא נשמרה.\rלטעון את הכרטיס מחדש ולבטל את העריכה ?"_s,
              msg::YesNo | msg::Question | msg::Rtl, u"עריכה שלא נשמרה"_s) != MsgYes) {
     CurTikHozlp = shownTikHozlp_;
@@ -296,7 +296,17 @@ bool FormTQuery2::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
+bool FormTQuery2::hasTypedEdit() const {
+  return general->hasTypedEdit() || remarks->hasTypedEdit() || remind->hasTypedEdit();
+}
+
 void FormTQuery2::closeEvent(QCloseEvent* event) {
+  if (hasTypedEdit() &&
+      MsgBox(u"בכרטיס יש הערה או תזכורת בעריכה שלא נשמרה.\rלסגור את הכרטיס ולבטל את העריכה ?"_s,
+             msg::YesNo | msg::Question | msg::Rtl, u"עריכה שלא נשמרה"_s) != MsgYes) {
+    event->ignore();
+    return;
+  }
   if (PvsForm && PvsForm->objectName() == u"FormDiaryList"_s) {
     PvsForm->show();
     PvsForm->raise();

@@ -123,6 +123,8 @@ class FormTQuery2 : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
+  // A remark, the free remark or a reminder holds typed text not yet saved.
+  bool hasTypedEdit() const;
   void clearCard();
   void changeFile();
   void jumpToInternalFile();

@@ -157,6 +157,8 @@ void TikCardGeneralTab::clear() {
   FrameClose->hide();
 }
 
+bool TikCardGeneralTab::hasTypedEdit() const { return typed_.typed(TextRemarks); }
+
 void TikCardGeneralTab::load(const TikCardData& d) {
   {
     const QSignalBlocker block(TextRemarks);

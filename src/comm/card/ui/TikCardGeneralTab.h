@@ -27,6 +27,8 @@ class TikCardGeneralTab : public QWidget {
 
   void clear();
   void load(const TikCardData& d);
+  // The file's free remark holds text typed since the card showed it, not yet saved.
+  bool hasTypedEdit() const;
 
   QLabel* LabelTik[16];
   QLabel* LabelItra_Lyom;

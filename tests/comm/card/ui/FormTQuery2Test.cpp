@@ -33,6 +33,7 @@
 #include "comm/card/ui/FormTQuery2.h"
 #include "comm/card/ui/TikCardAccountTab.h"
 #include "comm/card/ui/TikCardAlichTab.h"
+#include "comm/card/ui/TikCardBakashaTab.h"
 #include "comm/card/ui/TikCardGeneralTab.h"
 #include "comm/card/ui/TikCardJudgmentTab.h"
 #include "comm/card/ui/TikCardNotesTabs.h"
@@ -445,6 +446,37 @@ TEST_F(FormTQuery2Test, TheRequestPageShowsTheProtocolOfARequestWithoutADecision
   page = read(form_->lastPage());
   EXPECT_TRUE(page.contains(u"הדיון התקיים"_s)) << page.toStdString();
   EXPECT_FALSE(page.contains(u"החלטה"_s));
+}
+
+// A request filed against two debtors of the file is listed once for each; its page and its
+// view show the lines of the debtor listed, each once, never the other debtor's lines as well.
+TEST_F(FormTQuery2Test, ARequestOfTwoDebtorsShowsEachDebtorsOwnLinesOnce) {
+  kont().exec(u"INSERT INTO BAKASHA (TIK_NUM, H_NUM, NUMERATOR, BAKASHA_DT, MEGISH_K, SIDURI, TAMTZIT)"
+              " SELECT TIK_NUM, '02', NUMERATOR, BAKASHA_DT, MEGISH_K, '001', 'עיקול אצל החייב השני'"
+              " FROM BAKASHA WHERE TIK_NUM = ? AND NUMERATOR = '77'"_s,
+              {kTik});
+  kont().exec(u"INSERT INTO BAKASHA (TIK_NUM, H_NUM, NUMERATOR, BAKASHA_DT, MEGISH_K, SIDURI, TAMTZIT)"
+              " SELECT TIK_NUM, H_NUM, NUMERATOR, BAKASHA_DT, MEGISH_K, '002', 'והמשך לחייב הראשון'"
+              " FROM BAKASHA WHERE TIK_NUM = ? AND NUMERATOR = '77' AND H_NUM = '01'"_s,
+              {kTik});
+  openCard(kTik, 7);
+  auto* grid = child<QTableView>(u"DBGridBakasha"_s);
+  ASSERT_EQ(grid->model()->rowCount(), 2);
+  for (int row = 0; row < 2; ++row) {
+    grid->setCurrentIndex(grid->model()->index(row, 0));
+    ASSERT_TRUE(test::waitForTimers(form_));
+    const QString debtor = form_->bakasha->model->recordsetAt(row).text(u"H_NUM"_s);
+    SCOPED_TRACE(debtor.toStdString());
+    const QString own = debtor == u"01"_s ? u"והמשך לחייב הראשון"_s : u"עיקול אצל החייב השני"_s;
+    const QString other = debtor == u"01"_s ? u"עיקול אצל החייב השני"_s : u"והמשך לחייב הראשון"_s;
+    const QString view = form_->RTB->toPlainText();
+    EXPECT_EQ(view.count(own), 1) << view.toStdString();
+    EXPECT_FALSE(view.contains(other)) << view.toStdString();
+    QTest::mouseClick(child<QPushButton>(u"CmdChooseBakasha"_s), Qt::LeftButton);
+    const QString page = read(form_->lastPage());
+    EXPECT_EQ(page.count(own), 1) << page.toStdString();
+    EXPECT_FALSE(page.contains(other)) << page.toStdString();
+  }
 }
 
 TEST_F(FormTQuery2Test, TheViewerPrintsThePageThenOpensItsFileAndNamesAMissingOne) {
@@ -963,6 +995,48 @@ TEST_F(FormTQuery2Test, MovingTheCardToAnotherFileEndsAReminderBeingUpdatedOnlyA
   EXPECT_FALSE(tab->CmdRemindSave->isEnabled());
   EXPECT_EQ(tab->TextRemind->toPlainText(), u"אחר"_s);
   EXPECT_EQ(reminds().at(1), before.at(1));
+}
+
+// Typed work on the card is not let go unasked: the file's free remark typed and not saved
+// holds the card on its file when it is moved to another (No), and closing the card over it or
+// over a reminder being updated asks first as well.
+TEST_F(FormTQuery2Test, TypedRemarksAreNotLetGoUnaskedByAMoveOrAClose) {
+  kont().exec(u"INSERT INTO REMARKS (TIK_NUM, REM) VALUES (?, 'להתקשר')"_s, {kTik});
+  openCard(kTik, 0);
+  TikCardGeneralTab* general = form_->general;
+  QTest::mouseClick(general->TextRemarks->viewport(), Qt::LeftButton);
+  QTest::keyClick(general->TextRemarks, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(general->TextRemarks, u"call back"_s);
+  shown_.clear();
+  answer_ = MsgNo;
+  WindowRegistry::open(u"FormTQuery2"_s, WindowRequest{nullptr, {}, kOther});
+  EXPECT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(form_->CurTikHozlp, kTik);
+  EXPECT_EQ(general->TextRemarks->toPlainText(), u"call back"_s);
+
+  shown_.clear();
+  form_->close();
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_TRUE(form_->isVisible());
+  EXPECT_EQ(general->TextRemarks->toPlainText(), u"call back"_s);
+  answer_ = MsgYes;
+  form_->close();
+  EXPECT_FALSE(form_->isVisible());
+  EXPECT_EQ(kont().scalar(u"SELECT REM FROM REMARKS"_s).toString(), u"להתקשר"_s);
+
+  // A reminder being updated.
+  kont().exec(u"INSERT INTO REMIND (TIK_NUM, TAR, TIME, REM, AIMDA_NUM) VALUES (?, ?, '09:30:00', 'להתקשר', '01')"_s,
+              {kTik, QDate(2014, 6, 2)});
+  openCard(kTik);
+  TikCardRemindTab* remind = form_->remind;
+  QTest::mouseClick(remind->CmdRemindUp, Qt::LeftButton);
+  remind->TextRemind->setFocus();
+  QTest::keyClicks(remind->TextRemind, u" now"_s);
+  shown_.clear();
+  answer_ = MsgNo;
+  form_->close();
+  EXPECT_EQ(shown_.size(), 1u);
+  EXPECT_TRUE(form_->isVisible());
 }
 
 // The file's free remark is saved only over the remark as the card read it: changed (or added)

@@ -315,5 +315,52 @@ TEST_F(FormAicolTest, BeforeTheFirstTabDatTheWindowSaysWhereTheGarnisheesComeFro
   EXPECT_EQ(form_->ListViewGormim->topLevelItemCount(), 0);
 }
 
+// The sum box as FindTik fills it from the file's debt, and the sum the request row then carries:
+// a file that owes shows 9.00 (no sum asked, written 0), a file that owes nothing shows 0.00, a
+// file in credit (a negative balance) owes nothing either and asks no sum; a sum typed over the
+// box is written as typed.
+TEST_F(FormAicolTest, TheSumBoxShowsTheDebtAndTheRowCarriesTheSumAsked) {
+  const struct {
+    const char* debt;
+    const char* typed;  // typed over the box, or nothing
+    QString box;
+    double schum;
+  } cases[] = {
+      {"5000.00", nullptr, u"0000000009.00"_s, 0},    {"5.00", nullptr, u"0000000009.00"_s, 0},
+      {"0.00", nullptr, u"0000000000.00"_s, 0},       {"", nullptr, u"0000000000.00"_s, 0},
+      {"-150.00", nullptr, u"0000000000.00"_s, 0},    {"5000.00", "1500.5", u"0000001500.50"_s, 1500.5},
+      {"5000.00", "9", u"0000000009.00"_s, 0},
+  };
+  open();
+  form_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_));
+  gorem(1)->setCheckState(0, Qt::Checked);
+  gorem(2)->setCheckState(0, Qt::Unchecked);
+  form_->CheckWorningAgree->setChecked(true);
+  answer_ = MsgYes;
+  const QString parts[4] = {u"03"_s, u"12345"_s, u"67"_s, u"1"_s};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.debt) + " typed " + (c.typed ? c.typed : "-"));
+    kontSql(u"DELETE FROM AICOL"_s);
+    kontSql(u"UPDATE TIK SET SCHUM_HOV = ?"_s, {QString::fromUtf8(c.debt)});
+    for (int i = 0; i < 4; ++i) form_->MyMaskEdBox[4 + i]->setBoxText(parts[i]);
+    form_->FindTik();
+    if (c.typed) {
+      form_->MyMaskEdBox[9]->setFocus();
+      QApplication::processEvents();
+      QTest::keyClick(form_->MyMaskEdBox[9], Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(form_->MyMaskEdBox[9], QString::fromUtf8(c.typed));
+      QTest::keyClick(form_->MyMaskEdBox[9], Qt::Key_Tab);
+      QApplication::processEvents();
+    }
+    EXPECT_EQ(form_->MyMaskEdBox[9]->text(), c.box);
+    form_->Toolbar2->actions().first()->trigger();
+    const Recordset rows =
+        Database::open(context().paths.KontMdbPath).query(u"SELECT SCHUM FROM AICOL WHERE SIMON IS NULL"_s);
+    ASSERT_EQ(rows.recordCount(), 1);
+    EXPECT_EQ(rows.value(u"SCHUM"_s).toDouble(), c.schum);
+  }
+}
+
 }  // namespace
 }  // namespace gvia
