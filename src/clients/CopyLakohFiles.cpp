@@ -99,14 +99,16 @@ CopyResult CopyLakohFiles(const QString& mainPath, const QString& main2Path, con
 
   prepareTarget(mainPath, main2Path);
   const Database target = Database::open(main2Path);
-  // The unique keys of the target would refuse a second copy half way: look first.
+  // The unique keys of the target would refuse a second copy half way: look first, under the
+  // copy's own write lock, so that a copy another workstation is writing at this moment is
+  // found (once it ends) and not written a second time.
+  Transaction transaction(target, Transaction::Mode::Immediate);
   if (target.scalar(u"SELECT 1 FROM LAKOH WHERE NUM = ?"_s, {lakohNum}).isValid())
     return {CopyOutcome::AlreadyThere, 0};
   for (const QVariantList& file : files.rows())
     if (target.scalar(u"SELECT 1 FROM TIKIM WHERE TikNum = ?"_s, {file.first()}).isValid())
       return {CopyOutcome::AlreadyThere, 0};
 
-  Transaction transaction(target, Transaction::Mode::Immediate);
   if (client.recordCount() > 0)
     appendRow(target, u"LAKOH"_s, client, 0, columnsOf(target, u"LAKOH"_s), false);
   if (files.recordCount() == 0) {

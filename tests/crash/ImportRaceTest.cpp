@@ -3,6 +3,7 @@
 
 #include "../conversion/ConversionFixtures.h"
 #include "TestSupport.h"
+#include "clients/CopyLakohFiles.h"
 #include "Workstations.h"
 #include "core/data/Database.h"
 #include "schema/builders/MainTables.h"
@@ -83,6 +84,44 @@ TEST_F(ImportRaceTest, ThreeWorkstationsCopyingActionsStoreThemOnce) {
   EXPECT_EQ(mainFigure(u"SELECT count(*) || '/' || count(DISTINCT Scom) || '/' || "
                        "count(DISTINCT TikNum || ':' || NUMINTIK) FROM PEOLOT"_s),
             u"%1/%1/%1"_s.arg(kActions));
+}
+
+// Two workstations copy one client's files into the second database at once (a client of many
+// files, so that the copy runs a while): one copies them, the other is told they are there
+// already, and the client and each file are in the second database once.
+TEST_F(ImportRaceTest, TwoWorkstationsCopyingOneClientsFilesCopyThemOnce) {
+  constexpr int kFiles = 1500;
+  {
+    const Database main = Database::open(mainDb());
+    Transaction tx(main);
+    for (const QString& client : {u"000001"_s, u"000002"_s})
+      main.insertRow(u"LAKOH"_s, {{u"NUM"_s, client}, {u"LNAME"_s, u"כהן"_s}});
+    for (int f = 1; f <= kFiles; ++f) {
+      const QString tik = u"%1"_s.arg(f, 6, 10, QLatin1Char('0'));
+      main.insertRow(u"TIKIM"_s, {{u"TikNum"_s, tik}, {u"Sog_Tik"_s, u"02"_s}, {u"LAKOHNUM"_s, u"000001"_s}});
+      for (int a = 1; a <= 3; ++a)
+        main.insertRow(u"PEOLOT"_s, {{u"TikNum"_s, tik},
+                                     {u"NUMINTIK"_s, u"%1"_s.arg(a, 5, 10, QLatin1Char('0'))},
+                                     {u"CODEPEOLA"_s, u"080"_s},
+                                     {u"Scom"_s, double(a)}});
+    }
+    tx.commit();
+  }
+  // The second database is there already: another client was copied into it before.
+  const QString main2 = context().paths.Main2MdbPath;
+  ASSERT_EQ(CopyLakohFiles(mainDb(), main2, u"000002"_s).outcome, CopyOutcome::NoFiles);
+  Database::closeAll();
+  test::Workstations stations;
+  stations.start(root(), {{u"copy-lakoh"_s, u"000001"_s}, {u"copy-lakoh"_s, u"000001"_s}});
+  const QString said = stations.finish().join(u"\n---\n"_s);
+  EXPECT_EQ(stations.ended(0), 2) << said.toStdString();
+  EXPECT_EQ(said.count(u"copied %1"_s.arg(kFiles)), 1) << said.toStdString();
+  EXPECT_EQ(said.count(u"already-there"_s), 1) << said.toStdString();
+  const Database copy = Database::open(main2);
+  EXPECT_EQ(copy.scalar(u"SELECT count(*) || '/' || count(DISTINCT NUM) FROM LAKOH"_s).toString(), u"2/2"_s);
+  EXPECT_EQ(copy.scalar(u"SELECT count(*) || '/' || count(DISTINCT TikNum) FROM TIKIM"_s).toString(),
+            u"%1/%1"_s.arg(kFiles));
+  EXPECT_EQ(copy.scalar(u"SELECT count(*) FROM PEOLOT"_s).toInt(), 3 * kFiles);
 }
 
 }  // namespace

@@ -35,7 +35,10 @@ const TableDecl& localAvDecl() {
       {textField(u"LISHKA"_s, 2), textField(u"MIS"_s, 3), longField(u"LINE"_s), textField(u"TIK"_s, 13),
        textField(u"CODE"_s, 4), textField(u"SIMON"_s, 1), dateField(u"TARAIROA"_s), dateField(u"DATEOPEN"_s),
        textField(u"NAME"_s, 70), textField(u"ZOCI_NAME"_s, 30), textField(u"HIAV_NAME"_s, 30),
-       textField(u"YESHOT_BDIKA"_s, 100), textField(u"YESHOT_BDIKA_NAME"_s, 255)},
+       textField(u"YESHOT_BDIKA"_s, 100), textField(u"YESHOT_BDIKA_NAME"_s, 255),
+       // The event's row in the communication database: an office's earlier numbering, kept at
+       // its reset, may have left an event of the same office, number and line.
+       longField(u"AV_ROW"_s)},
       {}};
   return decl;
 }
@@ -179,13 +182,13 @@ int CopyEventsToLocal(const QString& selectSql, const QVariantList& params,
     const QString code = value(u"CODE"_s).toString();
     local.exec(
         u"INSERT INTO AV (LISHKA, MIS, LINE, TIK, CODE, SIMON, TARAIROA, DATEOPEN, NAME, ZOCI_NAME, "
-        u"HIAV_NAME, YESHOT_BDIKA, YESHOT_BDIKA_NAME) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)"_s,
+        u"HIAV_NAME, YESHOT_BDIKA, YESHOT_BDIKA_NAME, AV_ROW) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)"_s,
         {filled(u"LISHKA"_s), filled(u"MIS"_s), filled(u"LINE"_s), filled(u"TIK"_s), filled(u"CODE"_s),
          filled(u"SIMON"_s), filled(u"TARAIROA"_s), filled(u"DATEOPEN"_s),
          code.isEmpty() ? QVariant() : QVariant(GetAiroaName(code)),
          tik.isEmpty() ? QVariant() : QVariant(GetZociName(tik)),
          tik.isEmpty() ? QVariant() : QVariant(GetHiavName(tik)), filled(u"YESHOT_BDIKA"_s),
-         filled(u"YESHOT_BDIKA_NAME"_s)});
+         filled(u"YESHOT_BDIKA_NAME"_s), rows.fieldIndex(u"AV_ROW"_s) >= 0 ? value(u"AV_ROW"_s) : QVariant()});
     ++copied;
     if (progress) progress(i + 1, rows.recordCount());
   }
@@ -193,23 +196,47 @@ int CopyEventsToLocal(const QString& selectSql, const QVariantList& params,
   return copied;
 }
 
+namespace {
+
+// The row of AV an event of a list is.
+QVariant avEventRow(const Database& db, const AvKey& key) {
+  // Its own row, while it still carries the office, number and line it was shown with.
+  if (key.row > 0)
+    return db.scalar(u"SELECT rowid FROM AV WHERE rowid = ? AND LISHKA IS ? AND MIS IS ? AND LINE IS ?"_s,
+                     {key.row, key.lishka, key.mis, key.line});
+  return db.scalar(u"SELECT rowid FROM AV WHERE LISHKA IS ? AND MIS IS ? AND LINE IS ? ORDER BY rowid LIMIT 1"_s,
+                   {key.lishka, key.mis, key.line});
+}
+
+}  // namespace
+
 void MarkEventsSeen(const QList<AvKey>& shown) {
   const Database db = kont();
   Transaction tx(db, Transaction::Mode::Immediate);
-  for (const AvKey& key : shown)
-    db.exec(
-        u"UPDATE AV SET SIMON = '*' WHERE LISHKA IS ? AND MIS IS ? AND LINE IS ? AND (SIMON IS NULL OR SIMON <> '*')"_s,
-        {key.lishka, key.mis, key.line});
+  for (const AvKey& key : shown) {
+    if (key.row > 0)
+      db.exec(u"UPDATE AV SET SIMON = '*' WHERE rowid = ? AND LISHKA IS ? AND MIS IS ? AND LINE IS ?"
+              u" AND (SIMON IS NULL OR SIMON <> '*')"_s,
+              {key.row, key.lishka, key.mis, key.line});
+    else
+      db.exec(u"UPDATE AV SET SIMON = '*' WHERE LISHKA IS ? AND MIS IS ? AND LINE IS ?"
+              u" AND (SIMON IS NULL OR SIMON <> '*')"_s,
+              {key.lishka, key.mis, key.line});
+  }
   tx.commit();
 }
 
-void ToggleEventChecked(const AvKey& key) {
+QVariant ToggleEventChecked(const AvKey& key) {
   const Database db = kont();
-  db.exec(
-      u"UPDATE AV SET SIMON = CASE WHEN SIMON IS NULL THEN '1' WHEN SIMON IN ('1', '2', ' ', '') THEN NULL "
-      u"ELSE SIMON END WHERE rowid = (SELECT rowid FROM AV WHERE LISHKA IS ? AND MIS IS ? AND LINE IS ? "
-      u"ORDER BY rowid LIMIT 1)"_s,
-      {key.lishka, key.mis, key.line});
+  Transaction tx(db, Transaction::Mode::Immediate);
+  const QVariant row = avEventRow(db, key);
+  if (!row.isValid() || row.isNull()) return {};
+  db.exec(u"UPDATE AV SET SIMON = CASE WHEN SIMON IS NULL THEN '1' WHEN SIMON IN ('1', '2', ' ', '') THEN NULL "
+          u"ELSE SIMON END WHERE rowid = ?"_s,
+          {row});
+  const QVariant mark = db.scalar(u"SELECT SIMON FROM AV WHERE rowid = ?"_s, {row});
+  tx.commit();
+  return mark.isValid() ? mark : QVariant();
 }
 
 bool IsTikInIdList(const QString& tikNum) {

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -73,14 +74,19 @@ int CopyEventsToLocal(const QString& selectSql, const QVariantList& params,
                       const std::function<void(int, int)>& progress = {});
 // Marks as seen ("*") the rows of AV that a list showed (by office, mail number and line); the
 // checked mark "1" becomes "*" as well.
+// `row`, when the list has it, is the event's own row in AV (AV_ROW of the selection): an
+// office's earlier numbering, kept at its reset, may have left an event of the same office,
+// number and line, which the row tells apart; without it the first event of the key counts.
 struct AvKey {
   QString lishka;
   QString mis;
   int line = 0;
+  qint64 row = 0;
 };
 void MarkEventsSeen(const QList<AvKey>& shown);
 // The checked mark of one event: Null becomes "1"; "1", "2" or a blank become Null; "*" stays.
-void ToggleEventChecked(const AvKey& key);
+// Returns the mark the event now holds (Null for none, and when the event is gone).
+QVariant ToggleEventChecked(const AvKey& key);
 
 // ---- Work modes.
 

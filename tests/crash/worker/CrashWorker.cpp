@@ -17,13 +17,15 @@
 //        gvia_crash_worker <data root> build-dumps <dump> <lines a step>
 //        gvia_crash_worker <data root> auto-mail <lawyer>
 //        gvia_crash_worker <data root> copy-peolot <source database> <records a step>
+//        gvia_crash_worker <data root> copy-lakoh <client number>
 //
 // With GVIA_WORKER_WAIT_FOR_GO set, the worker waits after "ready" for a line on its standard
 // input before the write starts: a test that starts several workers lets them go together.
 //
 // build-dumps prints each dump's status (its number) and message, a line each; auto-mail prints
 // the names taken in, a line each. dos-office prints the conversion's report and ends with 1
-// when the conversion did not set its once-only mark; copy-peolot prints the actions copied.
+// when the conversion did not set its once-only mark; copy-peolot prints the actions copied;
+// copy-lakoh prints what the copy of a client's files into the second database did.
 // new-office runs the creation of the office's databases alone; empty-office runs all that the
 // folder settings' OK does to make an empty data folder an office.
 //
@@ -35,6 +37,7 @@
 #include <QStringList>
 #include <cstdio>
 
+#include "clients/CopyLakohFiles.h"
 #include "comm/mail/MailIntake.h"
 #include "comm/transmit/Attachments.h"
 #include "comm/transmit/FileOpening.h"
@@ -92,6 +95,10 @@ int main(int argc, char** argv) {
       const gvia::CopyPeolotResult r =
           gvia::CopyPeolotFromDatabase(argument, gvia::ctx().paths.MainMdbPath, QDate(1900, 1, 1));
       std::printf("copied %d\n", r.copied);
+    } else if (operation == QStringLiteral("copy-lakoh")) {
+      const gvia::CopyResult r =
+          gvia::CopyLakohFiles(gvia::ctx().paths.MainMdbPath, gvia::ctx().paths.Main2MdbPath, argument);
+      std::printf("%s %d\n", r.outcome == gvia::CopyOutcome::AlreadyThere ? "already-there" : "copied", r.files);
     } else if (operation == QStringLiteral("wrong-try")) {
       const QDateTime at = QDateTime::fromString(args.value(3), Qt::ISODate);
       gvia::recordFailedTry(gvia::ctx().paths.MainMdbPath, argument, at);

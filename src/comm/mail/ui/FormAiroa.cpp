@@ -160,12 +160,10 @@ void FormAiroa::Sign_Airoa() {
   const int row = DBGridAiroa->currentIndex().row();
   if (row < 0) return;
   runReported([&] {
-    const AvKey key{currentText(u"LISHKA"_s), currentText(u"MIS"_s), currentText(u"LINE"_s).toInt()};
-    ToggleEventChecked(key);
+    const AvKey key{currentText(u"LISHKA"_s), currentText(u"MIS"_s), currentText(u"LINE"_s).toInt(),
+                    currentText(u"AV_ROW"_s).toLongLong()};
     // The list shows the mark as the event table now holds it.
-    const QVariant mark = Database::open(ctx().paths.KontMdbPath)
-                              .scalar(u"SELECT SIMON FROM AV WHERE LISHKA IS ? AND MIS IS ? AND LINE IS ? ORDER BY rowid LIMIT 1"_s,
-                                      {key.lishka, key.mis, key.line});
+    const QVariant mark = ToggleEventChecked(key);
     Recordset& rs = model_->recordsetAt(row);
     const int column = rs.fieldIndex(u"SIMON"_s);
     if (column >= 0) {
@@ -218,9 +216,11 @@ void FormAiroa::closeEvent(QCloseEvent* event) {
   QList<AvKey> shown;
   const Recordset& rs = model_->recordset();
   const int lishka = rs.fieldIndex(u"LISHKA"_s), mis = rs.fieldIndex(u"MIS"_s), line = rs.fieldIndex(u"LINE"_s);
+  const int avRow = rs.fieldIndex(u"AV_ROW"_s);
   if (lishka >= 0 && mis >= 0 && line >= 0)
     for (const QVariantList& row : rs.rows())
-      shown << AvKey{row.value(lishka).toString(), row.value(mis).toString(), row.value(line).toInt()};
+      shown << AvKey{row.value(lishka).toString(), row.value(mis).toString(), row.value(line).toInt(),
+                     avRow >= 0 ? row.value(avRow).toLongLong() : 0};
   runReported([&] {
     MarkEventsSeen(shown);
     MarkMailWarningsSeen(shownWarnings_);

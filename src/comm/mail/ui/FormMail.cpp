@@ -42,7 +42,8 @@ W* named(W* widget, const QString& name) {
 
 void keepPainting() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
 
-const QString kNewEventsSql = u"SELECT * FROM AV WHERE SIMON IS NULL ORDER BY TARAIROA,LISHKA,MIS,LINE"_s;
+const QString kNewEventsSql =
+    u"SELECT AV.*, AV.rowid AS AV_ROW FROM AV WHERE SIMON IS NULL ORDER BY TARAIROA,LISHKA,MIS,LINE"_s;
 
 }  // namespace
 
@@ -460,7 +461,8 @@ void FormMail::showEventsAfterRun() {
 
 void FormMail::CommandView_Click() {
   static const QString sql =
-      u"SELECT AV.*, AIROA.NAME AS NAME FROM AV JOIN AIROA ON AV.CODE = AIROA.CODE WHERE AV.SIMON IS NULL "
+      u"SELECT AV.*, AIROA.NAME AS NAME, AV.rowid AS AV_ROW FROM AV JOIN AIROA ON AV.CODE = AIROA.CODE "
+      u"WHERE AV.SIMON IS NULL "
       u"AND AIROA.SIMON = '*' ORDER BY LISHKA,MIS,LINE"_s;
   Recordset rows;
   if (!runReported([&] { rows = Database::open(ctx().paths.KontMdbPath).query(sql); })) return;
@@ -529,7 +531,8 @@ void FormMail::CmdManual_Click() {
   }
   if (MsgBox(u"האם ברצונך להציג דו'ח הארועים החדשים?"_s, msg::YesNo | msg::Question, u"דו'ח ארועים"_s) == MsgYes) {
     static const QString sql =
-        u"SELECT AV.*, AIROA.NAME AS NAME FROM AV JOIN AIROA ON AV.CODE = AIROA.CODE WHERE AIROA.SIMON = '*' "
+        u"SELECT AV.*, AIROA.NAME AS NAME, AV.rowid AS AV_ROW FROM AV JOIN AIROA ON AV.CODE = AIROA.CODE "
+        u"WHERE AIROA.SIMON = '*' "
         u"AND AV.LISHKA = ? AND AV.MIS = ? ORDER BY LINE"_s;
     Recordset rows;
     if (runReported([&] { rows = Database::open(ctx().paths.KontMdbPath).query(sql, {name->office, name->mis}); })) {

@@ -139,7 +139,7 @@ void FormOldMail::chooseCriterion(int index) {
 }
 
 void FormOldMail::CmdOk_Click() {
-  QString sql = u"SELECT * FROM AV WHERE SIMON = '*'"_s;
+  QString sql = u"SELECT AV.*, AV.rowid AS AV_ROW FROM AV WHERE SIMON = '*'"_s;
   QVariantList params;
   QString title;
   if (OptionMail[1]->isChecked()) {

@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTest>
 #include <algorithm>
 
@@ -90,6 +91,34 @@ TEST_F(FormMailTest, AutomaticIntakeTakesTheSequenceAndTheReportMarksOnlyWhatItS
   report->close();
   EXPECT_EQ(kont().scalar(u"SELECT count(*) FROM AV WHERE SIMON = '*'"_s).toInt(), 1);
   EXPECT_TRUE(kont().scalar(u"SELECT SIMON FROM AV WHERE LISHKA = '07'"_s).isNull());
+}
+
+// Office 12 was reset after its 999 keeping its events: the event of its earlier 002, seen long
+// ago, has the office, number and line of the new 002's. The space key on the new event ticks
+// and unticks that event, and the list shows its own mark.
+TEST_F(FormMailTest, TheTickGoesToTheEventShownWhenAnEarlierNumberingLeftOneOfTheSameLine) {
+  kont().exec(u"INSERT INTO AV (LISHKA, MIS, LINE, TIK, CODE, SIMON) VALUES ('12', '002', 1, '0199999991', '1000', '*')"_s);
+  waiting(2, "0112345145");
+  open();
+  QTest::mouseClick(child<QPushButton>(u"CmdAuto"_s), Qt::LeftButton);
+  FormAiroa* report = form_->eventsReport();
+  ASSERT_NE(report, nullptr);
+  ASSERT_EQ(report->rowCount(), 1);
+  auto* grid = report->findChild<QTableView*>(u"DBGridAiroa"_s);
+  ASSERT_NE(grid, nullptr);
+  report->setCurrentRow(0);
+  QTest::keyClick(grid, Qt::Key_Space);
+  const auto marks = [&] {
+    return kont()
+        .scalar(u"SELECT group_concat(m, ' ') FROM (SELECT ifnull(SIMON, '-') AS m FROM AV WHERE LISHKA = '12' ORDER BY rowid)"_s)
+        .toString();
+  };
+  EXPECT_EQ(marks(), u"* 1"_s);
+  EXPECT_EQ(grid->model()->index(0, 0).data().toString(), u"1"_s);
+  QTest::keyClick(grid, Qt::Key_Space);
+  EXPECT_EQ(marks(), u"* -"_s);
+  report->close();
+  EXPECT_EQ(marks(), u"* *"_s);
 }
 
 // Office 12 received 001; 002 and 004 wait. The run takes 002 in, names 004 with the file it
