@@ -269,6 +269,31 @@ TEST_F(PrintPageTest, PrinterPathDrawsByTagsRightToLeft) {
   EXPECT_GT(second->top, first->top + 30);
 }
 
+// A stored value longer than its label's place (a company's name in a party row) is printed a
+// point smaller at a time on paper, as the PDF and the screen show it, so that it does not run into
+// the next column.
+TEST_F(PrintPageTest, PaperPrintsALongLabelSmallerWithinItsPlaceAsThePdfDoes) {
+  const QString name = QStringLiteral("חברת הבנייה והפיתוח הגדולה בע\"מ");
+  page->addLabel("LabelLong", "Text", {5000, 11300, 2000, 300}, name, david(12));
+  const QString file = path(QStringLiteral("paper.pdf"));
+  {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setFullPage(true);
+    TwipsPrinter paper(&printer);
+    PrintFormByTags(page.get(), paper, 0, 0, 0, 11906);
+    paper.end();
+  }
+  for (const QString& pdf : {file, renderPdf(QStringLiteral("archived.pdf"))}) {
+    const auto text = findText(pdfTexts(pdf), name);
+    ASSERT_TRUE(text.has_value()) << pdf.toStdString();
+    EXPECT_LE(text->right - text->left, 2000 * kTwipsToPdf + 2) << pdf.toStdString();
+    EXPECT_GE(text->left, 5000 * kTwipsToPdf - 2) << pdf.toStdString();
+  }
+}
+
 TEST_F(PrintPageTest, LayoutHelpersFitTheBoxAndSwapLabelSizes) {
   auto* box = page->findChild<QLineEdit*>(QStringLiteral("TextName"));
   auto* measure = page->addLabel("LabelTmp", "", {5000, 1600, 100, 300}, "", david(12));
