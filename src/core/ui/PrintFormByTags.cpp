@@ -56,6 +56,10 @@ void PrintTagText(TwipsPrinter& printer, QLabel* label, int pageWidth) {
   printer.currentX = pageWidth - r.left() - r.width() + cur.text;
   printer.currentY = pageY(r.top());
   takeFont(printer, label->font(), true);
+  // A value wider than its place (a long name in a party row) is printed a point smaller at a
+  // time, as the PDF writes it and the screen shows it, and does not run into its neighbours.
+  while (printer.fontSize > kSmallestPagePoints && printer.textWidth(label->text()) > r.width())
+    printer.fontSize -= 1;
   printer.rightToLeft = true;
   printer.print(label->text());
 }

@@ -298,6 +298,17 @@ struct JudgmentDebt {
   Recordset principal;  // the principal rows as PrincipalRowsSql names their columns
 };
 
+// A file's rows of its type's debt table as PrincipalRowsSql names their columns, as the debt
+// reads them: a row without a sum is none; with `principalOnly`, an ordinary file's kinds 02 and
+// 03 (its costs and fee) are left to their own lines.
+Recordset debtRows(const QString& table, const QString& tikNum, bool principalOnly) {
+  const Recordset rows = query(PrincipalRowsSql(table), {tikNum});
+  QList<QVariantList> kept;
+  for (const QVariantList& r : rows.rows())
+    if (!r.at(1).isNull() && (!principalOnly || CountsAsPrincipal(table, r.at(2).toString()))) kept << r;
+  return Recordset(rows.fieldNames(), kept);
+}
+
 JudgmentDebt judgmentDebt(const QString& tikNum, const QString& sogTik, const QDate& tarPsk) {
   JudgmentDebt d;
   d.table = DebtTableOf(sogTik);
@@ -307,14 +318,7 @@ JudgmentDebt judgmentDebt(const QString& tikNum, const QString& sogTik, const QD
     d.fee = GetKranotBySog(tikNum, u"03"_s, tarPsk, tarPsk) * PrincipalVatFactor(d.table, u"03"_s);
   }
   if (!TableExists(ctx().paths.MainMdbPath, d.table)) return d;
-  const Recordset rows = query(PrincipalRowsSql(d.table), {tikNum});
-  QList<QVariantList> principal;
-  for (const QVariantList& r : rows.rows()) {
-    // As the debt reads them: a row without a sum is none, kinds 02 and 03 of an ordinary file
-    // are its costs and fee.
-    if (!r.at(1).isNull() && CountsAsPrincipal(d.table, r.at(2).toString())) principal << r;
-  }
-  d.principal = Recordset(rows.fieldNames(), principal);
+  d.principal = debtRows(d.table, tikNum, true);
   return d;
 }
 
@@ -383,8 +387,11 @@ void claimKatzov(RequestPageFill& fill, RevaluationRun& run, const QString& tikN
   const QString table = DebtTableOf(sogTik);
   double total = 0.0;
   if (TableExists(ctx().paths.MainMdbPath, table)) {
-    const Recordset rs = query(PrincipalRowsSql(table), {tikNum});
+    // Every row with a sum counts, whatever its kind; the rule and the one-or-several choice are
+    // those of the rows the claim is made of.
+    Recordset rs = debtRows(table, tikNum, false);
     if (!rs.eof()) {
+      rs.moveFirst();
       const QString rule = CalculationRule(rs.value(u"METHOD"_s));
       fill.text(u"LabelKlalHishov"_s, rule);
       if (rule == u"07"_s && leadingValue(rs.text(u"TBL"_s)) > 0) {

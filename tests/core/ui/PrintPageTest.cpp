@@ -122,6 +122,20 @@ class PrintPageTest : public test::TempDirTest {
     return file;
   }
 
+  // The page printed on paper (a PDF printer) with the given text margin.
+  QString printPaper(const QString& name, int textMargin) {
+    const QString file = path(name);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setFullPage(true);
+    TwipsPrinter paper(&printer);
+    PrintFormByTags(page.get(), paper, textMargin, 0, 0, 11906);
+    paper.end();
+    return file;
+  }
+
   // The expected unit of a coordinate in twips.
   static int unit(double twips) { return roundHalfEven(twips * kTwipsToPdf); }
   int top(int twipsTop) const { return unit(twipsTop + 288); }
@@ -234,17 +248,7 @@ TEST_F(PrintPageTest, LongSumsTableGoesOnUnderItsCaptionsAndTheControlsBelowItFo
 
 // The same page on paper: texts end at their control's right edge less the text margin.
 TEST_F(PrintPageTest, PrinterPathDrawsByTagsRightToLeft) {
-  const QString file = path(QStringLiteral("paper.pdf"));
-  {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(file);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setFullPage(true);
-    TwipsPrinter paper(&printer);
-    PrintFormByTags(page.get(), paper, 100, 0, 0, 11906);
-    paper.end();
-  }
+  const QString file = printPaper(QStringLiteral("paper.pdf"), 100);
   const QString text = pdfText(file);
   for (const char* expected : {"בקשה לביצוע פסק דין", "ישראל ישראלי", "שורה ראשונה", "שורה שנייה",
                                "עיקול משכורת", "טקסט חופשי של הבקשה", "סך הכל לתשלום"}) {
@@ -267,6 +271,21 @@ TEST_F(PrintPageTest, PrinterPathDrawsByTagsRightToLeft) {
   ASSERT_TRUE(first && second);
   EXPECT_NEAR(second->right, first->right, 1);
   EXPECT_GT(second->top, first->top + 30);
+}
+
+// A stored value longer than its label's place (a company's name in a party row) is printed a
+// point smaller at a time on paper, as the PDF and the screen show it, so that it does not run into
+// the next column.
+TEST_F(PrintPageTest, PaperPrintsALongLabelSmallerWithinItsPlaceAsThePdfDoes) {
+  const QString name = QStringLiteral("חברת הבנייה והפיתוח הגדולה בע\"מ");
+  page->addLabel("LabelLong", "Text", {5000, 11300, 2000, 300}, name, david(12));
+  const QString file = printPaper(QStringLiteral("paper.pdf"), 0);
+  for (const QString& pdf : {file, renderPdf(QStringLiteral("archived.pdf"))}) {
+    const auto text = findText(pdfTexts(pdf), name);
+    ASSERT_TRUE(text.has_value()) << pdf.toStdString();
+    EXPECT_LE(text->right - text->left, 2000 * kTwipsToPdf + 2) << pdf.toStdString();
+    EXPECT_GE(text->left, 5000 * kTwipsToPdf - 2) << pdf.toStdString();
+  }
 }
 
 TEST_F(PrintPageTest, LayoutHelpersFitTheBoxAndSwapLabelSizes) {

@@ -262,5 +262,21 @@ TEST_F(ExecutionRequestsTest, FixedSumClaimAddsAnUndatedPrincipalOfSeveralAtItsS
   EXPECT_FALSE(r.warnings.contains(u"קרן מספר 01"_s)) << r.warnings.toStdString();
 }
 
+// A fixed-sum row without a sum is no principal, as on the money-only judgment request: the one
+// principal beside it is claimed at its face value with its own date and its own rule, and the
+// empty row is not reported as a principal left out.
+TEST_F(ExecutionRequestsTest, FixedSumClaimWithOnePrincipalAndAnEmptyRowStatesItAtFaceValue) {
+  mainSql(u"UPDATE TIKIM SET Sog_Tik = '07'"_s);
+  mainSql(u"INSERT INTO KRANOT_KATZOV (TIKNUM, NUMINTIK, SCHOM, KERENDATE, SHITAHISH, AhozRibit, JoinMonths) VALUES"
+          " ('000100','01',NULL,NULL,NULL,NULL,NULL), ('000100','02',2000,'2012-06-01','4',5,'3')"_s);
+  const ExecutionRequestData r = LoadExecutionRequest(ExecutionRequestKind::Katzov, u"000100"_s, account);
+  EXPECT_EQ(r.fixed.textOf(u"LabelSchom"_s), money(2000));
+  EXPECT_EQ(r.fixed.textOf(u"LabelKerenDT"_s), u"01/06/2012"_s);
+  EXPECT_EQ(r.fixed.textOf(u"LabelKlalHishov"_s), u"08"_s);
+  EXPECT_EQ(r.fixed.textOf(u"LabelRibit"_s), u"5.00"_s);
+  EXPECT_EQ(r.fixed.textOf(u"LabelHodashim"_s), u"3"_s);
+  EXPECT_FALSE(r.warnings.contains(u"קרן מספר 01"_s)) << r.warnings.toStdString();
+}
+
 }  // namespace
 }  // namespace gvia

@@ -143,6 +143,8 @@ void FormMsira::OpenFor(QWidget* chooser, int tmpTofis, const QString& tikNum) {
     reset();
     OptionBankTrans[0]->setChecked(true);
     runReported([&] { OptionBankTrans_Click(0); });
+  } else {
+    runReported([&] { rereadAccount(); });
   }
   show();
   raise();
@@ -178,6 +180,31 @@ void FormMsira::OptionBankTrans_Click(int index) {
     ComboHiav->setVisible(!creditors);
   }
   showAccount();
+}
+
+void FormMsira::rereadAccount() {
+  int owner = 0;
+  for (int i = 0; i < 3; ++i)
+    if (OptionBankTrans[i]->isChecked()) owner = i;
+  if (owner == 0) {
+    OptionBankTrans_Click(0);
+    return;
+  }
+  const bool creditors = owner == 1;
+  QComboBox* combo = creditors ? ComboZoci : ComboHiav;
+  const QList<AccountHolder>& list = creditors ? zocim_ : hiavim_;
+  const int chosen = combo->currentIndex();
+  const QString num = chosen >= 0 && chosen < list.size() ? list[chosen].num : QString();
+  // The list and the first party's account are read again; the party chosen before is chosen
+  // again by its number while the file still has it.
+  OptionBankTrans_Click(owner);
+  for (int i = 0; i < list.size(); ++i) {
+    if (list[i].num != num) continue;
+    combo->setCurrentIndex(i);
+    account_ = list[i].account;
+    showAccount();
+    break;
+  }
 }
 
 void FormMsira::partyChosen(QComboBox* combo, bool creditors) {

@@ -21,7 +21,8 @@ namespace gvia {
 // The screen belongs to one file at a time: shown for another file it starts again from its
 // first answers and the lawyer's account of that file, so nothing of one file's answers,
 // account or lawyer reaches another file's request. Shown again for the same file it keeps
-// what was chosen.
+// its answers and whose account was chosen, and reads that account again as the file now
+// records it.
 class FormMsira : public QWidget {
   Q_OBJECT
  public:
@@ -61,6 +62,8 @@ class FormMsira : public QWidget {
  private:
   void reset();
   void partyChosen(QComboBox* combo, bool creditors);
+  // The chosen owner's account read again (the same party by its number, while the file has it).
+  void rereadAccount();
   void showAccount();
 
   QPointer<QWidget> chooser_;

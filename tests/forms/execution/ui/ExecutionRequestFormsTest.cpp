@@ -272,6 +272,45 @@ TEST_F(ExecutionRequestFormsTest, FileBsRequestCarriesNothingOfFileA) {
   EXPECT_EQ(m->MsiraAdvName(), u"גולן אבי"_s);
 }
 
+// Shown again for the same file, the parameters keep their answers and whose account was chosen,
+// but take that account as the file now records it: an account the office corrected after the
+// last request is not printed as it was, on the creditor's account as on the lawyer's.
+TEST_F(ExecutionRequestFormsTest, TheParametersShownAgainTakeTheAccountAsItIsNow) {
+  mainSql(u"UPDATE ZOCIM SET BANK = '12', SNIF = '100', HISHBON = '555501' WHERE TIKNUM = '000100'"_s);
+  mainSql(u"UPDATE ZOCIM SET HISHBON = '555502' WHERE TIKNUM = '000100' AND NUMINTIK = '02'"_s);
+  FormMsira* m = parameters(3, u"000100"_s);
+  m->OptionMsira[0]->setChecked(true);
+  QTest::mouseClick(m->OptionBankTrans[1], Qt::LeftButton);
+  m->ComboZoci->setCurrentIndex(1);
+  emit m->ComboZoci->activated(1);
+  EXPECT_EQ(m->account().hishbon, u"555502"_s);
+  m->CmdNext->click();
+  ASSERT_NE(loadedForm<FormTofis_BT_PSKDIN_KSPI>(), nullptr);
+  loadedForm<FormTofis_BT_PSKDIN_KSPI>()->close();
+
+  // The second creditor's account is corrected in the file; the next request of the same file.
+  mainSql(u"UPDATE ZOCIM SET HISHBON = '777702' WHERE TIKNUM = '000100' AND NUMINTIK = '02'"_s);
+  m = parameters(2, u"000100"_s);
+  EXPECT_TRUE(m->OptionMsira[0]->isChecked());
+  EXPECT_TRUE(m->OptionBankTrans[1]->isChecked());
+  EXPECT_EQ(m->ComboZoci->currentIndex(), 1);
+  EXPECT_EQ(m->account().hishbon, u"777702"_s);
+  EXPECT_EQ(m->LabelBank[2]->text(), u"777702"_s);
+  m->CmdNext->click();
+  ExecutionRequestForm* judgment = loadedForm<FormTofis_BT_PSKDIN>();
+  ASSERT_NE(judgment, nullptr);
+  EXPECT_EQ(judgment->label(u"LabelAdvocate(6)"_s)->text(), u"777702"_s);
+  judgment->close();
+
+  // The lawyer's account likewise.
+  m = parameters(2, u"000100"_s);
+  QTest::mouseClick(m->OptionBankTrans[0], Qt::LeftButton);
+  m->CmdNext->click();
+  mainSql(u"UPDATE ADVOCATE SET HISHBON = '333333' WHERE NUM = '012345'"_s);
+  m = parameters(3, u"000100"_s);
+  EXPECT_EQ(m->account().hishbon, u"333333"_s);
+}
+
 // The chooser waits while the parameters are on view and comes back when they are closed or
 // the request is shown. In the bill request the caret follows every typed character to the
 // end of the box; the judgment request leaves it where it was.
