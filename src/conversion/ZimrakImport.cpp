@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QDir>
 #include <QVariantMap>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -289,12 +290,13 @@ class ExportFile {
         psk_.set(u"TIKBITMISH"_s, text.left(6));
       }
     } else if (L == 150) {
-      const auto d = dateFromText(text);
-      if (!v.isEmpty() && d) {
-        KerenDate = *d;
+      // The judgment keeps the court's file number without its date; a date that cannot be read
+      // refuses the file rather than drop the judgment.
+      if (!v.isEmpty()) {
+        KerenDate = needDate(text);
         psk_.set(u"TARPSK"_s, KerenDate);
-        save(psk_);
       }
+      if (!v.isEmpty() || psk_.values.contains(u"TIKBITMISH"_s)) save(psk_);
       psk_.open = false;
     } else if (L >= 152 && L <= 154) {
       // The judgment types the layout gives (02, 04, 06) all keep their principal sums in KRANOT;
@@ -395,7 +397,7 @@ class ExportFile {
         if (const auto sum = fileSum(text, u"סכום השיק"_s)) check_.set(u"SCHOM"_s, *sum);
         break;
       case 2:
-        if (const auto d = dateFromText(text)) check_.set(u"TARSHTAR"_s, *d);
+        if (!v.isEmpty()) check_.set(u"TARSHTAR"_s, needDate(text));
         break;
       case 3:
         if (!v.isEmpty()) check_.set(u"BANK"_s, heb(v.right(2)));
@@ -419,7 +421,8 @@ class ExportFile {
   void remarkA(const QByteArray& v, int offset) {
     if (!groupFilled(v, offset)) return;
     if (offset == 0) {
-      if (const auto d = dateFromText(plain(v))) PeolaDate = *d;
+      // A remark is dated by its own group's date line only, never by a date read before it.
+      PeolaDate = needDate(plain(v));
     } else if (offset == 1) {
       DoneBy = v.isEmpty() ? QString() : u"בוצע ע'י: "_s + heb(v);
     } else {
@@ -515,7 +518,8 @@ class ExportFile {
       QDate date = kNoDate;
       for (const auto& [n, val] : values) {
         if (n == 1) {
-          if (const auto d = dateFromText(plain(val))) date = *d;
+          // A date that cannot be read refuses the file: the remark is not dropped unsaid.
+          if (const QString text = plain(val); !text.isEmpty()) date = needDate(text);
         } else if (n == 3 && date != kNoDate) {
           addRemark(date, heb(val));
         }
@@ -574,14 +578,21 @@ class ExportFile {
         PersonStreet = h.left(12);
         zoci_.set(u"CITY"_s, PersonCity);
         zoci_.set(u"STREET"_s, PersonStreet);
-        zoci_.set(u"TIKNUM"_s, ImportTikNum);
-        zoci_.set(u"NUMINTIK"_s, formatNumber(line_ - 1, u"00"_s));
-        save(zoci_);
-        // The file's client is its main creditor's (line 2, "01"); a co-creditor is no client.
-        if (line_ == 2) updateTik(u"LAKOHNUM"_s, clientOfPerson());
+        saveCreditorB();
       }
     }
+    // A creditor line without its address is a creditor all the same.
+    if (zoci_.open && std::any_of(values.cbegin(), values.cend(), [](const auto& v) { return !v.second.isEmpty(); }))
+      saveCreditorB();
     zoci_.open = false;
+  }
+
+  void saveCreditorB() {
+    zoci_.set(u"TIKNUM"_s, ImportTikNum);
+    zoci_.set(u"NUMINTIK"_s, formatNumber(line_ - 1, u"00"_s));
+    save(zoci_);
+    // The file's client is its main creditor's (line 2, "01"); a co-creditor is no client.
+    if (line_ == 2) updateTik(u"LAKOHNUM"_s, clientOfPerson());
   }
 
   void debtorB(const QList<std::pair<int, QByteArray>>& values) {
@@ -645,12 +656,10 @@ class ExportFile {
     for (const auto& [n, val] : values) {
       const QString text = plain(val);
       if (n == 1) psk_.set(u"TIKBITMISH"_s, text.section(u'/', 0, 0).left(6));
-      if (n == 2) {
-        if (const auto d = dateFromText(text)) {
-          KerenDate = *d;
-          psk_.set(u"TARPSK"_s, KerenDate);
-          psk_.set(u"Year"_s, KerenDate.toString(u"yy"_s));
-        }
+      if (n == 2 && !text.isEmpty()) {
+        KerenDate = needDate(text);
+        psk_.set(u"TARPSK"_s, KerenDate);
+        psk_.set(u"Year"_s, KerenDate.toString(u"yy"_s));
       }
     }
     save(psk_);

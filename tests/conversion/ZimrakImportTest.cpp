@@ -462,6 +462,89 @@ TEST_F(ZimrakImportTest, TheClientOfTheCreditorIsFoundByNameAndIdentityNumber) {
   }
 }
 
+// A value read as a date that cannot be read as one is neither dropped nor taken from another
+// line: a remark is not dated by the remark before it, a judgment or a cheque is not stored
+// without the date its line gives. The file is refused naming the line, and nothing is written.
+TEST_F(ZimrakImportTest, ADateThatCannotBeReadRefusesTheFileNamingItsLine) {
+  const auto layoutAWith = [](std::map<int, QByteArray> changes) {
+    std::map<int, QByteArray> lines = sampleA();
+    lines[1] = "23456";
+    for (const auto& [n, text] : changes) lines[n] = text;
+    return layoutA(lines);
+  };
+  QList<QByteArray> b(30);
+  b[0] = "23456," + dos(u"פ"_s) + ",01,15/03/2004";
+  const auto layoutBWith = [&](int line, const QByteArray& text) {
+    QList<QByteArray> file = b;
+    file[line - 1] = text;
+    return join(file);
+  };
+  const struct {
+    const char* name;
+    QByteArray file;
+    int line;
+    const char* date;
+  } cases[] = {
+      {"layout A, a remark after another remark's date",
+       layoutAWith({{182, "31/02/2004"}, {183, dos(u"רון"_s)}, {184, dos(u"שני"_s)}}), 182, "31/02/2004"},
+      {"layout A, the first remark", layoutAWith({{179, "5.5.2004x"}}), 179, "5.5.2004x"},
+      {"layout A, the judgment", layoutAWith({{150, "20/13/2005"}}), 150, "20/13/2005"},
+      {"layout A, a cheque",
+       layoutAWith({{2, dos(u"צ"_s)}, {62, "1001"}, {63, "300"}, {64, "31/02/2004"}, {68, "555"}}), 64,
+       "31/02/2004"},
+      {"layout B, the judgment", layoutBWith(25, "1234/05,20/13/2005,,5000"), 25, "20/13/2005"},
+      {"layout B, a remark", layoutBWith(30, "31/02/2004,x," + dos(u"הערה"_s)), 30, "31/02/2004"},
+  };
+  const Database db = Database::open(mainDb());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* table : {"TIKIM", "ZOCIM", "HIAVIM", "PEOLOT", "LAKOH", "REMARKS", "PSKDIN", "CHECKS", "KRANOT"})
+      db.exec(u"DELETE FROM "_s + QLatin1StringView(table));
+    const ZimrakOutcome out = importer().importExportFile(write(u"23456.tik"_s, c.file));
+    EXPECT_EQ(out.kind, Kind::Failed);
+    EXPECT_TRUE(out.reason.contains(u"שורה %1"_s.arg(c.line)) && out.reason.contains(u"\"%1\""_s.arg(c.date)))
+        << out.reason.toStdString();
+    for (const char* table : {"TIKIM", "REMARKS", "PSKDIN", "CHECKS"})
+      EXPECT_EQ(db.scalar(u"SELECT COUNT(*) FROM "_s + QLatin1StringView(table)).toInt(), 0) << table;
+  }
+}
+
+// A layout A judgment whose date line is empty keeps the court's file number it gives, as a
+// layout B judgment without its date does; nothing gives a judgment with neither.
+TEST_F(ZimrakImportTest, AJudgmentWithoutItsDateKeepsItsCourtFileNumber) {
+  std::map<int, QByteArray> a = sampleA();
+  a[150] = "";
+  ASSERT_EQ(importer().importExportFile(write(u"12345.tik"_s, layoutA(a))).kind, Kind::Imported);
+  a[1] = "12346";
+  a[149] = "";
+  ASSERT_EQ(importer().importExportFile(write(u"12346.tik"_s, layoutA(a))).kind, Kind::Imported);
+  EXPECT_EQ(rows(u"SELECT TikNum, CODEPSK, Year, TIKBITMISH, TARPSK, SOGBITMISHPT FROM PSKDIN"_s),
+            QStringList{u"012345|1|05|1234/0||03"_s});
+}
+
+// A creditor line without its address is a creditor all the same: the file keeps its creditor
+// and, from its main creditor, its client.
+TEST_F(ZimrakImportTest, ALayoutBCreditorWithoutItsAddressIsKept) {
+  const QByteArray creditors[] = {dos(u"כהן"_s) + "," + dos(u"משה"_s) + ",123456789",
+                                  dos(u"כהן"_s) + "," + dos(u"משה"_s) + ",123456789,"};
+  int serial = 12345;
+  for (const QByteArray& creditor : creditors) {
+    SCOPED_TRACE(creditor.endsWith(',') ? "an empty address" : "no address");
+    QList<QByteArray> lines(6);
+    lines[0] = QByteArray::number(++serial) + "," + dos(u"פ"_s) + ",01,15/03/2004";
+    lines[1] = creditor;
+    lines[4] = dos(u"לוי"_s) + "," + dos(u"דוד"_s) + ",111";
+    const ZimrakOutcome out = importer().importExportFile(write(QString::number(serial) + u".tik"_s, join(lines)));
+    ASSERT_EQ(out.kind, Kind::Imported) << out.reason.toStdString();
+    EXPECT_EQ(rows(u"SELECT NUMINTIK, LNAME, FNAME, ID, CITY FROM ZOCIM WHERE TIKNUM = '%1'"_s.arg(out.tikNum)),
+              QStringList{u"01|כהן|משה|123456789|"_s});
+    EXPECT_EQ(rows(u"SELECT LAKOH.LNAME FROM TIKIM JOIN LAKOH ON LAKOH.NUM = TIKIM.LAKOHNUM WHERE TikNum = '%1'"_s
+                       .arg(out.tikNum)),
+              QStringList{u"כהן"_s});
+  }
+  EXPECT_EQ(rows(u"SELECT COUNT(*) FROM LAKOH"_s), QStringList{u"1"_s}) << "one client for the one creditor";
+}
+
 TEST_F(ZimrakImportTest, LayoutIsChosenByTheSixthCharacterAndTheFilterByTheNameStart) {
   EXPECT_TRUE(ZimrakImporter::isLayoutB("12345,x"));
   EXPECT_FALSE(ZimrakImporter::isLayoutB("123456"));
