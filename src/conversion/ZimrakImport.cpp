@@ -101,7 +101,9 @@ class ExportFile {
 
   // Returns false when the internal file already exists (nothing written).
   bool import(const QList<QByteArray>& lines) {
-    if (lines.size() >= 2) SecondLine = heb(lines[1]);
+    // The type line as the file's type is read from it, its blanks aside: a bills file brings
+    // its bills.
+    if (lines.size() >= 2) SecondLine = heb(trimBlanks(lines[1]));
     const bool layoutB = !lines.isEmpty() && ZimrakImporter::isLayoutB(lines[0]);
     for (int i = 0; i < lines.size(); ++i) {
       line_ = i + 1;

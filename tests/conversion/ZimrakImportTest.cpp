@@ -522,6 +522,26 @@ TEST_F(ZimrakImportTest, AJudgmentWithoutItsDateKeepsItsCourtFileNumber) {
             QStringList{u"012345|1|05|1234/0||03"_s});
 }
 
+// A bills file keeps its debt in its bills: the type line read as a bills file brings the
+// bills, whatever blanks the exporter padded it with.
+TEST_F(ZimrakImportTest, ABillsFileKeepsItsChequesWhateverBlanksItsTypeLinesCarries) {
+  for (const QByteArray& type : {dos(u"צ"_s), dos(u"צ"_s) + "   ", " " + dos(u"צ"_s) + "\t"}) {
+    SCOPED_TRACE(type.size());
+    for (const char* table : {"TIKIM", "ZOCIM", "HIAVIM", "PEOLOT", "LAKOH", "REMARKS", "PSKDIN", "CHECKS", "KRANOT"})
+      Database::open(mainDb()).exec(u"DELETE FROM "_s + QLatin1StringView(table));
+    std::map<int, QByteArray> a = sampleA();
+    a[2] = type;
+    a[62] = "1001";
+    a[63] = "300";
+    a[64] = "01/02/2004";
+    a[68] = "555";
+    const ZimrakOutcome out = importer().importExportFile(write(u"12345.tik"_s, layoutA(a)));
+    ASSERT_EQ(out.kind, Kind::Imported) << out.reason.toStdString();
+    EXPECT_EQ(rows(u"SELECT t.Sog_Tik, c.SHTARNUM, c.SCHOM FROM TIKIM t LEFT JOIN CHECKS c ON c.TIKNUM = t.TikNum"_s),
+              QStringList{u"01|1001|300"_s});
+  }
+}
+
 // A creditor line without its address is a creditor all the same: the file keeps its creditor
 // and, from its main creditor, its client.
 TEST_F(ZimrakImportTest, ALayoutBCreditorWithoutItsAddressIsKept) {
