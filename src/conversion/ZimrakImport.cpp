@@ -270,7 +270,10 @@ class ExportFile {
     } else if (L == 136 || L == 138) {
       LineSum = fileSum(text, L == 136 ? u"סכום פעולה 028"_s : u"סכום פעולה 034"_s).value_or(0.0);
     } else if (L == 137 || L == 139) {
-      if (!v.isEmpty()) addAction(L == 137 ? u"028"_s : u"034"_s, needDate(text), LineSum, {});
+      // A sum whose date line is empty is taken undated, as the fee of line 146 is.
+      if (!v.isEmpty() || LineSum != 0)
+        insertAction(L == 137 ? u"028"_s : u"034"_s, LineSum, v.isEmpty() ? QVariant() : QVariant(needDate(text)));
+      LineSum = 0;
     } else if (L == 145) {
       HozlpSerial = text.left(5);
       HozlpYear = text.right(2);

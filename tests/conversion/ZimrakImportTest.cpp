@@ -542,6 +542,18 @@ TEST_F(ZimrakImportTest, ABillsFileKeepsItsChequesWhateverBlanksItsTypeLinesCarr
   }
 }
 
+// The opening fees of a layout A file whose date line is empty are taken undated, as the
+// execution fee of lines 146 and 147 and the opening fees of layout B are: the sum is not lost.
+TEST_F(ZimrakImportTest, AnOpeningFeeWithoutItsDateIsTakenUndated) {
+  std::map<int, QByteArray> a = sampleA();
+  a[137] = "";
+  a[138] = "40";
+  ASSERT_EQ(importer().importExportFile(write(u"12345.tik"_s, layoutA(a))).kind, Kind::Imported);
+  EXPECT_EQ(rows(u"SELECT CODEPEOLA, Scom, TARPEOLA FROM PEOLOT WHERE CODEPEOLA IN ('028', '034', '083')"
+                 u" ORDER BY NUMINTIK"_s),
+            (QStringList{u"028|500|"_s, u"034|40|"_s, u"083|75|2004-04-02"_s}));
+}
+
 // A creditor line without its address is a creditor all the same: the file keeps its creditor
 // and, from its main creditor, its client.
 TEST_F(ZimrakImportTest, ALayoutBCreditorWithoutItsAddressIsKept) {
