@@ -568,7 +568,6 @@ class ExportFile {
       const QString h = heb(val);
       if (n == 1) {
         zoci_.set(u"TIKNUM"_s, ImportTikNum);
-        zoci_.set(u"NUMINTIK"_s, formatNumber(line_ - 1, u"00"_s));
         zoci_.set(u"LNAME"_s, h);
         PersonLName = h;
       } else if (n == 2) {
@@ -592,17 +591,19 @@ class ExportFile {
     zoci_.open = false;
   }
 
+  // Creditors, debtors and bills are numbered in the order they come, without gaps, as layout A
+  // numbers its debtors and bills: an empty line leaves no file without its party 01.
   void saveCreditorB() {
     zoci_.set(u"TIKNUM"_s, ImportTikNum);
-    zoci_.set(u"NUMINTIK"_s, formatNumber(line_ - 1, u"00"_s));
+    zoci_.set(u"NUMINTIK"_s, formatNumber(++ZociCount, u"00"_s));
     save(zoci_);
-    // The file's client is its main creditor's (line 2, "01"); a co-creditor is no client.
-    if (line_ == 2) updateTik(u"LAKOHNUM"_s, clientOfPerson());
+    // The file's client is its main creditor's ("01"); a co-creditor is no client.
+    if (ZociCount == 1) updateTik(u"LAKOHNUM"_s, clientOfPerson());
   }
 
   void debtorB(const QList<std::pair<int, QByteArray>>& values) {
     if (values.isEmpty()) return;  // an empty line is no debtor
-    beginFileRow(hiav_, u"HIAVIM"_s, line_ - 4);
+    beginFileRow(hiav_, u"HIAVIM"_s, ++HiavCount);
     for (const auto& [n, val] : values) {
       const QString h = heb(val);
       if (n == 1) hiav_.set(u"LNAME"_s, h.trimmed());
@@ -622,7 +623,7 @@ class ExportFile {
 
   void chequeB(const QList<std::pair<int, QByteArray>>& values) {
     if (values.isEmpty()) return;  // an empty line is no cheque
-    beginFileRow(check_, u"CHECKS"_s, line_ - 10);
+    beginFileRow(check_, u"CHECKS"_s, ++CheckCount);
     for (const auto& [n, val] : values) {
       const QString text = plain(val);
       if (n == 1) check_.set(u"SHTARNUM"_s, text);
@@ -715,7 +716,7 @@ class ExportFile {
   double PeolaSum = 0;
   QDate PeolaDate;
   QDate KerenDate;
-  int CheckCount = 0, HiavCount = 0;
+  int CheckCount = 0, HiavCount = 0, ZociCount = 0;
   QString BankSnif, BankHeshbon, BankAccountTail, DoneBy;
   bool HasBankAccount = false;
   bool GroupHasData = false;

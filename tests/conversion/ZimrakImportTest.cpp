@@ -554,6 +554,27 @@ TEST_F(ZimrakImportTest, AnOpeningFeeWithoutItsDateIsTakenUndated) {
             (QStringList{u"028|500|"_s, u"034|40|"_s, u"083|75|2004-04-02"_s}));
 }
 
+// Parties and bills of layout B are numbered without gaps, as layout A numbers them: a file
+// whose first debtor, bill or creditor line is empty still has its party 01, and the creditor
+// of the first line that gives one is the file's client.
+TEST_F(ZimrakImportTest, LayoutBNumbersPartiesAndBillsWithoutGaps) {
+  QList<QByteArray> lines(12);
+  lines[0] = "12345," + dos(u"צ"_s) + ",01,15/03/2004";
+  lines[1] = ",,,";
+  lines[2] = dos(u"כהן"_s) + "," + dos(u"משה"_s) + ",123456789," + dos(u"תל אביב"_s);
+  lines[4] = "";
+  lines[5] = dos(u"לוי"_s) + "," + dos(u"דוד"_s) + ",111";
+  lines[6] = dos(u"שני"_s) + "," + dos(u"רון"_s) + ",222";
+  lines[10] = "";
+  lines[11] = "1001,300,01/02/2004,12,123," + dos(u"לאומי"_s) + ",555";
+  const ZimrakOutcome out = importer().importExportFile(write(u"12345.tik"_s, join(lines)));
+  ASSERT_EQ(out.kind, Kind::Imported) << out.reason.toStdString();
+  EXPECT_EQ(rows(u"SELECT NUMINTIK, LNAME FROM ZOCIM"_s), QStringList{u"01|כהן"_s});
+  EXPECT_EQ(rows(u"SELECT LAKOH.LNAME FROM TIKIM JOIN LAKOH ON LAKOH.NUM = TIKIM.LAKOHNUM"_s), QStringList{u"כהן"_s});
+  EXPECT_EQ(rows(u"SELECT NUMINTIK, LNAME FROM HIAVIM ORDER BY NUMINTIK"_s), (QStringList{u"01|לוי"_s, u"02|שני"_s}));
+  EXPECT_EQ(rows(u"SELECT NUMINTIK, SHTARNUM FROM CHECKS"_s), QStringList{u"01|1001"_s});
+}
+
 // A creditor line without its address is a creditor all the same: the file keeps its creditor
 // and, from its main creditor, its client.
 TEST_F(ZimrakImportTest, ALayoutBCreditorWithoutItsAddressIsKept) {
