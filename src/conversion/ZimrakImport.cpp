@@ -226,8 +226,20 @@ class ExportFile {
     if (text.contains(u"--"_s, Qt::CaseInsensitive)) code = u"084"_s;
     return code;
   }
+  // The serial and year of the execution-office file number, "serial/year": the serial padded to
+  // its five digits, so that a shorter one is not cut into the year.
+  void hozlpSerialYear(const QString& text) {
+    if (text.contains(u'/')) {
+      HozlpSerial = zeroFmt(text.section(u'/', 0, 0).trimmed(), u"00000"_s);
+      HozlpYear = zeroFmt(text.section(u'/', 1).trimmed().right(2), u"00"_s);
+    } else {
+      HozlpSerial = text.left(5);
+      HozlpYear = text.right(2);
+    }
+  }
   void hozlpNumber(const QString& lishka) {
-    HozlpLishka = lishka;
+    // The office at its two digits: the check digit weighs every digit by its place.
+    HozlpLishka = zeroFmt(lishka, u"00"_s);
     const QString digit = QString::number(GetHozlpCheckDigit(HozlpLishka, HozlpSerial, HozlpYear));
     updateTik(u"TikHozlp"_s, zeroFmt(HozlpLishka + HozlpSerial + HozlpYear + digit, u"0000000000"_s));
   }
@@ -275,8 +287,7 @@ class ExportFile {
         insertAction(L == 137 ? u"028"_s : u"034"_s, LineSum, v.isEmpty() ? QVariant() : QVariant(needDate(text)));
       LineSum = 0;
     } else if (L == 145) {
-      HozlpSerial = text.left(5);
-      HozlpYear = text.right(2);
+      hozlpSerialYear(text);
     } else if (L == 146) {
       const auto sum = fileSum(text, u"סכום פעולה 083"_s);
       Sum083 = sum ? QVariant(*sum) : QVariant();
@@ -513,10 +524,7 @@ class ExportFile {
       openingB(values);
     } else if (L == 24) {
       for (const auto& [n, val] : values)
-        if (n == 1) {
-          HozlpSerial = plain(val).left(5);
-          HozlpYear = plain(val).right(2);
-        }
+        if (n == 1) hozlpSerialYear(plain(val));
     } else if (L == 25) {
       if (ImportSogTik != u"01"_s) judgmentB(values);
     } else if (L >= 30 && L <= 89) {

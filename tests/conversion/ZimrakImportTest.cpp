@@ -575,6 +575,40 @@ TEST_F(ZimrakImportTest, LayoutBNumbersPartiesAndBillsWithoutGaps) {
   EXPECT_EQ(rows(u"SELECT NUMINTIK, SHTARNUM FROM CHECKS"_s), QStringList{u"01|1001"_s});
 }
 
+// The execution-office file number is built from its parts at their widths: an office written
+// with one digit, or a serial with fewer than five, gives the number the office's mail carries,
+// with its own check digit, in either layout.
+TEST_F(ZimrakImportTest, TheExecutionOfficeNumberIsBuiltFromItsPartsAtTheirWidths) {
+  const struct {
+    const char* office;
+    const char* serialYear;
+    const char* tikHozlp;
+  } cases[] = {
+      {"12", "34567/08", "1234567082"},
+      {"3", "34567/08", "0334567084"},
+      {"12", "345/08", "1200345085"},
+  };
+  int serial = 20000;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.office) + " " + c.serialYear);
+    std::map<int, QByteArray> a = sampleA();
+    a[1] = QByteArray::number(++serial);
+    a[145] = c.serialYear;
+    a[539] = c.office;
+    const ZimrakOutcome outA = importer().importExportFile(write(u"a.tik"_s, layoutA(a)));
+    ASSERT_EQ(outA.kind, Kind::Imported) << outA.reason.toStdString();
+    QList<QByteArray> b(142);
+    b[0] = QByteArray::number(++serial) + "," + dos(u"פ"_s) + ",01,15/03/2004";
+    b[23] = c.serialYear;
+    b[141] = c.office;
+    const ZimrakOutcome outB = importer().importExportFile(write(u"b.tik"_s, join(b)));
+    ASSERT_EQ(outB.kind, Kind::Imported) << outB.reason.toStdString();
+    for (const QString& tik : {outA.tikNum, outB.tikNum})
+      EXPECT_EQ(rows(u"SELECT TikHozlp FROM TIKIM WHERE TikNum = '%1'"_s.arg(tik)),
+                QStringList{QString::fromLatin1(c.tikHozlp)});
+  }
+}
+
 // A creditor line without its address is a creditor all the same: the file keeps its creditor
 // and, from its main creditor, its client.
 TEST_F(ZimrakImportTest, ALayoutBCreditorWithoutItsAddressIsKept) {
