@@ -230,7 +230,7 @@ class ExportFile {
   // its five digits, so that a shorter one is not cut into the year.
   void hozlpSerialYear(const QString& text) {
     if (text.contains(u'/')) {
-      HozlpSerial = zeroFmt(text.section(u'/', 0, 0).trimmed(), u"00000"_s);
+      HozlpSerial = zeroFmt(text.section(u'/', 0, 0).trimmed(), u"00000"_s).left(5);
       HozlpYear = zeroFmt(text.section(u'/', 1).trimmed().right(2), u"00"_s);
     } else {
       HozlpSerial = text.left(5);
