@@ -95,7 +95,9 @@ int StoreClientFileBalances(const QString& path, const ClientFilesFilter& filter
     const QString tikNum = row.at(0).toString();
     if (progress) progress(tikNum, done, total);
     const QString sogTik = row.at(1).toString();
-    const FileBalance balance = sogTik.isEmpty() ? FileBalance{} : CalcHeshbon(path, tikNum, sogTik, revalue);
+    // A file without a type is computed as its card reads it (its general principal and its
+    // actions), not stored with zeros over what it owes.
+    const FileBalance balance = CalcHeshbon(path, tikNum, sogTik, revalue);
     QStringList sets;
     QVariantList values;
     for (const auto& [field, value] : balanceFields(balance)) {

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QDir>
 #include <QVariantMap>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -100,7 +101,9 @@ class ExportFile {
 
   // Returns false when the internal file already exists (nothing written).
   bool import(const QList<QByteArray>& lines) {
-    if (lines.size() >= 2) SecondLine = heb(lines[1]);
+    // The type line as the file's type is read from it, its blanks aside: a bills file brings
+    // its bills.
+    if (lines.size() >= 2) SecondLine = heb(trimBlanks(lines[1]));
     const bool layoutB = !lines.isEmpty() && ZimrakImporter::isLayoutB(lines[0]);
     for (int i = 0; i < lines.size(); ++i) {
       line_ = i + 1;
@@ -223,8 +226,20 @@ class ExportFile {
     if (text.contains(u"--"_s, Qt::CaseInsensitive)) code = u"084"_s;
     return code;
   }
+  // The serial and year of the execution-office file number, "serial/year": the serial padded to
+  // its five digits, so that a shorter one is not cut into the year.
+  void hozlpSerialYear(const QString& text) {
+    if (text.contains(u'/')) {
+      HozlpSerial = zeroFmt(text.section(u'/', 0, 0).trimmed(), u"00000"_s).left(5);
+      HozlpYear = zeroFmt(text.section(u'/', 1).trimmed().right(2), u"00"_s);
+    } else {
+      HozlpSerial = text.left(5);
+      HozlpYear = text.right(2);
+    }
+  }
   void hozlpNumber(const QString& lishka) {
-    HozlpLishka = lishka;
+    // The office at its two digits: the check digit weighs every digit by its place.
+    HozlpLishka = zeroFmt(lishka, u"00"_s);
     const QString digit = QString::number(GetHozlpCheckDigit(HozlpLishka, HozlpSerial, HozlpYear));
     updateTik(u"TikHozlp"_s, zeroFmt(HozlpLishka + HozlpSerial + HozlpYear + digit, u"0000000000"_s));
   }
@@ -267,10 +282,12 @@ class ExportFile {
     } else if (L == 136 || L == 138) {
       LineSum = fileSum(text, L == 136 ? u"סכום פעולה 028"_s : u"סכום פעולה 034"_s).value_or(0.0);
     } else if (L == 137 || L == 139) {
-      if (!v.isEmpty()) addAction(L == 137 ? u"028"_s : u"034"_s, needDate(text), LineSum, {});
+      // A sum whose date line is empty is taken undated, as the fee of line 146 is.
+      if (!v.isEmpty() || LineSum != 0)
+        insertAction(L == 137 ? u"028"_s : u"034"_s, LineSum, v.isEmpty() ? QVariant() : QVariant(needDate(text)));
+      LineSum = 0;
     } else if (L == 145) {
-      HozlpSerial = text.left(5);
-      HozlpYear = text.right(2);
+      hozlpSerialYear(text);
     } else if (L == 146) {
       const auto sum = fileSum(text, u"סכום פעולה 083"_s);
       Sum083 = sum ? QVariant(*sum) : QVariant();
@@ -289,12 +306,13 @@ class ExportFile {
         psk_.set(u"TIKBITMISH"_s, text.left(6));
       }
     } else if (L == 150) {
-      const auto d = dateFromText(text);
-      if (!v.isEmpty() && d) {
-        KerenDate = *d;
+      // The judgment keeps the court's file number without its date; a date that cannot be read
+      // refuses the file rather than drop the judgment.
+      if (!v.isEmpty()) {
+        KerenDate = needDate(text);
         psk_.set(u"TARPSK"_s, KerenDate);
-        save(psk_);
       }
+      if (!v.isEmpty() || psk_.values.contains(u"TIKBITMISH"_s)) save(psk_);
       psk_.open = false;
     } else if (L >= 152 && L <= 154) {
       // The judgment types the layout gives (02, 04, 06) all keep their principal sums in KRANOT;
@@ -395,7 +413,7 @@ class ExportFile {
         if (const auto sum = fileSum(text, u"סכום השיק"_s)) check_.set(u"SCHOM"_s, *sum);
         break;
       case 2:
-        if (const auto d = dateFromText(text)) check_.set(u"TARSHTAR"_s, *d);
+        if (!v.isEmpty()) check_.set(u"TARSHTAR"_s, needDate(text));
         break;
       case 3:
         if (!v.isEmpty()) check_.set(u"BANK"_s, heb(v.right(2)));
@@ -419,7 +437,8 @@ class ExportFile {
   void remarkA(const QByteArray& v, int offset) {
     if (!groupFilled(v, offset)) return;
     if (offset == 0) {
-      if (const auto d = dateFromText(plain(v))) PeolaDate = *d;
+      // A remark is dated by its own group's date line only, never by a date read before it.
+      PeolaDate = needDate(plain(v));
     } else if (offset == 1) {
       DoneBy = v.isEmpty() ? QString() : u"בוצע ע'י: "_s + heb(v);
     } else {
@@ -505,17 +524,15 @@ class ExportFile {
       openingB(values);
     } else if (L == 24) {
       for (const auto& [n, val] : values)
-        if (n == 1) {
-          HozlpSerial = plain(val).left(5);
-          HozlpYear = plain(val).right(2);
-        }
+        if (n == 1) hozlpSerialYear(plain(val));
     } else if (L == 25) {
       if (ImportSogTik != u"01"_s) judgmentB(values);
     } else if (L >= 30 && L <= 89) {
       QDate date = kNoDate;
       for (const auto& [n, val] : values) {
         if (n == 1) {
-          if (const auto d = dateFromText(plain(val))) date = *d;
+          // A date that cannot be read refuses the file: the remark is not dropped unsaid.
+          if (const QString text = plain(val); !text.isEmpty()) date = needDate(text);
         } else if (n == 3 && date != kNoDate) {
           addRemark(date, heb(val));
         }
@@ -559,7 +576,6 @@ class ExportFile {
       const QString h = heb(val);
       if (n == 1) {
         zoci_.set(u"TIKNUM"_s, ImportTikNum);
-        zoci_.set(u"NUMINTIK"_s, formatNumber(line_ - 1, u"00"_s));
         zoci_.set(u"LNAME"_s, h);
         PersonLName = h;
       } else if (n == 2) {
@@ -574,19 +590,28 @@ class ExportFile {
         PersonStreet = h.left(12);
         zoci_.set(u"CITY"_s, PersonCity);
         zoci_.set(u"STREET"_s, PersonStreet);
-        zoci_.set(u"TIKNUM"_s, ImportTikNum);
-        zoci_.set(u"NUMINTIK"_s, formatNumber(line_ - 1, u"00"_s));
-        save(zoci_);
-        // The file's client is its main creditor's (line 2, "01"); a co-creditor is no client.
-        if (line_ == 2) updateTik(u"LAKOHNUM"_s, clientOfPerson());
+        saveCreditorB();
       }
     }
+    // A creditor line without its address is a creditor all the same.
+    if (zoci_.open && std::any_of(values.cbegin(), values.cend(), [](const auto& v) { return !v.second.isEmpty(); }))
+      saveCreditorB();
     zoci_.open = false;
+  }
+
+  // Creditors, debtors and bills are numbered in the order they come, without gaps, as layout A
+  // numbers its debtors and bills: an empty line leaves no file without its party 01.
+  void saveCreditorB() {
+    zoci_.set(u"TIKNUM"_s, ImportTikNum);
+    zoci_.set(u"NUMINTIK"_s, formatNumber(++ZociCount, u"00"_s));
+    save(zoci_);
+    // The file's client is its main creditor's ("01"); a co-creditor is no client.
+    if (ZociCount == 1) updateTik(u"LAKOHNUM"_s, clientOfPerson());
   }
 
   void debtorB(const QList<std::pair<int, QByteArray>>& values) {
     if (values.isEmpty()) return;  // an empty line is no debtor
-    beginFileRow(hiav_, u"HIAVIM"_s, line_ - 4);
+    beginFileRow(hiav_, u"HIAVIM"_s, ++HiavCount);
     for (const auto& [n, val] : values) {
       const QString h = heb(val);
       if (n == 1) hiav_.set(u"LNAME"_s, h.trimmed());
@@ -606,7 +631,7 @@ class ExportFile {
 
   void chequeB(const QList<std::pair<int, QByteArray>>& values) {
     if (values.isEmpty()) return;  // an empty line is no cheque
-    beginFileRow(check_, u"CHECKS"_s, line_ - 10);
+    beginFileRow(check_, u"CHECKS"_s, ++CheckCount);
     for (const auto& [n, val] : values) {
       const QString text = plain(val);
       if (n == 1) check_.set(u"SHTARNUM"_s, text);
@@ -645,12 +670,10 @@ class ExportFile {
     for (const auto& [n, val] : values) {
       const QString text = plain(val);
       if (n == 1) psk_.set(u"TIKBITMISH"_s, text.section(u'/', 0, 0).left(6));
-      if (n == 2) {
-        if (const auto d = dateFromText(text)) {
-          KerenDate = *d;
-          psk_.set(u"TARPSK"_s, KerenDate);
-          psk_.set(u"Year"_s, KerenDate.toString(u"yy"_s));
-        }
+      if (n == 2 && !text.isEmpty()) {
+        KerenDate = needDate(text);
+        psk_.set(u"TARPSK"_s, KerenDate);
+        psk_.set(u"Year"_s, KerenDate.toString(u"yy"_s));
       }
     }
     save(psk_);
@@ -701,7 +724,7 @@ class ExportFile {
   double PeolaSum = 0;
   QDate PeolaDate;
   QDate KerenDate;
-  int CheckCount = 0, HiavCount = 0;
+  int CheckCount = 0, HiavCount = 0, ZociCount = 0;
   QString BankSnif, BankHeshbon, BankAccountTail, DoneBy;
   bool HasBankAccount = false;
   bool GroupHasData = false;

@@ -167,6 +167,25 @@ TEST_F(ClientsTest, StoredTransferColumnsHoldTheirOwnClasses) {
   EXPECT_EQ(stored.rows().at(0).at(4).toDouble(), -222);
 }
 
+// A file without a type is stored with the balances its card reads (its actions count all the
+// same), not with zeros over what it owes.
+TEST_F(ClientsTest, AFileWithoutATypeIsStoredWithTheBalancesItsCardReads) {
+  lakoh(u"000001"_s, u"0"_s);
+  tik(u"000021"_s, u"000001"_s, QString());
+  mainSql(u"INSERT INTO KRANOT_KLALI (TIKNUM, NUMINTIK, SCHOM, TARKEREN, SOGHOV) VALUES ('000021','01',500,'2020-01-01','01')"_s);
+  const FileBalance card = CalcHeshbon(mainDb(), u"000021"_s, QString(), false);
+  ASSERT_NE(card.YETRA(), 0);
+  ClientFilesFilter f;
+  f.lakohNum = u"000001"_s;
+  f.fromDate = QDate(1900, 1, 1);
+  f.toDate = QDate(2024, 1, 1);
+  ASSERT_EQ(StoreClientFileBalances(mainDb(), f, false), 1);
+  const Recordset stored = OpenQuery(mainDb(), u"SELECT KEREN, SHOLAM_TO_SCT, YETRA FROM TIKIM"_s);
+  EXPECT_EQ(stored.rows().at(0).at(0).toDouble(), card.principal01);
+  EXPECT_EQ(stored.rows().at(0).at(1).toDouble(), card.tas);
+  EXPECT_EQ(stored.rows().at(0).at(2).toDouble(), card.YETRA());
+}
+
 TEST_F(ClientsTest, StoredBalancesAndTheReportRowsFollowTheFilter) {
   lakoh(u"000001"_s, u"0"_s);
   mainSql(u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('02','פסק דין')"_s);

@@ -462,6 +462,176 @@ TEST_F(ZimrakImportTest, TheClientOfTheCreditorIsFoundByNameAndIdentityNumber) {
   }
 }
 
+// A value read as a date that cannot be read as one is neither dropped nor taken from another
+// line: a remark is not dated by the remark before it, a judgment or a cheque is not stored
+// without the date its line gives. The file is refused naming the line, and nothing is written.
+TEST_F(ZimrakImportTest, ADateThatCannotBeReadRefusesTheFileNamingItsLine) {
+  const auto layoutAWith = [](std::map<int, QByteArray> changes) {
+    std::map<int, QByteArray> lines = sampleA();
+    lines[1] = "23456";
+    for (const auto& [n, text] : changes) lines[n] = text;
+    return layoutA(lines);
+  };
+  QList<QByteArray> b(30);
+  b[0] = "23456," + dos(u"פ"_s) + ",01,15/03/2004";
+  const auto layoutBWith = [&](int line, const QByteArray& text) {
+    QList<QByteArray> file = b;
+    file[line - 1] = text;
+    return join(file);
+  };
+  const struct {
+    const char* name;
+    QByteArray file;
+    int line;
+    const char* date;
+  } cases[] = {
+      {"layout A, a remark after another remark's date",
+       layoutAWith({{182, "31/02/2004"}, {183, dos(u"רון"_s)}, {184, dos(u"שני"_s)}}), 182, "31/02/2004"},
+      {"layout A, the first remark", layoutAWith({{179, "5.5.2004x"}}), 179, "5.5.2004x"},
+      {"layout A, the judgment", layoutAWith({{150, "20/13/2005"}}), 150, "20/13/2005"},
+      {"layout A, a cheque",
+       layoutAWith({{2, dos(u"צ"_s)}, {62, "1001"}, {63, "300"}, {64, "31/02/2004"}, {68, "555"}}), 64,
+       "31/02/2004"},
+      {"layout B, the judgment", layoutBWith(25, "1234/05,20/13/2005,,5000"), 25, "20/13/2005"},
+      {"layout B, a remark", layoutBWith(30, "31/02/2004,x," + dos(u"הערה"_s)), 30, "31/02/2004"},
+  };
+  const Database db = Database::open(mainDb());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* table : {"TIKIM", "ZOCIM", "HIAVIM", "PEOLOT", "LAKOH", "REMARKS", "PSKDIN", "CHECKS", "KRANOT"})
+      db.exec(u"DELETE FROM "_s + QLatin1StringView(table));
+    const ZimrakOutcome out = importer().importExportFile(write(u"23456.tik"_s, c.file));
+    EXPECT_EQ(out.kind, Kind::Failed);
+    EXPECT_TRUE(out.reason.contains(u"שורה %1"_s.arg(c.line)) && out.reason.contains(u"\"%1\""_s.arg(c.date)))
+        << out.reason.toStdString();
+    for (const char* table : {"TIKIM", "REMARKS", "PSKDIN", "CHECKS"})
+      EXPECT_EQ(db.scalar(u"SELECT COUNT(*) FROM "_s + QLatin1StringView(table)).toInt(), 0) << table;
+  }
+}
+
+// A layout A judgment whose date line is empty keeps the court's file number it gives, as a
+// layout B judgment without its date does; nothing gives a judgment with neither.
+TEST_F(ZimrakImportTest, AJudgmentWithoutItsDateKeepsItsCourtFileNumber) {
+  std::map<int, QByteArray> a = sampleA();
+  a[150] = "";
+  ASSERT_EQ(importer().importExportFile(write(u"12345.tik"_s, layoutA(a))).kind, Kind::Imported);
+  a[1] = "12346";
+  a[149] = "";
+  ASSERT_EQ(importer().importExportFile(write(u"12346.tik"_s, layoutA(a))).kind, Kind::Imported);
+  EXPECT_EQ(rows(u"SELECT TikNum, CODEPSK, Year, TIKBITMISH, TARPSK, SOGBITMISHPT FROM PSKDIN"_s),
+            QStringList{u"012345|1|05|1234/0||03"_s});
+}
+
+// A bills file keeps its debt in its bills: the type line read as a bills file brings the
+// bills, whatever blanks the exporter padded it with.
+TEST_F(ZimrakImportTest, ABillsFileKeepsItsChequesWhateverBlanksItsTypeLinesCarries) {
+  for (const QByteArray& type : {dos(u"צ"_s), dos(u"צ"_s) + "   ", " " + dos(u"צ"_s) + "\t"}) {
+    SCOPED_TRACE(type.size());
+    for (const char* table : {"TIKIM", "ZOCIM", "HIAVIM", "PEOLOT", "LAKOH", "REMARKS", "PSKDIN", "CHECKS", "KRANOT"})
+      Database::open(mainDb()).exec(u"DELETE FROM "_s + QLatin1StringView(table));
+    std::map<int, QByteArray> a = sampleA();
+    a[2] = type;
+    a[62] = "1001";
+    a[63] = "300";
+    a[64] = "01/02/2004";
+    a[68] = "555";
+    const ZimrakOutcome out = importer().importExportFile(write(u"12345.tik"_s, layoutA(a)));
+    ASSERT_EQ(out.kind, Kind::Imported) << out.reason.toStdString();
+    EXPECT_EQ(rows(u"SELECT t.Sog_Tik, c.SHTARNUM, c.SCHOM FROM TIKIM t LEFT JOIN CHECKS c ON c.TIKNUM = t.TikNum"_s),
+              QStringList{u"01|1001|300"_s});
+  }
+}
+
+// The opening fees of a layout A file whose date line is empty are taken undated, as the
+// execution fee of lines 146 and 147 and the opening fees of layout B are: the sum is not lost.
+TEST_F(ZimrakImportTest, AnOpeningFeeWithoutItsDateIsTakenUndated) {
+  std::map<int, QByteArray> a = sampleA();
+  a[137] = "";
+  a[138] = "40";
+  ASSERT_EQ(importer().importExportFile(write(u"12345.tik"_s, layoutA(a))).kind, Kind::Imported);
+  EXPECT_EQ(rows(u"SELECT CODEPEOLA, Scom, TARPEOLA FROM PEOLOT WHERE CODEPEOLA IN ('028', '034', '083')"
+                 u" ORDER BY NUMINTIK"_s),
+            (QStringList{u"028|500|"_s, u"034|40|"_s, u"083|75|2004-04-02"_s}));
+}
+
+// Parties and bills of layout B are numbered without gaps, as layout A numbers them: a file
+// whose first debtor, bill or creditor line is empty still has its party 01, and the creditor
+// of the first line that gives one is the file's client.
+TEST_F(ZimrakImportTest, LayoutBNumbersPartiesAndBillsWithoutGaps) {
+  QList<QByteArray> lines(12);
+  lines[0] = "12345," + dos(u"צ"_s) + ",01,15/03/2004";
+  lines[1] = ",,,";
+  lines[2] = dos(u"כהן"_s) + "," + dos(u"משה"_s) + ",123456789," + dos(u"תל אביב"_s);
+  lines[4] = "";
+  lines[5] = dos(u"לוי"_s) + "," + dos(u"דוד"_s) + ",111";
+  lines[6] = dos(u"שני"_s) + "," + dos(u"רון"_s) + ",222";
+  lines[10] = "";
+  lines[11] = "1001,300,01/02/2004,12,123," + dos(u"לאומי"_s) + ",555";
+  const ZimrakOutcome out = importer().importExportFile(write(u"12345.tik"_s, join(lines)));
+  ASSERT_EQ(out.kind, Kind::Imported) << out.reason.toStdString();
+  EXPECT_EQ(rows(u"SELECT NUMINTIK, LNAME FROM ZOCIM"_s), QStringList{u"01|כהן"_s});
+  EXPECT_EQ(rows(u"SELECT LAKOH.LNAME FROM TIKIM JOIN LAKOH ON LAKOH.NUM = TIKIM.LAKOHNUM"_s), QStringList{u"כהן"_s});
+  EXPECT_EQ(rows(u"SELECT NUMINTIK, LNAME FROM HIAVIM ORDER BY NUMINTIK"_s), (QStringList{u"01|לוי"_s, u"02|שני"_s}));
+  EXPECT_EQ(rows(u"SELECT NUMINTIK, SHTARNUM FROM CHECKS"_s), QStringList{u"01|1001"_s});
+}
+
+// The execution-office file number is built from its parts at their widths: an office written
+// with one digit, or a serial with fewer than five, gives the number the office's mail carries,
+// with its own check digit, in either layout.
+TEST_F(ZimrakImportTest, TheExecutionOfficeNumberIsBuiltFromItsPartsAtTheirWidths) {
+  const struct {
+    const char* office;
+    const char* serialYear;
+    const char* tikHozlp;
+  } cases[] = {
+      {"12", "34567/08", "1234567082"},
+      {"3", "34567/08", "0334567084"},
+      {"12", "345/08", "1200345085"},
+  };
+  int serial = 20000;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.office) + " " + c.serialYear);
+    std::map<int, QByteArray> a = sampleA();
+    a[1] = QByteArray::number(++serial);
+    a[145] = c.serialYear;
+    a[539] = c.office;
+    const ZimrakOutcome outA = importer().importExportFile(write(u"a.tik"_s, layoutA(a)));
+    ASSERT_EQ(outA.kind, Kind::Imported) << outA.reason.toStdString();
+    QList<QByteArray> b(142);
+    b[0] = QByteArray::number(++serial) + "," + dos(u"פ"_s) + ",01,15/03/2004";
+    b[23] = c.serialYear;
+    b[141] = c.office;
+    const ZimrakOutcome outB = importer().importExportFile(write(u"b.tik"_s, join(b)));
+    ASSERT_EQ(outB.kind, Kind::Imported) << outB.reason.toStdString();
+    for (const QString& tik : {outA.tikNum, outB.tikNum})
+      EXPECT_EQ(rows(u"SELECT TikHozlp FROM TIKIM WHERE TikNum = '%1'"_s.arg(tik)),
+                QStringList{QString::fromLatin1(c.tikHozlp)});
+  }
+}
+
+// A creditor line without its address is a creditor all the same: the file keeps its creditor
+// and, from its main creditor, its client.
+TEST_F(ZimrakImportTest, ALayoutBCreditorWithoutItsAddressIsKept) {
+  const QByteArray creditors[] = {dos(u"כהן"_s) + "," + dos(u"משה"_s) + ",123456789",
+                                  dos(u"כהן"_s) + "," + dos(u"משה"_s) + ",123456789,"};
+  int serial = 12345;
+  for (const QByteArray& creditor : creditors) {
+    SCOPED_TRACE(creditor.endsWith(',') ? "an empty address" : "no address");
+    QList<QByteArray> lines(6);
+    lines[0] = QByteArray::number(++serial) + "," + dos(u"פ"_s) + ",01,15/03/2004";
+    lines[1] = creditor;
+    lines[4] = dos(u"לוי"_s) + "," + dos(u"דוד"_s) + ",111";
+    const ZimrakOutcome out = importer().importExportFile(write(QString::number(serial) + u".tik"_s, join(lines)));
+    ASSERT_EQ(out.kind, Kind::Imported) << out.reason.toStdString();
+    EXPECT_EQ(rows(u"SELECT NUMINTIK, LNAME, FNAME, ID, CITY FROM ZOCIM WHERE TIKNUM = '%1'"_s.arg(out.tikNum)),
+              QStringList{u"01|כהן|משה|123456789|"_s});
+    EXPECT_EQ(rows(u"SELECT LAKOH.LNAME FROM TIKIM JOIN LAKOH ON LAKOH.NUM = TIKIM.LAKOHNUM WHERE TikNum = '%1'"_s
+                       .arg(out.tikNum)),
+              QStringList{u"כהן"_s});
+  }
+  EXPECT_EQ(rows(u"SELECT COUNT(*) FROM LAKOH"_s), QStringList{u"1"_s}) << "one client for the one creditor";
+}
+
 TEST_F(ZimrakImportTest, LayoutIsChosenByTheSixthCharacterAndTheFilterByTheNameStart) {
   EXPECT_TRUE(ZimrakImporter::isLayoutB("12345,x"));
   EXPECT_FALSE(ZimrakImporter::isLayoutB("123456"));

@@ -125,9 +125,14 @@ void FormZimrak::Command1_Click() {
                                          QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
                                        });
     QApplication::restoreOverrideCursor();
+    // Success only over a run that brought files and left none out; a run that brought nothing
+    // (every file there already, or none admitted by the filter) says so.
     const bool clean = run.count(ZimrakOutcome::Kind::Failed) == 0 && run.count(ZimrakOutcome::Kind::NoSuchFile) == 0;
-    MsgBox((clean ? u"המרת הנתונים הסתימה בהצלחה\n"_s : u"המרת הנתונים הסתימה, לא כל הקבצים הועברו\n"_s) +
-           run.summary());
+    const QString head = run.count(ZimrakOutcome::Kind::Imported) == 0
+                             ? u"המרת הנתונים הסתימה: לא הועבר אף קובץ\n"_s
+                         : clean ? u"המרת הנתונים הסתימה בהצלחה\n"_s
+                                 : u"המרת הנתונים הסתימה, לא כל הקבצים הועברו\n"_s;
+    MsgBox(head + run.summary());
   } catch (const GviaError& e) {
     QApplication::restoreOverrideCursor();
     ReportError(e);

@@ -114,6 +114,18 @@ TEST_F(FormZimrakTest, TheRunSaysFileByFileWhatItImported) {
   const Recordset tik = Database::open(mainDb()).query(u"SELECT TikNum FROM TIKIM"_s);
   ASSERT_EQ(tik.recordCount(), 1) << "the filter admits only the file asked for";
   EXPECT_EQ(tik.text(u"TikNum"_s), u"000123"_s);
+
+  // A run that brought nothing does not say it ended well: the file is there already, or the
+  // filter admits no file of the folder.
+  form_->Command1->click();
+  form_->TextTik->setText(u"555"_s);
+  form_->Command1->click();
+  ASSERT_EQ(shown_.size(), 3u);
+  for (size_t i : {1u, 2u}) {
+    EXPECT_FALSE(shown_[i].prompt.contains(u"בהצלחה"_s)) << shown_[i].prompt.toStdString();
+    EXPECT_TRUE(shown_[i].prompt.contains(u"לא הועבר אף קובץ"_s)) << shown_[i].prompt.toStdString();
+  }
+  EXPECT_TRUE(shown_[1].prompt.contains(u"קיימים ולא הועברו: 1"_s)) << shown_[1].prompt.toStdString();
 }
 
 class FormImportRashotShedorTest : public FormTest<OfficeTest, FormImportRashotShedor> {};
