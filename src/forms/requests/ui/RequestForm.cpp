@@ -116,11 +116,14 @@ QRect designOf(const QWidget* control) {
   return design.isValid() ? design.toRect() : twipsOf(control);
 }
 
-// A label takes its caption and its width, keeping its right edge.
+// A label takes its caption and its width, keeping its right edge, as far as its designed place
+// reaches: a longer stored name or address is written smaller there (on the screen, on paper and
+// in the PDF) instead of running over the caption and the value beside it.
 void setLabelText(QLabel* label, const QString& text) {
   label->setText(text);
   const QRect r = twipsOf(label);
-  const int width = std::max(textWidthTwips(label, label->font(), text) + 40, 40);
+  const int room = std::max(designOf(label).width(), 40);
+  const int width = std::min(std::max(textWidthTwips(label, label->font(), text) + 40, 40), room);
   setTwipsOf(label, QRect(r.right() + 1 - width, r.top(), width, r.height()));
 }
 

@@ -17,6 +17,9 @@
 #include <QToolBar>
 
 #include "PdfTools.h"
+#include "TextOverlaps.h"
+#include "core/print/PdfCanvas.h"
+#include "core/ui/RenderFormToPdf.h"
 #include "FormTest.h"
 #include "TestSupport.h"
 #include "actions/ui/FormPeolot.h"
@@ -1475,6 +1478,46 @@ TEST_F(RequestFormsTest, ALongTypedValueStaysOnTheSheetOrIsRefusedNamingItsBox) 
       EXPECT_EQ(test::pdfWordsOffTheSheet(file, 2100), QStringList());
     }
     mainSql(u"DELETE FROM DOCS"_s);
+    form->close();
+  }
+}
+
+// A creditor's or debtor's stored name or address longer than its place in the header stays in
+// that place, written smaller, on the PDF and on the screen: it does not run over the caption or
+// the value beside it.
+TEST_F(RequestFormsTest, AStoredNameLongerThanItsPlaceStaysInItOnThePage) {
+  mainSql(u"UPDATE ZOCIM SET LNAME = 'החברה הישראלית לביטוח ולחיסכון', FNAME = 'ופנסיה בערבון מוגבל'"
+          " WHERE TIKNUM = '000123'"_s);
+  mainSql(u"UPDATE HIAVIM SET LNAME = 'בן אליעזר שטרנברג רוזנטל', FNAME = 'אברהם יהושע העשל',"
+          " STREET = 'שדרות יהודית בן מרדכי הנביא', STNUM = '125', CITY = 'קריית ביאליק מזרח'"
+          " WHERE TIKNUM = '000123' AND NUMINTIK = '01'"_s);
+  const struct {
+    int doc;
+    std::function<RequestForm*()> open;
+  } cases[] = {{4, [this] { return open<FormTofisZoci1>(4, u"000123"_s, u"01"_s); }},
+               {19, [this] { return open<FormTofisZoci4>(19, u"000123"_s, u"01"_s); }},
+               {17, [this] { return open<FormTofisZoci3>(17, u"000123"_s, u"01"_s); }},
+               {10, [this] { return open<FormTofisTsdGml>(10, u"000123"_s, u"01"_s); }},
+               {11, [this] { return open<FormTofisHodaTgova>(11, u"000123"_s, u"01"_s); }},
+               {16, [this] { return open<FormTofisMimoshKsf>(16, u"000123"_s, u"01"_s); }},
+               {24, [this] { return open<FormTofisMimoshIkolHishbon>(24, u"000123"_s, u"01"_s); }},
+               {23, [this] { return open<FormTofisToHozlap>(23, u"000123"_s, u"01"_s); }}};
+  for (const auto& c : cases) {
+    RequestForm* form = c.open();
+    ASSERT_NE(form, nullptr);
+    SCOPED_TRACE(form->windowTitle().toStdString());
+    PdfCanvas pdf(path(u"header%1.pdf"_s.arg(c.doc)), false);
+    RenderFormToPdf(form->Page, pdf);
+    pdf.end();
+    QList<test::TextOnPage> texts;
+    bool nameWritten = false;
+    for (const PdfCanvas::WrittenText& t : pdf.writtenTexts()) {
+      texts << test::TextOnPage{t.page, t.box, t.text};
+      nameWritten = nameWritten || t.text.contains(u"ולחיסכון"_s);
+    }
+    EXPECT_TRUE(nameWritten);
+    const QStringList found = test::TextFaults(texts, QSizeF(2100, 2970), 1.5);
+    EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
     form->close();
   }
 }
