@@ -1518,6 +1518,27 @@ TEST_F(RequestFormsTest, AStoredNameLongerThanItsPlaceStaysInItOnThePage) {
     EXPECT_TRUE(nameWritten);
     const QStringList found = test::TextFaults(texts, QSizeF(2100, 2970), 1.5);
     EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
+
+    // On paper, read back letter by letter.
+    const QString paper = path(u"paper.pdf"_s);
+    QFile::remove(paper);
+    context().print.PrintWay = 0;
+    form->ToolbarClick(u"Print"_s);
+    // Neighbouring letters of one text touch a little; a letter that stands over half of another's
+    // width is another text written over it.
+    const QList<test::PdfWord> letters = test::pdfWords(paper);
+    EXPECT_FALSE(letters.isEmpty());
+    QStringList onPaper;
+    for (qsizetype i = 0; i < letters.size(); ++i)
+      for (qsizetype j = i + 1; j < letters.size(); ++j) {
+        const test::PdfWord& a = letters[i];
+        const test::PdfWord& b = letters[j];
+        const double across = std::min(a.right, b.right) - std::max(a.left, b.left);
+        const double down = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+        if (a.page == b.page && down > 0 && across > 0.5 * std::min(a.right - a.left, b.right - b.left))
+          onPaper << u"\"%1\" at %2 over \"%3\" at %4"_s.arg(a.text).arg(a.left).arg(b.text).arg(b.left);
+      }
+    EXPECT_TRUE(onPaper.isEmpty()) << onPaper.join(u'\n').toStdString();
     form->close();
   }
 }
