@@ -531,11 +531,12 @@ void RequestForm::StopList() {
 }
 
 void RequestForm::endList(ListEnd how, const QString& failure) {
-  // However the list ends, the next print of any form is one document again.
+  // However the list ends, the next print of this form is one document again; a list started
+  // meanwhile for another form stays that form's.
   const bool wasRunning = listRunning_;
   listRunning_ = false;
   listTimer_->stop();
-  ctx().requests = RequestListState{};
+  if (ctx().requests.ToManyForm == objectName()) ctx().requests = RequestListState{};
   ProgressBar1->hide();
   CmdStopList->hide();
   if (!wasRunning) return;

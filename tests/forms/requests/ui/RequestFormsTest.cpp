@@ -1294,6 +1294,25 @@ TEST_F(RequestListTest, AFormLeftOpenDoesNotProduceAnotherFormsList) {
   EXPECT_FALSE(context().requests.ToManyMode);
 }
 
+// A list started for another form while one is still being produced belongs to that form: the
+// end of the first list leaves it, and the other form's Print produces it.
+TEST_F(RequestListTest, AListEndingLeavesTheListStartedMeanwhileForAnotherForm) {
+  FillTofisToMany(firstDebtors());
+  auto* first = listForm<FormTofisZoci2>(0);
+  first->ToolbarClick(u"Print"_s);
+  ASSERT_TRUE(first->listRunning());
+  auto* next = listForm<FormTofisHodaTgova>(0);
+  ASSERT_TRUE(waitEnd(first));
+  EXPECT_TRUE(context().requests.ToManyMode);
+  EXPECT_EQ(context().requests.ToManyForm, next->objectName());
+  next->ToolbarClick(u"Print"_s);
+  ASSERT_TRUE(waitEnd(next));
+  EXPECT_EQ(docs(), QStringList({u"000123|0001|בקשת זוכה - 2"_s, u"000200|0001|בקשת זוכה - 2"_s,
+                                 u"000300|0001|בקשת זוכה - 2"_s, u"000123|0002|תגובה/הודעה"_s,
+                                 u"000200|0002|תגובה/הודעה"_s, u"000300|0002|תגובה/הודעה"_s}));
+  EXPECT_FALSE(context().requests.ToManyMode);
+}
+
 // ---- Editing the page -------------------------------------------------------------------
 
 // Free text typed into a request's reasons box stands whole on the sheet, in the PDF and on paper:
