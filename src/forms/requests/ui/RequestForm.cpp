@@ -496,6 +496,7 @@ void RequestForm::listStep() {
     TopMarginRaise margin(spec_.topMarginRaise);
     PrintSettings& settings = ctx().print;
     try {
+      RequireListPair(row.tik, row.hiav);
       BuildFormFieldData(row.tik, row.hiav);
       restoreTemplate();
       Fill_Madbika(ctx().madbika);

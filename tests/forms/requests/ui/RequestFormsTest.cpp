@@ -1271,6 +1271,26 @@ TEST_F(RequestListTest, APairThatFailsIsPassedOverAndNamedAndTheListGoesOn) {
   EXPECT_FALSE(context().requests.ToManyMode);
 }
 
+// The list stays in the workstation's table after the files change: a pair whose file or debtor
+// was deleted since gets no document (none stored under a number the next new file would take,
+// none naming no debtor) and is named at the end; the other pairs get theirs.
+TEST_F(RequestListTest, APairWhoseFileOrDebtorWasDeletedSinceGetsNoDocumentAndIsNamed) {
+  FillTofisToMany(firstDebtors());
+  ASSERT_EQ(pairs().size(), 3);
+  mainSql(u"DELETE FROM TIKIM WHERE TikNum = '000200'"_s);
+  mainSql(u"DELETE FROM HIAVIM WHERE TIKNUM = '000300'"_s);
+  auto* form = listForm<FormTofisHodaTgova>(0);
+  form->ToolbarClick(u"Print"_s);
+  ASSERT_TRUE(waitEnd(form));
+  EXPECT_EQ(docs(), QStringList({u"000123|0001|תגובה/הודעה"_s}));
+  EXPECT_FALSE(QFileInfo::exists(context().paths.DocumentsPath + u"/000200"_s));
+  ASSERT_FALSE(shown_.empty());
+  const QString end = shown_.back().prompt;
+  EXPECT_TRUE(end.startsWith(u"הפקת הטפסים הסתיימה. הופקו 1 טפסים.\nלא הופקו טפסים עבור:\n"_s)) << end.toStdString();
+  EXPECT_TRUE(end.contains(u"תיק 000200 חייב 01: "_s)) << end.toStdString();
+  EXPECT_TRUE(end.contains(u"תיק 000300 חייב 01: "_s)) << end.toStdString();
+}
+
 // A list belongs to the form it was started for: another form left open prints its own
 // document, and closing the list's form ends the list.
 TEST_F(RequestListTest, AFormLeftOpenDoesNotProduceAnotherFormsList) {
