@@ -688,6 +688,23 @@ TEST_F(RequestFormsTest, APdfWithNoCurrentFileIsRefusedWithAMessage) {
   EXPECT_TRUE(shown_.empty());
 }
 
+// A form left open on a file that another workstation deleted meanwhile stores no document
+// under the file's number (the next new file would take it): the PDF is refused naming the file.
+TEST_F(RequestFormsTest, APdfOfAFileDeletedMeanwhileIsRefusedNamingIt) {
+  FormTofisZoci2* form = open<FormTofisZoci2>(5, u"000200"_s, u"01"_s);
+  ASSERT_NE(form, nullptr);
+  form->MyCheck(12)->setChecked(true);
+  mainSql(u"DELETE FROM TIKIM WHERE TikNum = '000200'"_s);
+  shown_.clear();
+  context().print.PrintWay = 1;
+  form->ToolbarClick(u"Print"_s);
+  EXPECT_TRUE(docs().isEmpty());
+  EXPECT_TRUE(QDir(context().paths.DocumentsPath + u"/000200"_s).entryList({u"*.pdf"_s}, QDir::Files).isEmpty());
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_TRUE(shown_[0].prompt.contains(u"התיק 000200 אינו קיים עוד"_s)) << shown_[0].prompt.toStdString();
+  EXPECT_TRUE(shownOffers().empty());
+}
+
 // A list of files: one archived document per complete row with that row's own header and
 // debt, no offers, and the batch over when it ends.
 TEST_F(RequestFormsTest, ABatchMakesOneDocumentPerRowWithItsOwnHeaderAndDebt) {
