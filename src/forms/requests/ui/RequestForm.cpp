@@ -510,6 +510,9 @@ void RequestForm::listStep() {
       // database that another workstation holds locked stops the list.
       const QString failure = u"תיק %1 חייב %2: %3"_s.arg(row.tik, row.hiav, e.description());
       if (classifyError(e.number()) == ErrorClass::Locked) {
+        // The pair stopped at and every pair after it are named: none of them got a document.
+        for (qsizetype i = listIndex_; i < listRows_.size(); ++i)
+          if (listRows_[i].complete) listLeftOut_ << u"תיק %1 חייב %2"_s.arg(listRows_[i].tik, listRows_[i].hiav);
         endList(ListEnd::Failed, failure);
         return;
       }

@@ -17,6 +17,7 @@
 #include <QToolBar>
 
 #include "PdfTools.h"
+#include "SecondWorkstation.h"
 #include "TextOverlaps.h"
 #include "core/print/PdfCanvas.h"
 #include "core/ui/RenderFormToPdf.h"
@@ -1306,6 +1307,27 @@ TEST_F(RequestListTest, APairWhoseFileOrDebtorWasDeletedSinceGetsNoDocumentAndIs
   EXPECT_TRUE(end.startsWith(u"הפקת הטפסים הסתיימה. הופקו 1 טפסים.\nלא הופקו טפסים עבור:\n"_s)) << end.toStdString();
   EXPECT_TRUE(end.contains(u"תיק 000200 חייב 01: "_s)) << end.toStdString();
   EXPECT_TRUE(end.contains(u"תיק 000300 חייב 01: "_s)) << end.toStdString();
+}
+
+// A list stopped by a database another workstation holds locked names the pair it stopped at
+// and every pair after it, which got no document.
+TEST_F(RequestListTest, AListStoppedByALockNamesEveryPairItDidNotReach) {
+  test::SecondWorkstation second;
+  FillTofisToMany(firstDebtors());
+  auto* form = listForm<FormTofisHodaTgova>(1);
+  form->ToolbarClick(u"Print"_s);
+  ASSERT_TRUE(QTest::qWaitFor([form] { return form->listProduced() == 1; }, 10000));
+  second.run([&] { Database::open(mainDb()).exec(u"BEGIN IMMEDIATE"_s); });
+  const bool ended = waitEnd(form);
+  second.run([&] { Database::open(mainDb()).exec(u"ROLLBACK"_s); });
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(docs(), QStringList({u"000123|0001|תגובה/הודעה"_s}));
+  ASSERT_FALSE(shown_.empty());
+  const QString end = shown_.back().prompt;
+  EXPECT_TRUE(end.startsWith(u"הפקת הטפסים נעצרה בשגיאה בתיק 000200 חייב 01: "_s)) << end.toStdString();
+  EXPECT_TRUE(end.contains(u"\nלא הופקו טפסים עבור:\nתיק 000200 חייב 01\nתיק 000300 חייב 01"_s))
+      << end.toStdString();
+  EXPECT_FALSE(context().requests.ToManyMode);
 }
 
 // A list belongs to the form it was started for: another form left open prints its own
