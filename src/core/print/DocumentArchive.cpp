@@ -8,6 +8,7 @@
 #include <QTime>
 
 #include "core/context/AppContext.h"
+#include "core/data/RecordHelpers.h"
 #include "core/data/SchemaHelpers.h"
 #include "core/errors/GviaError.h"
 #include "core/files/FileSystem.h"
@@ -64,6 +65,9 @@ void dropDocument() {
 QString archiveDocument(const OpenPdfDocument& doc, const QString& workingFolder) {
   const Database db = Database::open(ctx().paths.MainMdbPath);
   Transaction tx(db, Transaction::Mode::Immediate);
+  // A file deleted (at another workstation) while its document was made gets none: a row under
+  // its number would pass to the next new file that takes the number.
+  RequireTikOnRecord(db, doc.tikNum);
   QString docNum = NextPdfDocNum(doc.tikNum);
 
   // One level: the documents root itself is made when the office's data folder is set up.

@@ -56,9 +56,11 @@ void PrintTagText(TwipsPrinter& printer, QLabel* label, int pageWidth) {
   printer.currentX = pageWidth - r.left() - r.width() + cur.text;
   printer.currentY = pageY(r.top());
   takeFont(printer, label->font(), true);
-  // A value wider than its place (a long name in a party row) is printed a point smaller at a
-  // time, as the PDF writes it and the screen shows it, and does not run into its neighbours.
-  while (printer.fontSize > kSmallestPagePoints && printer.textWidth(label->text()) > r.width())
+  // A value wider than its label's place (a long stored name) is printed a point smaller at a
+  // time, as the PDF writes it, instead of over its neighbours; a caption measured to its text
+  // is left in its size (the sheet may measure it a hair wider than the screen did).
+  constexpr double kCaptionPlay = 30;
+  while (printer.fontSize > kSmallestPagePoints && printer.textWidth(label->text()) > r.width() + kCaptionPlay)
     printer.fontSize -= 1;
   printer.rightToLeft = true;
   printer.print(label->text());

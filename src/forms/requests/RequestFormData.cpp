@@ -4,6 +4,7 @@
 #include "core/data/DataAccess.h"
 #include "core/data/Database.h"
 #include "core/data/RecordHelpers.h"
+#include "core/errors/GviaError.h"
 #include "core/input/NumberText.h"
 #include "reference/KontCodeTables.h"
 #include "revaluation/FileBalance.h"
@@ -45,6 +46,14 @@ QList<BatchRow> ReadTofisToMany() {
     rows.push_back({rs.text(u"TIK"_s), rs.text(u"HIAV"_s), complete});
   }
   return rows;
+}
+
+void RequireListPair(const QString& tikNum, const QString& hiavNum) {
+  const Database main = Database::open(ctx().paths.MainMdbPath);
+  if (!main.scalar(u"SELECT 1 FROM TIKIM WHERE TikNum = ? LIMIT 1"_s, {tikNum}).isValid())
+    throw GviaError(err::General, u"התיק אינו קיים עוד (נמחק מאז שנבנתה הרשימה)"_s);
+  if (!main.scalar(u"SELECT 1 FROM HIAVIM WHERE TIKNUM = ? AND NUMINTIK = ? LIMIT 1"_s, {tikNum, hiavNum}).isValid())
+    throw GviaError(err::General, u"החייב אינו קיים עוד בתיק (נמחק מאז שנבנתה הרשימה)"_s);
 }
 
 int FillTofisToMany(const TofisFilter& f) {

@@ -116,11 +116,14 @@ QRect designOf(const QWidget* control) {
   return design.isValid() ? design.toRect() : twipsOf(control);
 }
 
-// A label takes its caption and its width, keeping its right edge.
+// A label takes its caption and its width, keeping its right edge, as far as its designed place
+// reaches: a longer stored name or address is written smaller there (on the screen, on paper and
+// in the PDF) instead of running over the caption and the value beside it.
 void setLabelText(QLabel* label, const QString& text) {
   label->setText(text);
   const QRect r = twipsOf(label);
-  const int width = std::max(textWidthTwips(label, label->font(), text) + 40, 40);
+  const int room = std::max(designOf(label).width(), 40);
+  const int width = std::min(std::max(textWidthTwips(label, label->font(), text) + 40, 40), room);
   setTwipsOf(label, QRect(r.right() + 1 - width, r.top(), width, r.height()));
 }
 
@@ -493,6 +496,7 @@ void RequestForm::listStep() {
     TopMarginRaise margin(spec_.topMarginRaise);
     PrintSettings& settings = ctx().print;
     try {
+      RequireListPair(row.tik, row.hiav);
       BuildFormFieldData(row.tik, row.hiav);
       restoreTemplate();
       Fill_Madbika(ctx().madbika);
@@ -506,6 +510,9 @@ void RequestForm::listStep() {
       // database that another workstation holds locked stops the list.
       const QString failure = u"תיק %1 חייב %2: %3"_s.arg(row.tik, row.hiav, e.description());
       if (classifyError(e.number()) == ErrorClass::Locked) {
+        // The pair stopped at and every pair after it are named: none of them got a document.
+        for (qsizetype i = listIndex_; i < listRows_.size(); ++i)
+          if (listRows_[i].complete) listLeftOut_ << u"תיק %1 חייב %2"_s.arg(listRows_[i].tik, listRows_[i].hiav);
         endList(ListEnd::Failed, failure);
         return;
       }
@@ -528,11 +535,12 @@ void RequestForm::StopList() {
 }
 
 void RequestForm::endList(ListEnd how, const QString& failure) {
-  // However the list ends, the next print of any form is one document again.
+  // However the list ends, the next print of this form is one document again; a list started
+  // meanwhile for another form stays that form's.
   const bool wasRunning = listRunning_;
   listRunning_ = false;
   listTimer_->stop();
-  ctx().requests = RequestListState{};
+  if (ctx().requests.ToManyForm == objectName()) ctx().requests = RequestListState{};
   ProgressBar1->hide();
   CmdStopList->hide();
   if (!wasRunning) return;

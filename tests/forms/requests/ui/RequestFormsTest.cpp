@@ -17,6 +17,10 @@
 #include <QToolBar>
 
 #include "PdfTools.h"
+#include "SecondWorkstation.h"
+#include "TextOverlaps.h"
+#include "core/print/PdfCanvas.h"
+#include "core/ui/RenderFormToPdf.h"
 #include "FormTest.h"
 #include "TestSupport.h"
 #include "actions/ui/FormPeolot.h"
@@ -685,6 +689,23 @@ TEST_F(RequestFormsTest, APdfWithNoCurrentFileIsRefusedWithAMessage) {
   EXPECT_TRUE(shown_.empty());
 }
 
+// A form left open on a file that another workstation deleted meanwhile stores no document
+// under the file's number (the next new file would take it): the PDF is refused naming the file.
+TEST_F(RequestFormsTest, APdfOfAFileDeletedMeanwhileIsRefusedNamingIt) {
+  FormTofisZoci2* form = open<FormTofisZoci2>(5, u"000200"_s, u"01"_s);
+  ASSERT_NE(form, nullptr);
+  form->MyCheck(12)->setChecked(true);
+  mainSql(u"DELETE FROM TIKIM WHERE TikNum = '000200'"_s);
+  shown_.clear();
+  context().print.PrintWay = 1;
+  form->ToolbarClick(u"Print"_s);
+  EXPECT_TRUE(docs().isEmpty());
+  EXPECT_TRUE(QDir(context().paths.DocumentsPath + u"/000200"_s).entryList({u"*.pdf"_s}, QDir::Files).isEmpty());
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_TRUE(shown_[0].prompt.contains(u"התיק 000200 אינו קיים עוד"_s)) << shown_[0].prompt.toStdString();
+  EXPECT_TRUE(shownOffers().empty());
+}
+
 // A list of files: one archived document per complete row with that row's own header and
 // debt, no offers, and the batch over when it ends.
 TEST_F(RequestFormsTest, ABatchMakesOneDocumentPerRowWithItsOwnHeaderAndDebt) {
@@ -1268,6 +1289,47 @@ TEST_F(RequestListTest, APairThatFailsIsPassedOverAndNamedAndTheListGoesOn) {
   EXPECT_FALSE(context().requests.ToManyMode);
 }
 
+// The list stays in the workstation's table after the files change: a pair whose file or debtor
+// was deleted since gets no document (none stored under a number the next new file would take,
+// none naming no debtor) and is named at the end; the other pairs get theirs.
+TEST_F(RequestListTest, APairWhoseFileOrDebtorWasDeletedSinceGetsNoDocumentAndIsNamed) {
+  FillTofisToMany(firstDebtors());
+  ASSERT_EQ(pairs().size(), 3);
+  mainSql(u"DELETE FROM TIKIM WHERE TikNum = '000200'"_s);
+  mainSql(u"DELETE FROM HIAVIM WHERE TIKNUM = '000300'"_s);
+  auto* form = listForm<FormTofisHodaTgova>(0);
+  form->ToolbarClick(u"Print"_s);
+  ASSERT_TRUE(waitEnd(form));
+  EXPECT_EQ(docs(), QStringList({u"000123|0001|תגובה/הודעה"_s}));
+  EXPECT_FALSE(QFileInfo::exists(context().paths.DocumentsPath + u"/000200"_s));
+  ASSERT_FALSE(shown_.empty());
+  const QString end = shown_.back().prompt;
+  EXPECT_TRUE(end.startsWith(u"הפקת הטפסים הסתיימה. הופקו 1 טפסים.\nלא הופקו טפסים עבור:\n"_s)) << end.toStdString();
+  EXPECT_TRUE(end.contains(u"תיק 000200 חייב 01: "_s)) << end.toStdString();
+  EXPECT_TRUE(end.contains(u"תיק 000300 חייב 01: "_s)) << end.toStdString();
+}
+
+// A list stopped by a database another workstation holds locked names the pair it stopped at
+// and every pair after it, which got no document.
+TEST_F(RequestListTest, AListStoppedByALockNamesEveryPairItDidNotReach) {
+  test::SecondWorkstation second;
+  FillTofisToMany(firstDebtors());
+  auto* form = listForm<FormTofisHodaTgova>(1);
+  form->ToolbarClick(u"Print"_s);
+  ASSERT_TRUE(QTest::qWaitFor([form] { return form->listProduced() == 1; }, 10000));
+  second.run([&] { Database::open(mainDb()).exec(u"BEGIN IMMEDIATE"_s); });
+  const bool ended = waitEnd(form);
+  second.run([&] { Database::open(mainDb()).exec(u"ROLLBACK"_s); });
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(docs(), QStringList({u"000123|0001|תגובה/הודעה"_s}));
+  ASSERT_FALSE(shown_.empty());
+  const QString end = shown_.back().prompt;
+  EXPECT_TRUE(end.startsWith(u"הפקת הטפסים נעצרה בשגיאה בתיק 000200 חייב 01: "_s)) << end.toStdString();
+  EXPECT_TRUE(end.contains(u"\nלא הופקו טפסים עבור:\nתיק 000200 חייב 01\nתיק 000300 חייב 01"_s))
+      << end.toStdString();
+  EXPECT_FALSE(context().requests.ToManyMode);
+}
+
 // A list belongs to the form it was started for: another form left open prints its own
 // document, and closing the list's form ends the list.
 TEST_F(RequestListTest, AFormLeftOpenDoesNotProduceAnotherFormsList) {
@@ -1288,6 +1350,25 @@ TEST_F(RequestListTest, AFormLeftOpenDoesNotProduceAnotherFormsList) {
   again->ToolbarClick(u"Print"_s);
   EXPECT_FALSE(again->listRunning());
   EXPECT_TRUE(shown_.empty());
+  EXPECT_FALSE(context().requests.ToManyMode);
+}
+
+// A list started for another form while one is still being produced belongs to that form: the
+// end of the first list leaves it, and the other form's Print produces it.
+TEST_F(RequestListTest, AListEndingLeavesTheListStartedMeanwhileForAnotherForm) {
+  FillTofisToMany(firstDebtors());
+  auto* first = listForm<FormTofisZoci2>(0);
+  first->ToolbarClick(u"Print"_s);
+  ASSERT_TRUE(first->listRunning());
+  auto* next = listForm<FormTofisHodaTgova>(0);
+  ASSERT_TRUE(waitEnd(first));
+  EXPECT_TRUE(context().requests.ToManyMode);
+  EXPECT_EQ(context().requests.ToManyForm, next->objectName());
+  next->ToolbarClick(u"Print"_s);
+  ASSERT_TRUE(waitEnd(next));
+  EXPECT_EQ(docs(), QStringList({u"000123|0001|בקשת זוכה - 2"_s, u"000200|0001|בקשת זוכה - 2"_s,
+                                 u"000300|0001|בקשת זוכה - 2"_s, u"000123|0002|תגובה/הודעה"_s,
+                                 u"000200|0002|תגובה/הודעה"_s, u"000300|0002|תגובה/הודעה"_s}));
   EXPECT_FALSE(context().requests.ToManyMode);
 }
 
@@ -1475,6 +1556,67 @@ TEST_F(RequestFormsTest, ALongTypedValueStaysOnTheSheetOrIsRefusedNamingItsBox) 
       EXPECT_EQ(test::pdfWordsOffTheSheet(file, 2100), QStringList());
     }
     mainSql(u"DELETE FROM DOCS"_s);
+    form->close();
+  }
+}
+
+// A creditor's or debtor's stored name or address longer than its place in the header stays in
+// that place, written smaller, on the PDF and on the screen: it does not run over the caption or
+// the value beside it.
+TEST_F(RequestFormsTest, AStoredNameLongerThanItsPlaceStaysInItOnThePage) {
+  mainSql(u"UPDATE ZOCIM SET LNAME = 'החברה הישראלית לביטוח ולחיסכון', FNAME = 'ופנסיה בערבון מוגבל'"
+          " WHERE TIKNUM = '000123'"_s);
+  mainSql(u"UPDATE HIAVIM SET LNAME = 'בן אליעזר שטרנברג רוזנטל', FNAME = 'אברהם יהושע העשל',"
+          " STREET = 'שדרות יהודית בן מרדכי הנביא', STNUM = '125', CITY = 'קריית ביאליק מזרח'"
+          " WHERE TIKNUM = '000123' AND NUMINTIK = '01'"_s);
+  const struct {
+    int doc;
+    std::function<RequestForm*()> open;
+  } cases[] = {{4, [this] { return open<FormTofisZoci1>(4, u"000123"_s, u"01"_s); }},
+               {19, [this] { return open<FormTofisZoci4>(19, u"000123"_s, u"01"_s); }},
+               {17, [this] { return open<FormTofisZoci3>(17, u"000123"_s, u"01"_s); }},
+               {10, [this] { return open<FormTofisTsdGml>(10, u"000123"_s, u"01"_s); }},
+               {11, [this] { return open<FormTofisHodaTgova>(11, u"000123"_s, u"01"_s); }},
+               {16, [this] { return open<FormTofisMimoshKsf>(16, u"000123"_s, u"01"_s); }},
+               {24, [this] { return open<FormTofisMimoshIkolHishbon>(24, u"000123"_s, u"01"_s); }},
+               {23, [this] { return open<FormTofisToHozlap>(23, u"000123"_s, u"01"_s); }}};
+  for (const auto& c : cases) {
+    RequestForm* form = c.open();
+    ASSERT_NE(form, nullptr);
+    SCOPED_TRACE(form->windowTitle().toStdString());
+    PdfCanvas pdf(path(u"header%1.pdf"_s.arg(c.doc)), false);
+    RenderFormToPdf(form->Page, pdf);
+    pdf.end();
+    QList<test::TextOnPage> texts;
+    bool nameWritten = false;
+    for (const PdfCanvas::WrittenText& t : pdf.writtenTexts()) {
+      texts << test::TextOnPage{t.page, t.box, t.text};
+      nameWritten = nameWritten || t.text.contains(u"ולחיסכון"_s);
+    }
+    EXPECT_TRUE(nameWritten);
+    const QStringList found = test::TextFaults(texts, QSizeF(2100, 2970), 1.5);
+    EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
+
+    // On paper, read back letter by letter.
+    const QString paper = path(u"paper.pdf"_s);
+    QFile::remove(paper);
+    context().print.PrintWay = 0;
+    form->ToolbarClick(u"Print"_s);
+    // Neighbouring letters of one text touch a little; a letter that stands over half of another's
+    // width is another text written over it.
+    const QList<test::PdfWord> letters = test::pdfWords(paper);
+    EXPECT_FALSE(letters.isEmpty());
+    QStringList onPaper;
+    for (qsizetype i = 0; i < letters.size(); ++i)
+      for (qsizetype j = i + 1; j < letters.size(); ++j) {
+        const test::PdfWord& a = letters[i];
+        const test::PdfWord& b = letters[j];
+        const double across = std::min(a.right, b.right) - std::max(a.left, b.left);
+        const double down = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+        if (a.page == b.page && down > 0 && across > 0.5 * std::min(a.right - a.left, b.right - b.left))
+          onPaper << u"\"%1\" at %2 over \"%3\" at %4"_s.arg(a.text).arg(a.left).arg(b.text).arg(b.left);
+      }
+    EXPECT_TRUE(onPaper.isEmpty()) << onPaper.join(u'\n').toStdString();
     form->close();
   }
 }
