@@ -56,6 +56,9 @@ void PrintTagText(TwipsPrinter& printer, QLabel* label, int pageWidth) {
   printer.currentX = pageWidth - r.left() - r.width() + cur.text;
   printer.currentY = pageY(r.top());
   takeFont(printer, label->font(), true);
+  // A text wider than its label is printed a point smaller at a time, as the PDF writes it.
+  while (printer.fontSize > kSmallestPagePoints && printer.textWidth(label->text()) > r.width())
+    printer.fontSize -= 1;
   printer.rightToLeft = true;
   printer.print(label->text());
 }

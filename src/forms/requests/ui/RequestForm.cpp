@@ -116,11 +116,14 @@ QRect designOf(const QWidget* control) {
   return design.isValid() ? design.toRect() : twipsOf(control);
 }
 
-// A label takes its caption and its width, keeping its right edge.
+// A label takes its caption and its width, keeping its right edge, as far as its place on the
+// page reaches: a longer name or address is shown and printed smaller within that place, never
+// over the caption and the value beside it nor off the sheet.
 void setLabelText(QLabel* label, const QString& text) {
   label->setText(text);
   const QRect r = twipsOf(label);
-  const int width = std::max(textWidthTwips(label, label->font(), text) + 40, 40);
+  const int room = std::max(designOf(label).width(), 40);
+  const int width = std::clamp(textWidthTwips(label, label->font(), text) + 40, 40, room);
   setTwipsOf(label, QRect(r.right() + 1 - width, r.top(), width, r.height()));
 }
 

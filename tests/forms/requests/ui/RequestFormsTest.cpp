@@ -1479,5 +1479,45 @@ TEST_F(RequestFormsTest, ALongTypedValueStaysOnTheSheetOrIsRefusedNamingItsBox) 
   }
 }
 
+// A long stored name or address stays within its place on the sticker, on every form that shows
+// the sticker: it is printed smaller there rather than run over the caption and the name beside it
+// or off the sheet; a short one keeps the page's size.
+TEST_F(RequestFormsTest, ALongStoredNameStaysInItsPlaceOnTheSticker) {
+  mainSql(u"UPDATE ZOCIM SET LNAME = 'החברה הישראלית הראשונה לאשראי ולהשקעות בנדל\"ן בע\"מ', FNAME = 'סניף המרכז"
+          u" והשפלה' WHERE TIKNUM = '000123'"_s);
+  mainSql(u"UPDATE HIAVIM SET LNAME = 'חברת השירותים המאוחדים לתעשייה ולמסחר בינלאומי בע\"מ', FNAME = 'מחלקת"
+          u" הכספים' WHERE TIKNUM = '000123' AND NUMINTIK = '01'"_s);
+  const auto room = [](RequestForm* form, const QString& name, const QString& nextCaption) {
+    QLabel* label = form->Page->findChild<QLabel*>(name, Qt::FindDirectChildrenOnly);
+    EXPECT_NE(label, nullptr) << name.toStdString();
+    if (!label) return;
+    SCOPED_TRACE(form->objectName().toStdString() + " " + name.toStdString());
+    const QRect r = twipsOf(label);
+    EXPECT_GE(r.left(), 0);
+    // The text is written whole within the label's place, smaller where it must be.
+    QFont smallest = label->font();
+    smallest.setPointSizeF(kSmallestPagePoints);
+    EXPECT_LE(textWidthTwips(label, smallest, label->text()), r.width());
+    if (nextCaption.isEmpty()) return;
+    for (QLabel* other : form->Page->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+      if (other->text() != nextCaption) continue;
+      const QRect o = twipsOf(other);
+      if (o.bottom() < r.top() || o.top() > r.bottom()) continue;
+      EXPECT_GT(r.left(), o.right()) << "runs over \"" << nextCaption.toStdString() << "\"";
+    }
+  };
+  RequestForm* forms[] = {open<FormTofisZoci2>(5, u"000123"_s, u"01"_s),
+                          open<FormTofisTazherLamoser>(18, u"000123"_s, u"01"_s),
+                          open<FormTofisMimoshKsfAtBetmishpat>(22, u"000123"_s, u"01"_s)};
+  for (RequestForm* form : forms) {
+    ASSERT_NE(form, nullptr);
+    room(form, u"LabelZoci"_s, u"שם חייב :"_s);
+    room(form, u"LabelHiav"_s, QString());
+  }
+  const QString pdf = printPdf(forms[0]);
+  for (const QString& word : {u"לאשראי"_s, u"ולהשקעות"_s, u"והשפלה"_s, u"בינלאומי"_s, u"הכספים"_s})
+    EXPECT_TRUE(pdf.contains(word)) << word.toStdString();
+}
+
 }  // namespace
 }  // namespace gvia
