@@ -56,8 +56,11 @@ void PrintTagText(TwipsPrinter& printer, QLabel* label, int pageWidth) {
   printer.currentX = pageWidth - r.left() - r.width() + cur.text;
   printer.currentY = pageY(r.top());
   takeFont(printer, label->font(), true);
-  // A text wider than its label is printed a point smaller at a time, as the PDF writes it.
-  while (printer.fontSize > kSmallestPagePoints && printer.textWidth(label->text()) > r.width())
+  // A text wider than its label is printed a point smaller at a time, as the PDF writes it. The
+  // printer measures a text a few twips wider than the page does (a label is as wide as the page
+  // measures its caption), and that play leaves the size as it is.
+  const double play = 20 + r.width() / 100.0;
+  while (printer.fontSize > kSmallestPagePoints && printer.textWidth(label->text()) > r.width() + play)
     printer.fontSize -= 1;
   printer.rightToLeft = true;
   printer.print(label->text());
