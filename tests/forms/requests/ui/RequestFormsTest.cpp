@@ -279,6 +279,20 @@ TEST_F(RequestFormsTest, LeavingTheFileBoxShowsTheDebtorsAndTheExecutionOfficeSt
   EXPECT_EQ(c->LabelStatusTik->text(), u"פעיל"_s);
   EXPECT_EQ(c->LabelStatusHaiav->text(), u"כן"_s);
 
+  // A debtor the file has not is refused, and the state of the debtor shown before goes with it.
+  c->MaskEdBoxHiav->setFocus();
+  settle();
+  test::typeOver(c->MaskEdBoxHiav, u"05"_s);
+  QTest::keyClick(c->MaskEdBoxHiav, Qt::Key_Tab);
+  settle();
+  ASSERT_FALSE(shown_.empty());
+  EXPECT_EQ(shown_.back().prompt, u"חייב לא קיים , נסה שוב."_s);
+  EXPECT_EQ(c->LabelStatusHaiav->text(), QString());
+  test::typeOver(c->MaskEdBoxHiav, u"01"_s);
+  QTest::keyClick(c->MaskEdBoxHiav, Qt::Key_Tab);
+  settle();
+  EXPECT_EQ(c->LabelStatusHaiav->text(), u"כן"_s);
+
   // A file the communication database does not know: status 0, debtor not active.
   enterFile(u"000200"_s);
   EXPECT_EQ(c->LabelStatusTik->text(), u"לא ידוע"_s);
@@ -289,6 +303,13 @@ TEST_F(RequestFormsTest, LeavingTheFileBoxShowsTheDebtorsAndTheExecutionOfficeSt
   ASSERT_FALSE(shown_.empty());
   EXPECT_EQ(shown_.back().prompt, u"מספר תיק לא קיים,לא חוקי !!"_s);
   EXPECT_EQ(context().file.CurTikNum, u"000200"_s);
+  // Nothing of the file shown before stays beside a number that names no file, nor beside an
+  // emptied box.
+  EXPECT_EQ(c->LabelHiavim->text(), u"0"_s);
+  enterFile(u"000123"_s);
+  ASSERT_EQ(c->LabelHiavim->text(), u"2"_s);
+  enterFile(u"000000"_s);
+  EXPECT_EQ(c->LabelHiavim->text(), u"0"_s);
 }
 
 // A file whose debtor 01 was deleted opens the chooser, from its card as from the menu, on the
