@@ -262,9 +262,12 @@ void RequestForm::fillControl(QWidget* control, const QString& value, const QStr
   if (rule == u"affidavit"_s) {
     // The affidavit's running text: an empty value leaves the box as designed; a value
     // makes the box as wide as its text, grown leftwards from the box's designed left edge.
+    // It grows as far as the words after it on its line (or its frame's edge), and a longer
+    // value is printed smaller there.
     if (value.isEmpty() || !box) return;
     const QRect design = designOf(box);
-    const int width = textWidthTwips(Page, box->font(), value);
+    const int room = std::max(design.left() + kFitMargin - lineRoomOf(box), design.width());
+    const int width = std::min(textWidthTwips(Page, box->font(), value), room);
     setTwipsOf(box, QRect(design.left() - width + kFitMargin, design.top(), width, design.height()));
     box->setText(value);
   } else if (rule == u"fit"_s && box) {
@@ -299,6 +302,25 @@ int RequestForm::leftmostOf(const QWidget* box) const {
     if (tagOf(control) == u"Shape"_s && frame.contains(design)) left = std::max(left, frame.left());
   }
   return left + followersWidth(box);
+}
+
+int RequestForm::lineRoomOf(const QWidget* box) const {
+  // The left edge a box may grow to on its line: the first printed control left of its designed
+  // place on that line, with a small gap, or its frame's edge when nothing stands there.
+  constexpr int kGap = 60;
+  const QRect design = designOf(box);
+  const int middle = design.center().y();
+  int left = leftmostOf(box);
+  for (const QWidget* control : Page->controls()) {
+    if (control == box || tagOf(control).isEmpty() || !isVisibleSetting(control)) continue;
+    if (!qobject_cast<const QLabel*>(control) && !qobject_cast<const QLineEdit*>(control) &&
+        !qobject_cast<const QCheckBox*>(control))
+      continue;
+    const QRect other = designOf(control);
+    if (middle < other.top() || middle > other.bottom() || other.right() >= design.left()) continue;
+    left = std::max(left, other.right() + 1 + kGap);
+  }
+  return left;
 }
 
 int RequestForm::followersWidth(const QWidget* leader) const {

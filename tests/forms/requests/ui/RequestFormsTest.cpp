@@ -1540,5 +1540,37 @@ TEST_F(RequestFormsTest, ALongStoredNameStaysInItsPlaceOnTheSticker) {
     EXPECT_TRUE(pdf.contains(word)) << word.toStdString();
 }
 
+// The deliverer's affidavit writes the debtor's name and address into its running text; a long
+// name or address stays in its place on the line, printed smaller there, and never runs over the
+// words after it on the line nor off the sheet.
+TEST_F(RequestFormsTest, TheAffidavitsLongNameAndAddressStayInTheirPlaceOnTheLine) {
+  mainSql(u"UPDATE HIAVIM SET LNAME = 'חברת השירותים המאוחדים לתעשייה ולמסחר בינלאומי בע\"מ', FNAME = 'מחלקת"
+          u" הכספים', STREET = 'שדרות ההסתדרות הכללית של העובדים', STNUM = '125', CITY = 'קרית מוצקין הצפונית העליונה'"
+          u" WHERE TIKNUM = '000123' AND NUMINTIK = '01'"_s);
+  auto* form = open<FormTofisTazherLamoser>(18, u"000123"_s, u"01"_s);
+  ASSERT_NE(form, nullptr);
+  for (int index : {10, 12}) {
+    QLineEdit* box = form->MyText(index);
+    SCOPED_TRACE(box->objectName().toStdString());
+    const QRect r = twipsOf(box);
+    EXPECT_GE(r.left(), 0);
+    // Nothing else on the box's line stands inside it.
+    for (QWidget* other : form->Page->controls()) {
+      if (other == box || !other->isVisibleTo(form->Page) || tagOf(other).isEmpty()) continue;
+      const QRect o = twipsOf(other);
+      if (o.bottom() < r.top() + 30 || o.top() > r.bottom() - 30) continue;
+      EXPECT_FALSE(o.intersects(r.adjusted(1, 0, -1, 0))) << other->objectName().toStdString();
+    }
+  }
+  const QString pdf = printPdf(form);
+  for (const QString& word : {u"בינלאומי"_s, u"הכספים"_s, u"העובדים"_s, u"מוצקין"_s})
+    EXPECT_TRUE(pdf.contains(word)) << word.toStdString();
+  const Recordset last = OpenQuery(mainDb(), u"SELECT TIK, FILE_NAME FROM DOCS ORDER BY REC_NO DESC"_s);
+  ASSERT_FALSE(last.eof());
+  EXPECT_EQ(test::pdfWordsOffTheSheet(
+                context().paths.DocumentsPath + u'/' + last.text(u"TIK"_s) + u'/' + last.text(u"FILE_NAME"_s), 2100),
+            QStringList());
+}
+
 }  // namespace
 }  // namespace gvia
