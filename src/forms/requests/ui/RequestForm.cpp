@@ -20,6 +20,8 @@
 #include <QVBoxLayout>
 
 #include "actions/ui/AutoActions.h"
+#include "core/data/Database.h"
+#include "core/data/RecordHelpers.h"
 #include "core/errors/GviaError.h"
 #include "core/input/KeyboardLayout.h"
 #include "core/input/NumberText.h"
@@ -109,6 +111,16 @@ std::optional<QString> loadValue(const QString& key) {
   if (key == u"WorkDay"_s) return d.toString(u"dd"_s);
   if (key == u"WorkDate"_s) return d.toString(u"dd/MM/yyyy"_s);
   return std::nullopt;
+}
+
+// A pair of a list is still on record: its file, and its debtor in that file. A pair deleted at
+// another workstation since the list was made is refused in words, so that no form with an empty
+// header is filed under its number.
+void requirePairOnRecord(const QString& tik, const QString& hiav) {
+  const Database db = Database::open(ctx().paths.MainMdbPath);
+  RequireTikOnRecord(db, tik);
+  if (!db.scalar(u"SELECT 1 FROM HIAVIM WHERE TIKNUM = ? AND NUMINTIK = ? LIMIT 1"_s, {tik, hiav}).isValid())
+    throw GviaError(err::General, u"החייב %1 אינו קיים עוד בתיק %2 (נמחק), ולכן לא הופק לו טופס."_s.arg(hiav, tik));
 }
 
 QRect designOf(const QWidget* control) {
@@ -399,8 +411,9 @@ void RequestForm::print() {
     } else if (settings.PrintWay == 1 && forList) {
       startList();
     } else if (settings.PrintWay == 1) {
-      // The document belongs to the file whose header the page holds.
+      // The document belongs to the file whose header the page holds, while that file is on record.
       const QString tik = filled_ ? pageTik_ : ctx().file.CurTikNum;
+      if (leadingValue(tik) > 0) RequireTikOnRecord(Database::open(ctx().paths.MainMdbPath), tik);
       settings.PdfFirstPage = true;
       settings.PdfMorePages = false;
       PrintAndArchiveForm(Page, tik, spec_.caption, true, 0);
@@ -518,6 +531,7 @@ void RequestForm::listStep() {
     TopMarginRaise margin(spec_.topMarginRaise);
     PrintSettings& settings = ctx().print;
     try {
+      requirePairOnRecord(row.tik, row.hiav);
       BuildFormFieldData(row.tik, row.hiav);
       restoreTemplate();
       Fill_Madbika(ctx().madbika);

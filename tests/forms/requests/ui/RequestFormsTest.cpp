@@ -1289,6 +1289,38 @@ TEST_F(RequestListTest, APairThatFailsIsPassedOverAndNamedAndTheListGoesOn) {
   EXPECT_FALSE(context().requests.ToManyMode);
 }
 
+// A file or debtor deleted at another workstation after the list was made gets no form with an
+// empty header filed under its number: the pair is passed over and named, and the list goes on.
+// A form open on a file deleted since is refused in the same words, and nothing is filed.
+TEST_F(RequestListTest, AFileOrDebtorDeletedSinceTheListWasMadeGetsNoEmptyForm) {
+  FillTofisToMany(firstDebtors());
+  mainSql(u"DELETE FROM HIAVIM WHERE TIKNUM = '000200'"_s);
+  mainSql(u"DELETE FROM ZOCIM WHERE TIKNUM = '000300'"_s);
+  mainSql(u"DELETE FROM HIAVIM WHERE TIKNUM = '000300'"_s);
+  mainSql(u"DELETE FROM TIKIM WHERE TikNum = '000300'"_s);
+  auto* form = listForm<FormTofisHodaTgova>(0);
+  form->ToolbarClick(u"Print"_s);
+  ASSERT_TRUE(waitEnd(form));
+  EXPECT_EQ(docs(), QStringList({u"000123|0001|תגובה/הודעה"_s}));
+  ASSERT_FALSE(shown_.empty());
+  const QString told = shown_.back().prompt;
+  EXPECT_TRUE(told.startsWith(u"הפקת הטפסים הסתיימה. הופקו 1 טפסים.\nלא הופקו טפסים עבור:\n"_s)) << told.toStdString();
+  EXPECT_TRUE(told.contains(u"תיק 000200 חייב 01: "_s)) << told.toStdString();
+  EXPECT_TRUE(told.contains(u"תיק 000300 חייב 01: "_s)) << told.toStdString();
+  form->close();
+
+  shown_.clear();
+  auto* single = open<FormTofisZoci2>(5, u"000123"_s, u"01"_s);
+  ASSERT_NE(single, nullptr);
+  mainSql(u"DELETE FROM TIKIM WHERE TikNum = '000123'"_s);
+  context().print.PrintWay = 1;
+  single->ToolbarClick(u"Print"_s);
+  EXPECT_EQ(docs(), QStringList({u"000123|0001|תגובה/הודעה"_s}));
+  ASSERT_FALSE(shown_.empty());
+  EXPECT_TRUE(shown_.back().prompt.contains(u"000123"_s)) << shown_.back().prompt.toStdString();
+  EXPECT_TRUE(shownOffers().empty());
+}
+
 // A list belongs to the form it was started for: another form left open prints its own
 // document, and closing the list's form ends the list.
 TEST_F(RequestListTest, AFormLeftOpenDoesNotProduceAnotherFormsList) {
