@@ -1,5 +1,7 @@
 #include "core/print/DocumentArchive.h"
 
+#include "core/data/RecordHelpers.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -64,6 +66,9 @@ void dropDocument() {
 QString archiveDocument(const OpenPdfDocument& doc, const QString& workingFolder) {
   const Database db = Database::open(ctx().paths.MainMdbPath);
   Transaction tx(db, Transaction::Mode::Immediate);
+  // A file deleted at another workstation while its document was being made gets nothing filed
+  // under its number.
+  RequireTikOnRecord(db, doc.tikNum);
   QString docNum = NextPdfDocNum(doc.tikNum);
 
   // One level: the documents root itself is made when the office's data folder is set up.

@@ -411,9 +411,8 @@ void RequestForm::print() {
     } else if (settings.PrintWay == 1 && forList) {
       startList();
     } else if (settings.PrintWay == 1) {
-      // The document belongs to the file whose header the page holds, while that file is on record.
+      // The document belongs to the file whose header the page holds.
       const QString tik = filled_ ? pageTik_ : ctx().file.CurTikNum;
-      if (leadingValue(tik) > 0) RequireTikOnRecord(Database::open(ctx().paths.MainMdbPath), tik);
       settings.PdfFirstPage = true;
       settings.PdfMorePages = false;
       PrintAndArchiveForm(Page, tik, spec_.caption, true, 0);
