@@ -1461,9 +1461,9 @@ TEST_F(RequestFormsTest, ALongTypedValueStaysOnTheSheetOrIsRefusedNamingItsBox) 
     QString seenAs;  // the box as a refusal names it
   };
   // The lawyer's licence in the right column (the receiver's id follows it), a creditor's name in
-  // the left column.
+  // the left column (a cell of a row of boxes, named by its own text).
   const Case cases[] = {{52, 10700 - 5150, {u"LabelId"_s, u"MyText(20)"_s}, u"שליד \"רשיון עו\"ד:\""_s},
-                        {36, 5450 - 5150, {}, u"שמתחת ל-\"ת. זהות\""_s}};
+                        {36, 5450 - 5150, {}, u"שמתחילה ב-\"Alpha0 Bravo1 Charli…\""_s}};
   const QStringList words{u"Alpha"_s, u"Bravo"_s, u"Charlie"_s, u"Delta"_s, u"Echo"_s, u"Foxtrot"_s, u"Golf"_s,
                           u"Hotel"_s, u"India"_s, u"Juliet"_s, u"Kilo"_s,  u"Lima"_s,  u"Mike"_s,    u"November"_s};
   for (const Case& c : cases) {
@@ -1602,6 +1602,45 @@ TEST_F(RequestFormsTest, TheAffidavitsLongNameAndAddressStayInTheirPlaceOnTheLin
   EXPECT_EQ(test::pdfWordsOffTheSheet(
                 context().paths.DocumentsPath + u'/' + last.text(u"TIK"_s) + u'/' + last.text(u"FILE_NAME"_s), 2100),
             QStringList());
+}
+
+
+// A value typed into a box grows the box leftwards only as far as the next printed text or box on
+// its line, on every form: it is printed smaller there, never over its neighbour's caption or
+// value (on paper and in the PDF they would stand one over the other).
+TEST_F(RequestFormsTest, ATypedValueGrowsNoFurtherThanTheNextThingOnItsLine) {
+  const std::function<RequestForm*()> forms[] = {
+      [this] { return open<FormTofisZoci2>(5, u"000123"_s, u"01"_s); },
+      [this] { return open<FormTofisPeolotKspeot>(7, u"000123"_s, u"01"_s); },
+      [this] { return open<FormTofisNHM>(6, u"000123"_s, u"01"_s); },
+      [this] { return open<FormTofisHiav1>(8, u"000123"_s, u"01"_s); },
+      [this] { return open<FormTofisHiav2BitolIkul>(20, u"000123"_s, u"01"_s); },
+      [this] { return open<FormTofisIkolKspiZoci>(21, u"000123"_s, u"01"_s); },
+      [this] { return open<FormTofisMimoshKsfAtBetmishpat>(22, u"000123"_s, u"01"_s); },
+      [this] { return open<FormTofisTazherLamoser>(18, u"000123"_s, u"01"_s); }};
+  for (const auto& make : forms) {
+    RequestForm* form = make();
+    ASSERT_NE(form, nullptr);
+    QStringList overlaps;
+    for (QLineEdit* box : form->Page->findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly)) {
+      if (!box->isVisibleTo(form->Page)) continue;
+      QString value;
+      while (textWidthTwips(form->Page, box->font(), value) < 3000) value += u"אבגד "_s;
+      test::typeOver(box, value);
+      const QRect r = twipsOf(box);
+      for (QWidget* other : form->Page->controls()) {
+        if (other == box || !other->isVisibleTo(form->Page) || tagOf(other).isEmpty()) continue;
+        if (!qobject_cast<QLabel*>(other) && !qobject_cast<QLineEdit*>(other) && !qobject_cast<QCheckBox*>(other))
+          continue;
+        const QRect o = twipsOf(other);
+        if (o.bottom() < r.top() + 30 || o.top() > r.bottom() - 30) continue;
+        if (o.intersects(r.adjusted(1, 0, -1, 0))) overlaps << box->objectName() + u" / "_s + other->objectName();
+      }
+      test::typeOver(box, QString());
+    }
+    EXPECT_EQ(overlaps, QStringList()) << form->objectName().toStdString();
+    form->close();
+  }
 }
 
 }  // namespace
