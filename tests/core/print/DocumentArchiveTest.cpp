@@ -162,6 +162,26 @@ TEST_F(DocumentArchiveTest, AFailedArchiveLeavesNeitherRowNorFile) {
   EXPECT_EQ(rowCount(), 1);
 }
 
+// A file deleted at another workstation while its document was being made (a letter, a request,
+// a form left open) gets no row, folder or document under its number; the office is told why.
+TEST_F(DocumentArchiveTest, AFileDeletedWhileItsDocumentWasMadeGetsNothingFiled) {
+  PdfCanvas& pdf = BeginArchivedPdf(u"000124"_s, u"אזהרה"_s, true, 0);
+  pdf.writeText(200, 200, u"נמחק"_s);
+  Database::open(mainDb()).exec(u"DELETE FROM TIKIM WHERE TikNum = '000124'"_s);
+  try {
+    FinishArchivedPdf();
+    ADD_FAILURE() << "filed under a deleted file";
+  } catch (const GviaError& e) {
+    EXPECT_TRUE(e.description().contains(u"000124"_s)) << e.description().toStdString();
+  }
+  EXPECT_EQ(rowCount(), 0);
+  EXPECT_FALSE(QFileInfo::exists(docsFolder(u"000124"_s)));
+  EXPECT_TRUE(workingFiles().isEmpty());
+  // A file on record files as before.
+  archive(u"000123"_s, u"קיים"_s);
+  EXPECT_EQ(rowCount(), 1);
+}
+
 TEST_F(DocumentArchiveTest, ADocumentThatWroteNoPdfNeverArchivesAnOlderOne) {
   // An older working copy of the same name stands in the workstation folder.
   QFile stale(workingFolder() + u"/0001.pdf"_s);

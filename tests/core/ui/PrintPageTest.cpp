@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 #include "core/print/PrintUnits.h"
 #include "core/print/Rtf.h"
+#include "core/ui/PageLayout.h"
 #include "core/ui/PictureDoc.h"
 #include "core/ui/PrintFormByTags.h"
 #include "core/ui/RenderFormToPdf.h"
@@ -327,6 +328,43 @@ TEST_F(PrintPageTest, RichTextBoxesOnTheHiddenEmptyAndMissingRoads) {
   const QString text = pdfText(pdf);
   EXPECT_FALSE(text.contains(QStringLiteral("נסתר אך נשמר")));
   EXPECT_FALSE(text.contains(QStringLiteral("משרד עורכי דין")));
+}
+
+// A label whose text is wider than its place (a long stored name) is written smaller within that
+// place, on paper as in the PDF, not over what stands beside it.
+TEST_F(PrintPageTest, ALabelWiderThanItsPlaceIsWrittenSmallerWithinIt) {
+  const QString name = QStringLiteral("חברת האשראי וההשקעות המאוחדת");
+  const QFont font = david(12);
+  QFont small = font;
+  small.setPointSize(8);
+  const int width = textWidthTwips(page.get(), small, name) + 40;
+  ASSERT_GT(textWidthTwips(page.get(), font, name), width + 500);
+  const QRect place(5000, 11500, width, 300);
+  page->addLabel("LabelLong", "Text", place, name, font);
+  page->addLabel("LabelBeside", "Text", {place.left() - 1600, 11500, 1500, 300}, "שם החייב:", font);
+
+  const QString paperFile = path(QStringLiteral("paper.pdf"));
+  {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(paperFile);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setFullPage(true);
+    TwipsPrinter paper(&printer);
+    PrintFormByTags(page.get(), paper, 0, 0, 0, 11906);
+    paper.end();
+  }
+  for (const QString& file : {paperFile, renderPdf(QStringLiteral("page.pdf"))}) {
+    SCOPED_TRACE(file.toStdString());
+    EXPECT_TRUE(pdfText(file).contains(name));
+    // Every glyph of the row's line right of the caption beside it belongs to the long name, and
+    // none of them stands left of the name's place.
+    for (const PdfWord& g : pdfWords(file)) {
+      if (std::abs(g.top - top(11500)) > 30) continue;
+      if (QStringLiteral("שם החייב:").contains(g.text) && g.right <= unit(place.left())) continue;
+      EXPECT_GE(g.left, unit(place.left()) - 3) << g.text.toStdString();
+    }
+  }
 }
 
 }  // namespace

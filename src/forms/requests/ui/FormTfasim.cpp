@@ -277,6 +277,7 @@ void FormTfasim::OpenFor(QWidget* opener, const QString& tikNum) {
   // shows no state, not the state of the file shown before.
   LabelStatusTik->clear();
   LabelStatusHaiav->clear();
+  LabelHiavim->setText(u"0"_s);
   if (leadingValue(box) > 0) showTik(box);
 }
 
@@ -355,8 +356,10 @@ bool FormTfasim::seekHiav(const QString& tik, const QString& hiav) const {
 }
 
 void FormTfasim::tikLeft() {
+  // Nothing of the file shown before stays beside a box that names no file.
   LabelStatusTik->clear();
   LabelStatusHaiav->clear();
+  LabelHiavim->setText(u"0"_s);
   const QString box = digits(MaskEdBoxTik->boxText(), 6);
   if (box == u"000000"_s || picking()) {
     ctx().file.CurTikNum = u"000000"_s;
@@ -398,6 +401,8 @@ void FormTfasim::hiavLeft() {
       HiavNum = hiav;
       GetStatus();
     } else {
+      // The state shown is of the debtor before, not of the number refused.
+      LabelStatusHaiav->clear();
       MsgBox(u"חייב לא קיים , נסה שוב."_s, msg::Critical | msg::Rtl, u"חייב"_s);
       MaskEdBoxHiav->setBoxText(hiav);
     }

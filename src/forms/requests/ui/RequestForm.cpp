@@ -262,9 +262,12 @@ void RequestForm::fillControl(QWidget* control, const QString& value, const QStr
   if (rule == u"affidavit"_s) {
     // The affidavit's running text: an empty value leaves the box as designed; a value
     // makes the box as wide as its text, grown leftwards from the box's designed left edge.
+    // It grows as far as the words after it on its line (or its frame's edge), and a longer
+    // value is printed smaller there.
     if (value.isEmpty() || !box) return;
     const QRect design = designOf(box);
-    const int width = textWidthTwips(Page, box->font(), value);
+    const int room = std::max(design.left() + kFitMargin - lineRoomOf(box), design.width());
+    const int width = std::min(textWidthTwips(Page, box->font(), value), room);
     setTwipsOf(box, QRect(design.left() - width + kFitMargin, design.top(), width, design.height()));
     box->setText(value);
   } else if (rule == u"fit"_s && box) {
@@ -280,11 +283,11 @@ void RequestForm::fillControl(QWidget* control, const QString& value, const QStr
 
 void RequestForm::fitBox(QLineEdit* box, const QString& text) {
   // The measuring label takes the box's font and text with its right edge on the box's; the
-  // box keeps that edge and is kFitMargin wider than its text, as far as its room on the form
-  // reaches (leftmostOf). A longer text is printed smaller there, or refused before printing.
+  // box keeps that edge and is kFitMargin wider than its text, as far as its room on its line
+  // reaches (lineRoomOf). A longer text is printed smaller there, or refused before printing.
   LabelTmp->setFont(box->font());
   LabelTmp->setText(text);
-  const QRect place = FitBoxToText(Page, box, box->font(), leftmostOf(box), kFitMargin);
+  const QRect place = FitBoxToText(Page, box, box->font(), lineRoomOf(box), kFitMargin);
   setTwipsOf(LabelTmp, place.adjusted(kFitMargin, 0, 0, 0));
   setTwipsOf(box, place);
 }
@@ -299,6 +302,39 @@ int RequestForm::leftmostOf(const QWidget* box) const {
     if (tagOf(control) == u"Shape"_s && frame.contains(design)) left = std::max(left, frame.left());
   }
   return left + followersWidth(box);
+}
+
+int RequestForm::lineRoomOf(const QWidget* box) const {
+  // The left edge a box may grow to on its line: the first printed control left of its designed
+  // place on that line (but the controls that follow the box and move with it), with a small gap
+  // and room for those followers; or its frame's edge when nothing stands there. A box that
+  // follows another moves with its leader and keeps its frame's rule.
+  constexpr int kGap = 60;
+  int left = leftmostOf(box);
+  if (!box->property(kFollowProperty).toString().isEmpty()) return left;
+  const QRect design = designOf(box);
+  const int middle = design.center().y();
+  const int followers = followersWidth(box);
+  const auto follows = [this, box](const QWidget* control) {
+    for (int depth = 0; control && depth < 16; ++depth) {
+      const QString leader = control->property(kFollowProperty).toString();
+      if (leader.isEmpty()) return false;
+      if (leader == box->objectName()) return true;
+      control = Page->findChild<QWidget*>(leader, Qt::FindDirectChildrenOnly);
+    }
+    return false;
+  };
+  for (const QWidget* control : Page->controls()) {
+    if (control == box || tagOf(control).isEmpty() || !isVisibleSetting(control) || follows(control)) continue;
+    if (!qobject_cast<const QLabel*>(control) && !qobject_cast<const QLineEdit*>(control) &&
+        !qobject_cast<const QCheckBox*>(control))
+      continue;
+    const QRect other = designOf(control);
+    if (middle < other.top() || middle > other.bottom() || other.right() >= design.left()) continue;
+    left = std::max(left, other.right() + 1 + kGap + followers);
+  }
+  // Never narrower than the box was designed.
+  return std::min(left, design.left());
 }
 
 int RequestForm::followersWidth(const QWidget* leader) const {

@@ -110,6 +110,7 @@ class RequestForm : public QWidget {
   void fitBox(QLineEdit* box, const QString& text);
   // The leftmost a box that grows with its text may reach on the form.
   int leftmostOf(const QWidget* box) const;
+  int lineRoomOf(const QWidget* box) const;
   int followersWidth(const QWidget* leader) const;
   void moveFollowers(const QWidget* leader);
   void print();

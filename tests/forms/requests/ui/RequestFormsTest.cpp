@@ -283,6 +283,20 @@ TEST_F(RequestFormsTest, LeavingTheFileBoxShowsTheDebtorsAndTheExecutionOfficeSt
   EXPECT_EQ(c->LabelStatusTik->text(), u"פעיל"_s);
   EXPECT_EQ(c->LabelStatusHaiav->text(), u"כן"_s);
 
+  // A debtor the file has not is refused, and the state of the debtor shown before goes with it.
+  c->MaskEdBoxHiav->setFocus();
+  settle();
+  test::typeOver(c->MaskEdBoxHiav, u"05"_s);
+  QTest::keyClick(c->MaskEdBoxHiav, Qt::Key_Tab);
+  settle();
+  ASSERT_FALSE(shown_.empty());
+  EXPECT_EQ(shown_.back().prompt, u"חייב לא קיים , נסה שוב."_s);
+  EXPECT_EQ(c->LabelStatusHaiav->text(), QString());
+  test::typeOver(c->MaskEdBoxHiav, u"01"_s);
+  QTest::keyClick(c->MaskEdBoxHiav, Qt::Key_Tab);
+  settle();
+  EXPECT_EQ(c->LabelStatusHaiav->text(), u"כן"_s);
+
   // A file the communication database does not know: status 0, debtor not active.
   enterFile(u"000200"_s);
   EXPECT_EQ(c->LabelStatusTik->text(), u"לא ידוע"_s);
@@ -293,6 +307,13 @@ TEST_F(RequestFormsTest, LeavingTheFileBoxShowsTheDebtorsAndTheExecutionOfficeSt
   ASSERT_FALSE(shown_.empty());
   EXPECT_EQ(shown_.back().prompt, u"מספר תיק לא קיים,לא חוקי !!"_s);
   EXPECT_EQ(context().file.CurTikNum, u"000200"_s);
+  // Nothing of the file shown before stays beside a number that names no file, nor beside an
+  // emptied box.
+  EXPECT_EQ(c->LabelHiavim->text(), u"0"_s);
+  enterFile(u"000123"_s);
+  ASSERT_EQ(c->LabelHiavim->text(), u"2"_s);
+  enterFile(u"000000"_s);
+  EXPECT_EQ(c->LabelHiavim->text(), u"0"_s);
 }
 
 // A file whose debtor 01 was deleted opens the chooser, from its card as from the menu, on the
@@ -1489,9 +1510,9 @@ TEST_F(RequestFormsTest, ALongTypedValueStaysOnTheSheetOrIsRefusedNamingItsBox) 
     QString seenAs;  // the box as a refusal names it
   };
   // The lawyer's licence in the right column (the receiver's id follows it), a creditor's name in
-  // the left column.
+  // the left column (a cell of a row of boxes, named by its own text).
   const Case cases[] = {{52, 10700 - 5150, {u"LabelId"_s, u"MyText(20)"_s}, u"שליד \"רשיון עו\"ד:\""_s},
-                        {36, 5450 - 5150, {}, u"שמתחת ל-\"ת. זהות\""_s}};
+                        {36, 5450 - 5150, {}, u"שמתחילה ב-\"Alpha0 Bravo1 Charli…\""_s}};
   const QStringList words{u"Alpha"_s, u"Bravo"_s, u"Charlie"_s, u"Delta"_s, u"Echo"_s, u"Foxtrot"_s, u"Golf"_s,
                           u"Hotel"_s, u"India"_s, u"Juliet"_s, u"Kilo"_s,  u"Lima"_s,  u"Mike"_s,    u"November"_s};
   for (const Case& c : cases) {
@@ -1617,6 +1638,117 @@ TEST_F(RequestFormsTest, AStoredNameLongerThanItsPlaceStaysInItOnThePage) {
           onPaper << u"\"%1\" at %2 over \"%3\" at %4"_s.arg(a.text).arg(a.left).arg(b.text).arg(b.left);
       }
     EXPECT_TRUE(onPaper.isEmpty()) << onPaper.join(u'\n').toStdString();
+    form->close();
+  }
+}
+
+// A long stored name or address stays within its place on the sticker, on every form that shows
+// the sticker: it is printed smaller there rather than run over the caption and the name beside it
+// or off the sheet; a short one keeps the page's size.
+TEST_F(RequestFormsTest, ALongStoredNameStaysInItsPlaceOnTheSticker) {
+  mainSql(u"UPDATE ZOCIM SET LNAME = 'החברה הישראלית הראשונה לאשראי ולהשקעות בנדל\"ן בע\"מ', FNAME = 'סניף המרכז"
+          u" והשפלה' WHERE TIKNUM = '000123'"_s);
+  mainSql(u"UPDATE HIAVIM SET LNAME = 'חברת השירותים המאוחדים לתעשייה ולמסחר בינלאומי בע\"מ', FNAME = 'מחלקת"
+          u" הכספים' WHERE TIKNUM = '000123' AND NUMINTIK = '01'"_s);
+  const auto room = [](RequestForm* form, const QString& name, const QString& nextCaption) {
+    QLabel* label = form->Page->findChild<QLabel*>(name, Qt::FindDirectChildrenOnly);
+    EXPECT_NE(label, nullptr) << name.toStdString();
+    if (!label) return;
+    SCOPED_TRACE(form->objectName().toStdString() + " " + name.toStdString());
+    const QRect r = twipsOf(label);
+    EXPECT_GE(r.left(), 0);
+    // The text is written whole within the label's place, smaller where it must be.
+    QFont smallest = label->font();
+    smallest.setPointSizeF(kSmallestPagePoints);
+    EXPECT_LE(textWidthTwips(label, smallest, label->text()), r.width());
+    if (nextCaption.isEmpty()) return;
+    for (QLabel* other : form->Page->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+      if (other->text() != nextCaption) continue;
+      const QRect o = twipsOf(other);
+      if (o.bottom() < r.top() || o.top() > r.bottom()) continue;
+      EXPECT_GT(r.left(), o.right()) << "runs over \"" << nextCaption.toStdString() << "\"";
+    }
+  };
+  RequestForm* forms[] = {open<FormTofisZoci2>(5, u"000123"_s, u"01"_s),
+                          open<FormTofisTazherLamoser>(18, u"000123"_s, u"01"_s),
+                          open<FormTofisMimoshKsfAtBetmishpat>(22, u"000123"_s, u"01"_s)};
+  for (RequestForm* form : forms) {
+    ASSERT_NE(form, nullptr);
+    room(form, u"LabelZoci"_s, u"שם חייב :"_s);
+    room(form, u"LabelHiav"_s, QString());
+  }
+  const QString pdf = printPdf(forms[0]);
+  for (const QString& word : {u"לאשראי"_s, u"ולהשקעות"_s, u"והשפלה"_s, u"בינלאומי"_s, u"הכספים"_s})
+    EXPECT_TRUE(pdf.contains(word)) << word.toStdString();
+}
+
+// The deliverer's affidavit writes the debtor's name and address into its running text; a long
+// name or address stays in its place on the line, printed smaller there, and never runs over the
+// words after it on the line nor off the sheet.
+TEST_F(RequestFormsTest, TheAffidavitsLongNameAndAddressStayInTheirPlaceOnTheLine) {
+  mainSql(u"UPDATE HIAVIM SET LNAME = 'חברת השירותים המאוחדים לתעשייה ולמסחר בינלאומי בע\"מ', FNAME = 'מחלקת"
+          u" הכספים', STREET = 'שדרות ההסתדרות הכללית של העובדים', STNUM = '125', CITY = 'קרית מוצקין הצפונית העליונה'"
+          u" WHERE TIKNUM = '000123' AND NUMINTIK = '01'"_s);
+  auto* form = open<FormTofisTazherLamoser>(18, u"000123"_s, u"01"_s);
+  ASSERT_NE(form, nullptr);
+  for (int index : {10, 12}) {
+    QLineEdit* box = form->MyText(index);
+    SCOPED_TRACE(box->objectName().toStdString());
+    const QRect r = twipsOf(box);
+    EXPECT_GE(r.left(), 0);
+    // Nothing else on the box's line stands inside it.
+    for (QWidget* other : form->Page->controls()) {
+      if (other == box || !other->isVisibleTo(form->Page) || tagOf(other).isEmpty()) continue;
+      const QRect o = twipsOf(other);
+      if (o.bottom() < r.top() + 30 || o.top() > r.bottom() - 30) continue;
+      EXPECT_FALSE(o.intersects(r.adjusted(1, 0, -1, 0))) << other->objectName().toStdString();
+    }
+  }
+  const QString pdf = printPdf(form);
+  for (const QString& word : {u"בינלאומי"_s, u"הכספים"_s, u"העובדים"_s, u"מוצקין"_s})
+    EXPECT_TRUE(pdf.contains(word)) << word.toStdString();
+  const Recordset last = OpenQuery(mainDb(), u"SELECT TIK, FILE_NAME FROM DOCS ORDER BY REC_NO DESC"_s);
+  ASSERT_FALSE(last.eof());
+  EXPECT_EQ(test::pdfWordsOffTheSheet(
+                context().paths.DocumentsPath + u'/' + last.text(u"TIK"_s) + u'/' + last.text(u"FILE_NAME"_s), 2100),
+            QStringList());
+}
+
+
+// A value typed into a box grows the box leftwards only as far as the next printed text or box on
+// its line, on every form: it is printed smaller there, never over its neighbour's caption or
+// value (on paper and in the PDF they would stand one over the other).
+TEST_F(RequestFormsTest, ATypedValueGrowsNoFurtherThanTheNextThingOnItsLine) {
+  const std::function<RequestForm*()> forms[] = {
+      [this] { return open<FormTofisZoci2>(5, u"000123"_s, u"01"_s); },
+      [this] { return open<FormTofisPeolotKspeot>(7, u"000123"_s, u"01"_s); },
+      [this] { return open<FormTofisNHM>(6, u"000123"_s, u"01"_s); },
+      [this] { return open<FormTofisHiav1>(8, u"000123"_s, u"01"_s); },
+      [this] { return open<FormTofisHiav2BitolIkul>(20, u"000123"_s, u"01"_s); },
+      [this] { return open<FormTofisIkolKspiZoci>(21, u"000123"_s, u"01"_s); },
+      [this] { return open<FormTofisMimoshKsfAtBetmishpat>(22, u"000123"_s, u"01"_s); },
+      [this] { return open<FormTofisTazherLamoser>(18, u"000123"_s, u"01"_s); }};
+  for (const auto& make : forms) {
+    RequestForm* form = make();
+    ASSERT_NE(form, nullptr);
+    QStringList overlaps;
+    for (QLineEdit* box : form->Page->findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly)) {
+      if (!box->isVisibleTo(form->Page)) continue;
+      QString value;
+      while (textWidthTwips(form->Page, box->font(), value) < 3000) value += u"אבגד "_s;
+      test::typeOver(box, value);
+      const QRect r = twipsOf(box);
+      for (QWidget* other : form->Page->controls()) {
+        if (other == box || !other->isVisibleTo(form->Page) || tagOf(other).isEmpty()) continue;
+        if (!qobject_cast<QLabel*>(other) && !qobject_cast<QLineEdit*>(other) && !qobject_cast<QCheckBox*>(other))
+          continue;
+        const QRect o = twipsOf(other);
+        if (o.bottom() < r.top() + 30 || o.top() > r.bottom() - 30) continue;
+        if (o.intersects(r.adjusted(1, 0, -1, 0))) overlaps << box->objectName() + u" / "_s + other->objectName();
+      }
+      test::typeOver(box, QString());
+    }
+    EXPECT_EQ(overlaps, QStringList()) << form->objectName().toStdString();
     form->close();
   }
 }
