@@ -362,8 +362,7 @@ bool FormFixProg::sherokhMayGo() {
   int kept = 0;
   if (!runReported([&] { kept = LocalSherokhCalculations(); })) return false;
   return kept == 0 ||
-         MsgBox(u"בחישובון יש %1 חישובים שלא נשמרו. תיקון שערוך ימחק אותם. האם להמשיך ?"_s.arg(kept),
-                msg::YesNo | msg::Question | msg::DefaultButton2 | msg::Rtl, u"תיקון מערכת"_s) == MsgYes;
+         ask(u"בחישובון יש %1 חישובים שלא נשמרו. תיקון שערוך ימחק אותם. האם להמשיך ?"_s.arg(kept));
 }
 
 void FormFixProg::CmdBegin_Click() {
