@@ -20,6 +20,7 @@
 #include "core/errors/GviaError.h"
 #include "core/input/NumberText.h"
 #include "core/text/HebrewText.h"
+#include "core/text/TextHelpers.h"
 #include "schema/builders/TableBuilder.h"
 #include "schema/repair/Repairs.h"
 
@@ -480,14 +481,6 @@ std::optional<QStringList> dbfTexts(const QString& folder, const QStringList& fi
   return out;
 }
 
-// Numbers named in a refusal: the first ten, and how many more.
-QString someOf(const QStringList& numbers) {
-  constexpr int kNamed = 10;
-  QString named = QStringList(numbers.mid(0, kNamed)).join(u", "_s);
-  if (numbers.size() > kNamed) named += u" ועוד %1"_s.arg(numbers.size() - kNamed);
-  return named;
-}
-
 // The DOS files and clients are copied under their own numbers. Where the database already
 // has a file or a client of such a number (the office worked in this program before the
 // conversion, or the Execution Office's mail brought the file), the DOS file's parties, actions
@@ -567,8 +560,8 @@ QString takenNumbers(const Database& db, const QString& folder, const QStringLis
         twice << u"%1 (רשומות %2 ו-%3)"_s.arg(number).arg(*first).arg(r + 1);
       }
     }
-    if (!taken.isEmpty()) clashes << u"%1 %2 (%3)"_s.arg(k.what, someOf(taken), k.file);
-    if (!twice.isEmpty()) repeats << u"בקובץ %1 חוזרים מספרי %2: %3"_s.arg(k.file, k.what, someOf(twice));
+    if (!taken.isEmpty()) clashes << u"%1 %2 (%3)"_s.arg(k.what, SomeOf(taken), k.file);
+    if (!twice.isEmpty()) repeats << u"בקובץ %1 חוזרים מספרי %2: %3"_s.arg(k.file, k.what, SomeOf(twice));
   }
   QStringList why;
   if (!clashes.isEmpty())
@@ -773,7 +766,7 @@ QString DosRunResult::report() const {
         lines << u"%1: הועברו %2 מתוך %3 רשומות"_s.arg(t.file).arg(t.rowsTaken).arg(t.records);
         if (t.setAside > 0)
           lines << u"   %1 רשומות של תיקים שאינם במשרד ואינם בקובץ התיקים לא הועברו (תיקים: %2)"_s.arg(t.setAside)
-                       .arg(someOf(t.setAsideFiles));
+                       .arg(SomeOf(t.setAsideFiles));
         if (t.refusedCount > 0) {
           lines << u"   לא נקלטו %1 ערכים או רשומות:"_s.arg(t.refusedCount);
           for (const DosRefusal& r : t.refusals) lines << u"   רשומה %1: %2"_s.arg(r.record).arg(r.what);

@@ -198,5 +198,14 @@ TEST(Filters, SmallFilters) {
   EXPECT_EQ(JoinLinesWithDot(QString()), QString());
 }
 
+// A notice names ten numbers at the most and counts the rest.
+TEST(Filters, SomeOfNamesTenAndCountsTheRest) {
+  QStringList items;
+  for (int i = 1; i <= 12; ++i) items << QString::number(i);
+  EXPECT_EQ(SomeOf(items.mid(0, 10)), QStringLiteral("1, 2, 3, 4, 5, 6, 7, 8, 9, 10"));
+  EXPECT_EQ(SomeOf(items), QStringLiteral("1, 2, 3, 4, 5, 6, 7, 8, 9, 10 ועוד 2"));
+  EXPECT_EQ(SomeOf({}), QString());
+}
+
 }  // namespace
 }  // namespace gvia

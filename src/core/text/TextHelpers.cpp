@@ -206,4 +206,11 @@ QString RemoveDashes(const QString& text) {
   return out.remove(QLatin1Char('-'));
 }
 
+QString SomeOf(const QStringList& items) {
+  constexpr int kNamed = 10;
+  QString named = QStringList(items.mid(0, kNamed)).join(QStringLiteral(", "));
+  if (items.size() > kNamed) named += QStringLiteral(" ועוד %1").arg(items.size() - kNamed);
+  return named;
+}
+
 }  // namespace gvia

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <QVariant>
 
@@ -80,5 +81,10 @@ QString RemoveChar(const QString& text, const QString& ch);
 QString DigitsOnly(const QString& text);
 // The text without its dashes.
 QString RemoveDashes(const QString& text);
+
+// --- Lists in a message -------------------------------------------------------------------
+// The first ten items joined by ", ", then " ועוד N" for the N left out: the numbers a notice
+// or a question names.
+QString SomeOf(const QStringList& items);
 
 }  // namespace gvia

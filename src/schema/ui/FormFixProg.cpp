@@ -15,6 +15,7 @@
 #include "core/context/AppContext.h"
 #include "core/files/FileSystem.h"
 #include "core/input/NumberText.h"
+#include "core/text/TextHelpers.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/Pickers.h"
@@ -184,14 +185,6 @@ namespace {
 
 QString money(double value) { return formatNumber(value, u"#,##0.00"_s); }
 
-// The first numbers of a list, and how many more.
-QString someOf(const QStringList& items) {
-  constexpr int kNamed = 10;
-  QString named = QStringList(items.mid(0, kNamed)).join(u", "_s);
-  if (items.size() > kNamed) named += u" ועוד %1"_s.arg(items.size() - kNamed);
-  return named;
-}
-
 QString sogTikLine(const QString& box, const QString& code, const QString& newCode, const SogTikResult& r) {
   switch (r.outcome) {
     case SogTikResult::TableEmpty:
@@ -279,7 +272,7 @@ QString FormFixProg::runBox(int index) {
                u"באותו תיק בכל שדותיה ובחלקיה. האם למחוק אותן ?"_s.arg(repeats.size())
                    .arg(files.size())
                    .arg(rows)
-                   .arg(someOf(listed))))
+                   .arg(SomeOf(listed))))
         return declined;
       return u"%1 פעולות כפולות שנמחקו: %2 שורות"_s.arg(box).arg(DellDoublePeolot(repeats));
     }
@@ -294,7 +287,7 @@ QString FormFixProg::runBox(int index) {
               u"לתיקי "
               u"המשרד עצמו. ב-%1 תיקים יש לפעולה 021 סכום ואין פעולה 028: %2.\nסכום של %3 פעולות 021 (סך %4) "
               u"יעבור לפעולות 028 (שכ\"ט עו\"ד) ויתווסף לחוב התיקים. האם להמשיך ?"_s.arg(plan.files.size())
-                  .arg(someOf(plan.files))
+                  .arg(SomeOf(plan.files))
                   .arg(plan.openings)
                   .arg(money(plan.sum))))
         return declined;
