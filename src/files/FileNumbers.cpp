@@ -7,6 +7,7 @@
 #include "core/data/Recordset.h"
 #include "core/data/SchemaHelpers.h"
 #include "core/errors/GviaError.h"
+#include "files/TikRecord.h"
 
 namespace gvia {
 
@@ -54,10 +55,7 @@ FileToOpen ChooseFileToOpen(const QString& mainPath, const QString& curTikNum, c
   const qlonglong current = curTikNum.trimmed().toLongLong();
   // A current file deleted since it became current (here or at another station) is not opened
   // for update: the highest file is, as when there is no current file.
-  if (current != 0 &&
-      !db.scalar(u"SELECT 1 FROM TIKIM WHERE TikNum = ? LIMIT 1"_s,
-                 {u"%1"_s.arg(current, 6, 10, QLatin1Char('0'))})
-           .isNull()) {
+  if (current != 0 && TikExists(mainPath, u"%1"_s.arg(current, 6, 10, QLatin1Char('0')))) {
     out.tikNum = curTikNum;
     out.sogTik = curSogTik.isEmpty() ? u"00"_s : curSogTik;
     return out;

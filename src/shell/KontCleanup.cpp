@@ -88,8 +88,9 @@ DoubleRowsResult HahlataDelDoubleRecsAllTikim(const QString& kontPath, const Cle
 
 namespace {
 
-// The numbers of the files that have an unmarked row in the party table, highest first.
-QStringList unmarkedFileNumbers(const Database& db, const QString& partyTable) {
+// The numbers of the files that have an unmarked row in the party table, as a query: what the
+// deletion deletes and what its question counts.
+QString unmarkedFilesSelect(const Database& db, const QString& partyTable) {
   if (partyTable != u"ZOCI"_s && partyTable != u"HAIAV"_s)
     throw GviaError(err::General, u"טבלת צדדים לא מוכרת: %1"_s.arg(partyTable));
   // Without a mark column every row would count as unmarked and every file would go.
@@ -98,32 +99,27 @@ QStringList unmarkedFileNumbers(const Database& db, const QString& partyTable) {
     hasMark |= c.compare(u"SIMON"_s, Qt::CaseInsensitive) == 0;
   if (!hasMark)
     throw GviaError(err::General, u"בטבלה %1 אין שדה סימון (SIMON): לא נמחק דבר."_s.arg(partyTable));
-  QStringList numbers;
-  const Recordset unmarked = db.query(
-      u"SELECT DISTINCT NUM_TIK FROM %1 WHERE (SIMON = '' OR SIMON IS NULL) AND NUM_TIK IS NOT NULL "
-      "ORDER BY NUM_TIK DESC"_s.arg(partyTable));
-  for (const QVariantList& row : unmarked.rows()) numbers << row.first().toString();
-  return numbers;
+  return u"SELECT DISTINCT NUM_TIK FROM %1 WHERE (SIMON = '' OR SIMON IS NULL) AND NUM_TIK IS NOT NULL"_s.arg(
+      partyTable);
 }
 
 }  // namespace
 
 UnmarkedFilesCount CountFilesOfUnmarkedParties(const QString& kontPath, const QString& partyTable) {
   const Database db = Database::open(kontPath);
-  const QStringList numbers = unmarkedFileNumbers(db, partyTable);
   UnmarkedFilesCount count;
+  count.deleted =
+      db.scalar(u"SELECT count(*) FROM TIK WHERE NUM IN (%1)"_s.arg(unmarkedFilesSelect(db, partyTable))).toInt();
   count.all = db.scalar(u"SELECT count(*) FROM TIK"_s).toInt();
-  for (const QString& number : numbers)
-    count.deleted += db.scalar(u"SELECT count(*) FROM TIK WHERE NUM = ?"_s, {number}).toInt();
   return count;
 }
 
 int DeleteFilesOfUnmarkedParties(const QString& kontPath, const QString& alichPath, const QString& partyTable,
                                  const CleanupProgress& progress) {
-  if (partyTable != u"ZOCI"_s && partyTable != u"HAIAV"_s)
-    throw GviaError(err::General, u"טבלת צדדים לא מוכרת: %1"_s.arg(partyTable));
   const Database db = Database::open(kontPath);
-  const QStringList numbers = unmarkedFileNumbers(db, partyTable);
+  QStringList numbers;
+  const Recordset unmarked = db.query(unmarkedFilesSelect(db, partyTable) + u" ORDER BY NUM_TIK DESC"_s);
+  for (const QVariantList& row : unmarked.rows()) numbers << row.first().toString();
 
   // Every table keyed by the file number; the proceedings are in their own database when the
   // office keeps them apart, attached so the one transaction covers both files.

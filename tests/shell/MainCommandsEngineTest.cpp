@@ -369,6 +369,10 @@ TEST_F(CommandsOfficeTest, DeletingFilesOfUnmarkedDebtorsTakesEverythingOfTheFil
   k.exec(u"INSERT INTO HAHLATA (TIK_NUM, BAK_NUMR) VALUES ('A', '1'), ('B', '1')"_s);
   k.exec(u"INSERT INTO REMARKS2 (TIK_NUM, REM) VALUES ('A', 'x')"_s);
 
+  // The question before the run counts what the run deletes.
+  const UnmarkedFilesCount counted = CountFilesOfUnmarkedParties(paths().KontMdbPath, u"HAIAV"_s);
+  EXPECT_EQ(counted.deleted, 1);
+  EXPECT_EQ(counted.all, 2);
   int steps = 0;
   EXPECT_EQ(DeleteFilesOfUnmarkedParties(paths().KontMdbPath, alich, u"HAIAV"_s, [&](int, int) { ++steps; }),
             1);
@@ -388,6 +392,7 @@ TEST_F(CommandsOfficeTest, PartiesWithoutAMarkColumnDeleteNothing) {
   kont().execDirect(u"ALTER TABLE ZOCI DROP COLUMN SIMON"_s);  // an older database
   kont().exec(u"INSERT INTO TIK (NUM) VALUES ('A')"_s);
   kont().exec(u"INSERT INTO ZOCI (NUM_TIK, NUM) VALUES ('A', '01')"_s);
+  EXPECT_THROW(CountFilesOfUnmarkedParties(paths().KontMdbPath, u"ZOCI"_s), GviaError);
   EXPECT_THROW(DeleteFilesOfUnmarkedParties(paths().KontMdbPath, {}, u"ZOCI"_s), GviaError);
   EXPECT_EQ(count(kont(), u"SELECT count(*) FROM TIK"_s), 1);
 }

@@ -67,6 +67,11 @@ QString FirstPartyJoin(const QString& table, const QString& fileExpr, const QStr
 QString IdentityKey(const QString& id);
 // The same over a column of a query, as SQL text; the column's name comes from the program.
 QString IdentityKeySql(const QString& column);
+// The identity number typed as the table's ID column stores it, for a seek on that column: the
+// stored text of the first row (in ID order) that holds the same number (IdentityKey), so that
+// a number stored with or without its leading zeros is found; the text as typed when no row
+// holds it or nothing is typed.
+QString StoredIdentity(const QString& path, const QString& table, const QString& typed);
 
 // The first day of the ranges of dates that the screens offer as "every date".
 inline const QDate kFirstDayOfRanges{1900, 1, 1};

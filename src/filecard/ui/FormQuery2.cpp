@@ -892,9 +892,7 @@ void FormQuery2::deleteFile() {
     }
   }
   // The file's other windows (an action or a principal being entered) go with it.
-  const QString current = ctx().file.CurTikNum;
   LeaveDeletedFile(tik, this);
-  if (current != tik) ctx().file.CurTikNum = current;
   // A remark being written for the file deleted goes with it.
   deletedTik_ = tik;
   close();

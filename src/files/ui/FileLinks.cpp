@@ -16,6 +16,7 @@ FileLinks& fileLinks() {
 }
 
 void LeaveDeletedFile(const QString& tikNum, QWidget* deleting) {
+  const QString current = ctx().file.CurTikNum;
   // A window closed here that the card opened reloads the card for the file the card shows; the
   // current file, meanwhile, is the one deleted.
   ctx().file.CurTikNum = tikNum;
@@ -27,7 +28,8 @@ void LeaveDeletedFile(const QString& tikNum, QWidget* deleting) {
       ctx().file.CurTikNum = tikNum;
       fileLinks().reloadFileCard(window);
     }
-  ctx().file.CurTikNum = u"000000"_s;
+  // Another file that was current stays current.
+  ctx().file.CurTikNum = current == tikNum ? u"000000"_s : current;
 }
 
 void AddGuidedSteps(std::function<bool(const QString& tag)> handles, GuidedStepOpener open) {

@@ -57,7 +57,7 @@ FileLinks& fileLinks();
 // After an internal file is deleted from the window `deleting`: the other windows open on it
 // (WindowsOfFile) go with it, so that none saves under a number no file holds any more; the
 // file card open on it loads again and shows that the file is gone. The program's current file
-// no longer names it.
+// no longer names it; another file that was current stays current.
 void LeaveDeletedFile(const QString& tikNum, QWidget* deleting);
 
 // Adds the guided steps that a part's windows serve: `handles` tells the tags (for the current

@@ -775,9 +775,7 @@ void FormFiles::CmdDelClick() {
   }
   // The file's other windows go with it: a guided step left open would save its principal or
   // its debtor under a number that no file holds, for the next new file to take.
-  const QString current = ctx().file.CurTikNum;
   LeaveDeletedFile(tik, this);
-  if (current != tik) ctx().file.CurTikNum = current;
   close();
 }
 
