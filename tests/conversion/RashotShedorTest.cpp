@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <functional>
 #include <utility>
 
 #include "ConversionFixtures.h"
@@ -45,6 +46,19 @@ for r, row in enumerate(rows, start=1):
             ws.write(r, c, v)
 wb.save(sys.argv[1])
 )PY";
+
+// A list as the sheet reader gives it: the titles, and `count` rows of the list's width, each
+// filled in by `fill` with its index.
+XlsSheet listOf(int count, const std::function<void(int, QVariantList&)>& fill) {
+  XlsSheet sheet;
+  for (int c = 0; c < kRashotShedorColumns; ++c) sheet.titles << u"col%1"_s.arg(c);
+  for (int i = 0; i < count; ++i) {
+    QVariantList row(kRashotShedorColumns);
+    fill(i, row);
+    sheet.rows << row;
+  }
+  return sheet;
+}
 
 class RashotShedorTest : public OfficeTest {
  protected:
@@ -102,17 +116,13 @@ TEST_F(RashotShedorTest, ALongListLetsAnotherWorkstationOpenAFileAndAnImportCutS
   SecondWorkstation second;
   const SmallImportSteps small(100);
   mainSql(u"INSERT INTO LAKOH (NUM, LNAME) VALUES ('000007', 'רשות')"_s);
-  XlsSheet sheet;
-  for (int c = 0; c < kRashotShedorColumns; ++c) sheet.titles << u"col%1"_s.arg(c);
   const int debtors = 60;
-  for (int i = 0; i < debtors; ++i) {
-    QVariantList row(kRashotShedorColumns);
+  const XlsSheet sheet = listOf(debtors, [](int i, QVariantList& row) {
     row[1] = u"K%1"_s.arg(i);
     row[3] = u"חייב %1"_s.arg(i);
     row[20] = 100.0;
     row[21] = QDate(2006, 3, 1);
-    sheet.rows << row;
-  }
+  });
   QString theirs;
   struct CutShort {};
   EXPECT_THROW(ImportRashotShedor(mainDb(), sheet, u"000007"_s, u"000001"_s, 50,
@@ -148,16 +158,12 @@ TEST_F(RashotShedorTest, ASecondWorkstationImportingMeanwhileIsRefusedAndEachRow
   SecondWorkstation second;
   const SmallImportSteps small(60);
   mainSql(u"INSERT INTO LAKOH (NUM, LNAME) VALUES ('000007', 'רשות')"_s);
-  XlsSheet sheet;
-  for (int c = 0; c < kRashotShedorColumns; ++c) sheet.titles << u"col%1"_s.arg(c);
   const int debtors = 60;
-  for (int i = 0; i < debtors; ++i) {
-    QVariantList row(kRashotShedorColumns);
+  const XlsSheet sheet = listOf(debtors, [](int i, QVariantList& row) {
     row[1] = u"K%1"_s.arg(i);
     row[20] = 100.0 + i;
     row[21] = QDate(2006, 3, 1);
-    sheet.rows << row;
-  }
+  });
   QString told;
   bool once = false;
   const RashotShedorResult r = ImportRashotShedor(mainDb(), sheet, u"000007"_s, u"000001"_s, 0, [&] {
@@ -184,16 +190,13 @@ TEST_F(RashotShedorTest, ASecondWorkstationImportingMeanwhileIsRefusedAndEachRow
 TEST_F(RashotShedorTest, ARowTakenInBeforeIsTheSameDebtOfTheSameDate) {
   mainSql(u"INSERT INTO LAKOH (NUM, LNAME) VALUES ('000007', 'רשות')"_s);
   const auto list = [](const QVariant& id, const QDate& date) {
-    XlsSheet sheet;
-    for (int c = 0; c < kRashotShedorColumns; ++c) sheet.titles << u"col%1"_s.arg(c);
-    QVariantList row(kRashotShedorColumns);
-    row[1] = u"K1"_s;
-    row[3] = u"כהן"_s;
-    row[6] = id;
-    row[20] = 345.0;
-    row[21] = date;
-    sheet.rows << row;
-    return sheet;
+    return listOf(1, [&](int, QVariantList& row) {
+      row[1] = u"K1"_s;
+      row[3] = u"כהן"_s;
+      row[6] = id;
+      row[20] = 345.0;
+      row[21] = date;
+    });
   };
   const struct {
     const char* name;

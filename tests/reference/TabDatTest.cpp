@@ -41,6 +41,14 @@ class TabDatTest : public test::CodeTablesOfficeTest {
   QString kontTv() { return context().paths.KontTvMdbPath; }
   void load(const TabDatChoice& chosen) { EXPECT_EQ(ImportTabDat(kontTv(), kFixture, chosen), 13); }
   QStringList rows(const QString& sql) { return column(sql, kontTv()); }
+  // Lines of table 1 for the codes 1 to `codes`, each named "CODE n".
+  static void addCodes(TabDatImport& import, int codes) {
+    for (int i = 1; i <= codes; ++i)
+      import.addLine(u"0001%1%2%3"_s.arg(i, 4, 10, QLatin1Char('0'))
+                         .arg(0, 4, 10, QLatin1Char('0'))
+                         .arg(u"CODE %1"_s.arg(i), -40)
+                         .toLatin1());
+  }
 };
 
 TEST_F(TabDatTest, TheFileIsReadLineByLineWhateverEndsItsLines) {
@@ -113,11 +121,7 @@ TEST_F(TabDatTest, ALongFileLetsAnotherWorkstationWorkAndReplacesTheTablesAtOnce
   lists[kGroupTables1] = true;
   TabDatImport import(lists);
   const int codes = 250;
-  for (int i = 1; i <= codes; ++i)
-    import.addLine(u"0001%1%2%3"_s.arg(i, 4, 10, QLatin1Char('0'))
-                       .arg(0, 4, 10, QLatin1Char('0'))
-                       .arg(u"CODE %1"_s.arg(i), -40)
-                       .toLatin1());
+  addCodes(import, codes);
   int steps = 0;
   QStringList seen;
   import.replaceTables(kontTv(), [&] {
@@ -143,11 +147,7 @@ TEST_F(TabDatTest, ASecondWorkstationLoadingMeanwhileIsRefusedAndTheTablesHoldTh
   lists[kGroupTables1] = true;
   TabDatImport import(lists);
   const int codes = 250;
-  for (int i = 1; i <= codes; ++i)
-    import.addLine(u"0001%1%2%3"_s.arg(i, 4, 10, QLatin1Char('0'))
-                       .arg(0, 4, 10, QLatin1Char('0'))
-                       .arg(u"CODE %1"_s.arg(i), -40)
-                       .toLatin1());
+  addCodes(import, codes);
   QString told;
   bool once = false;
   import.replaceTables(kontTv(), [&] {

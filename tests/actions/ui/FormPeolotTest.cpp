@@ -1,6 +1,5 @@
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -11,9 +10,9 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
-#include <QUrl>
 
 #include "../../parties/ui/PartiesUiTest.h"
+#include "DesktopOpens.h"
 #include "actions/ui/AutoActions.h"
 #include "actions/ui/FormPeolot.h"
 #include "actions/ui/FormPeolotInTik.h"
@@ -28,16 +27,6 @@
 #include "reference/ui/FormSogim.h"
 
 namespace gvia {
-
-// Takes the desktop's "open" requests instead of starting programs.
-class LinkedOpens : public QObject {
-  Q_OBJECT
- public:
-  QStringList paths;
- public slots:
-  void open(const QUrl& url) { paths << url.toLocalFile(); }
-};
-
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -819,11 +808,7 @@ TEST_F(FormPeolotTest, TheReminderButtonOpensANewDiaryEntryForTheFileAndLeavesTh
 // its kind of name) nor a folder, and says why it opens nothing. The list of the file's actions
 // opens it by the same rule.
 TEST_F(FormPeolotTest, TheLinkedFileOpensOnlyWhenItIsADocument) {
-  LinkedOpens opened;
-  QDesktopServices::setUrlHandler(u"file"_s, &opened, "open");
-  struct Unset {
-    ~Unset() { QDesktopServices::unsetUrlHandler(u"file"_s); }
-  } unset;
+  test::DesktopOpens opened;
   const auto write = [&](const QString& name, const QByteArray& bytes, bool runnable) {
     QFile f(path(name));
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
@@ -890,5 +875,3 @@ TEST_F(FormPeolotTest, TheLinkedFileOpensOnlyWhenItIsADocument) {
 
 }  // namespace
 }  // namespace gvia
-
-#include "FormPeolotTest.moc"

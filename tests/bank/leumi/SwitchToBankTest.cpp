@@ -20,7 +20,19 @@ TEST(SwitchPeolaToBank, CodesByTheTable) {
   for (const auto& [code, bank] : cases) EXPECT_EQ(SwitchPeolaToBank(code), bank) << code.toStdString();
 }
 
-class SwitchToBankTest : public test::BankOffice {};
+class SwitchToBankTest : public test::BankOffice {
+ protected:
+  // VAT of 17%, an index rising through 2021-2024, and the fee, expenses and payment codes of
+  // an ordinary file (kind 01) and of a bank file (kind 77).
+  void ordinaryAndBankOffice() {
+    context().office.MaamAhoz = 17;
+    test::fillRisingIndex(context().paths.MadadMdbPath, 2021, 2024, 12);
+    mainSql(u"DELETE FROM SOGPEOLA WHERE SOG_TIK IN ('01', '77')"_s);
+    mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, HOVA_ZCOT, Hatakh) VALUES"
+            " ('01','028','שכט','ח','s1'), ('01','086','הוצאות','ח','hz'), ('01','080','תשלום','ז','ts'),"
+            " ('77','289','שכט','ח','s1'), ('77','313','הוצאות','ח','hz'), ('77','275','תשלום','ז','ts')"_s);
+  }
+};
 
 // A file whose creditor and debtor "01" were deleted is offered once, with its lowest-numbered
 // parties.
@@ -120,12 +132,7 @@ TEST_F(SwitchToBankTest, AFixedSumFileCarriesItsSumsAndAnActionTheBankCannotCoun
 // expenses, fees and balance it showed before, and the status file's balance record sends them.
 // A file whose costs the bank's list has no code for is refused by name and left as it was.
 TEST_F(SwitchToBankTest, AnOrdinaryFileKeepsItsPrincipalExpensesAndFeesAsTheCardShowedThem) {
-  context().office.MaamAhoz = 17;
-  test::fillRisingIndex(context().paths.MadadMdbPath, 2021, 2024, 12);
-  mainSql(u"DELETE FROM SOGPEOLA WHERE SOG_TIK IN ('01', '77')"_s);
-  mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, HOVA_ZCOT, Hatakh) VALUES"
-          " ('01','028','שכט','ח','s1'), ('01','086','הוצאות','ח','hz'), ('01','080','תשלום','ז','ts'),"
-          " ('77','289','שכט','ח','s1'), ('77','313','הוצאות','ח','hz'), ('77','275','תשלום','ז','ts')"_s);
+  ordinaryAndBankOffice();
   mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, MAFTEH, Simon2) VALUES ('000031','03','1230000031','X'),"
           " ('000032','02','1230000032',NULL)"_s);
   for (const char* t : {"000031", "000032"}) {
@@ -189,12 +196,7 @@ TEST_F(SwitchToBankTest, AnOrdinaryFileKeepsItsPrincipalExpensesAndFeesAsTheCard
 // figures as the card reads them: a file it declines stays as it was, whole; a file whose debt
 // does not change (an undated principal) is converted without a question.
 TEST_F(SwitchToBankTest, TheDebtToTodayIsKeptOrTheOfficeIsAskedBeforeConverting) {
-  context().office.MaamAhoz = 17;
-  test::fillRisingIndex(context().paths.MadadMdbPath, 2021, 2024, 12);
-  mainSql(u"DELETE FROM SOGPEOLA WHERE SOG_TIK IN ('01', '77')"_s);
-  mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, HOVA_ZCOT, Hatakh) VALUES"
-          " ('01','028','שכט','ח','s1'), ('01','086','הוצאות','ח','hz'), ('01','080','תשלום','ז','ts'),"
-          " ('77','289','שכט','ח','s1'), ('77','313','הוצאות','ח','hz'), ('77','275','תשלום','ז','ts')"_s);
+  ordinaryAndBankOffice();
   const QStringList files{u"000041"_s, u"000042"_s, u"000043"_s};
   for (const QString& t : files) {
     mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, MAFTEH) VALUES (?, '03', ?)"_s, {t, u"1230"_s + t});

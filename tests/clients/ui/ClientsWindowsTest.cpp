@@ -696,6 +696,13 @@ TEST_F(ClientsWindowsTest, ADeleteOfARecordOthersStillNameIsRefused) {
   const auto deletePerson = [](QWidget* w) {
     QTest::mouseClick(static_cast<PersonEntryForm*>(w)->CmdDel, Qt::LeftButton);
   };
+  // Lawyer 000020, which the rows below name. A lawyer's number freed by a delete goes to the
+  // next lawyer added, who would take these.
+  const QString addLawyer = u"INSERT INTO ADVOCATE (NUM, LNAME, FNAME) SELECT '000020', 'ברק', 'גל'"
+                            " WHERE NOT EXISTS (SELECT 1 FROM ADVOCATE WHERE NUM = '000020')"_s;
+  const auto openLawyer = [] { return static_cast<QWidget*>(openActive(kPersonWindows[1])); };
+  const QString lawyerRefusal = u"לעו\"ד זה יש תיקים במערכת"_s;
+  const QString lawyerCount = u"SELECT COUNT(*) FROM ADVOCATE WHERE NUM = '000020'"_s;
   const struct {
     const char* what;
     QStringList naming;  // the rows that name the record
@@ -708,28 +715,15 @@ TEST_F(ClientsWindowsTest, ADeleteOfARecordOthersStillNameIsRefused) {
        u"ללקחו זה יש תיקים במערכת"_s, u"SELECT COUNT(*) FROM LAKOH WHERE NUM = '000001'"_s,
        u"DELETE FROM TIKIM"_s},
       {"a lawyer of a file", {u"INSERT INTO TIKIM (TikNum, LAKOHNUM, AodNum) VALUES ('000050', '000002', '000020')"_s},
-       [] { return static_cast<QWidget*>(openActive(kPersonWindows[1])); }, deletePerson,
-       u"לעו\"ד זה יש תיקים במערכת"_s, u"SELECT COUNT(*) FROM ADVOCATE WHERE NUM = '000020'"_s,
-       u"DELETE FROM TIKIM"_s},
-      // A lawyer's number freed by a delete goes to the next lawyer added, who would take these.
-      {"a debtor's own lawyer", {u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, AODHIAV) VALUES ('000051', '01', '000020')"_s,
-       u"INSERT INTO ADVOCATE (NUM, LNAME, FNAME) SELECT '000020', 'ברק', 'גל'"
-       " WHERE NOT EXISTS (SELECT 1 FROM ADVOCATE WHERE NUM = '000020')"_s},
-       [] { return static_cast<QWidget*>(openActive(kPersonWindows[1])); }, deletePerson,
-       u"לעו\"ד זה יש תיקים במערכת"_s, u"SELECT COUNT(*) FROM ADVOCATE WHERE NUM = '000020'"_s,
-       u"DELETE FROM HIAVIM"_s},
-      {"the lawyer of a diary entry", {u"INSERT INTO DIARY (TIKNUM, AdvNum) VALUES ('000000', '000020')"_s,
-       u"INSERT INTO ADVOCATE (NUM, LNAME, FNAME) SELECT '000020', 'ברק', 'גל'"
-       " WHERE NOT EXISTS (SELECT 1 FROM ADVOCATE WHERE NUM = '000020')"_s},
-       [] { return static_cast<QWidget*>(openActive(kPersonWindows[1])); }, deletePerson,
-       u"לעו\"ד זה יש תיקים במערכת"_s, u"SELECT COUNT(*) FROM ADVOCATE WHERE NUM = '000020'"_s,
-       u"DELETE FROM DIARY"_s},
-      {"the office's lawyer", {u"INSERT INTO INFORM (Lisence) VALUES ('000020')"_s,
-       u"INSERT INTO ADVOCATE (NUM, LNAME, FNAME) SELECT '000020', 'ברק', 'גל'"
-       " WHERE NOT EXISTS (SELECT 1 FROM ADVOCATE WHERE NUM = '000020')"_s},
-       [] { return static_cast<QWidget*>(openActive(kPersonWindows[1])); }, deletePerson,
-       u"לעו\"ד זה יש תיקים במערכת"_s, u"SELECT COUNT(*) FROM ADVOCATE WHERE NUM = '000020'"_s,
-       u"UPDATE INFORM SET Lisence = NULL"_s},
+       openLawyer, deletePerson, lawyerRefusal, lawyerCount, u"DELETE FROM TIKIM"_s},
+      {"a debtor's own lawyer",
+       {u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, AODHIAV) VALUES ('000051', '01', '000020')"_s, addLawyer},
+       openLawyer, deletePerson, lawyerRefusal, lawyerCount, u"DELETE FROM HIAVIM"_s},
+      {"the lawyer of a diary entry",
+       {u"INSERT INTO DIARY (TIKNUM, AdvNum) VALUES ('000000', '000020')"_s, addLawyer},
+       openLawyer, deletePerson, lawyerRefusal, lawyerCount, u"DELETE FROM DIARY"_s},
+      {"the office's lawyer", {u"INSERT INTO INFORM (Lisence) VALUES ('000020')"_s, addLawyer},
+       openLawyer, deletePerson, lawyerRefusal, lawyerCount, u"UPDATE INFORM SET Lisence = NULL"_s},
       {"a principal kind of a file's principal",
        {u"DELETE FROM SOGKEREN_KLALI WHERE SOG_TIK = '09'"_s,
         u"INSERT INTO SOGKEREN_KLALI (SOG_TIK, CODE, NAME) VALUES ('09', '01', 'קרן'), ('09', '02', 'הוצאות')"_s,

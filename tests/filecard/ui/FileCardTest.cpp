@@ -2,7 +2,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -20,8 +19,8 @@
 #include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
-#include <QUrl>
 
+#include "DesktopOpens.h"
 #include "DrawnText.h"
 #include "PdfTools.h"
 #include "FormTest.h"
@@ -65,16 +64,6 @@
 #include "core/ui/HtmlViewer.h"
 
 namespace gvia {
-
-// Takes the desktop's "open" requests instead of starting programs.
-class CardOpens : public QObject {
-  Q_OBJECT
- public:
-  QStringList paths;
- public slots:
-  void open(const QUrl& url) { paths << url.toLocalFile(); }
-};
-
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -1806,11 +1795,7 @@ TEST_F(FileCardTest, TheFileIsDeletedOnlyAsTheCardReadIt) {
 // The actions tab opens an action's linked file only when it is a document: a program stored as
 // the link is refused with a word, a document opens; so does its documents tab.
 TEST_F(FileCardTest, TheActionsLinkedFileOpensOnlyWhenItIsADocument) {
-  CardOpens opened;
-  QDesktopServices::setUrlHandler(u"file"_s, &opened, "open");
-  struct Unset {
-    ~Unset() { QDesktopServices::unsetUrlHandler(u"file"_s); }
-  } unset;
+  test::DesktopOpens opened;
   const auto write = [&](const QString& name, const QByteArray& bytes) {
     QFile f(path(name));
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
@@ -1883,5 +1868,3 @@ TEST_F(FileCardTest, TheActionsLinkedFileOpensOnlyWhenItIsADocument) {
 
 }  // namespace
 }  // namespace gvia
-
-#include "FileCardTest.moc"

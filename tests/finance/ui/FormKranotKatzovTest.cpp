@@ -79,6 +79,25 @@ class FormKranotKatzovTest : public test::OfficeTest {
     return out;
   }
   QString lastPrompt() const { return shown_.empty() ? QString() : shown_.back().prompt; }
+  // The editor, shown, adding a principal of kind 05 for 1000 by the method in the box.
+  FormKranotKatzov* newPrincipalOfMethod(int method) {
+    FormKranotKatzov* form = open();
+    form->show();
+    form->CmdNew_Click();
+    form->TextSogKrn->setText(u"5"_s);
+    form->KindLeft();
+    form->TextSchom->setText(u"1000"_s);
+    form->ComboHeshov->setCurrentIndex(method);
+    return form;
+  }
+  // The save button is refused with the words in Hebrew: the editor still adds, nothing stored.
+  void expectSaveRefused(FormKranotKatzov* form, const QString& words) {
+    QTest::mouseClick(form->CmdSave, Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(lastPrompt().contains(words)) << lastPrompt().toStdString();
+    EXPECT_EQ(form->EditMode, u"New"_s);
+    EXPECT_EQ(rows(u"NUMINTIK"_s), QStringList{});
+  }
 
   std::vector<MsgRequest> shown_;
   int answer_ = MsgYes;
@@ -132,19 +151,9 @@ TEST_F(FormKranotKatzovTest, EmptyFileShowsDefaultsRefusesUpdateAndDeleteAndAdds
 // Compound methods join their interest every so many months: a principal of theirs with 0
 // months is refused in Hebrew, nothing stored, and saved once the months are typed.
 TEST_F(FormKranotKatzovTest, ACompoundMethodNeedsItsMonths) {
-  FormKranotKatzov* form = open();
-  form->show();
-  form->CmdNew_Click();
-  form->TextSogKrn->setText(u"5"_s);
-  form->KindLeft();
-  form->TextSchom->setText(u"1000"_s);
-  form->ComboHeshov->setCurrentIndex(3);
+  FormKranotKatzov* form = newPrincipalOfMethod(3);
   form->TextAhozRibit->setText(u"12"_s);
-  QTest::mouseClick(form->CmdSave, Qt::LeftButton);
-  settle();
-  EXPECT_TRUE(lastPrompt().contains(u"1 לפחות"_s)) << lastPrompt().toStdString();
-  EXPECT_EQ(form->EditMode, u"New"_s);
-  EXPECT_EQ(rows(u"NUMINTIK"_s), QStringList{});
+  expectSaveRefused(form, u"1 לפחות"_s);
 
   QTest::mouseClick(form->TextMitstarif, Qt::LeftButton);
   form->TextMitstarif->selectAll();
@@ -273,19 +282,9 @@ TEST_F(FormKranotKatzovTest, WithoutBankTablesNoTableIsWritten) {
 // that method is refused in Hebrew and nothing is stored.
 TEST_F(FormKranotKatzovTest, TheBankTableMethodNeedsItsTable) {
   mainSql(u"DELETE FROM TAVLATBANK"_s);
-  FormKranotKatzov* form = open();
-  form->show();
-  form->CmdNew_Click();
-  form->TextSogKrn->setText(u"5"_s);
-  form->KindLeft();
-  form->TextSchom->setText(u"1000"_s);
-  form->ComboHeshov->setCurrentIndex(2);
+  FormKranotKatzov* form = newPrincipalOfMethod(2);
   form->TextMitstarif->setText(u"3"_s);
-  QTest::mouseClick(form->CmdSave, Qt::LeftButton);
-  settle();
-  EXPECT_TRUE(lastPrompt().contains(u"יש לבחור טבלת בנק"_s)) << lastPrompt().toStdString();
-  EXPECT_EQ(form->EditMode, u"New"_s);
-  EXPECT_EQ(rows(u"NUMINTIK"_s), QStringList{});
+  expectSaveRefused(form, u"יש לבחור טבלת בנק"_s);
 }
 
 TEST_F(FormKranotKatzovTest, TheFileRegisterStepOpensTheEditorForAFixedSumFile) {

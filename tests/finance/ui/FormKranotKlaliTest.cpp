@@ -73,6 +73,23 @@ class FormKranotKlaliTest : public test::OfficeTest {
     return out;
   }
   QString lastPrompt() const { return shown_.empty() ? QString() : shown_.back().prompt; }
+  // Typed into a box as the office does: a click, the box's text selected, the keys.
+  static void typeInto(QLineEdit* box, const QString& text) {
+    QTest::mouseClick(box, Qt::LeftButton);
+    box->selectAll();
+    QTest::keyClicks(box, text);
+  }
+  // The editor, active, adding a principal of 1000 by the method chosen with the arrow keys.
+  static void newPrincipalOfMethod(FormKranotKlali* form, int method) {
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    QTest::mouseClick(form->CmdNew, Qt::LeftButton);
+    EXPECT_TRUE(test::waitForTimers());
+    typeInto(form->Text_Box(1), u"1000"_s);
+    form->ComboHeshov->setFocus();
+    for (int i = 0; i < method; ++i) QTest::keyClick(form->ComboHeshov, Qt::Key_Down);
+    ASSERT_EQ(form->ComboHeshov->currentIndex(), method);
+  }
 
   std::vector<MsgRequest> shown_;
   int answer_ = MsgYes;
@@ -258,19 +275,8 @@ TEST_F(FormKranotKlaliTest, TheKindDialogTakesInAKindChangedOrDeletedElsewhere) 
 TEST_F(FormKranotKlaliTest, TheBankTableMethodNeedsItsTable) {
   mainSql(u"DELETE FROM TAVLATBANK"_s);
   FormKranotKlali* form = open();
-  form->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(form));
-  QTest::mouseClick(form->CmdNew, Qt::LeftButton);
-  EXPECT_TRUE(test::waitForTimers());
-  QTest::mouseClick(form->Text_Box(1), Qt::LeftButton);
-  form->Text_Box(1)->selectAll();
-  QTest::keyClicks(form->Text_Box(1), u"1000"_s);
-  form->ComboHeshov->setFocus();
-  for (int i = 0; i < 2; ++i) QTest::keyClick(form->ComboHeshov, Qt::Key_Down);
-  ASSERT_EQ(form->ComboHeshov->currentIndex(), 2);
-  QTest::mouseClick(form->Text_Box(9), Qt::LeftButton);
-  form->Text_Box(9)->selectAll();
-  QTest::keyClicks(form->Text_Box(9), u"3"_s);
+  ASSERT_NO_FATAL_FAILURE(newPrincipalOfMethod(form, 2));
+  typeInto(form->Text_Box(9), u"3"_s);
   QTest::mouseClick(form->CmdSave, Qt::LeftButton);
   EXPECT_TRUE(test::waitForTimers());
   EXPECT_TRUE(lastPrompt().contains(u"יש לבחור טבלת בנק"_s)) << lastPrompt().toStdString();
@@ -285,25 +291,10 @@ TEST_F(FormKranotKlaliTest, ACompoundingMethodNeedsItsMonths) {
     SCOPED_TRACE(method);
     mainSql(u"DELETE FROM KRANOT_KLALI"_s);
     FormKranotKlali* form = open();
-    form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
-    QTest::mouseClick(form->CmdNew, Qt::LeftButton);
-    EXPECT_TRUE(test::waitForTimers());
-    QTest::mouseClick(form->Text_Box(1), Qt::LeftButton);
-    form->Text_Box(1)->selectAll();
-    QTest::keyClicks(form->Text_Box(1), u"1000"_s);
-    form->ComboHeshov->setFocus();
-    for (int i = 0; i < method; ++i) QTest::keyClick(form->ComboHeshov, Qt::Key_Down);
-    ASSERT_EQ(form->ComboHeshov->currentIndex(), method);
-    if (method > 2) {
-      QTest::mouseClick(form->Text_Box(8), Qt::LeftButton);
-      form->Text_Box(8)->selectAll();
-      QTest::keyClicks(form->Text_Box(8), u"12"_s);
-    }
+    ASSERT_NO_FATAL_FAILURE(newPrincipalOfMethod(form, method));
+    if (method > 2) typeInto(form->Text_Box(8), u"12"_s);
     const auto typeMonths = [&](const QString& months) {
-      QTest::mouseClick(form->Text_Box(9), Qt::LeftButton);
-      form->Text_Box(9)->selectAll();
-      QTest::keyClicks(form->Text_Box(9), months);
+      typeInto(form->Text_Box(9), months);
       shown_.clear();
       QTest::mouseClick(form->CmdSave, Qt::LeftButton);
       EXPECT_TRUE(test::waitForTimers());

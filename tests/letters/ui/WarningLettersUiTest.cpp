@@ -105,6 +105,19 @@ class WarningLettersUiTest : public test::LetterTest {
     words.remove(u' ');
     return text.contains(words);
   }
+  // Until the guard it returns goes, each letter printed goes to a PDF file of its own
+  // (stem-1.pdf, stem-2.pdf, ...), named in `printed`.
+  [[nodiscard]] auto printLettersTo(QStringList& printed, const QString& stem) {
+    HatraaWindow::currentPrinter() = [this, &printed, stem](QPrinter& printer) {
+      printed << path(u"%1-%2.pdf"_s.arg(stem).arg(printed.size() + 1));
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(printed.back());
+    };
+    struct Restore {
+      ~Restore() { HatraaWindow::currentPrinter() = [](QPrinter&) {}; }
+    };
+    return Restore{};
+  }
   static QString page(const QString& pdf, int n) {
     return runPdfTool(u"pdftotext"_s, {u"-f"_s, QString::number(n), u"-l"_s, QString::number(n), pdf, u"-"_s});
   }
@@ -424,14 +437,7 @@ TEST_F(WarningLettersUiTest, TheChooserPrintsTheFixedSumLetterOfTheActiveFixedSu
   mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, FNAME) VALUES ('000311', '01', 'סגור', 'חייב'), "
           "('000312', '02', 'אחר', 'חייב')"_s);
   QStringList printed;
-  HatraaWindow::currentPrinter() = [&](QPrinter& printer) {
-    printed << path(u"tikim-%1.pdf"_s.arg(printed.size() + 1));
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(printed.back());
-  };
-  struct Restore {
-    ~Restore() { HatraaWindow::currentPrinter() = [](QPrinter&) {}; }
-  } restore;
+  const auto restore = printLettersTo(printed, u"tikim"_s);
   int dialogs = 0;
   RequestForm::printDialog() = [&](QPrinter&, QWidget*) { return ++dialogs, false; };
   // Asked so far, and the answer to the question of the count (kept past the test's own end).
@@ -488,14 +494,7 @@ TEST_F(WarningLettersUiTest, TheFixedSumListGoesOnPastAFileWhoseLetterCannotBeMa
   mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, FNAME) VALUES ('000305', '01', '', ''), "
           "('000308', '01', '', '')"_s);
   QStringList printed;
-  HatraaWindow::currentPrinter() = [&](QPrinter& printer) {
-    printed << path(u"list-%1.pdf"_s.arg(printed.size() + 1));
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(printed.back());
-  };
-  struct Restore {
-    ~Restore() { HatraaWindow::currentPrinter() = [](QPrinter&) {}; }
-  } restore;
+  const auto restore = printLettersTo(printed, u"list"_s);
   setMsgInterceptor([this](const MsgRequest& r) {
     shown_.push_back(r);
     return r.title == u"הדפסת התראות לתיקי סכום קצוב"_s && r.prompt.endsWith(u"להדפיס ?"_s) ? int(MsgYes)

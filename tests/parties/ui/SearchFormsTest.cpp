@@ -90,20 +90,20 @@ TEST_F(SearchFormsTest, AnIdentityNumberIsFoundWithOrWithoutItsLeadingZeros) {
   creditor(u"000200"_s, u"02"_s, u"דגן"_s, u"עדי"_s, u"023999999"_s);
   debtor(u"000200"_s, u"01"_s, u"הדר"_s, u"רן"_s, u"034567890"_s);
   debtor(u"000200"_s, u"02"_s, u"ורד"_s, u"טל"_s, u"34567899"_s);
+  // The search form shown, searched by identity number (key 3) for the number typed.
+  const auto findById = [&](auto* form, const QString& id) {
+    showActive(form);
+    form->ComboFind->setCurrentIndex(3);
+    form->ChooseKey(3);
+    form->MaskEdBoxID->setBoxText(id);
+    form->Find_Rec();
+  };
   FormIndexZocim* zocim = formInstance<FormIndexZocim>();
-  showActive(zocim);
-  zocim->ComboFind->setCurrentIndex(3);
-  zocim->ChooseKey(3);
-  zocim->MaskEdBoxID->setBoxText(u"23456789"_s);
-  zocim->Find_Rec();
+  findById(zocim, u"23456789"_s);
   EXPECT_EQ(current(zocim, u"LNAME"_s), u"גבע"_s) << "creditor stored without its zero";
   zocim->close();
   FormIndexHiavim* hiavim = formInstance<FormIndexHiavim>();
-  showActive(hiavim);
-  hiavim->ComboFind->setCurrentIndex(3);
-  hiavim->ChooseKey(3);
-  hiavim->MaskEdBoxID->setBoxText(u"34567890"_s);
-  hiavim->Find_Rec();
+  findById(hiavim, u"34567890"_s);
   EXPECT_EQ(current(hiavim, u"LNAME"_s), u"הדר"_s) << "debtor stored with its zero, typed without";
 }
 
