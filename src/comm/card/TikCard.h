@@ -62,6 +62,8 @@ std::optional<TikCardData> LoadTikCard(const QString& tikNum, const QDate& from,
 
 // The account lines as the figures read them, from rows that carry the fields of TNHSH.
 QList<AccountLine> accountLines(const Recordset& rows);
+// Every account line of one file (TNHSH), in no order, as the figures read them.
+QList<AccountLine> ReadAccountLines(const Database& db, const QString& tikNum);
 
 // ---- Proceedings (the proceedings database).
 

@@ -92,11 +92,9 @@ void tikSection(QStringList& out, const QString& tikNum, const QDate& workDate) 
     const std::optional<double> balance = optionalNumber(t.value(u"SCHUM_HOV"_s));
     const QDate balanceDate = dateFromStorage(t.value(u"IDKUN_DT_S"_s));
     if (balance && balanceDate.isValid()) {
-      const Recordset lines = db.query(
-          u"SELECT ERECH_DT, TIMEX, SUG_TNUA, SCHUM, KOD_TNUA, ASMACHTA, ITRA_HOV FROM TNHSH WHERE TIK_NUM = ?"_s,
-          {tikNum});
-      const AccountFigures figures = ComputeAccountFigures(accountLines(lines), kFirstDayOfRanges, workDate, balance,
-                                                           balanceDate, workDate, courtInterestRevalue());
+      const AccountFigures figures =
+          ComputeAccountFigures(ReadAccountLines(db, tikNum), kFirstDayOfRanges, workDate, balance,
+                                balanceDate, workDate, courtInterestRevalue());
       if (figures.balance3) revalued = moneyText(RoundCents(*figures.balance3));
     }
     out << htmlTable(1) << u"<tr>"_s;
