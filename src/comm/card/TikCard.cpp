@@ -230,17 +230,19 @@ AlichDetails GetAlichDetails(const QString& tikNum, const Recordset& a) {
     if (!h.text(u"F_NAME"_s).isEmpty()) d.hiavLine += u' ' + h.text(u"F_NAME"_s);
     if (!h.text(u"ID"_s).isEmpty()) d.hiavLine += u" , ת.ז. "_s + h.text(u"ID"_s);
   }
-  // A detail line with no text adds no text. The mail keeps a proceeding number of digits with
-  // the blanks it came with and the detail lines' number trimmed: they meet without blanks.
-  const Recordset perut = kont().query(
-      u"SELECT MELEL_50, TEUR_PARIT FROM PERUT WHERE TIK_NUM = ? AND trim(ALICH_NUM) = trim(?) "
-      u"ORDER BY LINE_NUM, rowid"_s,
-      {tikNum, a.text(u"NUM"_s)});
-  for (const QVariantList& r : perut.rows()) {
+  // A detail line with no text adds no text.
+  for (const QVariantList& r : PerutLines(tikNum, a.text(u"NUM"_s)).rows()) {
     for (const QVariant& v : r)
       if (!v.toString().isEmpty()) d.perut += v.toString() + u' ';
   }
   return d;
+}
+
+Recordset PerutLines(const QString& tikNum, const QString& alichNum) {
+  return kont().query(
+      u"SELECT MELEL_50, TEUR_PARIT FROM PERUT WHERE TIK_NUM = ? AND trim(ALICH_NUM) = trim(?) "
+      u"ORDER BY LINE_NUM, rowid"_s,
+      {tikNum, alichNum});
 }
 
 // ---- Principal sums.

@@ -93,6 +93,11 @@ struct AlichDetails {
   QString perut;         // the detail lines as one text
 };
 AlichDetails GetAlichDetails(const QString& tikNum, const Recordset& alich);
+// The detail lines (MELEL_50, TEUR_PARIT) of one proceeding, in line order. They live in the
+// communication database even when the proceedings do not; the mail keeps a proceeding number
+// of digits with the blanks it came with and the detail lines' number trimmed: they meet
+// without blanks.
+Recordset PerutLines(const QString& tikNum, const QString& alichNum);
 
 // ---- Principal sums.
 

@@ -278,12 +278,7 @@ void alichSection(QStringList& out, const QString& tikNum) {
     QString melel = u"מלל: "_s + text(u"TEUR"_s) + u' ' + text(u"PRIT_ALICH"_s);
     if (!r.isNull(u"DT_TO_DO"_s)) melel += u"  ביום: "_s + date(u"DT_TO_DO"_s);
     lineTable(out, {htmlCell(100, melel)});
-    // Detail lines live in the communication database even when the proceedings do not, their
-    // proceeding number trimmed where the proceeding may keep blanks around its digits.
-    const Recordset perut = kont().query(
-        u"SELECT MELEL_50, TEUR_PARIT FROM PERUT WHERE TIK_NUM = ? AND trim(ALICH_NUM) = trim(?) "
-        u"ORDER BY LINE_NUM, rowid"_s,
-        {tikNum, text(u"NUM"_s)});
+    const Recordset perut = PerutLines(tikNum, text(u"NUM"_s));
     if (perut.recordCount() > 0) {
       out << htmlTable(0);
       for (const QVariantList& line : perut.rows())
