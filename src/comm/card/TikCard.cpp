@@ -75,6 +75,12 @@ QList<AccountLine> accountLines(const Recordset& rows) {
   return lines;
 }
 
+QList<AccountLine> ReadAccountLines(const Database& db, const QString& tikNum) {
+  return accountLines(db.query(
+      u"SELECT ERECH_DT, TIMEX, SUG_TNUA, SCHUM, KOD_TNUA, ASMACHTA, ITRA_HOV FROM TNHSH WHERE TIK_NUM = ?"_s,
+      {tikNum}));
+}
+
 std::optional<TikCardData> LoadTikCard(const QString& tikNum, const QDate& from, const QDate& to,
                                        const Login& login, const Revalue& revalue) {
   const Database db = kont();
@@ -121,9 +127,6 @@ std::optional<TikCardData> LoadTikCard(const QString& tikNum, const QDate& from,
 
   // The account: every line of the file for the figures; the listed ones, with their code's
   // text, for the list. A line whose code is missing from the code list is listed too.
-  const Recordset all = db.query(
-      u"SELECT ERECH_DT, TIMEX, SUG_TNUA, SCHUM, KOD_TNUA, ASMACHTA, ITRA_HOV FROM TNHSH WHERE TIK_NUM = ?"_s,
-      {tikNum});
   // A line without a value date stands in the whole range, as the figures count it.
   d.hishbonQuery = {
       u"SELECT TNHSH.*, %1 AS TEUR FROM TNHSH WHERE TIK_NUM = ? AND SUG_TNUA IS NOT NULL "
@@ -133,7 +136,8 @@ std::optional<TikCardData> LoadTikCard(const QString& tikNum, const QDate& from,
       {tikNum, from, to}};
   d.hishbon = db.query(d.hishbonQuery.sql, d.hishbonQuery.params);
   d.listedLines = accountLines(d.hishbon);
-  d.figures = ComputeAccountFigures(accountLines(all), from, to, optionalNumber(d.tik.value(u"SCHUM_HOV"_s)),
+  d.figures = ComputeAccountFigures(ReadAccountLines(db, tikNum), from, to,
+                                    optionalNumber(d.tik.value(u"SCHUM_HOV"_s)),
                                     dateFromStorage(d.tik.value(u"IDKUN_DT_S"_s)), login.WorkDate, revalue);
 
   d.bakasha = db.query(
@@ -226,17 +230,19 @@ AlichDetails GetAlichDetails(const QString& tikNum, const Recordset& a) {
     if (!h.text(u"F_NAME"_s).isEmpty()) d.hiavLine += u' ' + h.text(u"F_NAME"_s);
     if (!h.text(u"ID"_s).isEmpty()) d.hiavLine += u" , ת.ז. "_s + h.text(u"ID"_s);
   }
-  // A detail line with no text adds no text. The mail keeps a proceeding number of digits with
-  // the blanks it came with and the detail lines' number trimmed: they meet without blanks.
-  const Recordset perut = kont().query(
-      u"SELECT MELEL_50, TEUR_PARIT FROM PERUT WHERE TIK_NUM = ? AND trim(ALICH_NUM) = trim(?) "
-      u"ORDER BY LINE_NUM, rowid"_s,
-      {tikNum, a.text(u"NUM"_s)});
-  for (const QVariantList& r : perut.rows()) {
+  // A detail line with no text adds no text.
+  for (const QVariantList& r : PerutLines(tikNum, a.text(u"NUM"_s)).rows()) {
     for (const QVariant& v : r)
       if (!v.toString().isEmpty()) d.perut += v.toString() + u' ';
   }
   return d;
+}
+
+Recordset PerutLines(const QString& tikNum, const QString& alichNum) {
+  return kont().query(
+      u"SELECT MELEL_50, TEUR_PARIT FROM PERUT WHERE TIK_NUM = ? AND trim(ALICH_NUM) = trim(?) "
+      u"ORDER BY LINE_NUM, rowid"_s,
+      {tikNum, alichNum});
 }
 
 // ---- Principal sums.

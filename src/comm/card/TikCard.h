@@ -62,6 +62,8 @@ std::optional<TikCardData> LoadTikCard(const QString& tikNum, const QDate& from,
 
 // The account lines as the figures read them, from rows that carry the fields of TNHSH.
 QList<AccountLine> accountLines(const Recordset& rows);
+// Every account line of one file (TNHSH), in no order, as the figures read them.
+QList<AccountLine> ReadAccountLines(const Database& db, const QString& tikNum);
 
 // ---- Proceedings (the proceedings database).
 
@@ -91,6 +93,11 @@ struct AlichDetails {
   QString perut;         // the detail lines as one text
 };
 AlichDetails GetAlichDetails(const QString& tikNum, const Recordset& alich);
+// The detail lines (MELEL_50, TEUR_PARIT) of one proceeding, in line order. They live in the
+// communication database even when the proceedings do not; the mail keeps a proceeding number
+// of digits with the blanks it came with and the detail lines' number trimmed: they meet
+// without blanks.
+Recordset PerutLines(const QString& tikNum, const QString& alichNum);
 
 // ---- Principal sums.
 

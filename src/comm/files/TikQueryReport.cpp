@@ -92,11 +92,9 @@ void tikSection(QStringList& out, const QString& tikNum, const QDate& workDate) 
     const std::optional<double> balance = optionalNumber(t.value(u"SCHUM_HOV"_s));
     const QDate balanceDate = dateFromStorage(t.value(u"IDKUN_DT_S"_s));
     if (balance && balanceDate.isValid()) {
-      const Recordset lines = db.query(
-          u"SELECT ERECH_DT, TIMEX, SUG_TNUA, SCHUM, KOD_TNUA, ASMACHTA, ITRA_HOV FROM TNHSH WHERE TIK_NUM = ?"_s,
-          {tikNum});
-      const AccountFigures figures = ComputeAccountFigures(accountLines(lines), kFirstDayOfRanges, workDate, balance,
-                                                           balanceDate, workDate, courtInterestRevalue());
+      const AccountFigures figures =
+          ComputeAccountFigures(ReadAccountLines(db, tikNum), kFirstDayOfRanges, workDate, balance,
+                                balanceDate, workDate, courtInterestRevalue());
       if (figures.balance3) revalued = moneyText(RoundCents(*figures.balance3));
     }
     out << htmlTable(1) << u"<tr>"_s;
@@ -280,12 +278,7 @@ void alichSection(QStringList& out, const QString& tikNum) {
     QString melel = u"מלל: "_s + text(u"TEUR"_s) + u' ' + text(u"PRIT_ALICH"_s);
     if (!r.isNull(u"DT_TO_DO"_s)) melel += u"  ביום: "_s + date(u"DT_TO_DO"_s);
     lineTable(out, {htmlCell(100, melel)});
-    // Detail lines live in the communication database even when the proceedings do not, their
-    // proceeding number trimmed where the proceeding may keep blanks around its digits.
-    const Recordset perut = kont().query(
-        u"SELECT MELEL_50, TEUR_PARIT FROM PERUT WHERE TIK_NUM = ? AND trim(ALICH_NUM) = trim(?) "
-        u"ORDER BY LINE_NUM, rowid"_s,
-        {tikNum, text(u"NUM"_s)});
+    const Recordset perut = PerutLines(tikNum, text(u"NUM"_s));
     if (perut.recordCount() > 0) {
       out << htmlTable(0);
       for (const QVariantList& line : perut.rows())

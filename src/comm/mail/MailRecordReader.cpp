@@ -324,24 +324,24 @@ MailRecordReader::Sql& MailRecordReader::sqlOf(const MailRecordLayout& layout) {
   const QString table = tableRef(layout);
   Sql sql;
   QStringList where;
-  for (const QString& key : layout.key) {
-    where << quoteName(key) + u" IS ?"_s;
+  // Notes the place of a key column among the fields.
+  const auto noteKeyAt = [&](const QString& key) {
     for (qsizetype i = 0; i < layout.fields.size(); ++i)
       if (layout.fields[i].column == key) {
         sql.keyAt << i;
-        break;
+        return;
       }
+  };
+  for (const QString& key : layout.key) {
+    where << quoteName(key) + u" IS ?"_s;
+    noteKeyAt(key);
   }
   // A row without a number is also told apart by the further columns (the number's own equality
   // above makes the test on the stored number the line's).
   for (const QString& key : layout.unnumbered.columns) {
     where << u"(trim(ifnull(%1, ''), ' 0') <> '' OR %2 IS ?)"_s.arg(quoteName(layout.unnumbered.number),
                                                                     quoteName(key));
-    for (qsizetype i = 0; i < layout.fields.size(); ++i)
-      if (layout.fields[i].column == key) {
-        sql.keyAt << i;
-        break;
-      }
+    noteKeyAt(key);
   }
   QStringList columns;
   QStringList marks;

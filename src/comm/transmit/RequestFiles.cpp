@@ -246,14 +246,24 @@ LockResult WriteRequestFiles(const QString& sender, const QList<OfficeBatch>& ba
   const Database kont = Database::open(ctx().paths.KontMdbPath);
   const bool nested = kont.inTransaction();
   settlePendingRequestFiles(sender);
+  // Stops the run before the batch at `first`: it and the batches after it are not written and
+  // still wait; a failure is told with the offices written before it.
+  const auto stopBefore = [&](qsizetype first, std::exception_ptr failure = {}) {
+    for (qsizetype i = first; i < batches.size(); ++i) result.unwritten << batches[i].office;
+    if (!failure) return;
+    QStringList written;
+    for (qsizetype i = 0; i < first; ++i) written << batches[i].office;
+    result.failure = withOfficesNamed(failure, written, result.unwritten);
+  };
   for (const OfficeBatch& batch : batches) {
+    const qsizetype at = &batch - batches.data();
     QString path;
     try {
       Transaction tx(kont, Transaction::Mode::Immediate);
       const int last = lastRunningNumber(kont, sender, batch.office);
       if (last >= 999) {
         result.stoppedAtOffice = batch.office;
-        for (qsizetype i = &batch - batches.data(); i < batches.size(); ++i) result.unwritten << batches[i].office;
+        stopBefore(at);
         return result;
       }
       const QString mis = threeDigits(last + 1);
@@ -272,11 +282,7 @@ LockResult WriteRequestFiles(const QString& sender, const QList<OfficeBatch>& ba
       tx.commit();
     } catch (...) {
       if (!path.isEmpty()) QFile::remove(pendingPathOf(path));
-      const qsizetype at = &batch - batches.data();
-      for (qsizetype i = at; i < batches.size(); ++i) result.unwritten << batches[i].office;
-      QStringList written;
-      for (qsizetype i = 0; i < at; ++i) written << batches[i].office;
-      result.failure = withOfficesNamed(std::current_exception(), written, result.unwritten);
+      stopBefore(at, std::current_exception());
       return result;
     }
     result.files << path;
@@ -291,11 +297,7 @@ LockResult WriteRequestFiles(const QString& sender, const QList<OfficeBatch>& ba
       if (batch.written) batch.written();
     } catch (...) {
       // This office's file stands written; the offices after it were not reached.
-      const qsizetype at = &batch - batches.data();
-      for (qsizetype i = at + 1; i < batches.size(); ++i) result.unwritten << batches[i].office;
-      QStringList written;
-      for (qsizetype i = 0; i <= at; ++i) written << batches[i].office;
-      result.failure = withOfficesNamed(std::current_exception(), written, result.unwritten);
+      stopBefore(at + 1, std::current_exception());
       return result;
     }
   }

@@ -267,14 +267,16 @@ void FormTQuery2::changeFile() {
   WindowRegistry::open(u"FormPickTik"_s, this);
 }
 
-void FormTQuery2::jumpToInternalFile() {
-  if (TikPnemeNum.isEmpty()) return;
+bool FormTQuery2::openedAsGeneralFile() {
   ctx().file.CurTikNum = TikPnemeNum;
   ctx().file.CurSogTik = TikPnemeSogTik;
-  if (TikPnemeSogTik == u"00"_s) {
-    WindowRegistry::open(u"FormFiles"_s, nullptr, u"named"_s);
-    return;
-  }
+  if (TikPnemeSogTik != u"00"_s) return false;
+  WindowRegistry::open(u"FormFiles"_s, nullptr, u"named"_s);
+  return true;
+}
+
+void FormTQuery2::jumpToInternalFile() {
+  if (TikPnemeNum.isEmpty() || openedAsGeneralFile()) return;
   if (QWidget* card = WindowRegistry::open(u"FormQuery2"_s, this)) card->setEnabled(true);
 }
 
@@ -339,12 +341,7 @@ void FormTQuery2::toolbarCommand(const QString& tag) {
       if (tag == u"Forms"_s) MsgBox(u"לתיק הוצל'פ זה לא קיים תיק פנימי , תדאג להעביר תיק זה ."_s);
       return;
     }
-    ctx().file.CurTikNum = TikPnemeNum;
-    ctx().file.CurSogTik = TikPnemeSogTik;
-    if (TikPnemeSogTik == u"00"_s) {
-      WindowRegistry::open(u"FormFiles"_s, nullptr, u"named"_s);
-      return;
-    }
+    if (openedAsGeneralFile()) return;
     if (tag == u"Remind"_s) {
       WindowRegistry::open(u"FormDiary"_s, WindowRequest{this, {}, TikPnemeNum});
       return;

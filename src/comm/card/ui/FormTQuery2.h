@@ -128,6 +128,9 @@ class FormTQuery2 : public QWidget {
   void clearCard();
   void changeFile();
   void jumpToInternalFile();
+  // Makes the internal file of this card the current one; a general file (type "00") has no
+  // card of its own and opens in the files window, and then true is returned.
+  bool openedAsGeneralFile();
 
   bool placed_ = false;
   // The file the card last loaded: it stays when the office keeps an edit over a new load.
