@@ -235,14 +235,9 @@ void PersonIndexForm::seekTyped() {
                   u"000000000"_s);
       // An identity number stored without its leading zeros (taken in from elsewhere) is found as
       // itself: the seek goes to the stored text of the number typed, when one holds it.
-      QVariant stored;
-      runReported([&] {
-        stored = Database::open(ctx().paths.MainMdbPath)
-                     .scalar(u"SELECT ID FROM %1 WHERE %2 = ? ORDER BY ID LIMIT 1"_s.arg(
-                                 spec_.table, IdentityKeySql(u"ID"_s)),
-                             {IdentityKey(typed)});
-      });
-      keys << (stored.isValid() && !stored.isNull() ? stored.toString() : typed);
+      QString stored = typed;
+      runReported([&] { stored = StoredIdentity(Database::open(ctx().paths.MainMdbPath), spec_.table, typed); });
+      keys << stored;
       break;
     }
     case 3:

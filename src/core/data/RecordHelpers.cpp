@@ -120,6 +120,14 @@ QString IdentityKeySql(const QString& column) {
       .arg(column);
 }
 
+QString StoredIdentity(const Database& db, const QString& table, const QString& typed) {
+  if (typed.isEmpty()) return typed;
+  const QVariant stored = db.scalar(
+      u"SELECT ID FROM %1 WHERE %2 = ? ORDER BY ID LIMIT 1"_s.arg(quoteName(table), IdentityKeySql(u"ID"_s)),
+      {IdentityKey(typed)});
+  return stored.isValid() && !stored.isNull() ? stored.toString() : typed;
+}
+
 bool IsWholeDateRange(const QDate& from, const QDate& to, const QDate& workDate) {
   return from <= kFirstDayOfRanges && (!workDate.isValid() || to >= workDate);
 }

@@ -67,6 +67,10 @@ QString FirstPartyJoin(const QString& table, const QString& fileExpr, const QStr
 QString IdentityKey(const QString& id);
 // The same over a column of a query, as SQL text; the column's name comes from the program.
 QString IdentityKeySql(const QString& column);
+// The identity number as the table's column ID stores it for the one typed, with or without its
+// leading zeros (IdentityKey): the first stored text of that number in ID order, else the typed
+// text itself (and so when it is empty). For a seek in the table's ID index.
+QString StoredIdentity(const Database& db, const QString& table, const QString& typed);
 
 // The first day of the ranges of dates that the screens offer as "every date".
 inline const QDate kFirstDayOfRanges{1900, 1, 1};

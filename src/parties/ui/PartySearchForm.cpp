@@ -360,13 +360,7 @@ bool PartySearchForm::seekTyped(int key) {
                                                      : MaskEdBoxID->displayText().trimmed();
       // An identity number is found whether it was stored or typed with its leading zeros or
       // without them: the seek goes to the stored text of the number typed, when one holds it.
-      const QVariant stored =
-          typed.isEmpty() ? QVariant()
-                          : Database::open(ctx().paths.MainMdbPath)
-                                .scalar(u"SELECT ID FROM %1 WHERE %2 = ? ORDER BY ID LIMIT 1"_s.arg(
-                                            partyTable(kind_), IdentityKeySql(u"ID"_s)),
-                                        {IdentityKey(typed)});
-      value = {stored.isValid() && !stored.isNull() ? stored.toString() : typed};
+      value = {StoredIdentity(Database::open(ctx().paths.MainMdbPath), partyTable(kind_), typed)};
       break;
     }
     case ByCity:
