@@ -97,11 +97,9 @@ TikSave AddTik(const QString& path, const TikRecord& record) {
   const Database db = Database::open(path);
   try {
     Transaction tx(db, Transaction::Mode::Immediate);
-    // A number under which rows remain without their file is taken too: a file opened under it
-    // would inherit them.
-    if (db.scalar(u"SELECT 1 FROM TIKIM WHERE TikNum = ?"_s, {record.TikNum}).isValid() ||
-        TikHasRows(db, record.TikNum))
-      return TikSave::NumberTaken;
+    // A number under which rows remain without their file is taken too, as one the register
+    // holds: a file opened under it would inherit them.
+    if (TikHasRows(db, record.TikNum)) return TikSave::NumberTaken;
     InsertNewTik(db, valuesOf(record));
     tx.commit();
   } catch (const GviaError& e) {
