@@ -140,10 +140,10 @@ class ExportFile {
       db_.insertRow(r.table, r.values);
     r.open = false;
   }
-  // A number under which rows remain without their file counts as held: the file imported
-  // under it would take them over.
+  // A number the register holds, or under which rows remain without their file, counts as
+  // held: the file imported under it would take them over.
   bool tikExists(const QString& num) const {
-    return db_.scalar(u"SELECT 1 FROM TIKIM WHERE TikNum = ?"_s, {num}).isValid() || TikHasRows(db_, num);
+    return TikHasRows(db_, num);
   }
   // The file's number from its first line; false when the file is already in the register.
   bool startFile(const QString& value) {

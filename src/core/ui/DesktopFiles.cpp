@@ -57,22 +57,19 @@ bool isProgram(const QFileInfo& file) {
 
 void OpenLinkedDocument(const QString& path) {
   const QFileInfo file(path);
-  if (!file.exists()) {
-    StageAndShowMsg(QStringLiteral("קובץ לא קיים!"), 1572880, QStringLiteral("פתיחה"));
-    return;
-  }
-  if (!file.isFile()) {
+  if (file.exists() && !file.isFile()) {
     MsgBox(QStringLiteral("הקישור אינו לקובץ מסמך, ולכן אינו נפתח:\n") + QDir::toNativeSeparators(path),
            msg::Exclamation | msg::Rtl, QStringLiteral("פתיחה"));
     return;
   }
-  if (isProgram(file)) {
+  if (file.isFile() && isProgram(file)) {
     MsgBox(QStringLiteral("הקובץ המקושר הוא תוכנה ולא מסמך, ולכן אינו מופעל מכאן:\n") +
                QDir::toNativeSeparators(path),
            msg::Exclamation | msg::Rtl, QStringLiteral("פתיחה"));
     return;
   }
-  openWrittenFile(path);
+  // A missing file is told, and a document opened, as any other file the program opens.
+  ShellOpenFile(path);
 }
 
 void ShellOpenFile(const QString& path) {

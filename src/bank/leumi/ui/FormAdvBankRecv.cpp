@@ -45,7 +45,6 @@ FormAdvBankRecv::FormAdvBankRecv(QWidget* parent) : QWidget(parent) {
                                u"הערה :"_s,            u"מס' רשומות בקובץ :"_s, u"מס' תיקים חדשים :"_s};
   for (int i = 0; i < 9; ++i) {
     LabelInform[i] = named(new QLabel(frame), u"LabelInform(%1)"_s.arg(i));
-    LabelInform[i]->setTextFormat(Qt::PlainText);
     grid->addWidget(new QLabel(captions[i], frame), i % 5, (i / 5) * 2);
     grid->addWidget(LabelInform[i], i % 5, (i / 5) * 2 + 1);
   }
@@ -77,8 +76,6 @@ FormAdvBankRecv::FormAdvBankRecv(QWidget* parent) : QWidget(parent) {
   messagesLayout->addWidget(DBGridHodaot);
   LabelHodaa = named(new QLabel(messages), u"LabelHodaa"_s);
   LabelHodaa->setWordWrap(true);
-  // The bank's text is shown as written: markup in it is no formatting.
-  LabelHodaa->setTextFormat(Qt::PlainText);
   auto* messageRow = new QHBoxLayout;
   messageRow->addWidget(new QLabel(u"הודעת הבנק :"_s, messages));
   messageRow->addWidget(LabelHodaa, 1);
