@@ -72,11 +72,9 @@ class Gatherer {
       }
       if (in_.progress) in_.progress(++done, total);
     }
-    if (!problems_.isEmpty()) {
-      QStringList shown = problems_.mid(0, 15);
-      if (problems_.size() > shown.size()) shown << u"ועוד %1."_s.arg(problems_.size() - shown.size());
-      throw GviaError(err::General, u"לא ניתן לשדר לבנק עד שיתוקנו:\n"_s + shown.join(u'\n'));
-    }
+    if (!problems_.isEmpty())
+      throw GviaError(err::General,
+                      u"לא ניתן לשדר לבנק עד שיתוקנו:\n"_s + FirstLines(problems_, 15, u"ועוד %1."_s));
     tx.commit();
     HapGatherResult result{total, {}, {}};
     for (const QString& tik : zeroIndexFiles_) result.revaluationWarnings << ZeroIndexWarningText(tik);

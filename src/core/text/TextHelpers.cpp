@@ -163,6 +163,12 @@ QString JoinLinesWithDot(const QString& text) {
   return out;
 }
 
+QString FirstLines(const QStringList& lines, int most, const QString& more) {
+  QStringList shown = lines.mid(0, most);
+  if (lines.size() > shown.size()) shown << more.arg(lines.size() - shown.size());
+  return shown.join(u'\n');
+}
+
 bool HasLineBreakOrNumSep(const QString& text) {
   for (qsizetype i = 0; i < text.size(); ++i) {
     const QChar c = text[i];

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <QVariant>
 
@@ -65,6 +66,9 @@ QString BoolToKenLo(const QVariant& flag);
 QString FixTikHozlpNumOrder(const QString& text);
 // Carriage returns become ".", line feeds go.
 QString JoinLinesWithDot(const QString& text);
+// The first `most` lines, one a line, and where there are more, a last line `more` that tells in
+// its %1 how many were left out ("ועוד %1 תיקים."): a long list named in a message.
+QString FirstLines(const QStringList& lines, int most, const QString& more);
 // True when the text holds a carriage return, or a "-", "=", "/" or "\" right after a digit.
 bool HasLineBreakOrNumSep(const QString& text);
 // One paragraph of an HTML page, every element it opens closed inside it. The text and the
