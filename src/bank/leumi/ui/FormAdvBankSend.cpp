@@ -174,11 +174,12 @@ void FormAdvBankSend::CmdMakeFile_Click() {
   ProgressBar1->hide();
   if (!ok) return;
   if (!warnings.isEmpty()) MsgBox(warnings, msg::OkOnly | msg::Exclamation | msg::Rtl, u"מדדים שגויים"_s);
-  if (result.withoutDetails > 0) {
+  if (!result.withoutDetails.isEmpty()) {
     // Marked files the file could not carry are named: the build was not all the office asked.
-    MsgBox(u"הקובץ נבנה, אך %1 תיקים מסומנים ללא פרטי בנק לא נכללו בו:\n"_s.arg(result.withoutDetails) +
-               FirstLines(result.withoutDetailsFiles, 20, u"ועוד %1 תיקים."_s),
-           msg::OkOnly | msg::Exclamation | msg::Rtl);
+    MsgBox(
+        u"הקובץ נבנה, אך %1 תיקים מסומנים ללא פרטי בנק לא נכללו בו:\n"_s.arg(result.withoutDetails.size()) +
+            FirstLines(result.withoutDetails, 20, u"ועוד %1 תיקים."_s),
+        msg::OkOnly | msg::Exclamation | msg::Rtl);
   } else {
     MsgBox(u"בנית הקובץ הסתימה בהצלחה!"_s);
   }
