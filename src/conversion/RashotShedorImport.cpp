@@ -12,6 +12,7 @@
 #include "core/errors/GviaError.h"
 #include "core/input/NumberText.h"
 #include "core/readers/XlsSheet.h"
+#include "core/text/TextHelpers.h"
 #include "files/TikRecord.h"
 
 namespace gvia {
@@ -65,10 +66,10 @@ QString RashotShedorResult::message() const {
   if (takenOut > 0) lines << u"%1 רשומות שקליטה קודמת שנקטעה השאירה הוסרו לפני הקליטה"_s.arg(takenOut);
   if (!skipped.isEmpty()) {
     lines << u"%1 שורות כבר נקלטו מהרשימה בעבר ולא נפתח להן תיק נוסף:"_s.arg(skipped.size());
-    constexpr int kNamed = 30;
-    for (int i = 0; i < skipped.size() && i < kNamed; ++i)
-      lines << u"שורה %1 (קישור %2): תיק %3"_s.arg(skipped[i].sheetRow).arg(skipped[i].kishor, skipped[i].tikNum);
-    if (skipped.size() > kNamed) lines << u"ועוד %1 שורות."_s.arg(skipped.size() - kNamed);
+    QStringList named;
+    for (const RashotShedorSkip& skip : skipped)
+      named << u"שורה %1 (קישור %2): תיק %3"_s.arg(skip.sheetRow).arg(skip.kishor, skip.tikNum);
+    lines << FirstLines(named, 30, u"ועוד %1 שורות."_s);
   }
   return lines.join(u'\n');
 }

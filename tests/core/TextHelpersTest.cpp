@@ -207,5 +207,14 @@ TEST(Filters, SomeOfNamesTenAndCountsTheRest) {
   EXPECT_EQ(SomeOf({}), QString());
 }
 
+// A long list named in a message: the first lines, then how many more; a list that fits, whole.
+TEST(SmallFilters, FirstLinesNameHowManyMore) {
+  const QStringList three{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+  const QString more = QStringLiteral("+%1");
+  EXPECT_EQ(FirstLines(three, 2, more), QStringLiteral("a\nb\n+1"));
+  EXPECT_EQ(FirstLines(three, 3, more), QStringLiteral("a\nb\nc"));
+  EXPECT_EQ(FirstLines({}, 3, more), QString());
+}
+
 }  // namespace
 }  // namespace gvia

@@ -23,6 +23,8 @@ namespace {
 
 constexpr int kMaxDebts = 99;       // K_NUM has two digits
 constexpr int kMaxMovements = 999;  // TNUA_NUM has three
+// The file types that go to the bank (bankFileKind gives each its kind there), as an SQL list.
+const QString kSentTypes = u"('01','02','03','04','05','06','07','08')"_s;
 
 bool isSet(const Recordset& rs, const QString& field) { return !rs.isNull(field); }
 
@@ -54,8 +56,7 @@ class Gatherer {
   HapGatherResult run() {
     Transaction tx(bpl_, Transaction::Mode::Immediate);
     const Recordset files = main_.query(
-        u"SELECT * FROM TIKIM WHERE LAKOHNUM = ? AND Sog_Tik IN ('01','02','03','04','05','06','07','08') "
-        "ORDER BY TikNum ASC"_s,
+        u"SELECT * FROM TIKIM WHERE LAKOHNUM = ? AND Sog_Tik IN %1 ORDER BY TikNum ASC"_s.arg(kSentTypes),
         {in_.lakohNum});
     const int total = files.recordCount();
     Recordset file = files;
@@ -72,11 +73,9 @@ class Gatherer {
       }
       if (in_.progress) in_.progress(++done, total);
     }
-    if (!problems_.isEmpty()) {
-      QStringList shown = problems_.mid(0, 15);
-      if (problems_.size() > shown.size()) shown << u"ועוד %1."_s.arg(problems_.size() - shown.size());
-      throw GviaError(err::General, u"לא ניתן לשדר לבנק עד שיתוקנו:\n"_s + shown.join(u'\n'));
-    }
+    if (!problems_.isEmpty())
+      throw GviaError(err::General,
+                      u"לא ניתן לשדר לבנק עד שיתוקנו:\n"_s + FirstLines(problems_, 15, u"ועוד %1."_s));
     tx.commit();
     HapGatherResult result{total, {}, {}};
     for (const QString& tik : zeroIndexFiles_) result.revaluationWarnings << ZeroIndexWarningText(tik);
@@ -84,8 +83,8 @@ class Gatherer {
     // The client's files of a type the bank's file kinds do not hold (a bank file, a general
     // file) are not sent: the report names each of them.
     const Recordset others = main_.query(
-        u"SELECT TikNum, Sog_Tik FROM TIKIM WHERE LAKOHNUM = ? AND (Sog_Tik IS NULL OR Sog_Tik NOT IN"
-        " ('01','02','03','04','05','06','07','08')) ORDER BY TikNum ASC"_s,
+        u"SELECT TikNum, Sog_Tik FROM TIKIM WHERE LAKOHNUM = ? AND (Sog_Tik IS NULL OR Sog_Tik NOT IN %1)"
+        " ORDER BY TikNum ASC"_s.arg(kSentTypes),
         {in_.lakohNum});
     for (const QVariantList& row : others.rows())
       result.leftOut << u"תיק %1 (סוג %2)"_s.arg(row.at(0).toString(),

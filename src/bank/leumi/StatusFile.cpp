@@ -276,8 +276,7 @@ StatusBuildResult BuildStatusFile(const QString& mainPath, const QString& advBan
     const QString tikNum = tik[tTikNum].toString();
     const FileRows* file = src.find(tikNum);
     if (!file || file->bank < 0) {
-      ++result.withoutDetails;
-      result.withoutDetailsFiles << tikNum;
+      result.withoutDetails << tikNum;
       continue;
     }
     const std::size_t before = records.size();

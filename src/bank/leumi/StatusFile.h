@@ -78,8 +78,7 @@ void SetAllBankFileMarks(const QString& mainPath, bool marked);
 
 struct StatusBuildResult {
   int files = 0;          // bank files written
-  int withoutDetails = 0;  // marked files without a BANK_11 row, which send nothing
-  QStringList withoutDetailsFiles;  // their numbers, in file order
+  QStringList withoutDetails;  // marked files without a BANK_11 row, which send nothing, in file order
   int lines = 0;           // lines of the file, the closing one included
 };
 

@@ -206,6 +206,12 @@ QString RemoveDashes(const QString& text) {
   return out.remove(QLatin1Char('-'));
 }
 
+QString FirstLines(const QStringList& lines, int most, const QString& more) {
+  QStringList shown = lines.mid(0, most);
+  if (lines.size() > shown.size()) shown << more.arg(lines.size() - shown.size());
+  return shown.join(u'\n');
+}
+
 QString SomeOf(const QStringList& items) {
   constexpr int kNamed = 10;
   QString named = QStringList(items.mid(0, kNamed)).join(QStringLiteral(", "));

@@ -83,6 +83,9 @@ QString DigitsOnly(const QString& text);
 QString RemoveDashes(const QString& text);
 
 // --- Lists in a message -------------------------------------------------------------------
+// The first `most` lines, one a line, and where there are more, a last line `more` that tells in
+// its %1 how many were left out ("ועוד %1 תיקים."): a long list named in a message.
+QString FirstLines(const QStringList& lines, int most, const QString& more);
 // The first ten items joined by ", ", then " ועוד N" for the N left out: the numbers a notice
 // or a question names.
 QString SomeOf(const QStringList& items);

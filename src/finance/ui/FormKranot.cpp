@@ -298,10 +298,10 @@ QList<QLineEdit*> FormKranot::numberBoxes() const { return {MyText(1), MaskEdBox
 QList<QLineEdit*> FormKranot::dateBoxes() const { return {MaskEdBoxKranot(2)}; }
 
 // A principal is a sum above 0: a row is never saved without its sum.
-// Methods 2 to 4 need the months their interest joins the principal by.
+// Methods 2 to 4 need the months their interest joins the principal by, method 2 its bank table.
 bool FormKranot::entryHolds() {
-  return CheckSumAboveZero(MyText(1)) && JoinMonthsHold(ComboHeshov->currentIndex(), MaskEdBoxKranot(5)) &&
-         BankTableHolds(ComboHeshov->currentIndex(), ComboTvlatBank);
+  return CheckSumAboveZero(MyText(1)) &&
+         MethodDetailsHold(ComboHeshov->currentIndex(), MaskEdBoxKranot(5), ComboTvlatBank);
 }
 
 QVariantMap FormKranot::columns() const {

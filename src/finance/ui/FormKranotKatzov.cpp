@@ -262,8 +262,7 @@ QVariantMap FormKranotKatzov::columns() const {
 }
 
 bool FormKranotKatzov::entryHolds() {
-  return JoinMonthsHold(ComboHeshov->currentIndex(), TextMitstarif) &&
-         BankTableHolds(ComboHeshov->currentIndex(), ComboTvlatBank);
+  return MethodDetailsHold(ComboHeshov->currentIndex(), TextMitstarif, ComboTvlatBank);
 }
 
 void FormKranotKatzov::methodChosen() {

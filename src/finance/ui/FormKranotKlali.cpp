@@ -283,10 +283,9 @@ QList<ShownColumn> FormKranotKlali::shownColumns() const {
   return shown;
 }
 
-// Methods 2 to 4 need the months their interest joins the principal by.
+// Methods 2 to 4 need the months their interest joins the principal by, method 2 its bank table.
 bool FormKranotKlali::entryHolds() {
-  return JoinMonthsHold(ComboHeshov->currentIndex(), Text_Box(9)) &&
-         BankTableHolds(ComboHeshov->currentIndex(), ComboTvlatBank);
+  return MethodDetailsHold(ComboHeshov->currentIndex(), Text_Box(9), ComboTvlatBank);
 }
 
 QVariantMap FormKranotKlali::columns() const {

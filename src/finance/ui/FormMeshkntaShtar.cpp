@@ -223,8 +223,7 @@ void FormMeshkntaShtar::CmdOk_Click() {
     return;
   }
   if (!TypedBoxesHold({MyText(kSum), MyText(kPercent)})) return;
-  if (!JoinMonthsHold(ComboHeshov->currentIndex(), MyText(kMonths))) return;
-  if (!BankTableHolds(ComboHeshov->currentIndex(), ComboTvlatBank)) return;
+  if (!MethodDetailsHold(ComboHeshov->currentIndex(), MyText(kMonths), ComboTvlatBank)) return;
   bool saved = false;
   const SaveRun run = runHeldSave([&] { saved = SetFields(LabelTik->text()); });
   if (run == SaveRun::Failed) return;

@@ -15,7 +15,9 @@ namespace gvia {
 
 using namespace Qt::StringLiterals;
 
-bool JoinMonthsHold(int method, QLineEdit* monthsBox) {
+namespace {
+
+bool joinMonthsHold(int method, QLineEdit* monthsBox) {
   const QString refusal = JoinMonthsRefusal(method, monthsBox->displayText());
   if (refusal.isEmpty()) return true;
   MsgRtl(refusal, u"מצטרפת לקרן כל"_s, msg::Critical);
@@ -23,7 +25,7 @@ bool JoinMonthsHold(int method, QLineEdit* monthsBox) {
   return false;
 }
 
-bool BankTableHolds(int method, QComboBox* tableBox) {
+bool bankTableHolds(int method, QComboBox* tableBox) {
   const QString refusal = BankTableRefusal(method, tableBox->currentText());
   if (refusal.isEmpty()) return true;
   MsgRtl(refusal, u"טבלת בנק"_s, msg::Critical);
@@ -31,8 +33,12 @@ bool BankTableHolds(int method, QComboBox* tableBox) {
   return false;
 }
 
-namespace {
 constexpr int kKeptTableRole = Qt::UserRole + 1;
+
+}  // namespace
+
+bool MethodDetailsHold(int method, QLineEdit* monthsBox, QComboBox* tableBox) {
+  return joinMonthsHold(method, monthsBox) && bankTableHolds(method, tableBox);
 }
 
 void SelectBankTable(QComboBox* tableBox, const QString& code, int savedLength) {

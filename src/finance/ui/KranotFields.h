@@ -34,14 +34,12 @@ QLineEdit* addKranotBox(QMap<int, QLineEdit*>& boxes, int index, int maxLength);
 int addKranotFields(QGridLayout* form, int top, MaskEdBox* dateBox, QMap<int, QLineEdit*>& boxes,
                     QWidget* typeExtra, int remarkSpan, KranotFields& fields);
 
-// Whether the months box of a principal or deed may be saved with the method chosen (0 to 4):
-// methods 2 to 4 need the months their interest joins the principal by, 1 at least. When not,
-// the office is told why (JoinMonthsRefusal) and the box is selected for typing again.
-bool JoinMonthsHold(int method, QLineEdit* monthsBox);
-
-// Whether the bank table chosen may be saved with the method: method 2 needs one. When not, the
-// office is told why (BankTableRefusal) and the table list takes the focus.
-bool BankTableHolds(int method, QComboBox* tableBox);
+// Whether the months box and the bank table of a principal or deed may be saved with the method
+// chosen (0 to 4): methods 2 to 4 need the months their interest joins the principal by, 1 at
+// least, and method 2 needs a bank table. When not, the office is told why (JoinMonthsRefusal,
+// then BankTableRefusal) and the months box is selected for typing again, or the table list
+// takes the focus.
+bool MethodDetailsHold(int method, QLineEdit* monthsBox, QComboBox* tableBox);
 
 // Selects the bank table of a stored code in a list of "code-name" items. A code the list no
 // longer holds (its table deleted) is shown as an item of its own, selected, so that saving the

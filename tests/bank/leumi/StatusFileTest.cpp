@@ -198,7 +198,7 @@ TEST_F(StatusFileTest, WritesEveryMarkedBankFileByteForByte) {
   const StatusBuildResult result = BuildStatusFile(mainDb(), context().paths.AdvBankMdbPath, out(),
                                               QDate(2024, 5, 1), run);
   EXPECT_EQ(result.files, 2);
-  EXPECT_EQ(result.withoutDetails, 1);
+  EXPECT_EQ(result.withoutDetails.size(), 1);
 
   const double keren = court(1000, QDate(2020, 1, 15)) + court(500, QDate(2021, 6, 10));
   const Revaluation pay = courtRun(-250, QDate(2023, 1, 10));

@@ -26,6 +26,7 @@
 #include "comm/mail/MailEvents.h"
 #include "core/context/AppContext.h"
 #include "core/errors/GviaError.h"
+#include "core/text/TextHelpers.h"
 #include "core/ui/BusyCursor.h"
 #include "core/ui/DesktopFiles.h"
 #include "core/ui/FieldNavigation.h"
@@ -341,9 +342,7 @@ void FormBankReport::showRunReport(int chosen) {
     return;
   }
   const auto listed = [](const QStringList& lines) {
-    QString text = lines.mid(0, kRefusedListed).join(u'\n');
-    if (lines.size() > kRefusedListed) text += u"\nועוד %1 תיקים."_s.arg(lines.size() - kRefusedListed);
-    return text;
+    return FirstLines(lines, kRefusedListed, u"ועוד %1 תיקים."_s);
   };
   QString text = u"הוכנו %1 תיקים מתוך %2."_s.arg(prepared).arg(chosen);
   if (!refused.isEmpty()) text += u"\nלא הוכנו %1 תיקים:\n"_s.arg(refused.size()) + listed(refused);

@@ -25,10 +25,11 @@
 #include "comm/mail/MailFile.h"
 #include "comm/mail/MailIntake.h"
 #include "core/context/AppContext.h"
-#include "core/ui/DesktopFiles.h"
 #include "core/errors/GviaError.h"
 #include "core/results/SharedLookups.h"
 #include "core/secrets/SecretStore.h"
+#include "core/text/TextHelpers.h"
+#include "core/ui/DesktopFiles.h"
 #include "core/ui/FieldChecks.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/FormInstance.h"
@@ -516,19 +517,13 @@ void FormBankHapoalem::CmdSend_Click() {
     ListDeltaFiles->clear();
     ListComFiles->clear();
     MsgBox(u"הכנת קובץ הנתונים הסתיימה בהצלחה!"_s);
-    if (!result.leftOut.isEmpty()) {
-      QStringList shown = result.leftOut.mid(0, 30);
-      if (result.leftOut.size() > shown.size()) shown << u"ועוד %1 תיקים."_s.arg(result.leftOut.size() - shown.size());
+    if (!result.leftOut.isEmpty())
       MsgRtl(u"התיקים הבאים של הלקוח לא נשלחו לבנק, כי סוג התיק שלהם אינו מסוגי התיקים שהבנק מקבל:\n"_s +
-                 shown.join(u'\n'),
+                 FirstLines(result.leftOut, 30, u"ועוד %1 תיקים."_s),
              u"תיקים שלא נשלחו"_s, msg::Exclamation);
-    }
-    if (!result.revaluationWarnings.isEmpty()) {
-      QStringList shown = result.revaluationWarnings.mid(0, 30);
-      if (result.revaluationWarnings.size() > shown.size())
-        shown << u"ועוד %1 אזהרות."_s.arg(result.revaluationWarnings.size() - shown.size());
-      MsgRtl(shown.join(u'\n'), u"מדדים שגויים"_s, msg::Exclamation);
-    }
+    if (!result.revaluationWarnings.isEmpty())
+      MsgRtl(FirstLines(result.revaluationWarnings, 30, u"ועוד %1 אזהרות."_s), u"מדדים שגויים"_s,
+             msg::Exclamation);
     GetAdvInfo();
   } catch (const GviaError& e) {
     ProgressBar1->setVisible(false);

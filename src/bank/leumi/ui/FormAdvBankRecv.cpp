@@ -18,6 +18,7 @@
 #include "bank/leumi/ui/FormBankQuery.h"
 #include "core/context/AppContext.h"
 #include "core/errors/GviaError.h"
+#include "core/text/TextHelpers.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/RecordsetModel.h"
@@ -196,12 +197,10 @@ void FormAdvBankRecv::CmdGet_Click() {
     return;
   }
   // Lines of a kind the layout does not have were not filed: named, so none is lost unseen.
-  constexpr int kNamed = 20;
   const QStringList& unknown = result.unknownKinds;
-  QString told = u"הקובץ נקלט, אך %1 שורות מסוג שאינו מוכר לא נקלטו:\n"_s.arg(unknown.size()) +
-                 unknown.mid(0, kNamed).join(u'\n');
-  if (unknown.size() > kNamed) told += u"\nועוד %1 שורות."_s.arg(unknown.size() - kNamed);
-  MsgBox(told, msg::OkOnly | msg::Exclamation | msg::Rtl);
+  MsgBox(u"הקובץ נקלט, אך %1 שורות מסוג שאינו מוכר לא נקלטו:\n"_s.arg(unknown.size()) +
+             FirstLines(unknown, 20, u"ועוד %1 שורות."_s),
+         msg::OkOnly | msg::Exclamation | msg::Rtl);
 }
 
 void FormAdvBankRecv::OpenBankTik() {

@@ -15,6 +15,7 @@
 #include "bank/leumi/StatusFile.h"
 #include "core/context/AppContext.h"
 #include "core/data/ListColumn.h"
+#include "core/text/TextHelpers.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/ReadOnlyGrid.h"
@@ -173,14 +174,12 @@ void FormAdvBankSend::CmdMakeFile_Click() {
   ProgressBar1->hide();
   if (!ok) return;
   if (!warnings.isEmpty()) MsgBox(warnings, msg::OkOnly | msg::Exclamation | msg::Rtl, u"מדדים שגויים"_s);
-  if (result.withoutDetails > 0) {
+  if (!result.withoutDetails.isEmpty()) {
     // Marked files the file could not carry are named: the build was not all the office asked.
-    constexpr int kNamed = 20;
-    const QStringList& left = result.withoutDetailsFiles;
-    QString told = u"הקובץ נבנה, אך %1 תיקים מסומנים ללא פרטי בנק לא נכללו בו:\n"_s.arg(result.withoutDetails) +
-                   left.mid(0, kNamed).join(u'\n');
-    if (left.size() > kNamed) told += u"\nועוד %1 תיקים."_s.arg(left.size() - kNamed);
-    MsgBox(told, msg::OkOnly | msg::Exclamation | msg::Rtl);
+    MsgBox(
+        u"הקובץ נבנה, אך %1 תיקים מסומנים ללא פרטי בנק לא נכללו בו:\n"_s.arg(result.withoutDetails.size()) +
+            FirstLines(result.withoutDetails, 20, u"ועוד %1 תיקים."_s),
+        msg::OkOnly | msg::Exclamation | msg::Rtl);
   } else {
     MsgBox(u"בנית הקובץ הסתימה בהצלחה!"_s);
   }
