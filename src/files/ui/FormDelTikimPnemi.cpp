@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/text/TextHelpers.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/ReportError.h"
@@ -110,8 +111,7 @@ void FormDelTikimPnemi::CmdDellClick() {
   told += u"\nנמחקו %1 תיקים."_s.arg(run.deleted);
   if (!run.failed.isEmpty()) {
     told += u"\n%1 תיקים לא נמחקו ונשארו:\n"_s.arg(run.failed.size()) +
-            run.failed.first(std::min<qsizetype>(kNamed, run.failed.size())).join(u"\n"_s);
-    if (run.failed.size() > kNamed) told += u"\nועוד %1 תיקים."_s.arg(run.failed.size() - kNamed);
+            FirstLines(run.failed, kNamed, u"ועוד %1 תיקים."_s);
   }
   if (!withoutClient.isEmpty()) {
     told += u"\nתיקים ללא לקוח לא נמחקו ונשארו: "_s + withoutClient.first(std::min<qsizetype>(kNamed, withoutClient.size())).join(u", "_s);

@@ -20,6 +20,7 @@
 #include "core/data/Database.h"
 #include "core/input/KeyboardLayout.h"
 #include "core/input/NumberText.h"
+#include "core/text/TextHelpers.h"
 #include "core/ui/FieldChecks.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/MsgBox.h"
@@ -373,11 +374,9 @@ void FormShedorToHozlp::Lock_Click() {
     // A lock cut short may leave thousands: the first ones by name, the rest counted.
     constexpr int kShown = 20;
     QStringList lines;
-    for (const FileOpeningLock::SentBefore& sent : lock.sentBefore.first(std::min<qsizetype>(kShown, lock.sentBefore.size())))
-      lines << sent.tikNum + u" - "_s + sent.requestFile;
-    if (lock.sentBefore.size() > kShown) lines << u"ועוד %1 תיקים."_s.arg(lock.sentBefore.size() - kShown);
+    for (const FileOpeningLock::SentBefore& sent : lock.sentBefore) lines << sent.tikNum + u" - "_s + sent.requestFile;
     MsgBox(u"התיקים הבאים כבר נכתבו לקובץ לשליחה בנעילה קודמת שלא הסתיימה. הם לא נשלחו שוב והוסרו מרשימת התיקים לפתיחה:\n"_s +
-               lines.join(u'\n'),
+               FirstLines(lines, kShown, u"ועוד %1 תיקים."_s),
            msg::Exclamation | msg::Rtl, u"נעילה"_s);
   }
   if (lock.outcome == FileOpeningLock::Outcome::NoRows) {
