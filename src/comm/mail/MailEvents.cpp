@@ -46,8 +46,10 @@ const TableDecl& localAvDecl() {
 int markTikim(const QString& mark, const std::function<bool(const QString&)>& inList,
               const std::function<void(int, int)>& progress) {
   const Database db = kont();
-  const Recordset rows = db.query(u"SELECT rowid, NUM, SIMON FROM TIK WHERE NUM IS NOT NULL ORDER BY NUM"_s);
+  // The marks are read inside the write transaction: a file archived at another workstation
+  // before it began is read archived and keeps its "A", and none can be archived while it runs.
   Transaction tx(db, Transaction::Mode::Immediate);
+  const Recordset rows = db.query(u"SELECT rowid, NUM, SIMON FROM TIK WHERE NUM IS NOT NULL ORDER BY NUM"_s);
   int marked = 0;
   for (int i = 0; i < rows.recordCount(); ++i) {
     const QVariantList& row = rows.rows()[i];

@@ -96,8 +96,9 @@ bool& SimonBusy();
 bool IsTikInIdList(const QString& tikNum);
 bool IsLishkaInList(const QString& tikNum);
 // Marks "Z" (or "L") every file outside the list and takes that same mark off a file that now
-// passes (a mark of the other kind stays); an archived file keeps its "A". Returns the number of
-// files marked.
+// passes (a mark of the other kind stays); an archived file keeps its "A". The marks are read and
+// written in one write transaction, so a file archived at another workstation meanwhile is
+// never marked over. Returns the number of files marked.
 int MarkTikimNotInIdList(const std::function<void(int, int)>& progress = {});
 int MarkTikimNotInLishkaList(const std::function<void(int, int)>& progress = {});
 // The identity numbers of IDLIST, each quoted, joined by commas.

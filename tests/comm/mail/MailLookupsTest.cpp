@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "MailSamples.h"
+#include "SecondWorkstation.h"
 #include "TestSupport.h"
+#include "comm/files/KontIndexes.h"
 #include "comm/mail/MailEvents.h"
 #include "core/data/Database.h"
 #include "reference/KontCodeTables.h"
@@ -82,6 +84,26 @@ TEST_F(MailLookupsTest, TheIdListModeDecidesByTheMainPartiesAndKeepsTheArchive) 
   kontSql(u"INSERT INTO BYLISHKALIST (LISHKA) VALUES ('07')"_s);
   EXPECT_TRUE(IsLishkaInList(u"0700000071"_s));
   EXPECT_FALSE(IsLishkaInList(u"0800000081"_s));
+}
+
+// Another workstation archives a file just as the marking begins: the marking reads the marks
+// under its own write lock, so the file keeps its archive mark instead of taking a "Z" written
+// from a reading made before.
+TEST_F(MailLookupsTest, AMarkingNeverMarksOverAFileArchivedMeanwhileElsewhere) {
+  test::SecondWorkstation second;
+  kontSql(u"INSERT INTO IDLIST (ID) VALUES ('333333333')"_s);
+  bool archived = false;
+  second.beforeStatement(context().paths.KontMdbPath, u"^\\s*BEGIN\\b"_s,
+                         [&] { archived = ArchiveTik(u"0100000011"_s); });
+  EXPECT_EQ(MarkTikimNotInIdList(), 1);  // 03 only: 01 was archived before the marks were read
+  ASSERT_TRUE(second.outcome().ran);
+  EXPECT_FALSE(second.outcome().lockedOut);
+  EXPECT_TRUE(second.outcome().error.isEmpty()) << second.outcome().error.toStdString();
+  EXPECT_TRUE(archived);
+  EXPECT_EQ(Database::open(context().paths.KontMdbPath)
+                .scalar(u"SELECT SIMON FROM TIK WHERE NUM = '0100000011'"_s)
+                .toString(),
+            u"A"_s);
 }
 
 // A client added to the list brings its files back at the next marking: the marking takes its
