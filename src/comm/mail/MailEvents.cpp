@@ -71,6 +71,23 @@ int markTikim(const QString& mark, const std::function<bool(const QString&)>& in
   return marked;
 }
 
+// Whether any creditor or any debtor of the file has an identity number of IDLIST or is marked
+// "X" by the office (a co-creditor may be the office's client as well as the first one). An
+// empty list makes no file the office's; a blank number matches no entry.
+bool tikInIdList(const Database& db, const QString& tikNum) {
+  if (!db.scalar(u"SELECT 1 FROM IDLIST LIMIT 1"_s).isValid()) return false;
+  for (const QString& table : {u"ZOCI"_s, u"HAIAV"_s}) {
+    const QString id = table + u".ID"_s;
+    if (db.scalar(u"SELECT 1 FROM %1 WHERE NUM_TIK = ? AND (SIMON = 'X' OR (trim(ifnull(%2, '')) <> '' AND %3 IN "
+                  u"(SELECT %4 FROM IDLIST WHERE trim(ifnull(IDLIST.ID, '')) <> ''))) LIMIT 1"_s
+                      .arg(table, id, IdentityKeySql(id), IdentityKeySql(u"IDLIST.ID"_s)),
+                  {tikNum})
+            .isValid())
+      return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool KontTikExists(const QString& tikNum) {
@@ -241,23 +258,7 @@ QVariant ToggleEventChecked(const AvKey& key) {
   return mark.isValid() ? mark : QVariant();
 }
 
-bool IsTikInIdList(const QString& tikNum) {
-  const Database db = kont();
-  if (!db.scalar(u"SELECT 1 FROM IDLIST LIMIT 1"_s).isValid()) return false;
-  // The main creditor and the main debtor decide: the first of each by its number in the file.
-  for (const QString& table : {u"ZOCI"_s, u"HAIAV"_s}) {
-    const Recordset first = db.query(
-        u"SELECT ID, SIMON FROM %1 WHERE NUM_TIK = ? ORDER BY NUM, rowid LIMIT 1"_s.arg(table), {tikNum});
-    if (first.recordCount() == 0) continue;
-    if (first.text(u"SIMON"_s) == u"X"_s) return true;
-    // Both sides with nine digits: a number listed by an older edition without its zeros counts.
-    if (db.scalar(u"SELECT 1 FROM IDLIST WHERE %1 = ? LIMIT 1"_s.arg(IdentityKeySql(u"ID"_s)),
-                  {IdentityKey(first.text(u"ID"_s))})
-            .isValid())
-      return true;
-  }
-  return false;
-}
+bool IsTikInIdList(const QString& tikNum) { return tikInIdList(kont(), tikNum); }
 
 bool IsLishkaInList(const QString& tikNum) {
   return kont().scalar(u"SELECT 1 FROM BYLISHKALIST WHERE LISHKA = ? LIMIT 1"_s, {tikNum.left(2)}).isValid();

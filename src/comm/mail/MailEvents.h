@@ -93,6 +93,9 @@ QVariant ToggleEventChecked(const AvKey& key);
 // True while a work-mode marking runs; the intake goes on only when it is clear.
 bool& SimonBusy();
 
+// Whether the file is the office's in the identity-list mode: any of its creditors or debtors
+// has an identity number of IDLIST (with or without its leading zeros) or is marked "X". An
+// empty IDLIST makes no file the office's.
 bool IsTikInIdList(const QString& tikNum);
 bool IsLishkaInList(const QString& tikNum);
 // Marks "Z" (or "L") every file outside the list and takes that same mark off a file that now
