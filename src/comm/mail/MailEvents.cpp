@@ -2,12 +2,14 @@
 
 #include <QByteArrayList>
 #include <QHash>
+#include <algorithm>
 
 #include "core/context/AppContext.h"
 #include "core/data/RecordHelpers.h"
 #include "core/data/Recordset.h"
 #include "core/input/CodeLookup.h"
 #include "core/text/HebrewText.h"
+#include "core/text/TextHelpers.h"
 #include "reference/KontCodeTables.h"
 #include "schema/builders/TableBuilder.h"
 
@@ -323,9 +325,55 @@ void BuildTikimToZociFromMail(const Database& kont, const QByteArrayList& lines)
   for (const QByteArray& line : lines) zoci.add(line);
 }
 
-bool KeepOutModeTakes(const Database& kont, const QString& fileNumber) {
-  return fileNumber.trimmed().isEmpty() ||
-         kont.scalar(u"SELECT 1 FROM TIKIM_TO_ZOCI WHERE TIK_NUM = ? LIMIT 1"_s, {fileNumber}).isValid();
+KeepOutFilter::KeepOutFilter(const Database& kont) : db_(kont) {}
+
+bool KeepOutFilter::takes(const QString& fileNumber) {
+  if (fileNumber.trimmed().isEmpty()) return true;
+  const auto known = decided_.constFind(fileNumber);
+  if (known != decided_.cend()) {
+    if (!*known && keptOut_.contains(fileNumber)) ++keptOut_[fileNumber];
+    return *known;
+  }
+  bool take = db_.scalar(u"SELECT 1 FROM TIKIM_TO_ZOCI WHERE TIK_NUM = ? LIMIT 1"_s, {fileNumber}).isValid();
+  if (!take) {
+    // A file held before keep-out was chosen (or before the table was made) is the office's
+    // by its stored creditors and debtors, as the marking tells it.
+    const Recordset held =
+        db_.query(u"SELECT SIMON FROM TIK WHERE NUM = ? ORDER BY SIMON IS NOT NULL, rowid LIMIT 1"_s, {fileNumber});
+    if (held.recordCount() > 0) {
+      take = tikInIdList(db_, fileNumber);
+      const QString mark = held.text(u"SIMON"_s);
+      if (!take && (mark.isEmpty() || mark == u"A"_s)) keptOut_.insert(fileNumber, 1);
+    }
+  }
+  decided_.insert(fileNumber, take);
+  return take;
+}
+
+QList<KeptOutLines> KeepOutFilter::keptOutHeld() const {
+  QList<KeptOutLines> files;
+  for (auto it = keptOut_.cbegin(); it != keptOut_.cend(); ++it) files << KeptOutLines{it.key(), it.value()};
+  return files;
+}
+
+void AddKeptOut(QList<KeptOutLines>& into, const QList<KeptOutLines>& more) {
+  for (const KeptOutLines& file : more) {
+    auto same = std::find_if(into.begin(), into.end(), [&](const KeptOutLines& f) { return f.tik == file.tik; });
+    if (same != into.end())
+      same->lines += file.lines;
+    else
+      into << file;
+  }
+  std::sort(into.begin(), into.end(), [](const KeptOutLines& a, const KeptOutLines& b) { return a.tik < b.tik; });
+}
+
+QString KeptOutMessage(const QList<KeptOutLines>& files) {
+  QStringList lines;
+  for (const KeptOutLines& file : files)
+    lines << u"%1: %2 שורות"_s.arg(formatTikHozlp(file.tik)).arg(file.lines);
+  return u"המערכת מוגדרת להתעלם מנתונים של תיקים שאינם שייכים ללקוח. שורות הדואר של התיקים הבאים, "
+         u"המופיעים ברשימות התיקים, לא נקלטו, כי אף זוכה או חייב שלהם אינו ברשימת ת.ז. ואינו מסומן ב-X:\n"_s +
+         FirstLines(lines, 20, u"ועוד %1 תיקים."_s);
 }
 
 }  // namespace gvia

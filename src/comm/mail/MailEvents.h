@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QDate>
 #include <QHash>
+#include <QMap>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -121,10 +122,35 @@ class TikimToZociFromMail {
 };
 // The same for lines held whole.
 void BuildTikimToZociFromMail(const Database& kont, const QByteArrayList& lines);
-// In keep-out mode (ByIdList with DoDelTikim), whether a line of that file number (as
-// mailLineFileNumber reads it) is filed: a line of one of the office's own files, listed in
-// TIKIM_TO_ZOCI, and a line of no file at all (the day's bank-transfer summary, another notice
-// to the office itself), which concerns no one else's file.
-bool KeepOutModeTakes(const Database& kont, const QString& fileNumber);
+// The lines of a held file that keep-out mode did not file.
+struct KeptOutLines {
+  QString tik;
+  int lines = 0;
+};
+// In keep-out mode (ByIdList with DoDelTikim), which lines of a mail file or full dump are
+// filed, by their file number (as mailLineFileNumber reads it), on the given open communication
+// database: a line of no file at all (the day's bank-transfer summary, another notice to the
+// office itself), which concerns no one else's file; a line of a file TIKIM_TO_ZOCI lists (a
+// creditor or debtor line of the office's in this or an earlier mail); and a line of a file
+// already held that is the office's by its stored creditors and debtors (IsTikInIdList),
+// however long it was held before keep-out was chosen. Each number is decided once, at its
+// first line (TIKIM_TO_ZOCI is built from the whole file before its lines are filed).
+class KeepOutFilter {
+ public:
+  explicit KeepOutFilter(const Database& kont);
+  bool takes(const QString& fileNumber);
+  // The held files that stand in the office's lists (unmarked or archived) whose lines were
+  // not filed, with the lines counted, by file number.
+  QList<KeptOutLines> keptOutHeld() const;
+
+ private:
+  Database db_;
+  QHash<QString, bool> decided_;
+  QMap<QString, int> keptOut_;
+};
+// Adds the kept-out lines of another file read, a file number once, in file-number order.
+void AddKeptOut(QList<KeptOutLines>& into, const QList<KeptOutLines>& more);
+// The message that names them for the office.
+QString KeptOutMessage(const QList<KeptOutLines>& files);
 
 }  // namespace gvia

@@ -489,6 +489,7 @@ IntakeRun AutoMail(const QString& lawyer, const QList<IntakeEntry>& entries,
       pauses.afterTransaction();
       if (r.status == MailReadStatus::TakenIn) {
         run.takenIn << entry.name;
+        AddKeptOut(run.keptOut, r.keptOut);
         MoveToOld(path);
       } else if (r.status == MailReadStatus::AlreadyTakenIn) {
         // Another workstation took it in meanwhile, and has moved it, or will.
@@ -748,14 +749,19 @@ QList<DumpResult> BuildFromDumps(const QStringList& paths, const std::function<v
         reader.MailOffice = QFileInfo(path).fileName().right(2);
         const bool filter = ctx().office.ByIdList && ctx().office.DoDelTikim;
         QByteArray line;
+        // The check and the writing each decide the lines the same way; the writing counts
+        // the lines it keeps out.
+        std::optional<KeepOutFilter> checking, writing;
         if (filter) {
           Transaction tx(db, Transaction::Mode::Immediate);
           TikimToZociFromMail zoci(db);
           while (in.next(line)) zoci.add(line);
           tx.commit();
+          checking.emplace(db);
+          writing.emplace(db);
         }
-        const auto taken = [&](const QByteArray& text) {
-          return !text.startsWith("END") && (!filter || KeepOutModeTakes(db, mailLineFileNumber(text)));
+        const auto taken = [&](const QByteArray& text, std::optional<KeepOutFilter>& keepOut) {
+          return !text.startsWith("END") && (!keepOut || keepOut->takes(mailLineFileNumber(text)));
         };
         // The lines after START, one by one, lineNo counting them.
         const auto nextLine = [&] {
@@ -768,7 +774,7 @@ QList<DumpResult> BuildFromDumps(const QStringList& paths, const std::function<v
         in.next(line);  // START
         for (lineNo = 1; lineNo <= total; ++lineNo) {
           nextLine();
-          if (taken(line)) CheckMailLine(line);
+          if (taken(line, checking)) CheckMailLine(line);
         }
         // A dump holds the whole office: it is written in steps, so the other workstations can
         // work meanwhile, and a build cut short goes on after the last line it wrote, when the
@@ -798,7 +804,7 @@ QList<DumpResult> BuildFromDumps(const QStringList& paths, const std::function<v
         for (lineNo = resumeAt + 1; lineNo <= total; ++lineNo) {
           nextLine();
           if (steps.open()) stillOurs(lineNo - 1);
-          if (taken(line)) reader.ReadMailLine(line);
+          if (taken(line, writing)) reader.ReadMailLine(line);
           steps.setPosition(lineNo);
           steps.wrote();
         }
@@ -808,6 +814,7 @@ QList<DumpResult> BuildFromDumps(const QStringList& paths, const std::function<v
         steps.finish();
         dump.status = MailReadStatus::TakenIn;
         dump.lines = total;
+        if (writing) dump.keptOut = writing->keptOutHeld();
       }
     } catch (const BuiltElsewhere& e) {
       dump.status = e.status;

@@ -123,6 +123,8 @@ struct IntakeRun {
   QStringList waitingReset;
   QList<MailReadResult> refused;  // files that failed their checks, with the reason
   QStringList refusedNames;
+  // Keep-out mode: the held files in the office's lists whose lines the files taken in did not file.
+  QList<KeptOutLines> keptOut;
 };
 // Handles the entries in order. A file of a number HAK_F records is moved to the archive folder
 // unread only when it is the very file taken in under that number (its contents recorded as
@@ -208,6 +210,7 @@ struct DumpResult {
   MailReadStatus status = MailReadStatus::Failed;
   QString message;
   int lines = 0;
+  QList<KeptOutLines> keptOut;  // TakenIn in keep-out mode: as MailReadResult's
 };
 // Reads the dumps in order through the same dispatcher as the mail; stops at the first dump
 // that is refused. A dump built whole before (the same bytes, under any name: MAIL_TAKEN) is

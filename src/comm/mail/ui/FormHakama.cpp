@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "comm/mail/MailEvents.h"
 #include "comm/mail/MailIntake.h"
 #include "core/context/AppContext.h"
 #include "core/ui/MsgBox.h"
@@ -193,6 +194,9 @@ void FormHakama::CmdBegin_Click() {
   for (const DumpResult& r : results)
     if (r.status == MailReadStatus::AlreadyTakenIn) passedOver << r.message;
   if (!passedOver.isEmpty()) MsgBox(passedOver.join(u'\n'), msg::Exclamation, u"הקמה"_s);
+  QList<KeptOutLines> keptOut;
+  for (const DumpResult& r : results) AddKeptOut(keptOut, r.keptOut);
+  if (!keptOut.isEmpty()) MsgBox(KeptOutMessage(keptOut), msg::Exclamation | msg::Rtl, u"הקמה"_s);
   if (!results.isEmpty() && results.last().status != MailReadStatus::TakenIn &&
       results.last().status != MailReadStatus::AlreadyTakenIn) {
     // The run stops at that dump: the dumps chosen after it were not read, and are named (a run

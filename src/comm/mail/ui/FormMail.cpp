@@ -394,6 +394,7 @@ void FormMail::AutoMail() {
                run.waitingReset.join(u'\n'),
            msg::Exclamation, u"קליטה"_s);
   for (const MailReadResult& refused : run.refused) MsgBox(refused.message, msg::Critical, u"דואר"_s);
+  if (!run.keptOut.isEmpty()) MsgBox(KeptOutMessage(run.keptOut), msg::Exclamation | msg::Rtl, u"קליטה"_s);
   if (!run.passedOver.isEmpty()) {
     QStringList lines;
     for (const PassedOverFile& file : run.passedOver)
@@ -524,6 +525,8 @@ void FormMail::CmdManual_Click() {
     return;
   }
   if (result.read.readBefore) MsgBox(result.read.message, msg::Information, u"קליטה"_s);
+  if (!result.read.keptOut.isEmpty())
+    MsgBox(KeptOutMessage(result.read.keptOut), msg::Exclamation | msg::Rtl, u"קליטה"_s);
   ComboNiklat->addItem(fileName);
   if (name->mis == u"001"_s) {
     GetLastMisFromLishka();
