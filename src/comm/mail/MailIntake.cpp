@@ -628,7 +628,8 @@ void removeMailOf(const QString& folder, const QString& office, QStringList& fai
   }
 }
 
-// The office's mail not yet taken in, by folder, as names in small letters: mail files waiting
+// The office's mail (every office's, for an empty office) not yet taken in, by folder, as names
+// in small letters: mail files waiting
 // in the receiving folder, archives not yet unpacked (in the incoming and the receiving folder),
 // and in the archive folder the archives of the mail files still waiting. Read before the reset
 // removes the rows that tell them from the mail taken in.
@@ -637,10 +638,11 @@ struct MailNotTakenIn {
 };
 MailNotTakenIn mailNotTakenIn(const MailFolders& f, const QString& office) {
   MailNotTakenIn result;
+  const auto ofOffice = [&](const MailFileName& n) { return office.isEmpty() || n.office == office; };
   // An archive not unpacked before may bring the office's next numbering.
   const auto pendingArchive = [&](const QString& folder, const QString& name) {
     const std::optional<MailFileName> n = parseMailArchiveName(name);
-    return n && n->office == office && (!takenIn(*n) || !unpackedBefore(folder + u'/' + name, *n));
+    return n && ofOffice(*n) && (!takenIn(*n) || !unpackedBefore(folder + u'/' + name, *n));
   };
   const auto files = [](const QString& folder) {
     return folder.isEmpty() ? QStringList() : QDir(folder).entryList(QDir::Files);
@@ -650,7 +652,7 @@ MailNotTakenIn mailNotTakenIn(const MailFolders& f, const QString& office) {
   for (const QString& name : files(f.rcv)) {
     if (pendingArchive(f.rcv, name)) result.rcv.insert(name.toLower());
     const std::optional<MailFileName> n = parseMailFileName(name);
-    if (!n || n->office != office || waitingKind(*n, f.rcv + u'/' + name) == Waiting::Copy) continue;
+    if (!n || !ofOffice(*n) || waitingKind(*n, f.rcv + u'/' + name) == Waiting::Copy) continue;
     result.rcv.insert(name.toLower());
     result.old.insert(mailFileNameOf(n->lawyer, n->mis.toInt(), n->office.toInt(), u'A').toLower());
   }
@@ -682,8 +684,13 @@ ResetResult ResetOfficeNumbering(const QString& lawyer, const QString& office, c
 ResetResult ResetWholeMail() {
   ResetResult result;
   const MailFolders f = mailFolders();
-  for (const QString& folder : {f.rcv, f.old, ctx().paths.KontDirPath + u"/Snd/Old"_s, f.mailIn, ctx().paths.MailOutPath})
-    removeMailOf(folder, {}, result.failures);
+  // HAK_F keeps its rows, so mail not yet taken in is what the next intake waits for: it stays.
+  const MailNotTakenIn keep = mailNotTakenIn(f, {});
+  removeMailOf(f.rcv, {}, result.failures, keep.rcv, &result.kept);
+  removeMailOf(f.old, {}, result.failures, keep.old, &result.kept);
+  removeMailOf(ctx().paths.KontDirPath + u"/Snd/Old"_s, {}, result.failures);
+  removeMailOf(f.mailIn, {}, result.failures, keep.mailIn, &result.kept);
+  removeMailOf(ctx().paths.MailOutPath, {}, result.failures);
   return result;
 }
 

@@ -201,6 +201,8 @@ struct ResetResult {
 // stay and are named in `kept`, so the intake takes them in once the office starts again.
 ResetResult ResetOfficeNumbering(const QString& lawyer, const QString& office, const ResetOptions& options);
 // Deletes every mail archive and mail file of every office from the mail folders; rows stay.
+// Mail not yet taken in stays, as in the reset of one office, and is named in `kept`: HAK_F
+// keeps its rows, so the next intake goes on from it.
 ResetResult ResetWholeMail();
 
 // ---- The build from full dumps.

@@ -363,6 +363,40 @@ TEST_F(FormLishkaZeroMailTest, AnOfficeBefore999IsNotResetAndNothingIsDeleted) {
 }
 
 
+// The whole reset ("99") removes the mail taken in and keeps what the Execution Office
+// delivered and the office has not taken in yet: office 05's 005 waiting for its intake (and
+// its archive, unpacked) and 006 still packed in the incoming folder. It names them; the rows of
+// HAK_F stay, so the next intake takes 005 in after 004.
+TEST_F(FormLishkaZeroMailTest, TheWholeResetKeepsTheMailNotTakenIn) {
+  kontSql(u"INSERT INTO INFORM (OD_NUM) VALUES ('12345')"_s);
+  for (const char* mis : {"001", "002", "003", "004"})
+    kontSql(u"INSERT INTO HAK_F (NAME, LISHKA, MIS, SIMON) VALUES ('12345', '05', ?, '*')"_s, {QString::fromLatin1(mis)});
+  context().paths.MailInPath = path(u"mailin"_s);
+  const MailFolders f = mailFolders();
+  for (const QString& folder : {f.mailIn, f.rcv, f.old}) QDir().mkpath(folder);
+  test::writeFile(f.rcv + u"/12345005.H05"_s, mailFile({mailLine(u"01"_s, u"1000"_s, {{u"NUM"_s, "0512345145"}})}));
+  test::writeFile(f.old + u"/12345005.A05"_s, "its archive");
+  test::writeFile(f.mailIn + u"/12345006.A05"_s, "packed");
+  test::writeFile(f.old + u"/12345004.H05"_s, "taken in");
+  test::writeFile(f.old + u"/12345004.A05"_s, "its archive");
+  answer_ = MsgYes;
+  open();
+  test::typeOver(child<QLineEdit>(u"MyMaskEdBox4"_s), u"99"_s);
+  QTest::mouseClick(child<QPushButton>(u"CmdZero"_s), Qt::LeftButton);
+  QStringList said;
+  for (const MsgRequest& r : shown_) said << r.prompt;
+  EXPECT_TRUE(said.contains(u"איפוס המערכת הסתיים בהצלחה "_s)) << said.join(u" | "_s).toStdString();
+  const auto kept = std::find_if(said.cbegin(), said.cend(), [](const QString& p) {
+    return p.contains(u"12345005.H05"_s) && p.contains(u"12345005.A05"_s) && p.contains(u"12345006.A05"_s);
+  });
+  EXPECT_NE(kept, said.cend()) << said.join(u" | "_s).toStdString();
+  EXPECT_EQ(QDir(f.rcv).entryList(QDir::Files), QStringList{u"12345005.H05"_s});
+  EXPECT_EQ(QDir(f.old).entryList(QDir::Files), QStringList{u"12345005.A05"_s});
+  EXPECT_EQ(QDir(f.mailIn).entryList(QDir::Files), QStringList{u"12345006.A05"_s});
+  const IntakeRun run = AutoMail(u"12345"_s, {IntakeEntry{u"12345005.H05"_s}});
+  EXPECT_EQ(run.takenIn, QStringList{u"12345005.H05"_s});
+}
+
 class FormOldMailTest : public test::FormTest<test::OfficeTest, FormOldMail> {
  protected:
   void TearDown() override {
