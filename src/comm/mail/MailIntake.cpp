@@ -213,6 +213,8 @@ KontInform ReadKontInform() {
   return inform;
 }
 
+bool AnyMailTakenIn() { return kont().scalar(u"SELECT 1 FROM HAK_F LIMIT 1"_s).isValid(); }
+
 void SetHakamaDone() {
   kont().exec(u"UPDATE INFORM SET HAKAMA = '*' WHERE rowid = (SELECT rowid FROM INFORM ORDER BY rowid LIMIT 1)"_s);
 }

@@ -33,6 +33,9 @@ struct KontInform {
   bool hakamaDone = false;
 };
 KontInform ReadKontInform();
+// Whether any mail file has been taken in (HAK_F has a row). Taking mail in before the build
+// from full dumps leaves the build open; the build then warns that its dumps may be older.
+bool AnyMailTakenIn();
 // Closes the build from full dumps ("*" in HAKAMA).
 void SetHakamaDone();
 

@@ -347,10 +347,14 @@ void FormMail::GetNonViewMail() {
 
 bool FormMail::askHakama(KontInform& inform) {
   if (inform.hakamaDone) return true;
-  if (MsgBox(u"הקמת התיקים עדיין לא התבצעה,האם ברצונך לפתוח את הדואר בכל זאת?"_s, msg::YesNo | msg::Question,
-             u"הקמה"_s) != MsgYes)
-    return false;
-  return runReported([] { SetHakamaDone(); });
+  // Mail taken in before the build leaves the build open: the office's older files, which the
+  // daily mail does not touch, can still come from the dumps. So the question is asked until
+  // mail has been taken in, and a Yes locks nothing.
+  bool taken = false;
+  if (!runReported([&] { taken = AnyMailTakenIn(); })) return false;
+  if (taken) return true;
+  return MsgBox(u"הקמת התיקים עדיין לא התבצעה,האם ברצונך לפתוח את הדואר בכל זאת?"_s, msg::YesNo | msg::Question,
+                u"הקמה"_s) == MsgYes;
 }
 
 void FormMail::AutoMail() {

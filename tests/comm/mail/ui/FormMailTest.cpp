@@ -346,6 +346,46 @@ TEST_F(FormMailTest, TheEventsReportWarnsOfALineOfAnotherWidth) {
   EXPECT_TRUE(UnseenMailWarnings().isEmpty());
 }
 
+// A new office gets its daily mail before the full dumps: it answers Yes to taking the mail in
+// anyway. When the dumps come, the build runs (after a warning that the mail taken in may be
+// newer) and its files enter the database; the question is not asked again once mail is in.
+TEST_F(FormMailTest, MailTakenInBeforeTheBuildLeavesTheBuildOpen) {
+  kont().exec(u"UPDATE INFORM SET HAKAMA = NULL"_s);
+  kont().exec(u"DELETE FROM HAK_F"_s);
+  waiting(1, "1212345145");
+  answer_ = MsgYes;
+  open();
+  QTest::mouseClick(child<QPushButton>(u"CmdAuto"_s), Qt::LeftButton);
+  const QString question = u"הקמת התיקים עדיין לא התבצעה,האם ברצונך לפתוח את הדואר בכל זאת?"_s;
+  EXPECT_EQ(prompts().count(question), 1);
+  EXPECT_TRUE(prompts().contains(u"הקבצים נקלטו בהצלחה!"_s)) << prompts().join(u" | "_s).toStdString();
+  EXPECT_TRUE(kont().scalar(u"SELECT HAKAMA FROM INFORM"_s).isNull());
+  delete loadedForm<FormAiroa>();
+  form_->close();
+  waiting(2, "1212345146");
+  open();
+  QTest::mouseClick(child<QPushButton>(u"CmdAuto"_s), Qt::LeftButton);
+  EXPECT_EQ(kont().scalar(u"SELECT count(*) FROM HAK_F"_s).toInt(), 2);
+  EXPECT_EQ(prompts().count(question), 1) << "not asked again once mail is in";
+  delete loadedForm<FormAiroa>();
+
+  const QString folder = context().paths.KontDirPath + u"/Hakama"_s;
+  QDir().mkpath(folder);
+  test::writeFile(folder + u"/COM12345.H07"_s, mailFile({mailLine(u"01"_s, u"1000"_s, {{u"NUM"_s, "0712345145"}})}));
+  shown_.clear();
+  auto* hakama = formInstance<FormHakama>();
+  hakama->show();
+  QTest::mouseClick(hakama->findChild<QPushButton*>(u"CmdInsertAll"_s), Qt::LeftButton);
+  QTest::mouseClick(hakama->findChild<QPushButton*>(u"CmdBegin"_s), Qt::LeftButton);
+  delete loadedForm<FormHakama>();
+  EXPECT_FALSE(prompts().contains(u"הקמה התבצעה כבר!!"_s)) << prompts().join(u" | "_s).toStdString();
+  ASSERT_FALSE(shown_.empty());
+  EXPECT_TRUE(shown_.front().prompt.startsWith(u"כבר נקלט דואר יומי (הדואר האחרון מתאריך "_s))
+      << shown_.front().prompt.toStdString();
+  EXPECT_EQ(kont().scalar(u"SELECT count(*) FROM TIK WHERE NUM = '0712345145'"_s).toInt(), 1);
+  EXPECT_EQ(kont().scalar(u"SELECT HAKAMA FROM INFORM"_s).toString(), u"*"_s) << "locked by the build's own Yes";
+}
+
 using FormLishkaZeroMailTest = test::FormTest<test::OfficeTest, FormLishkaZeroMail>;
 
 TEST_F(FormLishkaZeroMailTest, AnOfficeBefore999IsNotResetAndNothingIsDeleted) {
