@@ -2,12 +2,14 @@
 
 #include <QByteArrayList>
 #include <QHash>
+#include <algorithm>
 
 #include "core/context/AppContext.h"
 #include "core/data/RecordHelpers.h"
 #include "core/data/Recordset.h"
 #include "core/input/CodeLookup.h"
 #include "core/text/HebrewText.h"
+#include "core/text/TextHelpers.h"
 #include "reference/KontCodeTables.h"
 #include "schema/builders/TableBuilder.h"
 
@@ -46,8 +48,10 @@ const TableDecl& localAvDecl() {
 int markTikim(const QString& mark, const std::function<bool(const QString&)>& inList,
               const std::function<void(int, int)>& progress) {
   const Database db = kont();
-  const Recordset rows = db.query(u"SELECT rowid, NUM, SIMON FROM TIK WHERE NUM IS NOT NULL ORDER BY NUM"_s);
+  // The marks are read inside the write transaction: a file archived at another workstation
+  // before it began is read archived and keeps its "A", and none can be archived while it runs.
   Transaction tx(db, Transaction::Mode::Immediate);
+  const Recordset rows = db.query(u"SELECT rowid, NUM, SIMON FROM TIK WHERE NUM IS NOT NULL ORDER BY NUM"_s);
   int marked = 0;
   for (int i = 0; i < rows.recordCount(); ++i) {
     const QVariantList& row = rows.rows()[i];
@@ -67,6 +71,23 @@ int markTikim(const QString& mark, const std::function<bool(const QString&)>& in
   }
   tx.commit();
   return marked;
+}
+
+// Whether any creditor or any debtor of the file has an identity number of IDLIST or is marked
+// "X" by the office (a co-creditor may be the office's client as well as the first one). An
+// empty list makes no file the office's; a blank number matches no entry.
+bool tikInIdList(const Database& db, const QString& tikNum) {
+  if (!db.scalar(u"SELECT 1 FROM IDLIST LIMIT 1"_s).isValid()) return false;
+  for (const QString& table : {u"ZOCI"_s, u"HAIAV"_s}) {
+    const QString id = table + u".ID"_s;
+    if (db.scalar(u"SELECT 1 FROM %1 WHERE NUM_TIK = ? AND (SIMON = 'X' OR (trim(ifnull(%2, '')) <> '' AND %3 IN "
+                  u"(SELECT %4 FROM IDLIST WHERE trim(ifnull(IDLIST.ID, '')) <> ''))) LIMIT 1"_s
+                      .arg(table, id, IdentityKeySql(id), IdentityKeySql(u"IDLIST.ID"_s)),
+                  {tikNum})
+            .isValid())
+      return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -239,23 +260,7 @@ QVariant ToggleEventChecked(const AvKey& key) {
   return mark.isValid() ? mark : QVariant();
 }
 
-bool IsTikInIdList(const QString& tikNum) {
-  const Database db = kont();
-  if (!db.scalar(u"SELECT 1 FROM IDLIST LIMIT 1"_s).isValid()) return false;
-  // The main creditor and the main debtor decide: the first of each by its number in the file.
-  for (const QString& table : {u"ZOCI"_s, u"HAIAV"_s}) {
-    const Recordset first = db.query(
-        u"SELECT ID, SIMON FROM %1 WHERE NUM_TIK = ? ORDER BY NUM, rowid LIMIT 1"_s.arg(table), {tikNum});
-    if (first.recordCount() == 0) continue;
-    if (first.text(u"SIMON"_s) == u"X"_s) return true;
-    // Both sides with nine digits: a number listed by an older edition without its zeros counts.
-    if (db.scalar(u"SELECT 1 FROM IDLIST WHERE %1 = ? LIMIT 1"_s.arg(IdentityKeySql(u"ID"_s)),
-                  {IdentityKey(first.text(u"ID"_s))})
-            .isValid())
-      return true;
-  }
-  return false;
-}
+bool IsTikInIdList(const QString& tikNum) { return tikInIdList(kont(), tikNum); }
 
 bool IsLishkaInList(const QString& tikNum) {
   return kont().scalar(u"SELECT 1 FROM BYLISHKALIST WHERE LISHKA = ? LIMIT 1"_s, {tikNum.left(2)}).isValid();
@@ -320,9 +325,55 @@ void BuildTikimToZociFromMail(const Database& kont, const QByteArrayList& lines)
   for (const QByteArray& line : lines) zoci.add(line);
 }
 
-bool KeepOutModeTakes(const Database& kont, const QString& fileNumber) {
-  return fileNumber.trimmed().isEmpty() ||
-         kont.scalar(u"SELECT 1 FROM TIKIM_TO_ZOCI WHERE TIK_NUM = ? LIMIT 1"_s, {fileNumber}).isValid();
+KeepOutFilter::KeepOutFilter(const Database& kont) : db_(kont) {}
+
+bool KeepOutFilter::takes(const QString& fileNumber) {
+  if (fileNumber.trimmed().isEmpty()) return true;
+  const auto known = decided_.constFind(fileNumber);
+  if (known != decided_.cend()) {
+    if (!*known && keptOut_.contains(fileNumber)) ++keptOut_[fileNumber];
+    return *known;
+  }
+  bool take = db_.scalar(u"SELECT 1 FROM TIKIM_TO_ZOCI WHERE TIK_NUM = ? LIMIT 1"_s, {fileNumber}).isValid();
+  if (!take) {
+    // A file held before keep-out was chosen (or before the table was made) is the office's
+    // by its stored creditors and debtors, as the marking tells it.
+    const Recordset held =
+        db_.query(u"SELECT SIMON FROM TIK WHERE NUM = ? ORDER BY SIMON IS NOT NULL, rowid LIMIT 1"_s, {fileNumber});
+    if (held.recordCount() > 0) {
+      take = tikInIdList(db_, fileNumber);
+      const QString mark = held.text(u"SIMON"_s);
+      if (!take && (mark.isEmpty() || mark == u"A"_s)) keptOut_.insert(fileNumber, 1);
+    }
+  }
+  decided_.insert(fileNumber, take);
+  return take;
+}
+
+QList<KeptOutLines> KeepOutFilter::keptOutHeld() const {
+  QList<KeptOutLines> files;
+  for (auto it = keptOut_.cbegin(); it != keptOut_.cend(); ++it) files << KeptOutLines{it.key(), it.value()};
+  return files;
+}
+
+void AddKeptOut(QList<KeptOutLines>& into, const QList<KeptOutLines>& more) {
+  for (const KeptOutLines& file : more) {
+    auto same = std::find_if(into.begin(), into.end(), [&](const KeptOutLines& f) { return f.tik == file.tik; });
+    if (same != into.end())
+      same->lines += file.lines;
+    else
+      into << file;
+  }
+  std::sort(into.begin(), into.end(), [](const KeptOutLines& a, const KeptOutLines& b) { return a.tik < b.tik; });
+}
+
+QString KeptOutMessage(const QList<KeptOutLines>& files) {
+  QStringList lines;
+  for (const KeptOutLines& file : files)
+    lines << u"%1: %2 שורות"_s.arg(formatTikHozlp(file.tik)).arg(file.lines);
+  return u"המערכת מוגדרת להתעלם מנתונים של תיקים שאינם שייכים ללקוח. שורות הדואר של התיקים הבאים, "
+         u"המופיעים ברשימות התיקים, לא נקלטו, כי אף זוכה או חייב שלהם אינו ברשימת ת.ז. ואינו מסומן ב-X:\n"_s +
+         FirstLines(lines, 20, u"ועוד %1 תיקים."_s);
 }
 
 }  // namespace gvia

@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QDate>
 #include <QHash>
+#include <QMap>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -93,11 +94,15 @@ QVariant ToggleEventChecked(const AvKey& key);
 // True while a work-mode marking runs; the intake goes on only when it is clear.
 bool& SimonBusy();
 
+// Whether the file is the office's in the identity-list mode: any of its creditors or debtors
+// has an identity number of IDLIST (with or without its leading zeros) or is marked "X". An
+// empty IDLIST makes no file the office's.
 bool IsTikInIdList(const QString& tikNum);
 bool IsLishkaInList(const QString& tikNum);
 // Marks "Z" (or "L") every file outside the list and takes that same mark off a file that now
-// passes (a mark of the other kind stays); an archived file keeps its "A". Returns the number of
-// files marked.
+// passes (a mark of the other kind stays); an archived file keeps its "A". The marks are read and
+// written in one write transaction, so a file archived at another workstation meanwhile is
+// never marked over. Returns the number of files marked.
 int MarkTikimNotInIdList(const std::function<void(int, int)>& progress = {});
 int MarkTikimNotInLishkaList(const std::function<void(int, int)>& progress = {});
 // The identity numbers of IDLIST, each quoted, joined by commas.
@@ -117,10 +122,35 @@ class TikimToZociFromMail {
 };
 // The same for lines held whole.
 void BuildTikimToZociFromMail(const Database& kont, const QByteArrayList& lines);
-// In keep-out mode (ByIdList with DoDelTikim), whether a line of that file number (as
-// mailLineFileNumber reads it) is filed: a line of one of the office's own files, listed in
-// TIKIM_TO_ZOCI, and a line of no file at all (the day's bank-transfer summary, another notice
-// to the office itself), which concerns no one else's file.
-bool KeepOutModeTakes(const Database& kont, const QString& fileNumber);
+// The lines of a held file that keep-out mode did not file.
+struct KeptOutLines {
+  QString tik;
+  int lines = 0;
+};
+// In keep-out mode (ByIdList with DoDelTikim), which lines of a mail file or full dump are
+// filed, by their file number (as mailLineFileNumber reads it), on the given open communication
+// database: a line of no file at all (the day's bank-transfer summary, another notice to the
+// office itself), which concerns no one else's file; a line of a file TIKIM_TO_ZOCI lists (a
+// creditor or debtor line of the office's in this or an earlier mail); and a line of a file
+// already held that is the office's by its stored creditors and debtors (IsTikInIdList),
+// however long it was held before keep-out was chosen. Each number is decided once, at its
+// first line (TIKIM_TO_ZOCI is built from the whole file before its lines are filed).
+class KeepOutFilter {
+ public:
+  explicit KeepOutFilter(const Database& kont);
+  bool takes(const QString& fileNumber);
+  // The held files that stand in the office's lists (unmarked or archived) whose lines were
+  // not filed, with the lines counted, by file number.
+  QList<KeptOutLines> keptOutHeld() const;
+
+ private:
+  Database db_;
+  QHash<QString, bool> decided_;
+  QMap<QString, int> keptOut_;
+};
+// Adds the kept-out lines of another file read, a file number once, in file-number order.
+void AddKeptOut(QList<KeptOutLines>& into, const QList<KeptOutLines>& more);
+// The message that names them for the office.
+QString KeptOutMessage(const QList<KeptOutLines>& files);
 
 }  // namespace gvia

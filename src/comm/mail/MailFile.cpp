@@ -201,10 +201,12 @@ MailReadResult ReadMailFile(const QString& path, const QDate& mailDate, const st
     const AppContext& c = ctx();
     const bool filter = c.office.ByIdList && c.office.DoDelTikim && !before;
     QByteArray line;
+    std::optional<KeepOutFilter> keepOut;
     if (filter) {
       TikimToZociFromMail zoci(db);
       in->rewind();
       while (in->next(line)) zoci.add(line);
+      keepOut.emplace(db);
     }
     AvWriter events(db, mailDate, name->office, name->mis);
 
@@ -255,7 +257,7 @@ MailReadResult ReadMailFile(const QString& path, const QDate& mailDate, const st
       lastNumberAt = numberAt;
       QString fileNumber;
       if (filter || !sameGroup) fileNumber = mailLineFileNumber(line);
-      if (!filter || KeepOutModeTakes(db, fileNumber)) reader.ReadMailLine(line);
+      if (!keepOut || keepOut->takes(fileNumber)) reader.ReadMailLine(line);
       if (!sameGroup) {
         const QString event = QString::fromLatin1(eventBytes);
         if (!inGroup || groupTik != fileNumber || groupCode != event) {
@@ -298,6 +300,7 @@ MailReadResult ReadMailFile(const QString& path, const QDate& mailDate, const st
     } else {
       result.lines = total;
     }
+    if (keepOut) result.keptOut = keepOut->keptOutHeld();
     return result;
   } catch (const MailFieldError& e) {
     result.status = MailReadStatus::BadLine;

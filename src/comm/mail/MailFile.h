@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+#include "comm/mail/MailEvents.h"
 #include "core/data/Database.h"
 
 // One mail file of the Execution Office: its name and its reading into the communication
@@ -85,6 +86,8 @@ struct MailReadResult {
   // TakenIn: these very bytes had been taken in under this name before (its number was then
   // stepped back): the number is recorded again, the records are not stored a second time.
   bool readBefore = false;
+  // TakenIn in keep-out mode: the held files in the office's lists whose lines were not filed.
+  QList<KeptOutLines> keptOut;
 };
 
 // Reads a mail file in the receiving folder into the communication database in one

@@ -213,6 +213,8 @@ KontInform ReadKontInform() {
   return inform;
 }
 
+bool AnyMailTakenIn() { return kont().scalar(u"SELECT 1 FROM HAK_F LIMIT 1"_s).isValid(); }
+
 void SetHakamaDone() {
   kont().exec(u"UPDATE INFORM SET HAKAMA = '*' WHERE rowid = (SELECT rowid FROM INFORM ORDER BY rowid LIMIT 1)"_s);
 }
@@ -489,6 +491,7 @@ IntakeRun AutoMail(const QString& lawyer, const QList<IntakeEntry>& entries,
       pauses.afterTransaction();
       if (r.status == MailReadStatus::TakenIn) {
         run.takenIn << entry.name;
+        AddKeptOut(run.keptOut, r.keptOut);
         MoveToOld(path);
       } else if (r.status == MailReadStatus::AlreadyTakenIn) {
         // Another workstation took it in meanwhile, and has moved it, or will.
@@ -627,7 +630,8 @@ void removeMailOf(const QString& folder, const QString& office, QStringList& fai
   }
 }
 
-// The office's mail not yet taken in, by folder, as names in small letters: mail files waiting
+// The office's mail (every office's, for an empty office) not yet taken in, by folder, as names
+// in small letters: mail files waiting
 // in the receiving folder, archives not yet unpacked (in the incoming and the receiving folder),
 // and in the archive folder the archives of the mail files still waiting. Read before the reset
 // removes the rows that tell them from the mail taken in.
@@ -636,10 +640,11 @@ struct MailNotTakenIn {
 };
 MailNotTakenIn mailNotTakenIn(const MailFolders& f, const QString& office) {
   MailNotTakenIn result;
+  const auto ofOffice = [&](const MailFileName& n) { return office.isEmpty() || n.office == office; };
   // An archive not unpacked before may bring the office's next numbering.
   const auto pendingArchive = [&](const QString& folder, const QString& name) {
     const std::optional<MailFileName> n = parseMailArchiveName(name);
-    return n && n->office == office && (!takenIn(*n) || !unpackedBefore(folder + u'/' + name, *n));
+    return n && ofOffice(*n) && (!takenIn(*n) || !unpackedBefore(folder + u'/' + name, *n));
   };
   const auto files = [](const QString& folder) {
     return folder.isEmpty() ? QStringList() : QDir(folder).entryList(QDir::Files);
@@ -649,7 +654,7 @@ MailNotTakenIn mailNotTakenIn(const MailFolders& f, const QString& office) {
   for (const QString& name : files(f.rcv)) {
     if (pendingArchive(f.rcv, name)) result.rcv.insert(name.toLower());
     const std::optional<MailFileName> n = parseMailFileName(name);
-    if (!n || n->office != office || waitingKind(*n, f.rcv + u'/' + name) == Waiting::Copy) continue;
+    if (!n || !ofOffice(*n) || waitingKind(*n, f.rcv + u'/' + name) == Waiting::Copy) continue;
     result.rcv.insert(name.toLower());
     result.old.insert(mailFileNameOf(n->lawyer, n->mis.toInt(), n->office.toInt(), u'A').toLower());
   }
@@ -681,8 +686,13 @@ ResetResult ResetOfficeNumbering(const QString& lawyer, const QString& office, c
 ResetResult ResetWholeMail() {
   ResetResult result;
   const MailFolders f = mailFolders();
-  for (const QString& folder : {f.rcv, f.old, ctx().paths.KontDirPath + u"/Snd/Old"_s, f.mailIn, ctx().paths.MailOutPath})
-    removeMailOf(folder, {}, result.failures);
+  // HAK_F keeps its rows, so mail not yet taken in is what the next intake waits for: it stays.
+  const MailNotTakenIn keep = mailNotTakenIn(f, {});
+  removeMailOf(f.rcv, {}, result.failures, keep.rcv, &result.kept);
+  removeMailOf(f.old, {}, result.failures, keep.old, &result.kept);
+  removeMailOf(ctx().paths.KontDirPath + u"/Snd/Old"_s, {}, result.failures);
+  removeMailOf(f.mailIn, {}, result.failures, keep.mailIn, &result.kept);
+  removeMailOf(ctx().paths.MailOutPath, {}, result.failures);
   return result;
 }
 
@@ -748,14 +758,19 @@ QList<DumpResult> BuildFromDumps(const QStringList& paths, const std::function<v
         reader.MailOffice = QFileInfo(path).fileName().right(2);
         const bool filter = ctx().office.ByIdList && ctx().office.DoDelTikim;
         QByteArray line;
+        // The check and the writing each decide the lines the same way; the writing counts
+        // the lines it keeps out.
+        std::optional<KeepOutFilter> checking, writing;
         if (filter) {
           Transaction tx(db, Transaction::Mode::Immediate);
           TikimToZociFromMail zoci(db);
           while (in.next(line)) zoci.add(line);
           tx.commit();
+          checking.emplace(db);
+          writing.emplace(db);
         }
-        const auto taken = [&](const QByteArray& text) {
-          return !text.startsWith("END") && (!filter || KeepOutModeTakes(db, mailLineFileNumber(text)));
+        const auto taken = [&](const QByteArray& text, std::optional<KeepOutFilter>& keepOut) {
+          return !text.startsWith("END") && (!keepOut || keepOut->takes(mailLineFileNumber(text)));
         };
         // The lines after START, one by one, lineNo counting them.
         const auto nextLine = [&] {
@@ -768,7 +783,7 @@ QList<DumpResult> BuildFromDumps(const QStringList& paths, const std::function<v
         in.next(line);  // START
         for (lineNo = 1; lineNo <= total; ++lineNo) {
           nextLine();
-          if (taken(line)) CheckMailLine(line);
+          if (taken(line, checking)) CheckMailLine(line);
         }
         // A dump holds the whole office: it is written in steps, so the other workstations can
         // work meanwhile, and a build cut short goes on after the last line it wrote, when the
@@ -798,7 +813,7 @@ QList<DumpResult> BuildFromDumps(const QStringList& paths, const std::function<v
         for (lineNo = resumeAt + 1; lineNo <= total; ++lineNo) {
           nextLine();
           if (steps.open()) stillOurs(lineNo - 1);
-          if (taken(line)) reader.ReadMailLine(line);
+          if (taken(line, writing)) reader.ReadMailLine(line);
           steps.setPosition(lineNo);
           steps.wrote();
         }
@@ -808,6 +823,7 @@ QList<DumpResult> BuildFromDumps(const QStringList& paths, const std::function<v
         steps.finish();
         dump.status = MailReadStatus::TakenIn;
         dump.lines = total;
+        if (writing) dump.keptOut = writing->keptOutHeld();
       }
     } catch (const BuiltElsewhere& e) {
       dump.status = e.status;

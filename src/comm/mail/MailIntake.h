@@ -33,6 +33,9 @@ struct KontInform {
   bool hakamaDone = false;
 };
 KontInform ReadKontInform();
+// Whether any mail file has been taken in (HAK_F has a row). Taking mail in before the build
+// from full dumps leaves the build open; the build then warns that its dumps may be older.
+bool AnyMailTakenIn();
 // Closes the build from full dumps ("*" in HAKAMA).
 void SetHakamaDone();
 
@@ -123,6 +126,8 @@ struct IntakeRun {
   QStringList waitingReset;
   QList<MailReadResult> refused;  // files that failed their checks, with the reason
   QStringList refusedNames;
+  // Keep-out mode: the held files in the office's lists whose lines the files taken in did not file.
+  QList<KeptOutLines> keptOut;
 };
 // Handles the entries in order. A file of a number HAK_F records is moved to the archive folder
 // unread only when it is the very file taken in under that number (its contents recorded as
@@ -199,6 +204,8 @@ struct ResetResult {
 // stay and are named in `kept`, so the intake takes them in once the office starts again.
 ResetResult ResetOfficeNumbering(const QString& lawyer, const QString& office, const ResetOptions& options);
 // Deletes every mail archive and mail file of every office from the mail folders; rows stay.
+// Mail not yet taken in stays, as in the reset of one office, and is named in `kept`: HAK_F
+// keeps its rows, so the next intake goes on from it.
 ResetResult ResetWholeMail();
 
 // ---- The build from full dumps.
@@ -208,6 +215,7 @@ struct DumpResult {
   MailReadStatus status = MailReadStatus::Failed;
   QString message;
   int lines = 0;
+  QList<KeptOutLines> keptOut;  // TakenIn in keep-out mode: as MailReadResult's
 };
 // Reads the dumps in order through the same dispatcher as the mail; stops at the first dump
 // that is refused. A dump built whole before (the same bytes, under any name: MAIL_TAKEN) is

@@ -892,6 +892,44 @@ TEST_F(MailIntakeTest, InKeepOutModeADumpFilesTheOfficesOwnFiles) {
         << c.name;
 }
 
+// An office long in identity-list mode switches keep-out on. The daily mail then brings a
+// payment and a notice of its client's file, held long since, with no creditor or debtor line;
+// and a payment of a co-creditor file whose client is its second creditor: both are filed as
+// before. The payments of a held file of no listed party are kept out, and the run names them.
+TEST_F(MailIntakeTest, KeepOutSwitchedOnStillFilesTheUpdatesOfTheOfficesHeldFiles) {
+  kont().exec(u"INSERT INTO IDLIST (ID) VALUES ('012345678')"_s);
+  kont().exec(u"INSERT INTO TIK (NUM) VALUES ('1212345145'), ('1212345146'), ('1299999991')"_s);
+  kont().exec(u"INSERT INTO HAIAV (NUM_TIK, NUM, ID) VALUES ('1212345145', '01', '012345678'), "
+              u"('1299999991', '01', '555555555')"_s);
+  kont().exec(u"INSERT INTO ZOCI (NUM_TIK, NUM, ID) VALUES ('1212345146', '01', '987654321'), "
+              u"('1212345146', '02', '012345678')"_s);
+  context().office.ByIdList = true;
+  context().office.DoDelTikim = true;
+  const auto payment = [](const char* tik, const char* day) {
+    return mailLine(u"07"_s, u"1000"_s, {{u"TIK_NUM"_s, tik}, {u"ERECH_DT"_s, day}, {u"SCHUM"_s, "000000000050000"}});
+  };
+  test::writeFile(f_.rcv + u"/12345001.H12"_s,
+                  mailFile({payment("1212345145", "20240115"),
+                            mailLine(u"20"_s, u"3000"_s, {{u"HODA_NUM"_s, "00000001"}, {u"TIK_NUM"_s, "1212345145"}}),
+                            payment("1212345146", "20240115"), payment("1299999991", "20240115"),
+                            payment("1299999991", "20240116")}));
+  const IntakeRun run = AutoMail(u"12345"_s, entries());
+  ASSERT_EQ(run.takenIn, QStringList{u"12345001.H12"_s});
+  const auto stored = [&](const char* tik) {
+    return kont()
+        .scalar(u"SELECT (SELECT count(*) FROM TNHSH WHERE TIK_NUM = ?) || '/' || "
+                u"(SELECT count(*) FROM HODAOT WHERE TIK_NUM = ?)"_s,
+                QVariantList(2, QString::fromLatin1(tik)))
+        .toString();
+  };
+  EXPECT_EQ(stored("1212345145"), u"1/1"_s);
+  EXPECT_EQ(stored("1212345146"), u"1/0"_s);
+  EXPECT_EQ(stored("1299999991"), u"0/0"_s);
+  ASSERT_EQ(run.keptOut.size(), 1);
+  EXPECT_EQ(run.keptOut[0].tik, u"1299999991"_s);
+  EXPECT_EQ(run.keptOut[0].lines, 2);
+}
+
 // A mail file read again after Shift+F11 stepped its number back records the number again and
 // says that its records were stored before; a corrected file sent under that number (other
 // bytes) is new mail, and is stored.

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "MailSamples.h"
+#include "SecondWorkstation.h"
 #include "TestSupport.h"
+#include "comm/files/KontIndexes.h"
 #include "comm/mail/MailEvents.h"
 #include "core/data/Database.h"
 #include "reference/KontCodeTables.h"
@@ -69,19 +71,48 @@ TEST_F(MailLookupsTest, TheLocalCopyOfTheEventsLeavesEmptyFieldsNull) {
   EXPECT_EQ(local.scalar(u"SELECT TIK FROM AV WHERE LINE = 1"_s).toString(), u"0100000011"_s);
 }
 
-TEST_F(MailLookupsTest, TheIdListModeDecidesByTheMainPartiesAndKeepsTheArchive) {
-  kontSql(u"INSERT INTO IDLIST (ID) VALUES ('222222222'), ('333333333')"_s);
-  // 01: only its second creditor is listed; 07: its main creditor is marked X; 08: its main
-  // debtor is listed; 02 is archived.
-  EXPECT_EQ(MarkTikimNotInIdList(), 2);
+// A file is the office's when any of its creditors or debtors is listed (with or without the
+// number's leading zeros) or marked "X", not only its first ones: a co-creditor file whose
+// client is its second creditor stays in the lists.
+TEST_F(MailLookupsTest, TheIdListModeTakesAFileByAnyOfItsPartiesAndKeepsTheArchive) {
+  kontSql(u"INSERT INTO IDLIST (ID) VALUES ('222222222'), ('333333333'), ('044444444')"_s);
+  kontSql(u"INSERT INTO TIK (NUM) VALUES ('0400000041'), ('0500000051')"_s);
+  kontSql(u"INSERT INTO ZOCI (NUM_TIK, NUM, ID, SIMON) VALUES ('0400000041', '01', '666666666', NULL), "
+          u"('0400000041', '02', '777777777', 'X')"_s);
+  kontSql(u"INSERT INTO HAIAV (NUM_TIK, NUM, ID) VALUES ('0500000051', '01', '888888888'), "
+          u"('0500000051', '02', '44444444')"_s);
+  // 01: its second creditor is listed; 04: its second creditor is marked X; 05: its second
+  // debtor is listed without the leading zero; 07: its main creditor is marked X; 08: its main
+  // debtor is listed; 02 is archived; 03 has no parties.
+  EXPECT_EQ(MarkTikimNotInIdList(), 1);
   const Recordset r = Database::open(context().paths.KontMdbPath).query(u"SELECT NUM, SIMON FROM TIK ORDER BY NUM"_s);
   QStringList marks;
   for (const QVariantList& row : r.rows()) marks << row.value(0).toString().left(2) + u':' + row.value(1).toString();
-  EXPECT_EQ(marks, (QStringList{u"01:Z"_s, u"02:A"_s, u"03:Z"_s, u"07:"_s, u"08:"_s}));
+  EXPECT_EQ(marks, (QStringList{u"01:"_s, u"02:A"_s, u"03:Z"_s, u"04:"_s, u"05:"_s, u"07:"_s, u"08:"_s}));
   EXPECT_FALSE(SimonBusy());
   kontSql(u"INSERT INTO BYLISHKALIST (LISHKA) VALUES ('07')"_s);
   EXPECT_TRUE(IsLishkaInList(u"0700000071"_s));
   EXPECT_FALSE(IsLishkaInList(u"0800000081"_s));
+}
+
+// Another workstation archives a file just as the marking begins: the marking reads the marks
+// under its own write lock, so the file keeps its archive mark instead of taking a "Z" written
+// from a reading made before.
+TEST_F(MailLookupsTest, AMarkingNeverMarksOverAFileArchivedMeanwhileElsewhere) {
+  test::SecondWorkstation second;
+  kontSql(u"INSERT INTO IDLIST (ID) VALUES ('333333333')"_s);
+  bool archived = false;
+  second.beforeStatement(context().paths.KontMdbPath, u"^\\s*BEGIN\\b"_s,
+                         [&] { archived = ArchiveTik(u"0100000011"_s); });
+  EXPECT_EQ(MarkTikimNotInIdList(), 1);  // 03 only: 01 was archived before the marks were read
+  ASSERT_TRUE(second.outcome().ran);
+  EXPECT_FALSE(second.outcome().lockedOut);
+  EXPECT_TRUE(second.outcome().error.isEmpty()) << second.outcome().error.toStdString();
+  EXPECT_TRUE(archived);
+  EXPECT_EQ(Database::open(context().paths.KontMdbPath)
+                .scalar(u"SELECT SIMON FROM TIK WHERE NUM = '0100000011'"_s)
+                .toString(),
+            u"A"_s);
 }
 
 // A client added to the list brings its files back at the next marking: the marking takes its

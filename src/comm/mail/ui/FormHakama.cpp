@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "comm/mail/MailEvents.h"
 #include "comm/mail/MailIntake.h"
 #include "core/context/AppContext.h"
 #include "core/ui/MsgBox.h"
@@ -169,6 +170,21 @@ void FormHakama::CmdBegin_Click() {
     MsgBox(u"לא נבחר אף קובץ להקמה."_s, msg::Exclamation, u"הקמה"_s);
     return;
   }
+  // Daily mail taken in before the build is newer than the dumps may be: what a dump holds of a
+  // file goes over what the mail brought. The office decides.
+  bool mailTaken = false;
+  QString lastMail;
+  if (!runReported([&] {
+        mailTaken = AnyMailTakenIn();
+        lastMail = ReadKontInform().lastMailDate.trimmed();
+      }))
+    return;
+  if (mailTaken &&
+      MsgBox(u"כבר נקלט דואר יומי%1. אם קבצי ההקמה ישנים מהדואר שנקלט, הנתונים שבהם יחליפו בתיקים נתונים חדשים "
+             u"יותר שהגיעו בדואר. האם להמשיך בהקמה?"_s.arg(lastMail.isEmpty() ? QString()
+                                                                          : u" (הדואר האחרון מתאריך %1)"_s.arg(lastMail)),
+             msg::YesNo | msg::Question | msg::DefaultButton2 | msg::Rtl, u"הקמה"_s) != MsgYes)
+    return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   QList<DumpResult> results;
   // The dumps are built in one run, which keeps the other workstations from building meanwhile;
@@ -193,6 +209,9 @@ void FormHakama::CmdBegin_Click() {
   for (const DumpResult& r : results)
     if (r.status == MailReadStatus::AlreadyTakenIn) passedOver << r.message;
   if (!passedOver.isEmpty()) MsgBox(passedOver.join(u'\n'), msg::Exclamation, u"הקמה"_s);
+  QList<KeptOutLines> keptOut;
+  for (const DumpResult& r : results) AddKeptOut(keptOut, r.keptOut);
+  if (!keptOut.isEmpty()) MsgBox(KeptOutMessage(keptOut), msg::Exclamation | msg::Rtl, u"הקמה"_s);
   if (!results.isEmpty() && results.last().status != MailReadStatus::TakenIn &&
       results.last().status != MailReadStatus::AlreadyTakenIn) {
     // The run stops at that dump: the dumps chosen after it were not read, and are named (a run

@@ -43,6 +43,9 @@ void FormLishkaZeroMail::CmdZero_Click() {
       return;
     ResetResult result;
     if (!runReported([&] { result = ResetWholeMail(); })) return;
+    if (!result.kept.isEmpty())
+      MsgBox(u"קבצי דואר שעוד לא נקלטו לא נמחקו, והם ייקלטו בקליטה הבאה:\n"_s + result.kept.join(u'\n'),
+             msg::Exclamation | msg::Rtl, u"מחיקת דואר"_s);
     if (!result.failures.isEmpty()) {
       MsgBox(u"האיפוס לא הושלם. קבצים שלא נמחקו:\n"_s + result.failures.join(u'\n'), msg::Critical);
       return;

@@ -347,10 +347,14 @@ void FormMail::GetNonViewMail() {
 
 bool FormMail::askHakama(KontInform& inform) {
   if (inform.hakamaDone) return true;
-  if (MsgBox(u"הקמת התיקים עדיין לא התבצעה,האם ברצונך לפתוח את הדואר בכל זאת?"_s, msg::YesNo | msg::Question,
-             u"הקמה"_s) != MsgYes)
-    return false;
-  return runReported([] { SetHakamaDone(); });
+  // Mail taken in before the build leaves the build open: the office's older files, which the
+  // daily mail does not touch, can still come from the dumps. So the question is asked until
+  // mail has been taken in, and a Yes locks nothing.
+  bool taken = false;
+  if (!runReported([&] { taken = AnyMailTakenIn(); })) return false;
+  if (taken) return true;
+  return MsgBox(u"הקמת התיקים עדיין לא התבצעה,האם ברצונך לפתוח את הדואר בכל זאת?"_s, msg::YesNo | msg::Question,
+                u"הקמה"_s) == MsgYes;
 }
 
 void FormMail::AutoMail() {
@@ -394,6 +398,7 @@ void FormMail::AutoMail() {
                run.waitingReset.join(u'\n'),
            msg::Exclamation, u"קליטה"_s);
   for (const MailReadResult& refused : run.refused) MsgBox(refused.message, msg::Critical, u"דואר"_s);
+  if (!run.keptOut.isEmpty()) MsgBox(KeptOutMessage(run.keptOut), msg::Exclamation | msg::Rtl, u"קליטה"_s);
   if (!run.passedOver.isEmpty()) {
     QStringList lines;
     for (const PassedOverFile& file : run.passedOver)
@@ -524,6 +529,8 @@ void FormMail::CmdManual_Click() {
     return;
   }
   if (result.read.readBefore) MsgBox(result.read.message, msg::Information, u"קליטה"_s);
+  if (!result.read.keptOut.isEmpty())
+    MsgBox(KeptOutMessage(result.read.keptOut), msg::Exclamation | msg::Rtl, u"קליטה"_s);
   ComboNiklat->addItem(fileName);
   if (name->mis == u"001"_s) {
     GetLastMisFromLishka();

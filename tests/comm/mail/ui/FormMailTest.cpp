@@ -346,6 +346,46 @@ TEST_F(FormMailTest, TheEventsReportWarnsOfALineOfAnotherWidth) {
   EXPECT_TRUE(UnseenMailWarnings().isEmpty());
 }
 
+// A new office gets its daily mail before the full dumps: it answers Yes to taking the mail in
+// anyway. When the dumps come, the build runs (after a warning that the mail taken in may be
+// newer) and its files enter the database; the question is not asked again once mail is in.
+TEST_F(FormMailTest, MailTakenInBeforeTheBuildLeavesTheBuildOpen) {
+  kont().exec(u"UPDATE INFORM SET HAKAMA = NULL"_s);
+  kont().exec(u"DELETE FROM HAK_F"_s);
+  waiting(1, "1212345145");
+  answer_ = MsgYes;
+  open();
+  QTest::mouseClick(child<QPushButton>(u"CmdAuto"_s), Qt::LeftButton);
+  const QString question = u"הקמת התיקים עדיין לא התבצעה,האם ברצונך לפתוח את הדואר בכל זאת?"_s;
+  EXPECT_EQ(prompts().count(question), 1);
+  EXPECT_TRUE(prompts().contains(u"הקבצים נקלטו בהצלחה!"_s)) << prompts().join(u" | "_s).toStdString();
+  EXPECT_TRUE(kont().scalar(u"SELECT HAKAMA FROM INFORM"_s).isNull());
+  delete loadedForm<FormAiroa>();
+  form_->close();
+  waiting(2, "1212345146");
+  open();
+  QTest::mouseClick(child<QPushButton>(u"CmdAuto"_s), Qt::LeftButton);
+  EXPECT_EQ(kont().scalar(u"SELECT count(*) FROM HAK_F"_s).toInt(), 2);
+  EXPECT_EQ(prompts().count(question), 1) << "not asked again once mail is in";
+  delete loadedForm<FormAiroa>();
+
+  const QString folder = context().paths.KontDirPath + u"/Hakama"_s;
+  QDir().mkpath(folder);
+  test::writeFile(folder + u"/COM12345.H07"_s, mailFile({mailLine(u"01"_s, u"1000"_s, {{u"NUM"_s, "0712345145"}})}));
+  shown_.clear();
+  auto* hakama = formInstance<FormHakama>();
+  hakama->show();
+  QTest::mouseClick(hakama->findChild<QPushButton*>(u"CmdInsertAll"_s), Qt::LeftButton);
+  QTest::mouseClick(hakama->findChild<QPushButton*>(u"CmdBegin"_s), Qt::LeftButton);
+  delete loadedForm<FormHakama>();
+  EXPECT_FALSE(prompts().contains(u"הקמה התבצעה כבר!!"_s)) << prompts().join(u" | "_s).toStdString();
+  ASSERT_FALSE(shown_.empty());
+  EXPECT_TRUE(shown_.front().prompt.startsWith(u"כבר נקלט דואר יומי (הדואר האחרון מתאריך "_s))
+      << shown_.front().prompt.toStdString();
+  EXPECT_EQ(kont().scalar(u"SELECT count(*) FROM TIK WHERE NUM = '0712345145'"_s).toInt(), 1);
+  EXPECT_EQ(kont().scalar(u"SELECT HAKAMA FROM INFORM"_s).toString(), u"*"_s) << "locked by the build's own Yes";
+}
+
 using FormLishkaZeroMailTest = test::FormTest<test::OfficeTest, FormLishkaZeroMail>;
 
 TEST_F(FormLishkaZeroMailTest, AnOfficeBefore999IsNotResetAndNothingIsDeleted) {
@@ -362,6 +402,40 @@ TEST_F(FormLishkaZeroMailTest, AnOfficeBefore999IsNotResetAndNothingIsDeleted) {
   EXPECT_TRUE(child<QLineEdit>(u"TextMail1"_s)->isReadOnly());
 }
 
+
+// The whole reset ("99") removes the mail taken in and keeps what the Execution Office
+// delivered and the office has not taken in yet: office 05's 005 waiting for its intake (and
+// its archive, unpacked) and 006 still packed in the incoming folder. It names them; the rows of
+// HAK_F stay, so the next intake takes 005 in after 004.
+TEST_F(FormLishkaZeroMailTest, TheWholeResetKeepsTheMailNotTakenIn) {
+  kontSql(u"INSERT INTO INFORM (OD_NUM) VALUES ('12345')"_s);
+  for (const char* mis : {"001", "002", "003", "004"})
+    kontSql(u"INSERT INTO HAK_F (NAME, LISHKA, MIS, SIMON) VALUES ('12345', '05', ?, '*')"_s, {QString::fromLatin1(mis)});
+  context().paths.MailInPath = path(u"mailin"_s);
+  const MailFolders f = mailFolders();
+  for (const QString& folder : {f.mailIn, f.rcv, f.old}) QDir().mkpath(folder);
+  test::writeFile(f.rcv + u"/12345005.H05"_s, mailFile({mailLine(u"01"_s, u"1000"_s, {{u"NUM"_s, "0512345145"}})}));
+  test::writeFile(f.old + u"/12345005.A05"_s, "its archive");
+  test::writeFile(f.mailIn + u"/12345006.A05"_s, "packed");
+  test::writeFile(f.old + u"/12345004.H05"_s, "taken in");
+  test::writeFile(f.old + u"/12345004.A05"_s, "its archive");
+  answer_ = MsgYes;
+  open();
+  test::typeOver(child<QLineEdit>(u"MyMaskEdBox4"_s), u"99"_s);
+  QTest::mouseClick(child<QPushButton>(u"CmdZero"_s), Qt::LeftButton);
+  QStringList said;
+  for (const MsgRequest& r : shown_) said << r.prompt;
+  EXPECT_TRUE(said.contains(u"איפוס המערכת הסתיים בהצלחה "_s)) << said.join(u" | "_s).toStdString();
+  const auto kept = std::find_if(said.cbegin(), said.cend(), [](const QString& p) {
+    return p.contains(u"12345005.H05"_s) && p.contains(u"12345005.A05"_s) && p.contains(u"12345006.A05"_s);
+  });
+  EXPECT_NE(kept, said.cend()) << said.join(u" | "_s).toStdString();
+  EXPECT_EQ(QDir(f.rcv).entryList(QDir::Files), QStringList{u"12345005.H05"_s});
+  EXPECT_EQ(QDir(f.old).entryList(QDir::Files), QStringList{u"12345005.A05"_s});
+  EXPECT_EQ(QDir(f.mailIn).entryList(QDir::Files), QStringList{u"12345006.A05"_s});
+  const IntakeRun run = AutoMail(u"12345"_s, {IntakeEntry{u"12345005.H05"_s}});
+  EXPECT_EQ(run.takenIn, QStringList{u"12345005.H05"_s});
+}
 
 class FormOldMailTest : public test::FormTest<test::OfficeTest, FormOldMail> {
  protected:
