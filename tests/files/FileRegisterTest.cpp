@@ -145,6 +145,19 @@ TEST_F(FileRegisterTest, AddAndUpdateWriteTheFormColumnsAndKeepAnUnsetClaim) {
   EXPECT_EQ(scalar(u"SELECT count(*) FROM TIKIM"_s).toInt(), 1);
 }
 
+// A principal left under a number no file holds keeps the number taken: a file added under it
+// would take the principal over as its own debt.
+TEST_F(FileRegisterTest, ANumberWhoseRowsRemainIsTakenAndNothingIsWritten) {
+  mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SOGKRN, SCHOM, TARKEREN) VALUES "
+          "('000011', '01', '01', 5000, '2024-01-01')"_s);
+  TikRecord r;
+  r.TikNum = u"000011"_s;
+  r.Sog_Tik = u"02"_s;
+  r.LAKOHNUM = u"000001"_s;
+  EXPECT_EQ(AddTik(mainDb(), r), TikSave::NumberTaken);
+  EXPECT_EQ(scalar(u"SELECT count(*) FROM TIKIM"_s).toInt(), 0);
+}
+
 // Every new file gets the status the file window shows: one written with none is active
 // ("0"), so the reports that select active files find it; one whose status text names a
 // status of the list takes its position; a status given is kept.

@@ -14,6 +14,7 @@
 #include "bank/leumi/SwitchToBank.h"
 #include "core/files/OutsidePrograms.h"
 #include "files/FileNumbers.h"
+#include "schema/builders/StagingTables.h"
 #include "schema/builders/StarterCodes.h"
 #include "schema/fixes/NewOffice.h"
 #include "shell/BankSetup.h"
@@ -82,6 +83,15 @@ INSTANTIATE_TEST_SUITE_P(Numbers, NextNumberTest,
                                                        u"000005"_s, u"000006"_s, u"000007"_s},
                                                       u"000008"_s}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A file staged for its opening request keeps its number until the request goes: the next new
+// file is numbered above every staged row, also one whose file is no longer in the register.
+TEST_F(CommandsOfficeTest, TheNextFileNumberIsAboveEveryStagedOpening) {
+  BuildStagingTables();
+  main().exec(u"INSERT INTO TIKIM (TikNum) VALUES ('000003')"_s);
+  main().exec(u"INSERT INTO PTIHA_TIK (REC_NO, PNIMI_TIK) VALUES (1, '000005')"_s);
+  EXPECT_EQ(NextTikNum(paths().MainMdbPath), u"000006"_s);
+}
 
 TEST_F(CommandsOfficeTest, NoSixDigitNumberLeftIsSaid) {
   main().exec(u"INSERT INTO TIKIM (TikNum) VALUES ('999999')"_s);

@@ -199,6 +199,29 @@ TEST_F(FileWindowsTest, ANewFileIsCheckedSavedAndLeadsToTheGuidedSteps) {
   EXPECT_TRUE(shown_.empty());
 }
 
+// A number typed in the new-file window under which a principal remains without its file is
+// taken as an existing file's is: the next free number is offered and no file is written.
+TEST_F(FileWindowsTest, ATypedNumberWhoseRowsRemainIsOfferedTheNextAndNotSaved) {
+  mainSql(u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('02', 'פסקי דין')"_s);
+  mainSql(u"INSERT INTO LAKOH (NUM, LNAME, FNAME) VALUES ('000007', 'לוי', 'רון')"_s);
+  mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SOGKRN, SCHOM, TARKEREN) VALUES "
+          "('000011', '01', '01', 5000, '2024-01-01')"_s);
+  QWidget main;
+  main.setObjectName(u"MDIFormMain"_s);
+  FormFiles* form = FormFiles::OpenNewFile(&main);
+  ASSERT_NE(form, nullptr);
+  activate(form);
+  answer_ = MsgNo;
+  typeAndLeave(form->MyMaskEdBox[0], u"000011"_s);
+  typeAndLeave(form->MyMaskEdBox[1], u"02"_s);
+  typeAndLeave(form->MyMaskEdBox[2], u"7"_s);
+  shown_.clear();
+  QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+  settle();
+  EXPECT_EQ(prompts(), QStringList{u"מספר תיק קיים,המערכת מציעה לך מספר (000012) האם לקבל אותו?"_s});
+  EXPECT_EQ(scalar(u"SELECT count(*) FROM TIKIM"_s).toInt(), 0);
+}
+
 TEST_F(FileWindowsTest, TheExecutionOfficeNumberReadsLeftToRightAsItIsPrinted) {
   QWidget main;
   FormFiles* form = FormFiles::OpenNewFile(&main);

@@ -317,6 +317,18 @@ TEST_F(CustomFilesReportTest, ReportsOneAndTwoTakeTheSameLaterBalanceOfEachFile)
               0.01);
 }
 
+// A balance as of a date takes no file record updated after that date: as of 01/04/2013,
+// 0300000033 stands at its last line (0 on 01/02/2013), not at its record's 800.00 of 01/06/2013.
+TEST_F(CustomFilesReportTest, ARecordUpdatedAfterTheDateAskedIsNotTheBalanceThen) {
+  TReportsFilter f = filter_;
+  f.balanceDate = QDate(2013, 4, 1);
+  const HtmlPageResult result =
+      WriteCustomHtmlPage(SelectCustomFiles(f, u"55555"_s), f, u"55555"_s, workingFolder() + u"/T.html"_s);
+  const double expected = revalued(900, {2012, 5, 1}, {2013, 4, 1}) + revalued(500, {2013, 1, 1}, {2013, 4, 1});
+  EXPECT_NEAR(result.revaluedTotal, expected, 0.01);
+  EXPECT_NEAR(result.revaluedTotal, 1535.22, 0.01);
+}
+
 // Report 1 applies the internal register's filter as report 2 does: with a client asked for, the
 // page lists and totals that client's files only.
 TEST_F(CustomFilesReportTest, HtmlPageTakesTheInternalFilter) {

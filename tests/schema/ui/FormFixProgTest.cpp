@@ -107,6 +107,30 @@ TEST_F(FormFixProgTest, TheSherokhRepairAsksBeforeDeletingTheCalculatorsWork) {
   EXPECT_EQ(boxes_, (QStringList{kStart, end}));
 }
 
+// Box (8) deletes repeated actions only after a yes: the office that answers no to every
+// question keeps both of two equal actions, and the closing notice says the box did nothing.
+TEST_F(FormFixProgTest, RepeatedActionsStayWhenEveryAnswerIsNo) {
+  const QString main = context().paths.MainMdbPath;
+  Database::open(main).execDirect(
+      u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, HiavNum, TARPEOLA, Scom, SIPOR) VALUES "
+      "('000001', '00001', '086', '01', '2022-04-01', 300, 'הוצאה'), "
+      "('000001', '00002', '086', '01', '2022-04-01', 300, 'הוצאה')"_s);
+  QStringList questions;
+  setMsgInterceptor([&](const MsgRequest& r) {
+    boxes_ << r.prompt;
+    if ((r.style & 0xF) != msg::YesNo) return MsgOk;
+    questions << r.prompt;
+    return MsgNo;
+  });
+  box(7)->setChecked(true);
+  begin();
+  ASSERT_EQ(questions.size(), 1);
+  EXPECT_TRUE(questions.first().contains(u"נמצאו 1 פעולות כפולות ב-1 תיקים"_s)) << questions.first().toStdString();
+  EXPECT_EQ(rows(u"SELECT NUMINTIK, Scom FROM PEOLOT WHERE TikNum = '000001' ORDER BY NUMINTIK"_s),
+            (QList<QVariantList>{{u"00001"_s, 300.0}, {u"00002"_s, 300.0}}));
+  EXPECT_EQ(boxes_.last(), endWith({u"(8) לא בוצע: התשובה הייתה לא."_s}));
+}
+
 TEST_F(FormFixProgTest, TypedCodesAreCheckedBeforeAnythingRuns) {
   FillStarterCodes(context().paths.MainMdbPath);
   Database::open(context().paths.MainMdbPath)
