@@ -120,6 +120,38 @@ TEST_F(RepairsTest, RepeatedActionsGoOnlyWhenEveryStoredFieldIsEqual) {
   EXPECT_EQ(progress_.events, (QStringList{u"begin 8"_s, u"end"_s, u"begin 6"_s, u"end"_s}));
 }
 
+// Between the look-up and the office's yes another workstation works the files: an action goes
+// only if, when the deletion runs, it is still a repeat of one that stays.
+TEST_F(RepairsTest, RepeatedActionsGoOnlyIfStillRepeatedWhenDeleted) {
+  exec(main(),
+       u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom, SIPOR) VALUES "
+       "('100001', '00001', '010', '2010-01-01', 100, 'a'), ('100001', '00002', '010', '2010-01-01', 100, 'a'), "
+       "('100002', '00001', '080', '2010-02-01', 300, 'p'), ('100002', '00002', '080', '2010-02-01', 300, 'p'), "
+       "('100003', '00001', '010', '2010-01-01', 100, 'a'), ('100003', '00002', '010', '2010-01-01', 100, 'a'), "
+       "('100004', '00001', '010', '2010-01-01', 100, 'a'), ('100004', '00002', '010', '2010-01-01', 100, 'a'), "
+       "('100005', '00001', '080', '2010-03-01', 250, 'p'), ('100005', '00002', '080', '2010-03-01', 250, 'p')"_s);
+  const QList<RepeatedAction> repeats = FindDoublePeolot(progress_);
+  ASSERT_EQ(repeats.size(), 5);
+  // Meanwhile: the kept twin of 100001 deleted; 100002's repeat corrected to 150; 100004's
+  // repeat deleted; 100005's repeat deleted and a new payment of 250 saved under its freed number
+  // (and its freed row id, the highest).
+  exec(main(), u"DELETE FROM PEOLOT WHERE TikNum = '100001' AND NUMINTIK = '00001'"_s);
+  exec(main(), u"UPDATE PEOLOT SET Scom = 150 WHERE TikNum = '100002' AND NUMINTIK = '00002'"_s);
+  exec(main(), u"DELETE FROM PEOLOT WHERE TikNum = '100004' AND NUMINTIK = '00002'"_s);
+  exec(main(), u"DELETE FROM PEOLOT WHERE TikNum = '100005' AND NUMINTIK = '00002'"_s);
+  exec(main(), u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom, SIPOR) VALUES "
+               "('100005', '00002', '080', '2010-03-01', 250, 'new')"_s);
+  EXPECT_EQ(DellDoublePeolot(repeats), 1);
+  EXPECT_EQ(rows(main(), u"SELECT TikNum, NUMINTIK, Scom, SIPOR FROM PEOLOT ORDER BY TikNum, NUMINTIK"_s),
+            (QList<QVariantList>{{u"100001"_s, u"00002"_s, 100.0, u"a"_s},
+                                 {u"100002"_s, u"00001"_s, 300.0, u"p"_s},
+                                 {u"100002"_s, u"00002"_s, 150.0, u"p"_s},
+                                 {u"100003"_s, u"00001"_s, 100.0, u"a"_s},
+                                 {u"100004"_s, u"00001"_s, 100.0, u"a"_s},
+                                 {u"100005"_s, u"00001"_s, 250.0, u"p"_s},
+                                 {u"100005"_s, u"00002"_s, 250.0, u"new"_s}}));
+}
+
 // A payment and the parts it split off are one: two payments of one day whose deposits are equal
 // are two payments; a payment repeated whole with its parts goes whole, parts and all.
 TEST_F(RepairsTest, APaymentsPartsAreRepeatsOnlyWithThePayment) {

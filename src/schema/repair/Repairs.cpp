@@ -152,8 +152,9 @@ int SetOpenen_21_To_TarKab() {
             kDateToChange + u")"_s);
 }
 
-QList<RepeatedAction> FindDoublePeolot(RepairProgress& progress) {
-  const Database db = Database::open(mainPath());
+namespace {
+
+QList<RepeatedAction> findRepeatedActions(const Database& db, RepairProgress& progress) {
   QList<RepeatedAction> repeats;
   const Recordset rs =
       Recordset::openTable(db, u"PEOLOT"_s, {}, {}, u"TikNum, CAST(NUMINTIK AS INTEGER), rowid"_s);
@@ -213,20 +214,33 @@ QList<RepeatedAction> FindDoublePeolot(RepairProgress& progress) {
   return repeats;
 }
 
+}  // namespace
+
+QList<RepeatedAction> FindDoublePeolot(RepairProgress& progress) {
+  return findRepeatedActions(Database::open(mainPath()), progress);
+}
+
 int DellDoublePeolot(const QList<RepeatedAction>& repeats) {
   if (repeats.isEmpty()) return 0;
   const Database db = Database::open(mainPath());
   Transaction tx(db, Transaction::Mode::Immediate);
+  // The office answered about the actions found before its question; another workstation may
+  // have deleted, corrected or renumbered actions since. Under the write lock the repeats are
+  // found again, and an action goes only if it is still, with the same rows, a repeat of one
+  // that stays.
+  RepairProgress quiet;
+  QSet<QString> stillRepeated;
+  const auto unitKey = [](const RepeatedAction& r) {
+    QStringList ids{r.tikNum, r.numInTik};
+    for (const QVariant& rowid : r.rowids) ids << rowid.toString();
+    return ids.join(u' ');
+  };
+  for (const RepeatedAction& now : findRepeatedActions(db, quiet)) stillRepeated.insert(unitKey(now));
   int deleted = 0;
   for (const RepeatedAction& repeat : repeats) {
-    // The action goes only while it stands where it was found; then the rows it brought.
-    const int head = db.exec(u"DELETE FROM PEOLOT WHERE rowid = ? AND TikNum = ? AND NUMINTIK = ?"_s,
-                             {repeat.rowids.first(), repeat.tikNum, repeat.numInTik});
-    if (head == 0) continue;
-    deleted += head;
-    for (qsizetype i = 1; i < repeat.rowids.size(); ++i)
-      deleted += db.exec(u"DELETE FROM PEOLOT WHERE rowid = ? AND TikNum = ?"_s,
-                         {repeat.rowids.at(i), repeat.tikNum});
+    if (!stillRepeated.contains(unitKey(repeat))) continue;
+    for (const QVariant& rowid : repeat.rowids)
+      deleted += db.exec(u"DELETE FROM PEOLOT WHERE rowid = ? AND TikNum = ?"_s, {rowid, repeat.tikNum});
   }
   tx.commit();
   return deleted;

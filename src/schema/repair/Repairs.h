@@ -74,8 +74,9 @@ struct RepeatedAction {
 // payments. Of each set of equal actions the one with the lowest number stays; actions without
 // a date are never repeats.
 QList<RepeatedAction> FindDoublePeolot(RepairProgress& progress);
-// Deletes the repeated actions found, each with the rows it brought, in one transaction; a row
-// renumbered or moved since it was found is left. Returns the rows deleted.
+// Deletes the repeated actions found, each with the rows it brought, in one transaction. Under
+// its write lock the repeats are found again: an action deleted, corrected, renumbered or taken
+// over by a new action since, or whose kept twin went meanwhile, is left. Returns the rows deleted.
 int DellDoublePeolot(const QList<RepeatedAction>& repeats);
 
 // The files whose opening sums box (9) would move onto an action 028.
