@@ -689,8 +689,10 @@ DosRunResult runConversion(const QString& folder, const QString& dbPath, const Q
   }
   if (!kont) {
     // The files whose actions the DOS brought: the register check keeps every office file apart.
-    QStringList converted = dbfTexts(folder, files, u"PEOLOT.DBF"_s, u"TIKNUM"_s).value_or(QStringList());
-    converted.removeAll(QString());
+    // Actions of a number no file holds were set aside, not converted: their number is no file.
+    QStringList converted;
+    for (const QString& number : dbfTexts(folder, files, u"PEOLOT.DBF"_s, u"TIKNUM"_s).value_or(QStringList()))
+      if (held.contains(number.trimmed())) converted << number.trimmed();
     converted.removeDuplicates();
     RecordConvertedFiles(db, converted);  // the files the repair form's box (9) may touch
     AddPeola28FromHamara(dbPath, converted);

@@ -11,6 +11,7 @@
 #include "conversion/DosConversion.h"
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
+#include "files/FileNumbers.h"
 #include "revaluation/FileDebt.h"
 #include "schema/builders/StarterCodes.h"
 #include "schema/repair/Repairs.h"
@@ -196,6 +197,22 @@ TEST_F(DosConversionTest, NumbersTheRegisterHasRefuseTheRunBeforeAnyTableIsCopie
     mainSql(u"UPDATE INFORM SET HAMARA = NULL"_s);
     mainSql(u"DELETE FROM HAMARA_TABLES"_s);
   }
+}
+
+// Actions of a file the DOS files table lacks are set aside: their number is recorded as no
+// converted file, and it keeps no file number taken, so the office still opens new files.
+TEST_F(DosConversionTest, SetAsideActionsRecordNoConvertedFileAndTakeNoNumber) {
+  const auto payment = [](const char* tik) {
+    return QVariantList{QByteArray(tik), 1.0, QByteArray("080"), QByteArray("01"), QDate(2005, 1, 2), 12000.0,
+                        QVariant(), QVariant()};
+  };
+  writeDbf(dbf(u"TIKIM.DBF"_s), kTikimFields, {tikimRow("000014", QDate(2004, 3, 15), {}, {})});
+  writeDbf(dbf(u"PEOLOT.DBF"_s), kPeolotFields, {payment("999999"), payment("000014"), payment("999999")});
+  const DosRunResult r = RunOfficeConversion(folder_, mainDb());
+  EXPECT_TRUE(r.report().contains(u"999999"_s)) << r.report().toStdString();
+  EXPECT_EQ(main(u"SELECT group_concat(TIKNUM) FROM HAMARA_TIKIM"_s).rows().value(0).value(0).toString(),
+            u"000014"_s);
+  EXPECT_EQ(NextTikNum(mainDb()), u"000015"_s);
 }
 
 // A sum the file holds is read to the agora, whether its field is text or a number. A value

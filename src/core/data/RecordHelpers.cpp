@@ -166,10 +166,19 @@ QStringList tablesWithColumn(const Database& db, const QString& column) {
 }
 QStringList tablesWithTikNum(const Database& db) { return tablesWithColumn(db, u"TIKNUM"_s); }
 
+// The tables whose rows keep a file number in use. The record of the files a conversion brought
+// (HAMARA_TIKIM) names numbers without being a file's row: it goes with a deleted file, but
+// keeps no number taken by itself.
+QStringList tablesKeepingTikNum(const Database& db) {
+  QStringList tables = tablesWithTikNum(db);
+  tables.removeIf([](const QString& t) { return t.compare(u"HAMARA_TIKIM"_s, Qt::CaseInsensitive) == 0; });
+  return tables;
+}
+
 }  // namespace
 
 bool TikHasRows(const Database& db, const QString& tikNum) {
-  for (const QString& table : tablesWithTikNum(db))
+  for (const QString& table : tablesKeepingTikNum(db))
     if (!db.scalar(u"SELECT 1 FROM %1 WHERE TIKNUM = ? LIMIT 1"_s.arg(quoteName(table)), {tikNum}).isNull())
       return true;
   return TableExists(db.path(), u"DOCS"_s) &&
@@ -245,7 +254,7 @@ void RequireTikOnRecord(const Database& db, const QString& tikNum) {
 
 qlonglong HighestTikNumInUse(const Database& db) {
   QList<std::pair<QString, QString>> columns;
-  for (const QString& table : tablesWithTikNum(db)) columns.append({table, u"TIKNUM"_s});
+  for (const QString& table : tablesKeepingTikNum(db)) columns.append({table, u"TIKNUM"_s});
   for (const QString& table : tablesWithColumn(db, u"PNIMI_TIK"_s)) columns.append({table, u"PNIMI_TIK"_s});
   if (TableExists(db.path(), u"DOCS"_s)) columns.append({u"DOCS"_s, u"TIK"_s});
   qlonglong highest = 0;
