@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "core/context/AppContext.h"
 #include "core/data/Database.h"
 #include "core/input/InputChecks.h"
 #include "core/input/NumberText.h"
@@ -342,12 +343,53 @@ TEST(InputChecks, TypedBoxesBeforeASave) {
   }
 }
 
+// A two-digit year is read in the century nearest the working date (a tie goes to the past),
+// by the date check of the boxes, by the typed-date reader and by the year completion alike; a
+// four-digit year stays as typed. The readers of older files keep their own rule.
+TEST(InputChecks, TwoDigitYearsTakeTheCenturyNearestTheWorkingDate) {
+  struct Restore {
+    QDate kept = ctx().login.WorkDate;
+    ~Restore() { ctx().login.WorkDate = kept; }
+  } restore;
+  const struct {
+    QDate work;
+    const char* typed;
+    const char* date;
+  } cases[] = {
+      {QDate(2026, 12, 16), "15/03/29", "15/03/2029"}, {QDate(2026, 12, 16), "15/03/30", "15/03/2030"},
+      {QDate(2026, 12, 16), "01/01/31", "01/01/2031"}, {QDate(2026, 12, 16), "01/01/1931", "01/01/1931"},
+      {QDate(2026, 12, 16), "01/01/76", "01/01/1976"}, {QDate(2026, 12, 16), "01/01/75", "01/01/2075"},
+      {QDate(2031, 6, 1), "15/03/29", "15/03/2029"},   {QDate(2031, 6, 1), "15/03/30", "15/03/2030"},
+      {QDate(2031, 6, 1), "01/01/81", "01/01/1981"},   {QDate(2031, 6, 1), "01/01/80", "01/01/2080"},
+      {QDate(2031, 6, 1), "01/01/2130", "01/01/2130"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QStringLiteral("%1 on %2").arg(QString::fromLatin1(c.typed), c.work.toString()).toStdString());
+    ctx().login.WorkDate = c.work;
+    const QString typed = QString::fromLatin1(c.typed), expected = QString::fromLatin1(c.date);
+    const QDate date = QDate::fromString(expected, QStringLiteral("dd/MM/yyyy"));
+    const FieldCheck check = CheckDateField(typed);
+    EXPECT_EQ(check.accepted, isOfficeYear(date.year()));
+    if (check.accepted) EXPECT_EQ(check.text, expected);
+    EXPECT_EQ(typedDate(typed).value_or(QDate()), isOfficeYear(date.year()) ? date : QDate());
+    QString year = typed.section(QLatin1Char('/'), 2);
+    EXPECT_EQ(YearTo4Digits(year), QString::number(date.year()));
+  }
+  ctx().login.WorkDate = QDate(2026, 12, 16);
+  EXPECT_EQ(dateFromText(QStringLiteral("15/03/30")), QDate(1930, 3, 15));
+}
+
 TEST(InputChecks, YearsAndTheDecimalKey) {
   struct YearCase {
     const char* in;
     const char* out;
-  } years[] = {{"14", "2014"}, {"0", "2000"},    {"29", "2029"}, {"30", "1930"}, {"45", "1945"},
+  } years[] = {{"14", "2014"}, {"0", "2000"},    {"29", "2029"}, {"30", "2030"}, {"45", "2045"},
                {"99", "1999"}, {"2014", "2014"}, {"100", "100"}, {"-5", "-5"},   {"29.5", "29.5"}};
+  struct Restore {
+    QDate kept = ctx().login.WorkDate;
+    ~Restore() { ctx().login.WorkDate = kept; }
+  } restore;
+  ctx().login.WorkDate = QDate(2026, 12, 16);
   for (const YearCase& c : years) {
     SCOPED_TRACE(c.in);
     QString text = QString::fromUtf8(c.in);

@@ -229,6 +229,7 @@ using namespace Qt::StringLiterals;
 class PskDinTest : public test::OfficeTest {};
 
 TEST_F(PskDinTest, ColumnsAndSaveStoreAnEmptiedDateAndYearEmpty) {
+  context().login.WorkDate = QDate(2026, 12, 16);
   mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000001', '02')"_s);
   PskDinEntry entry{u"000001"_s, u"05"_s, u"12345-06-12"_s, u"6"_s, u"29"_s, u"15/03/2024"_s,
                     2,           true,    u"link"_s,        u"AB"_s};
@@ -246,7 +247,7 @@ TEST_F(PskDinTest, ColumnsAndSaveStoreAnEmptiedDateAndYearEmpty) {
   UpdatePskDin(FindPskDin(u"000001"_s)->held(), PskDinColumns(entry));
   std::optional<Recordset> row = FindPskDin(u"000001"_s);
   ASSERT_TRUE(row);
-  EXPECT_EQ(row->text(u"Year"_s), u"1930"_s);
+  EXPECT_EQ(row->text(u"Year"_s), u"2030"_s);  // two digits: the century nearest the working date
   EXPECT_EQ(row->text(u"KISHOR_AVODA"_s), u"link"_s);
   EXPECT_TRUE(row->isNull(u"TARPSK"_s)) << "an emptied judgment date is no date";
   entry.year = u"  "_s;

@@ -161,6 +161,29 @@ TEST_F(FixListsTest, MainFixesRepairOlderDataOnceAndKeepLaterData) {
   EXPECT_EQ(snapshot(), before);
 }
 
+// Fix 1 marked to run again by the administrator leaves the office's action codes as they are:
+// an expense code 034 the office added to the list of the ordinary types, with an expense of
+// 200.00 recorded under it, and its own name for 086.
+TEST_F(FixListsTest, FixOneRunAgainKeepsTheOfficesActionCodes) {
+  const QString main = context().paths.MainMdbPath;
+  exec(main, {u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, HOVA_ZCOT, Hatakh) VALUES "
+              "('01', '034', 'אגרת בית משפט', 'ח', 'hz'), ('01', '086', 'הוצאות', 'ח', 'hz')"_s,
+              u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000001', '03')"_s,
+              u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, Scom) VALUES ('000001', '00001', '034', 200)"_s});
+  const QString codes = u"SELECT CODE, Name, Hatakh FROM SOGPEOLA WHERE SOG_TIK = '01' AND CODE IN ('034', '086') "
+                        "ORDER BY CODE"_s;
+  const QList<QVariantList> own{{u"034"_s, u"אגרת בית משפט"_s, u"hz"_s}, {u"086"_s, u"הוצאות"_s, u"hz"_s}};
+  ASSERT_EQ(rows(main, codes), own);
+  exec(main, {u"UPDATE FIXES SET FIX_STATUS = 0 WHERE FIX_CODE = 1"_s});
+  RunMainFixes(rec_);
+  EXPECT_TRUE(pending(main).isEmpty());
+  EXPECT_EQ(rows(main, codes), own);
+  // The expense still reads as one through its code's class.
+  EXPECT_EQ(rows(main, u"SELECT SUM(p.Scom) FROM PEOLOT p JOIN SOGPEOLA s ON s.SOG_TIK = '01' "
+                       "AND s.CODE = p.CODEPEOLA AND s.Hatakh = 'hz' WHERE p.TikNum = '000001'"_s),
+            (QList<QVariantList>{{200.0}}));
+}
+
 TEST_F(FixListsTest, SogTikCodeTakenOrInvalid) {
   const QString main = context().paths.MainMdbPath;
   exec(main,

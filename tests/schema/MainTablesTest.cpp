@@ -223,7 +223,7 @@ TEST_F(MainTablesTest, BasicTablesFixTheCodeRowsOnce) {
       "('01','034','a','hz'), ('01','034','b','hz'), ('01','034','c','ts'), ('08','086','x','hz'), "
       "('01','086',NULL,'hz')"_s);
 
-  BuildBasicTables();
+  BuildBasicTables(true);
   EXPECT_EQ(columns(u"KRANOT_KATZOV"_s).size(), 2);  // an existing table gains nothing
   EXPECT_EQ(count(u"SELECT COUNT(*) FROM SOGKERENKATZOV WHERE CODE='01'"_s), 1);
   EXPECT_EQ(count(u"SELECT COUNT(*) FROM SOGTVEA"_s), 1);
@@ -232,22 +232,30 @@ TEST_F(MainTablesTest, BasicTablesFixTheCodeRowsOnce) {
   EXPECT_EQ(count(u"SELECT COUNT(*) FROM SOGPEOLA WHERE SOG_TIK='01' AND CODE='086' AND Name IS NULL"_s), 1);
   EXPECT_EQ(OpenQuery(main_, u"SELECT Name FROM SOGPEOLA WHERE SOG_TIK='08'"_s).text(u"Name"_s), u"x"_s);
 
+  // Run again, the fix leaves the codes as the office keeps them.
   db.exec(u"UPDATE SOGPEOLA SET Name = 'ישן' WHERE CODE='086' AND SOG_TIK='01'"_s);
-  BuildBasicTables();
+  BuildBasicTables(false);
+  EXPECT_EQ(
+      OpenQuery(main_, u"SELECT Name FROM SOGPEOLA WHERE SOG_TIK='01' AND CODE='086'"_s).text(u"Name"_s),
+      u"ישן"_s);
+  EXPECT_EQ(count(u"SELECT COUNT(*) FROM SOGPEOLA WHERE CODE='034'"_s), 2);
+  EXPECT_EQ(count(u"SELECT COUNT(*) FROM SOGKERENKATZOV"_s), 2);
+  // The first time, too, a 034 that actions are recorded under stays; the name of 086 is tidied.
+  db.exec(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, Scom) VALUES ('000001', '00001', '034', 200)"_s);
+  BuildBasicTables(true);
+  EXPECT_EQ(count(u"SELECT COUNT(*) FROM SOGPEOLA WHERE CODE='034'"_s), 2);
   EXPECT_EQ(
       OpenQuery(main_, u"SELECT Name FROM SOGPEOLA WHERE SOG_TIK='01' AND CODE='086'"_s).text(u"Name"_s),
       u"הוצאות שונות/הגדלת חוב בקרן"_s);
-  EXPECT_EQ(count(u"SELECT COUNT(*) FROM SOGPEOLA WHERE CODE='034'"_s), 1);
-  EXPECT_EQ(count(u"SELECT COUNT(*) FROM SOGKERENKATZOV"_s), 2);
 
   // A step that fails late leaves nothing of the earlier steps behind.
   DropTable(main_, u"SOGPEOLA"_s);
   DropTable(main_, u"SOGTVEA"_s);
-  EXPECT_THROW(BuildBasicTables(), GviaError);
+  EXPECT_THROW(BuildBasicTables(true), GviaError);
   EXPECT_FALSE(TableExists(main_, u"SOGTVEA"_s));
   // Without the files table the fix fails at its first step.
   DropTable(main_, u"TIKIM"_s);
-  EXPECT_THROW(BuildBasicTables(), GviaError);
+  EXPECT_THROW(BuildBasicTables(true), GviaError);
 }
 
 TEST_F(MainTablesTest, FurtherBuildersOfTheFixes) {

@@ -288,6 +288,36 @@ TEST_F(RepairsTest, ProceedingNumbersSwitchOnlyForConvertedProceedings) {
   EXPECT_EQ(rows(kont(), details), carried);
 }
 
+// The conversion brought 123 and 312 of one file and the mail brought 231 since: 312 cannot take
+// 231, so 123 cannot take 312 either; no two proceedings of the file end under one number.
+TEST_F(RepairsTest, ProceedingNumberSwitchRefusesAChainEndingOnATakenNumber) {
+  exec(kont(), u"INSERT INTO INFORM (HAMARA) VALUES ('*')"_s);
+  exec(kont(), u"INSERT INTO ALICH (TIK_NUM, NUM) VALUES ('5', '123'), ('5', '312'), ('5', '231'), "
+               "('6', '12'), ('6', '21'), ('6', '45')"_s);
+  exec(kont(), u"INSERT INTO PERUT VALUES ('5', '123', '001'), ('5', '312', '002'), ('5', '231', '003'), "
+               "('6', '12', '004'), ('6', '21', '005'), ('6', '45', '006')"_s);
+  // File 6: 12 and 21 take each other's number and 45 takes 54, which is free.
+  RecordConvertedProceedings(Database::open(kont()), {{u"5"_s, u"123"_s},
+                                                      {u"5"_s, u"312"_s},
+                                                      {u"6"_s, u"12"_s},
+                                                      {u"6"_s, u"21"_s},
+                                                      {u"6"_s, u"45"_s}});
+  const AlichSwitch done = SwitchAlichNum(progress_);
+  EXPECT_EQ(done.switched, 3);
+  EXPECT_EQ(done.taken, 2);
+  EXPECT_EQ(done.left, (QStringList{u"תיק 5: 123 ← 312"_s, u"תיק 5: 312 ← 231"_s}));
+  const QList<QVariantList> expected{{u"5"_s, u"123"_s, u"001"_s}, {u"5"_s, u"231"_s, u"003"_s},
+                                     {u"5"_s, u"312"_s, u"002"_s}, {u"6"_s, u"12"_s, u"005"_s},
+                                     {u"6"_s, u"21"_s, u"004"_s},  {u"6"_s, u"54"_s, u"006"_s}};
+  const QString byNumber =
+      u"SELECT a.TIK_NUM, a.NUM, p.LINE_NUM FROM ALICH a JOIN PERUT p ON p.TIK_NUM = a.TIK_NUM "
+      "AND p.ALICH_NUM = a.NUM ORDER BY 1, 2, 3"_s;
+  EXPECT_EQ(rows(kont(), byNumber), expected);
+  // The refused ones keep their record: a second run refuses them again and changes nothing.
+  EXPECT_EQ(SwitchAlichNum(progress_).taken, 2);
+  EXPECT_EQ(rows(kont(), byNumber), expected);
+}
+
 TEST_F(RepairsTest, ActionsOfFilesNeverOpenedAndMissingFields) {
   exec(main(),
        u"INSERT INTO TIKIM (TikNum, TikHozlp) VALUES ('000001', '0000000000'), ('000002', NULL), "

@@ -83,9 +83,12 @@ std::optional<report::Report> BuildRemarksReport(const QString& sql, const QStri
 
 report::Report RemarksTableReport(const QString& title, const QString& orderList) {
   const QString order = checkedOrder(orderList);
-  report::Report report(report::DataReportT_Remarks2(),
-                        OpenQuery(ctx().paths.LocalMdbPath,
-                                  QStringLiteral("SELECT * FROM HODAOT_TO_AIMDA ORDER BY %1 ASC").arg(order)));
+  return RemarksTableReport(
+      title, OpenQuery(ctx().paths.LocalMdbPath, QStringLiteral("SELECT * FROM HODAOT_TO_AIMDA ORDER BY %1 ASC").arg(order)));
+}
+
+report::Report RemarksTableReport(const QString& title, Recordset rows) {
+  report::Report report(report::DataReportT_Remarks2(), std::move(rows));
   report.setCaption(QStringLiteral("Section4"), QStringLiteral("LabelDate"),
                     ctx().login.WorkDate.toString(QStringLiteral("dd/MM/yyyy")));
   report.setCaption(QStringLiteral("Section4"), QStringLiteral("LabelTitle"), title);

@@ -22,5 +22,8 @@ std::optional<report::Report> BuildRemarksReport(const QString& sql, const QStri
 // The remarks report over the rows HODAOT_TO_AIMDA holds now, in the order of the order list,
 // its date label set to the working date and its title label to the title.
 report::Report RemarksTableReport(const QString& title, const QString& orderList);
+// The same report over rows read from that table before: a window prints the rows it shows,
+// whatever has filled the table since.
+report::Report RemarksTableReport(const QString& title, Recordset rows);
 
 }  // namespace gvia

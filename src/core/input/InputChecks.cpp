@@ -37,7 +37,7 @@ FieldCheck CheckDateField(const QString& text) {
   // ("00/05/2014") is a wrong date, refused below.
   const bool anyDigit = std::any_of(text.begin(), text.end(), [](QChar c) { return c >= u'1' && c <= u'9'; });
   if (leadingValue(text) == 0.0 && !anyDigit) return FieldCheck{false, text, std::nullopt};
-  const std::optional<QDate> date = dateFromText(text);
+  const std::optional<QDate> date = readTypedDate(text);
   if (date && isOfficeYear(date->year()))
     return FieldCheck{true, date->toString(QStringLiteral("dd/MM/yyyy")), std::nullopt};
   if (date) return refused(text, officeYearsRefusal(), QStringLiteral("תאריך שגוי"));
@@ -47,7 +47,7 @@ FieldCheck CheckDateField(const QString& text) {
 FieldCheck CheckDateValue(const QString& text) {
   if (typedDate(text)) return FieldCheck{true, text, std::nullopt};
   const QString prompt =
-      dateFromText(text) ? officeYearsRefusal() : QStringLiteral("הכנסת ערך תאריך לא חוקי ! נסה שוב.");
+      readTypedDate(text) ? officeYearsRefusal() : QStringLiteral("הכנסת ערך תאריך לא חוקי ! נסה שוב.");
   return refused(text, prompt, QString(), 0);
 }
 
@@ -113,12 +113,24 @@ CodeRecordCheck CheckCodeExists(const QString& text, const QString& keyPrefix, c
   return result;
 }
 
+int NearestCenturyYear(int twoDigits, int referenceYear) {
+  int year = referenceYear - referenceYear % 100 + twoDigits;
+  if (year > referenceYear + 49)
+    year -= 100;
+  else if (year < referenceYear - 50)
+    year += 100;
+  return year;
+}
+
+int WorkingYear() {
+  const QDate work = ctx().login.WorkDate;
+  return (work.isValid() ? work : QDate::currentDate()).year();
+}
+
 QString YearTo4Digits(QString& yearText) {
   const double year = leadingValue(yearText);
-  if (year >= 0 && year <= 29)
-    yearText = shortestNumberText(year + 2000);
-  else if (year >= 30 && year <= 99)
-    yearText = shortestNumberText(year + 1900);
+  if (year >= 0 && year <= 99 && year == std::floor(year))
+    yearText = QString::number(NearestCenturyYear(int(year), WorkingYear()));
   return yearText;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -83,7 +84,17 @@ struct CodeRecordCheck {
 CodeRecordCheck CheckCodeExists(const QString& text, const QString& keyPrefix, const QString& table,
                                 const QString& indexName, const QString& fieldPattern);
 
-// A two-digit year becomes four digits (0-29: 20xx, 30-99: 19xx); anything else stays.
+// A two-digit year (0 to 99) read in the century nearest the reference year: from 50 years
+// before it to 49 after it (reference 2026: 30 is 2030, 75 is 2075, 76 is 1976).
+int NearestCenturyYear(int twoDigits, int referenceYear);
+// The year the office works in: that of the working date, or of today before a login sets one.
+int WorkingYear();
+// The date of a text the office typed: as dateFromText, but a two-digit year is read in the
+// century nearest the working year, as YearTo4Digits completes it. Any year.
+std::optional<QDate> readTypedDate(const QString& text);
+
+// A year typed with one or two digits becomes four, in the century nearest the working year
+// (NearestCenturyYear); anything else stays.
 // The text is changed in place and returned.
 QString YearTo4Digits(QString& yearText);
 

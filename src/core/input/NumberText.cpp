@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <cmath>
 
+#include "core/input/InputChecks.h"
+
 namespace gvia {
 
 namespace {
@@ -332,20 +334,34 @@ QString formatNumber(double value, const QString& pattern) {
   return value < 0 && !negative.isEmpty() ? formatSection(-value, negative) : formatSection(value, positive);
 }
 
-std::optional<QDate> dateFromText(const QString& text) {
+namespace {
+
+// A date written day, month, year, its year completed by the rule given for two digits.
+template <class CompleteYear>
+std::optional<QDate> readDate(const QString& text, CompleteYear completeYear) {
   static const QRegularExpression date(
       QStringLiteral("^\\s*(\\d{1,2})\\s*[/.-]\\s*(\\d{1,2})\\s*[/.-]\\s*(\\d{4}|\\d{2})\\s*$"));
   const QRegularExpressionMatch m = date.match(text);
   if (!m.hasMatch()) return std::nullopt;
   int year = m.captured(3).toInt();
-  if (m.captured(3).size() == 2) year += year < 30 ? 2000 : 1900;
+  if (m.captured(3).size() == 2) year = completeYear(year);
   const QDate d(year, m.captured(2).toInt(), m.captured(1).toInt());
   if (!d.isValid()) return std::nullopt;
   return d;
 }
 
+}  // namespace
+
+std::optional<QDate> dateFromText(const QString& text) {
+  return readDate(text, [](int year) { return year + (year < 30 ? 2000 : 1900); });
+}
+
+std::optional<QDate> readTypedDate(const QString& text) {
+  return readDate(text, [](int year) { return NearestCenturyYear(year, WorkingYear()); });
+}
+
 std::optional<QDate> typedDate(const QString& text) {
-  const std::optional<QDate> date = dateFromText(text);
+  const std::optional<QDate> date = readTypedDate(text);
   if (!date || !isOfficeYear(date->year())) return std::nullopt;
   return date;
 }

@@ -57,8 +57,8 @@ inline bool isNumericText(const QString& text) { return numericValue(text).has_v
 // Nothing for an empty text or any other ("1e15", "-5", "5.0", "123" in a box of two).
 std::optional<QString> readCode(const QString& text, int width);
 
-// The years a date or a month typed in the office may fall in. A two-digit year (YearTo4Digits)
-// always lands inside them.
+// The years a date or a month typed in the office may fall in; a two-digit year typed near the
+// end of a century may be read past them (YearTo4Digits), and is refused so.
 constexpr int kFirstOfficeYear = 1900;
 constexpr int kLastOfficeYear = 2100;
 inline bool isOfficeYear(int year) { return year >= kFirstOfficeYear && year <= kLastOfficeYear; }
@@ -91,10 +91,10 @@ QString shortestNumberText(double value);
 QString formatNumber(double value, const QString& pattern);
 
 // The date of a text written day, month, year ("1/5/2014", "01.05.14"); blanks around the
-// parts are allowed; a two-digit year takes the century as YearTo4Digits does. Any year: the
-// readers of outside files take their dates here too.
+// parts are allowed; a two-digit year below 30 is of the 2000s, any other of the 1900s, as the
+// older files this program reads wrote it. Any year: for the readers of outside files.
 std::optional<QDate> dateFromText(const QString& text);
-// A date the user typed: dateFromText, within the office's years.
+// A date the user typed: readTypedDate (InputChecks.h), within the office's years.
 std::optional<QDate> typedDate(const QString& text);
 
 }  // namespace gvia

@@ -4,6 +4,7 @@
 #include <QStyleOptionFrame>
 #include <algorithm>
 
+#include "core/input/InputChecks.h"
 #include "core/input/NumberText.h"
 
 namespace gvia {
@@ -74,7 +75,7 @@ void MaskEdBox::writeInFormat(bool onlyWhenNumeric) {
     if (written != text) setBoxText(written);
     return;
   }
-  if (const std::optional<QDate> date = dateFromText(text)) {
+  if (const std::optional<QDate> date = readTypedDate(text)) {
     const QString written = date->toString(format_);
     if (written != text) setBoxText(written);
   }

@@ -282,6 +282,9 @@ void PrintTextBoxMirrored(TwipsPrinter& printer, QLineEdit* box, int y, int righ
   printer.currentX = rightEdge - r.left() - r.width();
   printer.currentY = y;
   takeFont(printer, box->font(), true);
+  // A text wider than its box is printed a point smaller at a time, as the PDF writes it.
+  while (printer.fontSize > kSmallestPagePoints && printer.textWidth(box->text()) > r.width() - kBoxTextIndent)
+    printer.fontSize -= 1;
   printer.rightToLeft = true;
   printer.print(prefix + box->text());
 }

@@ -337,12 +337,13 @@ void HatraaWindow::printRuleMirrored(TwipsPrinter& out, int x1, int x2, int y) {
 }
 
 void HatraaWindow::fitRemark(QLineEdit* box) {
-  const QRect r = twipsOf(box);
-  const int width = textWidthTwips(Page, box->font(), box->text());
+  // The box grows leftwards with its text as far as the sheet's margin; a longer remark is
+  // written smaller there, or refused before printing when even the smallest type cannot hold it.
+  const QRect place = FitBoxToText(Page, box, box->font(), kSheetMargin, kRemarkMargin);
   LabelTmp->setFont(box->font());
   LabelTmp->setText(box->text());
-  setTwipsOf(LabelTmp, QRect(r.right() + 1 - width, r.top(), std::max(width, 1), r.height()));
-  setTwipsOf(box, QRect(r.right() + 1 - width - kRemarkMargin, r.top(), width + kRemarkMargin, r.height()));
+  setTwipsOf(LabelTmp, place.adjusted(kRemarkMargin, 0, 0, 0));
+  setTwipsOf(box, place);
 }
 
 bool HatraaWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -402,6 +403,8 @@ HatraaWindow::PrinterSetup& HatraaWindow::currentPrinter() {
 }
 
 bool HatraaWindow::printPaper(bool showPrinter) {
+  // A remark the sheet cannot hold is refused before the printer is asked for.
+  RequireTextBoxesFit(Page);
   QPrinter printer(QPrinter::HighResolution);
   printer.setPageSize(QPageSize(QPageSize::A4));
   int copies = 1;

@@ -344,7 +344,30 @@ QList<TableBuildFailure> BuildMainTables() {
 
 // --- Builders of the numbered fixes -------------------------------------------------------
 
-void BuildBasicTables() {
+namespace {
+
+// Steps 8 and 9 of fix 1: the action codes of the ordinary types as an older edition shipped them.
+void tidyOlderActionCodes(const Database& db) {
+  // 8. Action 034 of the bills list in the expenses class goes (one row of it), unless actions
+  // are recorded under it: their sums would drop out of their files' balances.
+  const QString actions = u"FROM SOGPEOLA WHERE SOG_TIK='01' AND CODE = ? AND HATAKH='hz'"_s;
+  const QVariant first034 =
+      db.scalar(u"SELECT rowid "_s + actions + u" ORDER BY rowid LIMIT 1"_s, {u"034"_s});
+  const bool used034 = TableExistsIn(db, u"PEOLOT"_s) &&
+                       db.scalar(u"SELECT 1 FROM PEOLOT WHERE CODEPEOLA = ? LIMIT 1"_s, {u"034"_s}).isValid();
+  if (!first034.isNull() && !used034) db.exec(u"DELETE FROM SOGPEOLA WHERE rowid = ?"_s, {first034});
+
+  // 9. Action 086 takes its current name; a code without a name keeps none.
+  const QString name086 = u"הוצאות שונות/הגדלת חוב בקרן"_s;
+  const Recordset row086 =
+      db.query(u"SELECT rowid, Name "_s + actions + u" ORDER BY rowid LIMIT 1"_s, {u"086"_s});
+  if (row086.recordCount() > 0 && !row086.isNull(u"Name"_s) && row086.text(u"Name"_s) != name086)
+    db.exec(u"UPDATE SOGPEOLA SET Name = ? WHERE rowid = ?"_s, {name086, row086.value(0)});
+}
+
+}  // namespace
+
+void BuildBasicTables(bool firstTime) {
   const QString path = mainPath();
   const Database db = Database::open(path);
   Transaction tx(db, Transaction::Mode::Immediate);
@@ -373,18 +396,11 @@ void BuildBasicTables() {
   if (db.scalar(u"SELECT COUNT(*) FROM SOGTVEA"_s).toInt() == 0)
     db.exec(u"INSERT INTO SOGTVEA (CODE, NAME) VALUES (?, ?)"_s, {u"01"_s, u"תביעה כספית"_s});
 
-  // 8. Action 034 of the bills list in the expenses class goes (one row of it).
-  const QString actions = u"FROM SOGPEOLA WHERE SOG_TIK='01' AND CODE = ? AND HATAKH='hz'"_s;
-  const QVariant first034 =
-      db.scalar(u"SELECT rowid "_s + actions + u" ORDER BY rowid LIMIT 1"_s, {u"034"_s});
-  if (!first034.isNull()) db.exec(u"DELETE FROM SOGPEOLA WHERE rowid = ?"_s, {first034});
-
-  // 9. Action 086 takes its current name; a code without a name keeps none.
-  const QString name086 = u"הוצאות שונות/הגדלת חוב בקרן"_s;
-  const Recordset row086 =
-      db.query(u"SELECT rowid, Name "_s + actions + u" ORDER BY rowid LIMIT 1"_s, {u"086"_s});
-  if (row086.recordCount() > 0 && !row086.isNull(u"Name"_s) && row086.text(u"Name"_s) != name086)
-    db.exec(u"UPDATE SOGPEOLA SET Name = ? WHERE rowid = ?"_s, {name086, row086.value(0)});
+  // 8 and 9 tidy the codes an older edition shipped, the first time the fix meets the database
+  // only. Run again from the fixes viewer they would take codes the office has made its own
+  // since: a 034 it added as an expense, and with it the expenses recorded under it from every
+  // balance, or the name it gave 086.
+  if (firstTime) tidyOlderActionCodes(db);
 
   tx.commit();
 }

@@ -112,8 +112,10 @@ void CreateTableRemarks();
 
 // Main fix 1: the balance and claim fields of TIKIM, the fixed-sum principal tables and
 // the Main copies of the revaluation tables, the client's power of attorney, and a few
-// code rows.
-void BuildBasicTables();
+// code rows. The action codes an older edition shipped (034 among the expenses of the ordinary
+// types, unless actions use it; the name of 086) are tidied only the first time the fix is
+// carried out on the database, never when the fixes viewer marks it to run again.
+void BuildBasicTables(bool firstTime);
 
 void CreateTableTavlatBankAhozim();
 // Drops SHEROKH, SHEROKH_GROUP, SHEROKH_TABLE and SHEROKH_DETAILS from Main when present.

@@ -17,17 +17,20 @@ void doFix(const FixList& list, int number) {
   if (!entry) return;
   const QString path = list.path();
   const Database db = Database::open(path);
+  bool firstTime = false;
   {
     // Registering the number stays even when the fix fails, so the viewer shows it pending.
     Transaction registration(db, Transaction::Mode::Immediate);
+    firstTime = !fixRegistered(path, number);
     const bool done = IsFixDone(path, number, entry->caption);
     registration.commit();
     if (done) return;
   }
+  const auto work = [&] { entry->runFirstTime ? entry->runFirstTime(firstTime) : entry->run(); };
   try {
     if (entry->ownTransactions) {
       if (fixStatus(path, number)) return;
-      entry->run();
+      work();
       Transaction tx(db, Transaction::Mode::Immediate);
       MarkFixDone(path, number);
       tx.commit();
@@ -35,7 +38,7 @@ void doFix(const FixList& list, int number) {
     }
     Transaction tx(db, Transaction::Mode::Immediate);
     if (fixStatus(path, number)) return;  // another workstation carried it out meanwhile
-    entry->run();
+    work();
     MarkFixDone(path, number);
     tx.commit();
   } catch (const FixDeferred&) {

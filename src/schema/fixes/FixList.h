@@ -16,6 +16,11 @@ struct FixEntry {
   // The fix opens and commits its own transactions (a table copy between databases cannot
   // run inside one): the runner runs it outside a transaction and marks it done afterwards.
   bool ownTransactions = false;
+  // In place of `run`, for a fix that does part of its work only the first time it is carried
+  // out on a database (tidying rows an older edition left) and not when the administrator marks
+  // it to run again in the fixes viewer: told whether the registry met the number for the first
+  // time in this pass.
+  std::function<void(bool firstTime)> runFirstTime = {};
 };
 
 // Thrown by a fix that could not do its work for a reason that is no error of the pass (a

@@ -66,4 +66,8 @@ void recordFixDone(const QString& path, int number, const QString& caption) {
 
 bool fixStatus(const QString& path, int number) { return findRow(Database::open(path), number).done; }
 
+bool fixRegistered(const QString& path, int number) {
+  return findRow(Database::open(path), number).rowid.isValid();
+}
+
 }  // namespace gvia

@@ -28,4 +28,7 @@ void recordFixDone(const QString& path, int number, const QString& caption);
 // Whether the registry shows the fix done, without registering or counting it.
 bool fixStatus(const QString& path, int number);
 
+// Whether the registry holds the number at all (done or pending), without registering it.
+bool fixRegistered(const QString& path, int number);
+
 }  // namespace gvia

@@ -243,7 +243,7 @@ const FixList& mainFixList() {
   static const FixList list{
       main,
       {
-          {1, u"ALL TABLES: בניית טבלאות בסיסיות"_s, [] { BuildBasicTables(); }},
+          {1, u"ALL TABLES: בניית טבלאות בסיסיות"_s, {}, false, [](bool firstTime) { BuildBasicTables(firstTime); }},
           {2, u"LOCAL: בניית שדות בקובץ המקומי"_s, [] { BuildLocalScratchTables(); }},
           {3, u"MAIN: בניית טבלאות/שדות פתיחת תיק"_s, [] { BuildPtihaTables(); }},
           {4, u"MAIN: בניית טבלאות/שדות שמירת שערוכים"_s, [] { CreateTablesSherokhSaves(); }},

@@ -386,53 +386,71 @@ AlichSwitch SwitchAlichNum(RepairProgress& progress) {
     // Every row to move is read before any is written: a file whose proceedings 12 and 21 both
     // switch must not carry the detail rows of one over to the other and back.
     struct Move {
-      QVariant record;
+      QVariantList records;  // its rows of HAMARA_ALICH (one, unless recorded twice)
       QVariantList rows;
       QList<std::pair<QString, QVariantList>> detailRows;
-      QString tik, to;
+      QString tik, from, to;
     };
     QList<Move> moves;
-    QSet<QString> switching;  // "file\x1fnumber" of every proceeding that moves away
+    QHash<QString, qsizetype> byKey;  // "file\x1fnumber" of a proceeding to move -> its move
+    auto key = [](const QString& tik, const QString& num) { return tik + QChar(0x1f) + num; };
     ProgressScope scope(progress, pending.recordCount());
     for (int i = 0; i < pending.recordCount(); ++i) {
       progress.step(i + 1);
       const QVariantList& row = pending.rows().at(i);
       const QString tik = row.at(1).toString(), num = row.at(2).toString();
       double number = 0;
-      Move move{row.at(0), {}, {}, tik, num};
-      if (readsAsNumber(row.at(2), &number) && num.size() >= 2) {
-        move.to = num.right(1) + num.left(num.size() - 1);
-        for (const QVariantList& r :
-             db.query(u"SELECT rowid FROM %1 WHERE TIK_NUM = ? AND NUM = ?"_s.arg(alich), {tik, num}).rows())
-          move.rows << r.first();
-        if (!move.rows.isEmpty()) switching.insert(tik + QChar(0x1f) + num);
-        for (const QString& table : details) {
-          if (!TableExistsIn(db, table)) continue;
-          QVariantList ids;
-          for (const QVariantList& r :
-               db.query(u"SELECT rowid FROM main.%1 WHERE TIK_NUM = ? AND ALICH_NUM = ?"_s.arg(table),
-                        {tik, num})
-                   .rows())
-            ids << r.first();
-          move.detailRows << std::pair{table, ids};
-        }
-      } else {
-        move.to.clear();  // not of the older numbering: nothing to switch
+      // A number that is no number of the older edition's is left as it is: its record goes.
+      if (!readsAsNumber(row.at(2), &number) || num.size() < 2) {
+        db.exec(u"DELETE FROM HAMARA_ALICH WHERE rowid = ?"_s, {row.at(0)});
+        continue;
       }
+      if (const auto seen = byKey.constFind(key(tik, num)); seen != byKey.cend()) {
+        moves[*seen].records << row.at(0);
+        continue;
+      }
+      Move move{{row.at(0)}, {}, {}, tik, num, num.right(1) + num.left(num.size() - 1)};
+      for (const QVariantList& r :
+           db.query(u"SELECT rowid FROM %1 WHERE TIK_NUM = ? AND NUM = ?"_s.arg(alich), {tik, num}).rows())
+        move.rows << r.first();
+      // The record of a proceeding not found where the proceedings are kept stays as it is.
+      if (move.rows.isEmpty()) continue;
+      for (const QString& table : details) {
+        if (!TableExistsIn(db, table)) continue;
+        QVariantList ids;
+        for (const QVariantList& r :
+             db.query(u"SELECT rowid FROM main.%1 WHERE TIK_NUM = ? AND ALICH_NUM = ?"_s.arg(table), {tik, num})
+                 .rows())
+          ids << r.first();
+        move.detailRows << std::pair{table, ids};
+      }
+      byKey.insert(key(tik, num), moves.size());
       moves << move;
     }
-    for (const Move& move : moves) {
-      // A number that is no number of the older edition's is left as it is, and so is the record
-      // of a proceeding not found where the proceedings are kept.
-      if (move.to.isEmpty()) db.exec(u"DELETE FROM HAMARA_ALICH WHERE rowid = ?"_s, {move.record});
-      if (move.to.isEmpty() || move.rows.isEmpty()) continue;
-      // The new number held by a proceeding that stays (the mail brought it): the two would be one.
-      const bool taken = !switching.contains(move.tik + QChar(0x1f) + move.to) &&
-                         db.scalar(u"SELECT 1 FROM %1 WHERE TIK_NUM = ? AND NUM = ? LIMIT 1"_s.arg(alich),
-                                   {move.tik, move.to})
-                             .isValid();
-      if (taken) {
+    // The moves are decided as a whole: a new number is free only when no proceeding holds it, or
+    // when the one holding it moves away itself. A move refused frees nothing, so the moves that
+    // counted on it are refused in turn, until nothing changes; what is left never puts two
+    // proceedings of a file under one number (a ring such as 12 and 21 moves whole).
+    QList<bool> refused(moves.size(), false);
+    for (bool changed = true; changed;) {
+      changed = false;
+      for (qsizetype i = 0; i < moves.size(); ++i) {
+        if (refused[i]) continue;
+        const Move& move = moves[i];
+        const auto holder = byKey.constFind(key(move.tik, move.to));
+        if (holder != byKey.cend() && !refused[*holder]) continue;
+        if (!db.scalar(u"SELECT 1 FROM %1 WHERE TIK_NUM = ? AND NUM = ? LIMIT 1"_s.arg(alich), {move.tik, move.to})
+                 .isValid())
+          continue;
+        refused[i] = true;
+        changed = true;
+      }
+    }
+    for (qsizetype i = 0; i < moves.size(); ++i) {
+      const Move& move = moves[i];
+      if (refused[i]) {
         ++result.taken;
+        result.left << u"תיק %1: %2 ← %3"_s.arg(move.tik, move.from, move.to);
         continue;
       }
       for (const QVariant& id : move.rows)
@@ -441,7 +459,7 @@ AlichSwitch SwitchAlichNum(RepairProgress& progress) {
         for (const QVariant& id : ids)
           result.detailRows +=
               db.exec(u"UPDATE main.%1 SET ALICH_NUM = ? WHERE rowid = ?"_s.arg(table), {move.to, id});
-      db.exec(u"DELETE FROM HAMARA_ALICH WHERE rowid = ?"_s, {move.record});
+      for (const QVariant& record : move.records) db.exec(u"DELETE FROM HAMARA_ALICH WHERE rowid = ?"_s, {record});
       result.switched += int(move.rows.size());
     }
     tx.commit();

@@ -324,7 +324,8 @@ QString FormFixProg::runBox(int index) {
       QString line = u"%1 הליכים שמספרם תוקן: %2, ועברו איתם %3 שורות פירוט"_s.arg(box)
                          .arg(done.switched)
                          .arg(done.detailRows);
-      if (done.taken > 0) line += u"; %1 לא תוקנו: בתיק כבר יש הליך במספר החדש"_s.arg(done.taken);
+      if (done.taken > 0)
+        line += u"; %1 לא תוקנו: בתיק כבר יש הליך במספר החדש (%2)"_s.arg(done.taken).arg(SomeOf(done.left));
       return line;
     }
     case 12:

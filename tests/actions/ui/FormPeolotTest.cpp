@@ -189,6 +189,44 @@ TEST_F(FormPeolotTest, TheChecksOfTheCodeAndDebtorBoxes) {
   EXPECT_EQ(column(u"SELECT Simon1 FROM TIKIM"_s), QStringList{u"1"_s});
 }
 
+// A date typed with a two-digit year is read in the century nearest the working date, written
+// back with its four digits when the box is left by Tab, and saved so.
+TEST_F(FormPeolotTest, ATwoDigitYearTakesTheCenturyNearestTheWorkingDate) {
+  const struct {
+    QDate work;
+    const char* typed;
+    const char* shown;
+  } cases[] = {
+      {QDate(2026, 12, 16), "150329", "15/03/2029"}, {QDate(2026, 12, 16), "150330", "15/03/2030"},
+      {QDate(2026, 12, 16), "010131", "01/01/2031"}, {QDate(2026, 12, 16), "01011931", "01/01/1931"},
+      {QDate(2026, 12, 16), "010176", "01/01/1976"}, {QDate(2031, 6, 1), "150330", "15/03/2030"},
+      {QDate(2031, 6, 1), "010181", "01/01/1981"},   {QDate(2031, 6, 1), "010180", "01/01/2080"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(u"%1 on %2"_s.arg(QString::fromLatin1(c.typed), c.work.toString(u"dd/MM/yyyy"_s)).toStdString());
+    context().login.WorkDate = c.work;
+    FormPeolot* form = openNew();
+    typeInto(form->MaskEdBoxPeolot[3], QString::fromLatin1(c.typed));
+    leave(form->MaskEdBoxPeolot[3]);
+    EXPECT_EQ(form->MaskEdBoxPeolot[3]->displayText(), QString::fromLatin1(c.shown));
+    EXPECT_TRUE(shown_.empty()) << lastPrompt().toStdString();
+    form->close();
+    settle();
+  }
+  // Saved as read.
+  context().login.WorkDate = QDate(2026, 12, 16);
+  FormPeolot* form = openNew();
+  typeInto(form->MaskEdBoxPeolot[2], u"1"_s);
+  leave(form->MaskEdBoxPeolot[2]);
+  typeInto(form->MaskEdBoxPeolot[1], u"13"_s);
+  leave(form->MaskEdBoxPeolot[1]);
+  typeInto(form->MaskEdBoxPeolot[3], u"150330"_s);
+  leave(form->MaskEdBoxPeolot[3]);
+  form->CmdOk_Click();
+  settle();
+  EXPECT_EQ(column(u"SELECT TARPEOLA FROM PEOLOT"_s), QStringList{u"2030-03-15"_s});
+}
+
 TEST_F(FormPeolotTest, AnExistingNumberSwitchesToUpdateAndTheOpeningShowsItsDetails) {
   mainSql(u"UPDATE TIKIM SET TikHozlp = '0112345145'"_s);
   mainSql(

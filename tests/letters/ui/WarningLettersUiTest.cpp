@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
@@ -372,6 +373,54 @@ TEST_F(WarningLettersUiTest, AJudgmentFileGetsTheJudgmentLetterWithoutAnotherLaw
   for (const QString& s : {u"123/2010"_s, u"5,000.00"_s, u"850.00"_s, u"לתשומת לבך"_s, j->LabelScom(12)->text()})
     EXPECT_TRUE(text.contains(s)) << s.toStdString();
   EXPECT_FALSE(text.contains(u"הערה :"_s));
+}
+
+// A remark longer than its line, typed into the judgment letter, is on the archived PDF and on
+// paper whole, every word of it; one that even the smallest type cannot hold within the sheet is
+// refused before anything is printed or archived.
+TEST_F(WarningLettersUiTest, ALongRemarkIsPrintedWholeOrRefusedBeforePrinting) {
+  const QString remark =
+      u"נא לשים לב כי אם לא ישולם החוב במלואו תוך עשרים ימים מיום קבלת מכתב זה נפנה ללשכת ההוצאה לפועל "
+      "ללא הודעה נוספת והחייב יישא בכל ההוצאות ובשכר טרחת עורך הדין כפי שייפסקו בתיק על ידי הרשם"_s;
+  ASSERT_GE(remark.size(), 180);
+  const int docsBefore = OpenQuery(mainDb(), u"SELECT COUNT(*) FROM DOCS"_s).value(0).toInt();
+  for (const auto& [typed, whole] : {std::pair{remark, true}, std::pair{(remark + u" "_s).repeated(3), false}}) {
+    SCOPED_TRACE(whole ? "whole" : "refused");
+    auto* j = letter<FormHatraaPskdin>(0, u"000302"_s, u"01"_s, u"010.00"_s, u"000005000.00"_s);
+    ASSERT_NE(j, nullptr);
+    QLineEdit* box = j->MyText(0);
+    QTest::mouseClick(box, Qt::LeftButton);
+    box->clear();
+    // Key by key, as the office types Hebrew (QTest's own typing takes Latin letters only).
+    for (const QChar c : typed) {
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+      QApplication::sendEvent(box, &press);
+    }
+    ASSERT_EQ(box->text(), typed);
+    shown_.clear();
+    const QString paperPdf = path(u"paper.pdf"_s);
+    QFile::remove(paperPdf);
+    context().print.PrintWay = 0;
+    j->ToolbarClick(u"Print"_s);
+    context().print.PrintWay = 1;
+    j->ToolbarClick(u"Print"_s);
+    const int docs = OpenQuery(mainDb(), u"SELECT COUNT(*) FROM DOCS"_s).value(0).toInt();
+    if (whole) {
+      ASSERT_TRUE(QFile::exists(paperPdf));
+      ASSERT_EQ(docs, docsBefore + 1);
+      const QString paper = pdfText(paperPdf), pdf = pdfText(lastPdf());
+      for (const QString& word : remark.split(u' ')) {
+        EXPECT_TRUE(holds(paper, word)) << "paper: " << word.toStdString();
+        EXPECT_TRUE(holds(pdf, word)) << "pdf: " << word.toStdString();
+      }
+    } else {
+      // Nothing printed, nothing archived, no action offered; the office is told twice why.
+      EXPECT_FALSE(QFile::exists(paperPdf));
+      EXPECT_EQ(docs, docsBefore + 1);
+      ASSERT_EQ(shown_.size(), 2u);
+      for (const MsgRequest& m : shown_) EXPECT_TRUE(m.prompt.contains(u"לא ייכנסו לדף"_s)) << m.prompt.toStdString();
+    }
+  }
 }
 
 // A remark typed on one file's letter is that letter's: the letter window filled for the next

@@ -155,7 +155,9 @@ void FormReportRemarks2::Command1Click() {
 }
 
 void FormReportRemarks2::CmdPrintClick() {
-  runReported([this] { ShowReport(RemarksTableReport(TitleStr, OrderByStr), this); });
+  // The rows the window shows: the workstation's table may hold another cut since (the file
+  // card fills it with one file's remarks when it prints them).
+  runReported([this] { ShowReport(RemarksTableReport(TitleStr, DataRemarks2->recordset()), this); });
 }
 
 void FormReportRemarks2::Command4Click() {

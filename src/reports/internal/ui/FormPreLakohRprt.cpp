@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/context/AppContext.h"
+#include "core/input/InputChecks.h"
 #include "core/input/NumberText.h"
 #include "core/ui/DateCalendar.h"
 #include "core/ui/FieldChecks.h"
@@ -113,8 +114,8 @@ void FormPreLakohRprt::CmdOkClick() {
     close();
     return;
   }
-  const std::optional<QDate> from = dateFromText(MyMaskEdBox[0]->text());
-  const std::optional<QDate> to = dateFromText(MyMaskEdBox[1]->text());
+  const std::optional<QDate> from = readTypedDate(MyMaskEdBox[0]->text());
+  const std::optional<QDate> to = readTypedDate(MyMaskEdBox[1]->text());
   // A box left empty or without a date would give a range that means nothing: the user is told
   // and the dialog stays.
   for (int i = 0; i < 2; ++i) {

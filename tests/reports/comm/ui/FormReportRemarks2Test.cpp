@@ -5,9 +5,13 @@
 #include <QTableView>
 #include <QTest>
 
+#include <QFile>
+
+#include "comm/card/TikCardReports.h"
 #include "core/data/DataAccess.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/RecordsetModel.h"
+#include "core/ui/ReportPreview.h"
 #include "FormTest.h"
 #include "core/ui/WindowRegistry.h"
 #include "reports/comm/ui/FormReportRemarks2.h"
@@ -62,6 +66,27 @@ TEST_F(FormReportRemarks2Test, InitialCutListsTodaysRemarksByWorkstationThenByDa
   EXPECT_EQ(remarks().size(), 5);
   // A second run replaces the rows, it never adds to them.
   EXPECT_EQ(OpenQuery(context().paths.LocalMdbPath, u"SELECT COUNT(*) FROM HODAOT_TO_AIMDA"_s).rows()[0][0].toInt(), 5);
+}
+
+// The file card prints one file's remarks through the same workstation table while this
+// window stands open on its cut: "הדפסה" still prints the rows the window shows.
+TEST_F(FormReportRemarks2Test, PrintHoldsTheWindowsRowsAfterTheCardPrintedOneFilesRemarks) {
+  form_->Command1->click();
+  ASSERT_EQ(form_->DataRemarks2->rowCount(), 4);
+  ASSERT_TRUE(Remarks2Report(u"0300000033"_s, u"03-00000-03-3"_s).has_value());
+  form_->CmdPrint->click();
+  ReportPreview* preview = form_->findChild<ReportPreview*>();
+  ASSERT_NE(preview, nullptr);
+  const QString html = path(u"remarks.html"_s);
+  preview->saveHtml(html);
+  QFile file(html);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString printed = QString::fromUtf8(file.readAll());
+  for (const QString& remark : {u"של 01"_s, u"ראשונה של 02"_s, u"שנייה של 02"_s, u"של 03 ב"_s})
+    EXPECT_TRUE(printed.contains(remark)) << remark.toStdString();
+  EXPECT_TRUE(printed.contains(u"מ-תאריך: 10/03/2026"_s));
+  EXPECT_FALSE(printed.contains(u"הערות בתיק הוצל"_s));
+  preview->close();
 }
 
 TEST_F(FormReportRemarks2Test, LowerBoundsCopyIntoUpperOnesAndCutTheFileAndWorkstation) {
