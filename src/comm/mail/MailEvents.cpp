@@ -239,15 +239,18 @@ QVariant ToggleEventChecked(const AvKey& key) {
   return mark.isValid() ? mark : QVariant();
 }
 
-bool IsTikInIdList(const QString& tikNum) {
-  const Database db = kont();
+namespace {
+
+// IsTikInIdList, with the "X" of the first party of `markIgnored` ("ZOCI" or "HAIAV") not counted
+// when it is given.
+bool inIdList(const Database& db, const QString& tikNum, const QString& markIgnored = {}) {
   if (!db.scalar(u"SELECT 1 FROM IDLIST LIMIT 1"_s).isValid()) return false;
   // The main creditor and the main debtor decide: the first of each by its number in the file.
   for (const QString& table : {u"ZOCI"_s, u"HAIAV"_s}) {
     const Recordset first = db.query(
         u"SELECT ID, SIMON FROM %1 WHERE NUM_TIK = ? ORDER BY NUM, rowid LIMIT 1"_s.arg(table), {tikNum});
     if (first.recordCount() == 0) continue;
-    if (first.text(u"SIMON"_s) == u"X"_s) return true;
+    if (first.text(u"SIMON"_s) == u"X"_s && table != markIgnored) return true;
     // Both sides with nine digits: a number listed by an older edition without its zeros counts.
     if (db.scalar(u"SELECT 1 FROM IDLIST WHERE %1 = ? LIMIT 1"_s.arg(IdentityKeySql(u"ID"_s)),
                   {IdentityKey(first.text(u"ID"_s))})
@@ -255,6 +258,15 @@ bool IsTikInIdList(const QString& tikNum) {
       return true;
   }
   return false;
+}
+
+}  // namespace
+
+bool IsTikInIdList(const QString& tikNum) { return inIdList(kont(), tikNum); }
+
+bool KeptByPartyMark(const QString& table, const QString& tikNum) {
+  const Database db = kont();
+  return inIdList(db, tikNum) && !inIdList(db, tikNum, table);
 }
 
 bool IsLishkaInList(const QString& tikNum) {

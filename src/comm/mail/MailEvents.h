@@ -94,6 +94,9 @@ QVariant ToggleEventChecked(const AvKey& key);
 bool& SimonBusy();
 
 bool IsTikInIdList(const QString& tikNum);
+// Whether only the "X" of the file's first party of `table` ("ZOCI" or "HAIAV") keeps the file in
+// the identity-number list: without that mark the next marking sets the file "Z".
+bool KeptByPartyMark(const QString& table, const QString& tikNum);
 bool IsLishkaInList(const QString& tikNum);
 // Marks "Z" (or "L") every file outside the list and takes that same mark off a file that now
 // passes (a mark of the other kind stays); an archived file keeps its "A". Returns the number of
