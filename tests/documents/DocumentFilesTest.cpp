@@ -85,22 +85,35 @@ TEST_F(DocumentFilesTest, NewDocumentsAreValidOfficeFilesListedOnTheCard) {
   EXPECT_EQ(existing.readAll(), QByteArray("mine"));
 }
 
-TEST_F(DocumentFilesTest, UpdateMovesTheDocumentToTheEndAndStoresAnEmptiedSubjectEmpty) {
-  mainSql(u"INSERT INTO DOCS (REC_NO, CARD, TIK, DOC_NUM, DOC_SOG, DOC_TEUR, FILE_NAME, DATE_CREATE) VALUES "
-          "(1, 7, '000101', '0001', '2', 'ישן', 'a.xlsx', '2020-01-01'), "
-          "(2, 7, '000101', '0002', '1', NULL, 'b.docx', '2020-01-01')"_s);
-  EXPECT_TRUE(UpdateDocumentDetails(owner_, u"a.xlsx"_s, QString()));
+// A warning letter archived on 01/03/2025 at 10:15 and given a new subject on a later day keeps
+// the day and time it was made and its place in the list.
+TEST_F(DocumentFilesTest, UpdateKeepsTheDateMadeAndThePlaceAndStoresAnEmptiedSubjectEmpty) {
+  mainSql(u"INSERT INTO DOCS (REC_NO, CARD, TIK, DOC_NUM, DOC_SOG, DOC_TEUR, FILE_NAME, DATE_CREATE, TIME_CREATE)"
+          " VALUES (1, 7, '000101', '0001', '3', 'אזהרה לחייב', '0001.pdf', '2025-03-01', '10:15'), "
+          "(2, 7, '000101', '0002', '1', NULL, 'b.docx', '2025-04-01', '09:00')"_s);
+  const auto rows = [&] {
+    QStringList out;
+    for (const QVariantList& r :
+         Database::open(mainDb())
+             .query(u"SELECT FILE_NAME, REC_NO, DOC_SOG, ifnull(DOC_TEUR, '<null>'), DATE_CREATE, TIME_CREATE "
+                    "FROM DOCS ORDER BY REC_NO"_s)
+             .rows()) {
+      QStringList values;
+      for (const QVariant& v : r) values << v.toString();
+      out << values.join(u'|');
+    }
+    return out;
+  };
+  EXPECT_TRUE(UpdateDocumentDetails(owner_, u"0001.pdf"_s, u"אזהרה לחייב - נשלחה בדואר רשום"_s));
+  EXPECT_EQ(rows(), (QStringList{u"0001.pdf|1|3|אזהרה לחייב - נשלחה בדואר רשום|2025-03-01|10:15"_s,
+                                 u"b.docx|2|1|<null>|2025-04-01|09:00"_s}));
+  EXPECT_TRUE(UpdateDocumentDetails(owner_, u"0001.pdf"_s, QString()));
   EXPECT_FALSE(UpdateDocumentDetails(owner_, u"none.docx"_s, u"x"_s));
-  const Recordset rs = Database::open(mainDb()).query(
-      u"SELECT FILE_NAME, REC_NO, DOC_SOG, DOC_TEUR, DATE_CREATE FROM DOCS ORDER BY REC_NO"_s);
-  ASSERT_EQ(rs.recordCount(), 2);
-  const QVariantList moved = rs.rows()[1];
-  EXPECT_EQ((QVariantList{moved[0], moved[1], moved[2], moved[4]}),
-            (QVariantList{u"a.xlsx"_s, 3, u"2"_s, u"2024-05-02"_s}));
-  EXPECT_TRUE(moved[3].isNull()) << moved[3].toString().toStdString();
-  EXPECT_TRUE(UpdateDocumentDetails(owner_, u"a.xlsx"_s, u"חדש"_s));
-  EXPECT_EQ(Database::open(mainDb()).scalar(u"SELECT DOC_TEUR FROM DOCS WHERE FILE_NAME = 'a.xlsx'"_s).toString(),
-            u"חדש"_s);
+  EXPECT_EQ(rows().first(), u"0001.pdf|1|3|<null>|2025-03-01|10:15"_s);
+  // The card lists it with the day it was made.
+  const QList<DocumentRow> listed = FileDocuments(mainDb(), 7, u"000101"_s, owner_.folder);
+  ASSERT_EQ(listed.size(), 2);
+  EXPECT_EQ(listed[0].created, u"01/03/2025 10:15"_s);
 }
 
 TEST_F(DocumentFilesTest, AttachCopiesTheFileAndWritesItsRow) {

@@ -337,7 +337,10 @@ QString GetHaiavFromMeida(const QString& tikNum, const QString& alichNum) {
                   u"ORDER BY NUM IS ? DESC, rowid LIMIT 1"_s,
                   {tikNum, alichNum, alichNum});
   if (!h.isValid()) return {};
-  const QString hNum = h.toString();
+  return HaiavCaption(tikNum, h.toString());
+}
+
+QString HaiavCaption(const QString& tikNum, const QString& hNum) {
   QString result = hNum + u" -"_s;
   const Recordset r = kont().query(
       u"SELECT F_NAME, L_NAME FROM HAIAV WHERE NUM_TIK = ? AND NUM = ? ORDER BY rowid LIMIT 1"_s, {tikNum, hNum});
@@ -452,7 +455,7 @@ int deleteRepeatedLines(const Database& db, const QString& table, const QString&
 int FixBakashaDoubles(const QString& tikNum, const QString& numerator, const QString& hNum) {
   const Database db = kont();
   Transaction tx(db, Transaction::Mode::Immediate);
-  int deleted = deleteRepeatedLines(db, u"BAKASHA"_s, u"TIK_NUM = ? AND NUMERATOR = ? AND H_NUM = ?"_s,
+  int deleted = deleteRepeatedLines(db, u"BAKASHA"_s, u"TIK_NUM = ? AND NUMERATOR = ? AND ifnull(H_NUM, '') = ?"_s,
                                     {tikNum, numerator, hNum}, u"SIDURI"_s, {u"TAMTZIT"_s});
   deleted += deleteRepeatedLines(db, u"HAHLATA"_s, u"TIK_NUM = ? AND BAK_NUMR = ?"_s, {tikNum, numerator},
                                  u"SIDUREI"_s, {u"TAMTZIT"_s});

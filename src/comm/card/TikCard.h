@@ -125,6 +125,8 @@ QStringList HiavDetailTexts(const Recordset& hiav);
 std::optional<QStringList> HakyTexts(const QString& tikNum, const QString& hNum);
 // The debtor of a proceeding: its number, " -" and the debtor's first and last name.
 QString GetHaiavFromMeida(const QString& tikNum, const QString& alichNum);
+// A debtor of the file by his number, named the same way.
+QString HaiavCaption(const QString& tikNum, const QString& hNum);
 // The employment-status text of an information item: "- שכיר", "- עצמאי", "- אחר" or empty.
 QString maamadText(const QVariant& maamad);
 

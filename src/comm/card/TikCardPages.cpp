@@ -142,20 +142,30 @@ QStringList hiavPage(const QString& tikNum, bool tikExists, const Recordset& h, 
   return htmlPage(u"פרטי חייב בתיק הוצל''פ"_s, 4, b, false);
 }
 
-QStringList meidaPage(const QString& tikNum, const QString& medaHaiav, const QList<MeidaKey>& items,
+QStringList meidaPage(const QString& tikNum, const std::optional<QString>& medaHaiav, const QList<MeidaKey>& items,
                       const QDate& workDate) {
+  const auto debtorLine = [](const QString& debtor) {
+    return P(u"המידע קשור לחייב : "_s + debtor, u"center"_s, 2, true);
+  };
   QStringList b{printDate(workDate, u"Left"_s, 3, true),
                 u"<table border='1' cellspacing='0' align='center' width='50%' dir='ltr'>"_s,
                 u"<tr>"_s,
                 u"<td width='20%'><font size='3'><b><center>"_s + esc(u"מס' תיק הוצל'פ : "_s + formatTikHozlp(tikNum)) +
                     u"</center></b></font></td>"_s,
                 u"</tr>"_s,
-                u"</table>"_s,
-                P(u"המידע קשור לחייב : "_s + medaHaiav, u"center"_s, 2, true),
-                u"<hr/>"_s};
+                u"</table>"_s};
+  if (medaHaiav) b << debtorLine(*medaHaiav);
+  b << u"<hr/>"_s;
   for (const MeidaKey& k : items) {
     if (k.tikNum.isEmpty() || k.alichNum.isEmpty() || k.ratzInTik.isNull()) continue;
-    b << PrintMeidaToHtml(k.tikNum, k.alichNum, k.ratzInTik.toLongLong());
+    const QStringList item = PrintMeidaToHtml(k.tikNum, k.alichNum, k.ratzInTik.toLongLong());
+    if (item.isEmpty()) continue;
+    // Items of several debtors: each names the debtor of its own proceeding.
+    if (!medaHaiav) {
+      const QString debtor = GetHaiavFromMeida(k.tikNum, k.alichNum);
+      if (!debtor.isEmpty()) b << debtorLine(debtor);
+    }
+    b << item;
   }
   return htmlPage(u"מידע בתיק הוצל'פ"_s, 5, b, true);
 }

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "core/data/Recordset.h"
 
@@ -42,7 +43,9 @@ struct MeidaKey {
   QString alichNum;
   QVariant ratzInTik;
 };
-QStringList meidaPage(const QString& tikNum, const QString& medaHaiav, const QList<MeidaKey>& items,
+// With `medaHaiav` (the current item's debtor) the page names that debtor once, above the item;
+// without it (every item of the file) each item is named by the debtor of its own proceeding.
+QStringList meidaPage(const QString& tikNum, const std::optional<QString>& medaHaiav, const QList<MeidaKey>& items,
                       const QDate& workDate);
 
 // One proceeding as its block shows it: the row's own fields and the texts of the detail

@@ -1,5 +1,7 @@
 #include "comm/files/KontIndexes.h"
 
+#include <QSet>
+
 #include "comm/mail/MailEvents.h"
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
@@ -338,6 +340,20 @@ void SetHiavimSimon2(const QList<PartyKey>& parties, bool mark) {
 
 bool SetHaiavState(const PartyKey& party, const QVariant& mark) {
   return changeParty(u"HAIAV"_s, party, u"SIMON"_s, [&](const QVariant&) { return std::optional<QVariant>(mark); });
+}
+
+QList<PartyKey> PartiesKeepingFiles(const QString& table, const QList<PartyKey>& parties) {
+  const Database db = kont();
+  // Few parties carry the mark: those are looked at, whatever the length of the list.
+  QSet<std::pair<QString, QString>> marked;
+  for (const QVariantList& row :
+       db.query(u"SELECT NUM_TIK, NUM FROM %1 WHERE SIMON = 'X'"_s.arg(table)).rows())
+    marked.insert({row.at(0).toString(), row.at(1).toString()});
+  QList<PartyKey> keeping;
+  for (const PartyKey& p : parties) {
+    if (marked.contains({p.tikNum, p.num}) && KeptByPartyMark(table, p.tikNum, p.num)) keeping << p;
+  }
+  return keeping;
 }
 
 Recordset TikimToZociRows(bool byName, const ChosenCreditor& creditor) {

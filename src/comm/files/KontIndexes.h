@@ -119,6 +119,10 @@ bool ToggleHaiavSimon2(const PartyKey& party);
 void SetHiavimSimon2(const QList<PartyKey>& parties, bool mark);
 // A debtor's state mark (HAIAV.SIMON): one of ס ע א ה מ, or Null.
 bool SetHaiavState(const PartyKey& party, const QVariant& mark);
+// The parties of the table ("ZOCI" or "HAIAV") whose "X" in SIMON is all that keeps their file
+// as the office's own in the identity-number list: taking it off, the next intake marks the file
+// "Z" (KeptByPartyMark). In the order given.
+QList<PartyKey> PartiesKeepingFiles(const QString& table, const QList<PartyKey>& parties);
 
 // ---- Printing.
 // The creditor row chosen in the creditor index, whose files the files-to-creditor report lists.

@@ -311,17 +311,25 @@ void bakashaSection(QStringList& out, const QString& tikNum, bool request, bool 
     const QString numerator = g.text(u"NUMERATOR"_s);
     if (request) {
       // The rows of this request number and date only, so that a number filed on two dates
-      // shows each filing's own lines once.
-      const Recordset rows = db.query(
-          u"SELECT TAMTZIT FROM BAKASHA WHERE TIK_NUM = ? AND NUMERATOR IS ? AND BAKASHA_DT IS ? "
-          u"ORDER BY SIDURI, rowid"_s,
-          {tikNum, g.value(u"NUMERATOR"_s), g.value(u"BAKASHA_DT"_s)});
-      if (rows.recordCount() > 0) {
-        out << heading(u"בקשה"_s)
-            << P(u"מס' נומרטור: "_s + numerator + u"       -      "_s + u"תאריך הבקשה: "_s +
-                     dateText(g.value(u"BAKASHA_DT"_s)),
-                 u"right"_s, 2, true)
-            << u"<address>"_s << P(joined(rows, u"TAMTZIT"_s), u"right"_s, 2) << u"</address>"_s;
+      // shows each filing's own lines once; a filing against several debtors holds each
+      // debtor's own request, lines numbered apart: one paragraph each, named by its debtor.
+      const QVariantList filing{tikNum, g.value(u"NUMERATOR"_s), g.value(u"BAKASHA_DT"_s)};
+      const Recordset debtors = db.query(
+          u"SELECT DISTINCT ifnull(H_NUM, '') AS H FROM BAKASHA WHERE TIK_NUM = ? AND NUMERATOR IS ? "
+          u"AND BAKASHA_DT IS ? ORDER BY H"_s,
+          filing);
+      for (const QVariantList& debtor : debtors.rows()) {
+        const QString hNum = debtor.at(0).toString();
+        const Recordset rows = db.query(
+            u"SELECT TAMTZIT FROM BAKASHA WHERE TIK_NUM = ? AND NUMERATOR IS ? AND BAKASHA_DT IS ? "
+            u"AND ifnull(H_NUM, '') = ? ORDER BY SIDURI, rowid"_s,
+            filing + QVariantList{hNum});
+        QString title = u"מס' נומרטור: "_s + numerator + u"       -      "_s + u"תאריך הבקשה: "_s +
+                        dateText(g.value(u"BAKASHA_DT"_s));
+        if (debtors.recordCount() > 1 && !hNum.isEmpty())
+          title += u"       -      "_s + u"חייב: "_s + HaiavCaption(tikNum, hNum);
+        out << heading(u"בקשה"_s) << P(title, u"right"_s, 2, true) << u"<address>"_s
+            << P(joined(rows, u"TAMTZIT"_s), u"right"_s, 2) << u"</address>"_s;
       }
     }
     // The protocol and the decision belong to the request number: they stand once, under its

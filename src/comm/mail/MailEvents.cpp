@@ -75,15 +75,21 @@ int markTikim(const QString& mark, const std::function<bool(const QString&)>& in
 
 // Whether any creditor or any debtor of the file has an identity number of IDLIST or is marked
 // "X" by the office (a co-creditor may be the office's client as well as the first one). An
-// empty list makes no file the office's; a blank number matches no entry.
-bool tikInIdList(const Database& db, const QString& tikNum) {
+// empty list makes no file the office's; a blank number matches no entry. The "X" of the party
+// `ignoredNum` of `ignoredTable` ("ZOCI" or "HAIAV"), when given, is not counted.
+bool tikInIdList(const Database& db, const QString& tikNum, const QString& ignoredTable = {},
+                 const QString& ignoredNum = {}) {
   if (!db.scalar(u"SELECT 1 FROM IDLIST LIMIT 1"_s).isValid()) return false;
   for (const QString& table : {u"ZOCI"_s, u"HAIAV"_s}) {
     const QString id = table + u".ID"_s;
-    if (db.scalar(u"SELECT 1 FROM %1 WHERE NUM_TIK = ? AND (SIMON = 'X' OR (trim(ifnull(%2, '')) <> '' AND %3 IN "
-                  u"(SELECT %4 FROM IDLIST WHERE trim(ifnull(IDLIST.ID, '')) <> ''))) LIMIT 1"_s
-                      .arg(table, id, IdentityKeySql(id), IdentityKeySql(u"IDLIST.ID"_s)),
-                  {tikNum})
+    const bool ignoring = table == ignoredTable;
+    QVariantList params{tikNum};
+    if (ignoring) params << ignoredNum;
+    if (db.scalar(u"SELECT 1 FROM %1 WHERE NUM_TIK = ? AND ((SIMON = 'X'%5) OR (trim(ifnull(%2, '')) <> '' AND "
+                  u"%3 IN (SELECT %4 FROM IDLIST WHERE trim(ifnull(IDLIST.ID, '')) <> ''))) LIMIT 1"_s
+                      .arg(table, id, IdentityKeySql(id), IdentityKeySql(u"IDLIST.ID"_s),
+                           ignoring ? u" AND NUM IS NOT ?"_s : QString()),
+                  params)
             .isValid())
       return true;
   }
@@ -261,6 +267,11 @@ QVariant ToggleEventChecked(const AvKey& key) {
 }
 
 bool IsTikInIdList(const QString& tikNum) { return tikInIdList(kont(), tikNum); }
+
+bool KeptByPartyMark(const QString& table, const QString& tikNum, const QString& num) {
+  const Database db = kont();
+  return tikInIdList(db, tikNum) && !tikInIdList(db, tikNum, table, num);
+}
 
 bool IsLishkaInList(const QString& tikNum) {
   return kont().scalar(u"SELECT 1 FROM BYLISHKALIST WHERE LISHKA = ? LIMIT 1"_s, {tikNum.left(2)}).isValid();

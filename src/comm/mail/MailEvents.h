@@ -98,6 +98,9 @@ bool& SimonBusy();
 // has an identity number of IDLIST (with or without its leading zeros) or is marked "X". An
 // empty IDLIST makes no file the office's.
 bool IsTikInIdList(const QString& tikNum);
+// Whether only the "X" of the file's party `num` of `table` ("ZOCI" or "HAIAV") keeps the file in
+// the identity-number list: without that mark the next marking sets the file "Z".
+bool KeptByPartyMark(const QString& table, const QString& tikNum, const QString& num);
 bool IsLishkaInList(const QString& tikNum);
 // Marks "Z" (or "L") every file outside the list and takes that same mark off a file that now
 // passes (a mark of the other kind stays); an archived file keeps its "A". The marks are read and

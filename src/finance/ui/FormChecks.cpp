@@ -81,7 +81,9 @@ FormChecks::FormChecks(QWidget* parent)
   auto* frame = new QGroupBox(u"פרטי שטר/שיק"_s);
   auto* grid = new QGridLayout(frame);
   grid->addWidget(new QLabel(u"מספר שטר/שיק :"_s), 0, 0);
-  grid->addWidget(mask(1, u"#########"_s, u"000000000"_s), 0, 1);
+  // The number column takes ten digits, as the conversions fill it; a number is shown with nine
+  // at least, so that a number stored with nine keeps them when saved again.
+  grid->addWidget(mask(1, u"##########"_s, u"000000000"_s), 0, 1);
   grid->addWidget(new QLabel(u"קוד בנק :"_s), 1, 0);
   grid->addWidget(mask(2, u"##"_s, u"00"_s), 1, 1);
   ToolbarBank = toolButton(u"ToolbarBank"_s);
@@ -209,7 +211,7 @@ QList<QLineEdit*> FormChecks::dateBoxes() const { return {MaskEdBoxChecks(5)}; }
 
 QVariantMap FormChecks::columns() const {
   return CheckColumns(
-      {tik_, MaskEdBoxChecks(0)->displayText(), MaskEdBoxChecks(1)->displayText(),
+      {tik_, MaskEdBoxChecks(0)->displayText(), MaskEdBoxChecks(1)->displayText().trimmed(),
        MaskEdBoxChecks(5)->displayText(), MyText(3)->text(), MaskEdBoxChecks(2)->displayText(),
        MaskEdBoxChecks(3)->displayText(), MyText(0)->text(), MyText(1)->text(), MyText(2)->text()});
 }

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -31,13 +32,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The cell's text as stored, beside the row's id (Qt::UserRole).
+constexpr int kStoredRole = Qt::UserRole + 1;
+
 struct GridColumn {
   QString field, heading;
   int length;
 };
 
 QList<GridColumn> columnsOf(PropertyList list) {
-  if (list == PropertyList::Vehicles) return {{u"NUM"_s, u"מספר הרכב"_s, 7}, {u"TYPE"_s, u"סוג הרכב"_s, 15}};
+  // A vehicle number has up to eight digits.
+  if (list == PropertyList::Vehicles) return {{u"NUM"_s, u"מספר הרכב"_s, 8}, {u"TYPE"_s, u"סוג הרכב"_s, 15}};
   return {{u"GUSH"_s, u"גוש"_s, 5},
           {u"HELKA"_s, u"מס' חלקה"_s, 5},
           {u"TAT_HELKA"_s, u"תת חלקה"_s, 5},
@@ -82,8 +87,27 @@ class PropertyGrid : public QTableWidget {
   bool closingEditor_ = false;
 };
 
+// A cell's editor takes no more characters than the cell's column holds: what is typed is what
+// is stored, never cut afterwards.
+class LengthDelegate : public QStyledItemDelegate {
+ public:
+  LengthDelegate(QList<GridColumn> columns, QObject* parent)
+      : QStyledItemDelegate(parent), columns_(std::move(columns)) {}
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const override {
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto* box = qobject_cast<QLineEdit*>(editor); box && index.column() < columns_.size())
+      box->setMaxLength(columns_.at(index.column()).length);
+    return editor;
+  }
+
+ private:
+  QList<GridColumn> columns_;
+};
+
 QTableWidget* makeGrid(PropertyList list, const QString& name) {
   auto* grid = new PropertyGrid;
+  grid->setItemDelegate(new LengthDelegate(columnsOf(list), grid));
   grid->setObjectName(name);
   const QList<GridColumn> columns = columnsOf(list);
   grid->setColumnCount(int(columns.size()));
@@ -234,6 +258,7 @@ void FormMeshkntaNekhes::reload(PropertyList list, int current) {
     for (int c = 0; c < columns.size(); ++c) {
       auto* item = new QTableWidgetItem(rows.text(columns.at(c).field));
       item->setData(Qt::UserRole, rows.value(u"rowid"_s));
+      item->setData(kStoredRole, rows.text(columns.at(c).field));
       grid->setItem(row, int(c), item);
     }
   }
@@ -247,7 +272,17 @@ void FormMeshkntaNekhes::cellEdited(PropertyList list, int row, int column) {
   QTableWidgetItem* item = gridOf(list)->item(row, column);
   if (!item) return;
   const GridColumn field = columnsOf(list).at(column);
-  const QString text = item->text().left(field.length);
+  const QString text = item->text();
+  if (text.size() > field.length) {
+    // The editor takes no more than the column holds; a longer value put into the cell otherwise
+    // is refused whole rather than stored cut, and the cell shows what is stored.
+    loading_ = true;
+    item->setText(item->data(kStoredRole).toString());
+    loading_ = false;
+    MsgRtl(u"%1 \"%2\" ארוך מ-%3 תווים ולא נשמר."_s.arg(field.heading, text).arg(field.length),
+           u"פרטי נכסים"_s, msg::Exclamation);
+    return;
+  }
   const SaveRun run = runHeldSave([&] {
     const Database db = Database::open(ctx().paths.MainMdbPath);
     // The row of the grid's file only: an id that another file's row took over is refused.
@@ -268,9 +303,9 @@ void FormMeshkntaNekhes::cellEdited(PropertyList list, int row, int column) {
     if (added && grid->rowCount() > 0) grid->item(grid->rowCount() - 1, column)->setText(text);
     return;
   }
-  if (text != item->text()) {
+  if (run == SaveRun::Saved) {
     loading_ = true;
-    item->setText(text);
+    item->setData(kStoredRole, text);
     loading_ = false;
   }
 }

@@ -88,7 +88,9 @@ int addKranotFields(QGridLayout* form, int top, MaskEdBox* dateBox, QMap<int, QL
   form->addWidget(addKranotBox(boxes, 1, 0), row, 1);
   form->addWidget(new QLabel(u"₪"_s), row++, 2);
   const QStringList captions{u"קוד בנק :"_s, u"קוד סניף :"_s, u"מס' חשבון :"_s, u"מס' שטר :"_s};
-  const int lengths[] = {2, 3, 10, 8};
+  // As long as their columns: an account of 15 characters and a cheque of 10, as the bank
+  // exchange and the conversion of a bills file store them, are shown and saved whole.
+  const int lengths[] = {2, 3, 15, 10};
   for (int i = 0; i < 4; ++i, ++row) {
     form->addWidget(new QLabel(captions[i]), row, 0);
     form->addWidget(addKranotBox(boxes, 2 + i, lengths[i]), row, 1);

@@ -131,10 +131,9 @@ bool UpdateDocumentDetails(const DocsOwner& owner, const QString& fileName, cons
       u"SELECT rowid FROM DOCS WHERE CARD = ? AND TIK = ? AND FILE_NAME = ? ORDER BY REC_NO LIMIT 1"_s,
       {owner.card, owner.tik, fileName});
   if (rowid.isNull()) return false;
-  db.exec(
-      u"UPDATE DOCS SET REC_NO = ?, DOC_TEUR = ?, DATE_CREATE = ?, TIME_CREATE = ? WHERE rowid = ?"_s,
-      {GetNextRecNo(db.path(), u"DOCS"_s), subjectValue(subject), toStorage(ctx().login.WorkDate), nowHoursMinutes(),
-       rowid});
+  // The details change; the day and time the document was made, and its place in the file's
+  // list, stay as the register has them.
+  db.exec(u"UPDATE DOCS SET DOC_TEUR = ? WHERE rowid = ?"_s, {subjectValue(subject), rowid});
   tx.commit();
   return true;
 }

@@ -46,9 +46,8 @@ struct NewDocument {
 // GviaError with a Hebrew description.
 QString CreateNewDocument(const DocsOwner& owner, const NewDocument& doc);
 
-// A document's update: it takes the next REC_NO (so it moves to the end of the list), the
-// working date and the time, and the subject as given (an emptied subject is stored empty).
-// False when no row names the file.
+// A document's update: the subject as given (an emptied subject is stored empty). The date and
+// time it was made and its REC_NO (its place in the list) stay. False when no row names the file.
 bool UpdateDocumentDetails(const DocsOwner& owner, const QString& fileName, const QString& subject);
 
 // Attaching an outside file: the source folder and the file's name (the same at both ends).

@@ -107,7 +107,8 @@ const TableDecl& mikarkinTable() {
 const TableDecl& rchvTable() {
   static const TableDecl t = {
       u"RCHV"_s,
-      {textField(u"TIKNUM"_s, 6), textField(u"SIDURI"_s, 2), textField(u"NUM"_s, 7), textField(u"TYPE"_s, 15),
+      // A vehicle number has up to eight digits.
+      {textField(u"TIKNUM"_s, 6), textField(u"SIDURI"_s, 2), textField(u"NUM"_s, 8), textField(u"TYPE"_s, 15),
        textField(u"FILLER"_s, 255), textField(u"SIMON"_s, 1)},
       {}};
   return t;

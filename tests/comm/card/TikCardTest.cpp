@@ -332,6 +332,11 @@ TEST_F(TikCardTest, RequestDuplicateFixKeepsLinesThatDifferInText) {
   EXPECT_EQ(FixBakashaDoubles(kTik, u"77"_s, u"01"_s), 1);
   EXPECT_EQ(count(u"BAKASHA"_s), 4);
   EXPECT_EQ(count(u"HAHLATA"_s), 2);
+  // A request that came without a debtor number is listed under none, and fixed so too.
+  for (int i = 0; i < 2; ++i)
+    kontSql(u"INSERT INTO BAKASHA (TIK_NUM, NUMERATOR, SIDURI, TAMTZIT) VALUES (?, '78', '001', 'ו')"_s, {kTik});
+  EXPECT_EQ(FixBakashaDoubles(kTik, u"78"_s, QString()), 1);
+  EXPECT_EQ(count(u"BAKASHA"_s), 5);
 }
 
 TEST_F(TikCardTest, RequestSummaryTakesItsLinesInLineOrder) {

@@ -218,6 +218,30 @@ TEST_F(TikQueryReportTest, ARequestFiledOnTwoDatesShowsEachFilingOnceAndItsProto
   EXPECT_GE(at(p, u"מס' נומרטור: 9       -      תאריך ההחלטה: 01/03/2014"_s), 0);
 }
 
+// Request 77 filed against both debtors, each with lines 001 and 002 of his own: each debtor's
+// request is one paragraph of its own, named by its debtor, never the lines of both in one text.
+TEST_F(TikQueryReportTest, ARequestFiledAgainstTwoDebtorsPrintsEachDebtorsRequestApart) {
+  kontSql(u"INSERT INTO HAIAV (NUM_TIK, NUM, L_NAME, F_NAME) VALUES (?, '02', 'לוי', 'דני')"_s, {kTik});
+  for (const auto& [h, siduri, text] : std::initializer_list<std::tuple<const char*, const char*, const char*>>{
+           {"02", "002", "מספר 1234567 של לוי"},
+           {"01", "001", "עיקול משכורת"},
+           {"02", "001", "עיקול רכב"},
+           {"01", "002", "אצל המעסיק של כהן"}})
+    kontSql(u"INSERT INTO BAKASHA (TIK_NUM, H_NUM, NUMERATOR, BAKASHA_DT, SIDURI, TAMTZIT) "
+            "VALUES (?, ?, '77', '2014-04-01', ?, ?)"_s,
+            {kTik, QString::fromUtf8(h), QString::fromUtf8(siduri), QString::fromUtf8(text)});
+  const QString p = page(all());
+  const QString title = u"מס' נומרטור: 77       -      תאריך הבקשה: 01/04/2014       -      חייב: "_s;
+  const qsizetype first = at(p, title + u"01 -"_s), second = at(p, title + u"02 - דני לוי"_s);
+  ASSERT_GE(first, 0) << p.toStdString();
+  ASSERT_GE(second, 0);
+  EXPECT_LT(first, at(p, u" עיקול משכורת אצל המעסיק של כהן<"_s));
+  EXPECT_LT(at(p, u" עיקול משכורת אצל המעסיק של כהן<"_s), second);
+  EXPECT_LT(second, at(p, u" עיקול רכב מספר 1234567 של לוי<"_s));
+  // A request of one debtor keeps its heading as it was.
+  EXPECT_GE(at(p, u"מס' נומרטור: 9       -      תאריך הבקשה: 01/01/2014</b>"_s), 0);
+}
+
 TEST_F(TikQueryReportTest, AFileThatIsNotThereGetsTheRuleOfItsPlaceOnly) {
   const QStringList lines = TikQueryLines(u"9999999999"_s, all(), QDate(2014, 6, 1));
   const QString p = lines.join(u'\n');

@@ -1044,7 +1044,11 @@ TEST_F(FileCardTest, DocumentsAreCreatedAttachedAndUpdatedFromTheCard) {
   EXPECT_TRUE(scan.exists());
   attach->close();
 
-  // Updating the first document moves it to the end of the list with its new subject.
+  // Updating the first document on a later day gives it its new subject; it keeps the day it
+  // was made and its place in the list.
+  const QString made = card->ListViewDocuments->topLevelItem(0)->text(5);
+  ASSERT_TRUE(made.startsWith(u"01/07/2024 "_s)) << made.toStdString();
+  context().login.WorkDate = QDate(2026, 12, 17);
   card->ListViewDocuments->setCurrentItem(card->ListViewDocuments->topLevelItem(0));
   press(u"Edit"_s);
   doc = loadedForm<FormDoc>();
@@ -1055,8 +1059,9 @@ TEST_F(FileCardTest, DocumentsAreCreatedAttachedAndUpdatedFromTheCard) {
   doc->TextYes[2]->setText(u"מכתב שני"_s);
   doc->Save();
   ASSERT_EQ(card->ListViewDocuments->topLevelItemCount(), 2);
-  EXPECT_EQ(card->ListViewDocuments->topLevelItem(1)->text(3), u"מכתב שני"_s);
-  EXPECT_TRUE(card->ListViewDocuments->topLevelItem(1)->text(5).startsWith(u"01/07/2024"_s));
+  EXPECT_EQ(card->ListViewDocuments->topLevelItem(0)->text(1), u"0001"_s);
+  EXPECT_EQ(card->ListViewDocuments->topLevelItem(0)->text(3), u"מכתב שני"_s);
+  EXPECT_EQ(card->ListViewDocuments->topLevelItem(0)->text(5), made);
 
   // A subject emptied in the window is stored empty.
   const auto subjectOf = [&](const QString& fileName) {
@@ -1068,7 +1073,7 @@ TEST_F(FileCardTest, DocumentsAreCreatedAttachedAndUpdatedFromTheCard) {
     window->Toolbar1->findChild<QAction*>(u"Save"_s)->trigger();
     QApplication::processEvents();
   };
-  card->ListViewDocuments->setCurrentItem(card->ListViewDocuments->topLevelItem(1));
+  card->ListViewDocuments->setCurrentItem(card->ListViewDocuments->topLevelItem(0));
   press(u"Edit"_s);
   doc = loadedForm<FormDoc>();
   ASSERT_NE(doc, nullptr);

@@ -114,16 +114,45 @@ class EmptiedBoxesTest : public test::OfficeTest {
       values << (r.value(i).isNull() ? u"<null>"_s : r.value(i).toString());
     return values.join(u'|');
   }
-};
-
-TEST_F(EmptiedBoxesTest, AnEmptiedBoxIsStoredEmptyAndAnEmptyValueStaysTheDefault) {
-  const struct {
+  // A save as the office makes it on a file, read back from the row.
+  struct SaveCase {
     const char* what;
     QString tikNum, sogTik;
     QStringList fixture;
-    std::function<void()> work;  // opens the window, empties boxes and saves
+    std::function<void()> work;  // opens the window, types and saves
     QString read, stored;
-  } cases[] = {
+  };
+  void run(std::initializer_list<SaveCase> cases) {
+    BuildBankNewTables(mainDb());
+    BuildSogTik_Bank_WithKranot(mainDb());
+    for (const SaveCase& c : cases) {
+      SCOPED_TRACE(c.what);
+      context().file.CurTikNum = c.tikNum;
+      context().file.CurSogTik = c.sogTik;
+      for (const QString& sql : c.fixture) mainSql(sql);
+      c.work();
+      EXPECT_EQ(row(c.read), c.stored);
+      for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+      settle();
+    }
+  }
+  // A principal editor opened on the file's first row, "עדכון", a remark typed and saved.
+  template <class Form>
+  static void remarkSaved(const std::function<void()>& open) {
+    open();
+    QPointer<Form> form = formInstance<Form>();
+    activate(form);
+    click(form->CmdUp);
+    QTest::mouseClick(form->TextSipor->viewport(), Qt::LeftButton);
+    for (const QChar c : u"הוסב מתיק שטרות"_s)
+      QTest::sendKeyEvent(QTest::Click, form->TextSipor, Qt::Key_unknown, QString(c), {});
+    settle();
+    click(form->CmdSave);
+  }
+};
+
+TEST_F(EmptiedBoxesTest, AnEmptiedBoxIsStoredEmptyAndAnEmptyValueStaysTheDefault) {
+  run({
       {"a judgment brought in without attachment answer or year, saved unchanged",
        u"000002"_s,
        u"02"_s,
@@ -243,19 +272,51 @@ TEST_F(EmptiedBoxesTest, AnEmptiedBoxIsStoredEmptyAndAnEmptyValueStaysTheDefault
        },
        u"SELECT TARKAB, REM FROM TIKIM WHERE TikNum = '000005'"_s,
        u"<null>|נבדק"_s},
-  };
-  BuildBankNewTables(mainDb());
-  BuildSogTik_Bank_WithKranot(mainDb());
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    context().file.CurTikNum = c.tikNum;
-    context().file.CurSogTik = c.sogTik;
-    for (const QString& sql : c.fixture) mainSql(sql);
-    c.work();
-    EXPECT_EQ(row(c.read), c.stored);
-    for (QWidget* w : QApplication::topLevelWidgets()) w->close();
-    settle();
-  }
+  });
+}
+
+// A value as long as its column is shown and saved whole: a debt converted from a bills file
+// keeps its cheque and account when a remark is typed on it, and a cheque of ten digits saved
+// untouched keeps them all (one of nine keeps its nine).
+TEST_F(EmptiedBoxesTest, AValueAsLongAsItsColumnIsSavedWhole) {
+  run({
+      {"a bank debt converted from a bills file, given a remark",
+       u"000077"_s,
+       u"77"_s,
+       {u"INSERT INTO KRANOT_TVEA (TIKNUM, NUMINTIK, SOGHOV, SCHOM, BANK, SNIF, HISHBON, SHTARNUM, SHITATHISHOV)"
+        " VALUES ('000077', '01', '5', 100, '12', '345', '123456789012', '123456789', '4')"_s},
+       [] { remarkSaved<FormKranotTvea>([] { OpenKranotTvea(nullptr); }); },
+       u"SELECT HISHBON, SHTARNUM, SIPOR FROM KRANOT_TVEA"_s,
+       u"123456789012|123456789|הוסב מתיק שטרות"_s},
+      {"a general principal of a fifteen-character account and a ten-digit bill, given a remark",
+       u"000009"_s,
+       u"09"_s,
+       {u"DELETE FROM SOGKEREN_KLALI WHERE SOG_TIK = '09'"_s,
+        u"INSERT INTO SOGKEREN_KLALI (SOG_TIK, CODE, NAME) VALUES ('09', '01', 'קרן')"_s,
+        u"INSERT INTO KRANOT_KLALI (TIKNUM, NUMINTIK, SOGHOV, SCHOM, HISHBON, SHTARNUM, SHITATHISHOV)"
+        " VALUES ('000009', '01', '01', 50, '123456789012345', '1234567890', '0')"_s},
+       [] { remarkSaved<FormKranotKlali>([] { OpenKranotKlali(nullptr); }); },
+       u"SELECT HISHBON, SHTARNUM, SIPOR FROM KRANOT_KLALI"_s,
+       u"123456789012345|1234567890|הוסב מתיק שטרות"_s},
+      {"cheques of ten and of nine digits saved untouched",
+       u"000001"_s,
+       u"01"_s,
+       {u"INSERT INTO CHECKS (TIKNUM, NUMINTIK, SHTARNUM, SCHOM, HESHBON) VALUES"
+        " ('000001', '01', '1234567890', 100, '123456789012'), ('000001', '02', '000000124', 200, '55')"_s},
+       [] {
+         for (const QString& num : {u"01"_s, u"02"_s}) {
+           QPointer<FormChecks> form = formInstance<FormChecks>();
+           form->OpenForUpdate(nullptr, u"01"_s,
+                               OpenQuery(ctx().paths.MainMdbPath, u"SELECT * FROM CHECKS WHERE NUMINTIK = ?"_s, {num}));
+           activate(form);
+           click(form->CmdOk);
+           if (form) form->close();
+           settle();
+         }
+       },
+       u"SELECT group_concat(SHTARNUM || '/' || HESHBON, ' ') FROM (SELECT * FROM CHECKS ORDER BY NUMINTIK)"_s,
+       u"1234567890/123456789012 000000124/55"_s},
+  });
 }
 
 }  // namespace

@@ -535,7 +535,8 @@ TEST_F(FormKranotTest, ChecksAddASeriesThenLoadUpdateAndDeleteByTheSerial) {
   form->CmdOk_Click();
   settle();
   EXPECT_EQ(form->MaskEdBoxChecks(0)->displayText(), u"03"_s);
-  EXPECT_EQ(form->MaskEdBoxChecks(1)->displayText(), u"000001236"_s);
+  // The cheque box takes ten digits: a number of nine shows with the tenth place blank.
+  EXPECT_EQ(form->MaskEdBoxChecks(1)->displayText(), u" 000001236"_s);
   EXPECT_EQ(form->MaskEdBoxChecks(5)->displayText(), u"15/01/2024"_s);
   EXPECT_EQ(column(u"SELECT NUMINTIK, SHTARNUM, TARSHTAR, SCHOM, BANK, SNIF, HESHBON, HATAKH FROM CHECKS "
                    "ORDER BY NUMINTIK"_s),
@@ -559,11 +560,11 @@ TEST_F(FormKranotTest, ChecksAddASeriesThenLoadUpdateAndDeleteByTheSerial) {
   form->NumberLeft();
   EXPECT_EQ(loadedForm<FormChecks>()->mode(), u"Update"_s);
   EXPECT_EQ(form->LabelSogBank->text(), u"הפועלים"_s);
-  EXPECT_EQ(form->MaskEdBoxChecks(1)->displayText(), u"000001234"_s);
+  EXPECT_EQ(form->MaskEdBoxChecks(1)->displayText(), u" 000001234"_s);
   EXPECT_TRUE(form->CmdDel->isEnabled());
   form->CmdDel_Click();
   EXPECT_EQ(loadedForm<FormChecks>()->mode(), QString());
-  EXPECT_EQ(form->MaskEdBoxChecks(1)->displayText(), u"000001234"_s);  // the deleted one stays shown
+  EXPECT_EQ(form->MaskEdBoxChecks(1)->displayText(), u" 000001234"_s);  // the deleted one stays shown
   form->CmdOk_Click();
   EXPECT_EQ(column(u"SELECT NUMINTIK FROM CHECKS"_s), QStringList{u"02"_s});
   form->MaskEdBoxChecks(0)->setBoxText(u"02"_s);

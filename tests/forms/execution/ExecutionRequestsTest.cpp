@@ -183,7 +183,7 @@ TEST_F(ExecutionRequestsTest, MortgageRequestListsTheAssetsOfItsKind) {
           " ('000100', 2, 'D-77', '2012-03-05', 1234.5, 1)"_s);
   for (int i = 7; i >= 1; --i)
     mainSql(u"INSERT INTO RCHV (TIKNUM, SIDURI, NUM, TYPE) VALUES ('000100', ?, ?, 'מאזדה')"_s,
-            {QString::number(i).rightJustified(2, u'0'), QString::number(i) + u"000000"_s});
+            {QString::number(i).rightJustified(2, u'0'), QString::number(i) + u"0000000"_s});  // eight digits
   mainSql(u"INSERT INTO MIKARKIN (TIKNUM, SIDURI, GUSH) VALUES ('000100','01','6000')"_s);
   const ExecutionRequestData r = LoadExecutionRequest(ExecutionRequestKind::Mishkon, u"000100"_s, account);
   EXPECT_EQ(r.pageCount, 3);  // seven vehicles; the real estate adds nothing
@@ -194,7 +194,7 @@ TEST_F(ExecutionRequestsTest, MortgageRequestListsTheAssetsOfItsKind) {
   EXPECT_EQ(r.fixed.textOf(u"MyText(17)"_s), u"05-12345-67-1"_s);
   EXPECT_EQ(r.fixed.textOf(u"MyText(16)"_s), u"01"_s);
   const RequestPageFill p3 = r.pagePart(3);
-  EXPECT_EQ(p3.textOf(u"LabelRechev(0)"_s), u"7000000"_s);
+  EXPECT_EQ(p3.textOf(u"LabelRechev(0)"_s), u"70000000"_s);
   EXPECT_TRUE(p3.hidden.contains(u"LabelRechev(2)"_s));
   EXPECT_TRUE(p3.hidden.contains(u"LabelMikarkin(0)"_s));
   EXPECT_TRUE(r.pagePart(1).hidden.contains(u"LabelMikarkin(0)"_s));

@@ -547,9 +547,10 @@ class TypingWalkTest : public test::OfficeTest {
              onFileOpen<FormMeshkntaNekhes>(u"000003"_s, u"08"_s, [](auto*) { OpenMeshkntaNekhes(nullptr); }),
          .order = {{u"ComboSugNekhes"_s, u"1"_s, true}},
          .save = u"CmdOk"_s,
-         .stored = {{u"SELECT NUM, TYPE FROM RCHV WHERE TIKNUM = '000003'"_s, u"1234567|מאזדה"_s}},
+         // A vehicle number of eight digits, stored whole.
+         .stored = {{u"SELECT NUM, TYPE FROM RCHV WHERE TIKNUM = '000003'"_s, u"12345678|מאזדה"_s}},
          .addRow = u"CmdAddRchv"_s,
-         .cells = {u"1234567"_s, u"מאזדה"_s}},
+         .cells = {u"12345678"_s, u"מאזדה"_s}},
         {.name = u"FormMeshkntaNekhes (real estate)"_s,
          .open =
              onFileOpen<FormMeshkntaNekhes>(u"000003"_s, u"08"_s, [](auto*) { OpenMeshkntaNekhes(nullptr); }),

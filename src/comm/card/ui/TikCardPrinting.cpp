@@ -96,10 +96,12 @@ void TikCardPrinting::PrintMeida(const QString& MeidaLines) {
       items << key(all);
     }
   }
+  // The label names the current item's debtor; every item names its own.
+  std::optional<QString> debtor;
+  if (MeidaLines != u"AllLines"_s) debtor = card_.meida->LabelMedaHaiav->text();
   runReported([&] {
-    const QString path = writePage(
-        u"TikMeida.html"_s,
-        meidaPage(card_.CurTikHozlp, card_.meida->LabelMedaHaiav->text(), items, ctx().login.WorkDate));
+    const QString path =
+        writePage(u"TikMeida.html"_s, meidaPage(card_.CurTikHozlp, debtor, items, ctx().login.WorkDate));
     showPage(path, u"מידע בתיק הוצל'פ"_s);
   });
 }

@@ -143,6 +143,8 @@ bool FormIndexTHiavim::gridKey(QKeyEvent* key) {
   const std::optional<QVariant> mark = stateMarkOf(key->key());
   if (!mark) return false;
   runReported([&] {
+    // A debtor's "X" there keeps the file as the office's own: a state mark asks before it goes.
+    if (keepingMarksAsked(u"HAIAV"_s, {party}).isEmpty()) return;
     if (SetHaiavState(party, *mark)) stepPast(party);
   });
   return true;

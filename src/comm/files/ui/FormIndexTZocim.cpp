@@ -57,9 +57,15 @@ Recordset FormIndexTZocim::printRows(PartyPrint what, const PartySearch& search)
   return ZocimPrintRows(what, key(), search);
 }
 
-void FormIndexTZocim::toggleSelection(const PartyKey& party) { ToggleZociSimon(party); }
+// A creditor's "X" is also the office's own mark of its file in the identity-number list: the
+// office is asked before a mark that keeps a file is taken off.
+void FormIndexTZocim::toggleSelection(const PartyKey& party) {
+  if (!keepingMarksAsked(u"ZOCI"_s, {party}).isEmpty()) ToggleZociSimon(party);
+}
 
-void FormIndexTZocim::setSelection(const QList<PartyKey>& parties, bool mark) { SetZocimSimon(parties, mark); }
+void FormIndexTZocim::setSelection(const QList<PartyKey>& parties, bool mark) {
+  SetZocimSimon(mark ? parties : keepingMarksAsked(u"ZOCI"_s, parties), mark);
+}
 
 void FormIndexTZocim::chooseFromMain(const QString& tikNum) {
   if (ReportZoci == u"TikimToZoci"_s)

@@ -13,14 +13,17 @@
 #include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "comm/files/CurrentKontFile.h"
 #include "comm/files/KontIndexReports.h"
 #include "comm/files/ui/FormPickTik.h"
+#include "comm/mail/MailEvents.h"
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
 #include "core/input/NumberText.h"
 #include "core/results/SharedLookups.h"
+#include "core/text/TextHelpers.h"
 #include "core/ui/FieldChecks.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/MaskEdBox.h"
@@ -295,6 +298,27 @@ bool KontPartyIndex::gridKey(QKeyEvent* key) {
     stepPast(party);
   });
   return true;
+}
+
+QList<PartyKey> KontPartyIndex::keepingMarksAsked(const QString& table, const QList<PartyKey>& parties) {
+  const QList<PartyKey> keeping = PartiesKeepingFiles(table, parties);
+  if (keeping.isEmpty()) return parties;
+  QStringList files;
+  for (const PartyKey& p : keeping) files << formatTikHozlp(p.tikNum);
+  const QString party = table == u"HAIAV"_s ? u"החייב הראשון"_s : u"הזוכה הראשון"_s;
+  const int answer = MsgBox(
+      u"הסימון X של %1 בתיקים הבאים הוא ששומר אותם כתיקי המשרד ברשימת מספרי הזהות:\n%2\n"
+      "בלי הסימון, קליטת הדואר הבאה תסמן אותם Z והם ייצאו מכל אינדקס, דוח ורשימת העברה.\n"
+      "להסיר את הסימון גם מהם?"_s.arg(party, FirstLines(files, 10, u"ועוד %1 תיקים."_s)),
+      msg::YesNo | msg::Question | msg::DefaultButton2 | msg::Rtl, u"סימון תיקי המשרד"_s);
+  if (answer == MsgYes) return parties;
+  QList<PartyKey> rest;
+  for (const PartyKey& p : parties) {
+    const bool kept = std::any_of(keeping.cbegin(), keeping.cend(),
+                                  [&](const PartyKey& k) { return k.tikNum == p.tikNum && k.num == p.num; });
+    if (!kept) rest << p;
+  }
+  return rest;
 }
 
 void KontPartyIndex::CheckAllRecs(bool mark) {

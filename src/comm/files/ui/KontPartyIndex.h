@@ -65,6 +65,10 @@ class KontPartyIndex : public KontIndexBase {
   // The choice from the main window (the creditors' files-to-creditor mode prints instead).
   virtual void chooseFromMain(const QString& tikNum);
 
+  // The parties whose marks may be changed: those whose "X" keeps their file as the office's
+  // own (PartiesKeepingFiles of `table`) stay out unless the office, asked by file, lets them go.
+  QList<PartyKey> keepingMarksAsked(const QString& table, const QList<PartyKey>& parties);
+
   PartyKey currentParty() const;
   // Shows the list again (its query as loaded) standing on the row after the party.
   void stepPast(const PartyKey& party);

@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -477,6 +478,39 @@ TEST_F(FormTQuery2Test, ARequestOfTwoDebtorsShowsEachDebtorsOwnLinesOnce) {
     EXPECT_EQ(page.count(own), 1) << page.toStdString();
     EXPECT_FALSE(page.contains(other)) << page.toStdString();
   }
+}
+
+// An address reported for each of the two debtors: "הדפס -> כל השורות" on the information tab,
+// standing on debtor 02's item as after the load, names each item's own debtor; "שורה נוכחית"
+// names the current item's debtor once.
+TEST_F(FormTQuery2Test, EveryInformationItemOfThePageNamesItsOwnDebtor) {
+  const QVariant ratz = kont().scalar(u"SELECT RATZ_IN_TIK FROM MEIDA WHERE TIK_NUM = ?"_s, {kTik});
+  kont().exec(u"INSERT INTO MEIDA (TIK_NUM, ALICH_NUM, RATZ_IN_TIK, SUG_MEIDA, ADDRESS) "
+              "VALUES (?, '0000000012', ?, 1, 'יפו')"_s,
+              {kTik, ratz.toLongLong() + 1});
+  openCard(kTik);
+  QTabBar* tabs = form_->SSTabTQuery2->tabBar();
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(9).center());
+  ASSERT_EQ(form_->SSTabTQuery2->currentWidget(), form_->meida);
+  ASSERT_TRUE(test::waitForTimers(form_));
+  ASSERT_EQ(label(u"LabelMedaHaiav"_s), u"02 - לוי"_s);
+  const QString caption = u"המידע קשור לחייב : "_s;
+
+  form_->findChild<QAction*>(u"Table"_s)->trigger();
+  ASSERT_TRUE(form_->lastPage().endsWith(u"TikMeida.html"_s));
+  QString page = read(form_->lastPage());
+  const qsizetype first = page.indexOf(caption + u"01 - רות כהן"_s);
+  ASSERT_GE(first, 0) << page.toStdString();
+  EXPECT_LT(first, page.indexOf(u"הרצל"_s));
+  EXPECT_LT(page.indexOf(u"הרצל"_s), page.indexOf(caption + u"02 - לוי"_s));
+  EXPECT_LT(page.indexOf(caption + u"02 - לוי"_s), page.indexOf(u"יפו"_s));
+  EXPECT_EQ(page.count(caption), 2);
+
+  form_->findChild<QAction*>(u"Record"_s)->trigger();
+  page = read(form_->lastPage());
+  EXPECT_EQ(page.count(caption), 1);
+  EXPECT_LT(page.indexOf(caption + u"02 - לוי"_s), page.indexOf(u"יפו"_s));
+  EXPECT_FALSE(page.contains(u"הרצל"_s));
 }
 
 TEST_F(FormTQuery2Test, TheViewerPrintsThePageThenOpensItsFileAndNamesAMissingOne) {

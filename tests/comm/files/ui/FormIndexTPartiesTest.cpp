@@ -14,6 +14,8 @@
 #include "comm/files/ui/FormIndexTHiavim.h"
 #include "comm/files/ui/FormIndexTZocim.h"
 #include "comm/files/ui/FormPickTik.h"
+#include "comm/mail/MailEvents.h"
+#include "core/context/AppContext.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/ReportPreview.h"
 #include "core/ui/WindowRegistry.h"
@@ -114,6 +116,48 @@ TEST_F(FormIndexTZocimTest, OpensByNameMarksTheRowsShownAndArchivesTheFile) {
   EXPECT_EQ(currentKontFile().CurTikHozlp, at(u"NUM_TIK"_s));
 }
 
+// File 0112345145 is the office's own by the "X" of its creditor 01 alone (the identity list
+// holds only 111, of file 0112345138). Ticking and then clearing the select-all box to print
+// asks before that mark goes: "לא" keeps it, and the next intake keeps the file; F9 on it asks
+// again, and "כן" lets the file go at the next intake.
+TEST_F(FormIndexTZocimTest, AFileKeptByItsCreditorsMarkStaysThroughAClearedSelectAll) {
+  context().office.ByIdList = true;
+  kontSql(u"INSERT INTO IDLIST (ID) VALUES ('111')"_s);
+  kontSql(u"UPDATE ZOCI SET SIMON = 'X' WHERE NUM_TIK = '0112345145'"_s);
+  MarkTikimNotInIdList();
+  // The marks of the two files of office 01 and of their creditors.
+  const auto marks = [&](const QString& table) {
+    const QString file = table == u"TIK"_s ? u"NUM"_s : u"NUM_TIK"_s;
+    return value(u"SELECT group_concat(%1 || '=' || ifnull(SIMON, ''), ' ') "
+                 "FROM (SELECT * FROM %2 WHERE %1 LIKE '01%' ORDER BY %1)"_s.arg(file, table));
+  };
+  ASSERT_EQ(marks(u"TIK"_s), u"0112345138= 0112345145="_s);
+
+  form_ = FormIndexTZocim::OpenFor(&mainWindow_, ZociByName);
+  ASSERT_EQ(form_->rowCount(), 2);
+  answer_ = MsgNo;
+  QTest::mouseClick(form_->CheckSimonAll, Qt::LeftButton);
+  EXPECT_TRUE(shown_.empty());
+  EXPECT_EQ(marks(u"ZOCI"_s), u"0112345138=X 0112345145=X"_s);
+  QTest::mouseClick(form_->CheckSimonAll, Qt::LeftButton);
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_TRUE(shown_[0].prompt.contains(u"01-12345-14-5"_s)) << shown_[0].prompt.toStdString();
+  EXPECT_FALSE(shown_[0].prompt.contains(u"01-12345-13-8"_s)) << shown_[0].prompt.toStdString();
+  EXPECT_EQ(marks(u"ZOCI"_s), u"0112345138= 0112345145=X"_s);
+  MarkTikimNotInIdList();
+  EXPECT_EQ(marks(u"TIK"_s), u"0112345138= 0112345145="_s);
+
+  // F9 on the creditor that keeps its file asks too; "כן" takes the mark off.
+  for (row(0); at(u"NUM_TIK"_s) != u"0112345145"_s; row(form_->currentRow() + 1)) {}
+  answer_ = MsgYes;
+  form_->Grid->setFocus();
+  key(form_->Grid, Qt::Key_F9);
+  EXPECT_EQ(shown_.size(), 2u);
+  EXPECT_EQ(marks(u"ZOCI"_s), u"0112345138= 0112345145="_s);
+  MarkTikimNotInIdList();
+  EXPECT_EQ(marks(u"TIK"_s), u"0112345138= 0112345145=Z"_s);
+}
+
 TEST_F(FormIndexTZocimTest, FilesToCreditorPrintsTheCreditorsFilesUntilAnotherOpening) {
   currentKontFile().CurTikHozlp = u"0200077150"_s;
   form_ = FormIndexTZocim::OpenTikimToZoci(&mainWindow_);
@@ -209,6 +253,21 @@ TEST_F(FormIndexTHiavimTest, StateMarksSelectionAndTheStatusFilter) {
   form_->CheckView[0]->click();
   EXPECT_FALSE(form_->CheckView[2]->isEnabled());
   EXPECT_EQ(form_->rowCount(), 3);
+}
+
+// The "X" of a file's first debtor keeps the file in the identity list: a state mark typed over
+// it asks first, and "לא" leaves it.
+TEST_F(FormIndexTHiavimTest, AStateMarkAsksBeforeItTakesTheDebtorsKeepingMark) {
+  kontSql(u"INSERT INTO IDLIST (ID) VALUES ('111')"_s);
+  kontSql(u"UPDATE HAIAV SET SIMON = 'X' WHERE NUM_TIK = '0112345145'"_s);
+  form_ = FormIndexTHiavim::OpenFor(&mainWindow_, HaiavByName);
+  for (row(0); at(u"NUM_TIK"_s) != u"0112345145"_s; row(form_->currentRow() + 1)) {}
+  answer_ = MsgNo;
+  form_->Grid->setFocus();
+  key(form_->Grid, Qt::Key_G, Qt::ShiftModifier);
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_TRUE(shown_[0].prompt.contains(u"01-12345-14-5"_s)) << shown_[0].prompt.toStdString();
+  EXPECT_EQ(value(u"SELECT SIMON FROM HAIAV WHERE NUM_TIK = '0112345145'"_s), u"X"_s);
 }
 
 TEST_F(FormIndexTHiavimTest, TheLawyerKeyPadsTheNumberAndTheAttachmentWindowTakesTheFile) {
