@@ -116,8 +116,11 @@ TEST_F(CommandsOfficeTest, ANewOfficesBankCodesAreTheCodesTheProgramGivesAndLook
   EXPECT_EQ(column(src, u"SELECT name FROM pragma_table_info('SOGPEOLA') ORDER BY cid"_s),
             column(main(), u"SELECT name FROM pragma_table_info('SOGPEOLA') ORDER BY cid"_s));
 
-  // Every code the conversion into bank files can give, and those the status file looks up.
-  QStringList expected{u"110"_s, u"160"_s, u"170"_s, u"201"_s};
+  // Every code the conversion into bank files can give, those the status file looks up, and the
+  // ordinary codes that the request forms and warning letters propose on a bank file as on any.
+  QStringList expected{u"110"_s, u"160"_s, u"170"_s, u"201"_s, u"009"_s, u"013"_s, u"019"_s, u"030"_s,
+                       u"031"_s, u"032"_s, u"036"_s, u"040"_s, u"041"_s, u"043"_s, u"046"_s, u"056"_s,
+                       u"057"_s, u"080"_s, u"086"_s};
   for (int n = 0; n < 1000; ++n) expected << SwitchPeolaToBank(u"%1"_s.arg(n, 3, 10, QChar(u'0')));
   expected.removeDuplicates();
   expected.sort();
