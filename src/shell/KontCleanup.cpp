@@ -88,28 +88,38 @@ DoubleRowsResult HahlataDelDoubleRecsAllTikim(const QString& kontPath, const Cle
 
 namespace {
 
-// The numbers of the files that have an unmarked row in the party table, as a query: what the
-// deletion deletes and what its question counts.
+// The numbers of the files none of whose parties in the party table carries the office's mark,
+// as a query: what the deletion deletes and what its question counts. A file with one marked
+// party is the office's and stays, whatever its other parties hold.
 QString unmarkedFilesSelect(const Database& db, const QString& partyTable) {
-  if (partyTable != u"ZOCI"_s && partyTable != u"HAIAV"_s)
-    throw GviaError(err::General, u"טבלת צדדים לא מוכרת: %1"_s.arg(partyTable));
+  const QString mark = PartyMarkColumn(partyTable);
   // Without a mark column every row would count as unmarked and every file would go.
   bool hasMark = false;
   for (const QString& c : columnsOf(db, partyTable))
-    hasMark |= c.compare(u"SIMON"_s, Qt::CaseInsensitive) == 0;
+    hasMark |= c.compare(mark, Qt::CaseInsensitive) == 0;
   if (!hasMark)
-    throw GviaError(err::General, u"בטבלה %1 אין שדה סימון (SIMON): לא נמחק דבר."_s.arg(partyTable));
-  return u"SELECT DISTINCT NUM_TIK FROM %1 WHERE (SIMON = '' OR SIMON IS NULL) AND NUM_TIK IS NOT NULL"_s.arg(
-      partyTable);
+    throw GviaError(err::General, u"בטבלה %1 אין שדה סימון (%2): לא נמחק דבר."_s.arg(partyTable, mark));
+  return u"SELECT NUM_TIK FROM %1 WHERE NUM_TIK IS NOT NULL GROUP BY NUM_TIK"
+         " HAVING max(trim(ifnull(%2, '')) <> '') = 0"_s.arg(partyTable, mark);
 }
 
 }  // namespace
 
+QString PartyMarkColumn(const QString& partyTable) {
+  // A creditor is marked in SIMON ("אינדקס זוכים"); a debtor's SIMON holds its state (closed,
+  // archived), and the selection that the debtors' index makes with F9 is SIMON2.
+  if (partyTable == u"ZOCI"_s) return u"SIMON"_s;
+  if (partyTable == u"HAIAV"_s) return u"SIMON2"_s;
+  throw GviaError(err::General, u"טבלת צדדים לא מוכרת: %1"_s.arg(partyTable));
+}
+
 UnmarkedFilesCount CountFilesOfUnmarkedParties(const QString& kontPath, const QString& partyTable) {
   const Database db = Database::open(kontPath);
   UnmarkedFilesCount count;
-  count.deleted =
-      db.scalar(u"SELECT count(*) FROM TIK WHERE NUM IN (%1)"_s.arg(unmarkedFilesSelect(db, partyTable))).toInt();
+  const Recordset files =
+      db.query(u"SELECT NUM FROM TIK WHERE NUM IN (%1) ORDER BY NUM"_s.arg(unmarkedFilesSelect(db, partyTable)));
+  for (const QVariantList& row : files.rows()) count.files << row.first().toString();
+  count.deleted = int(count.files.size());
   count.all = db.scalar(u"SELECT count(*) FROM TIK"_s).toInt();
   return count;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace gvia {
@@ -25,13 +26,19 @@ DoubleRowsResult AlichDelDoubleRecsAllTikim(const QString& kontPath, const QStri
                                             const CleanupProgress& progress = {});
 DoubleRowsResult HahlataDelDoubleRecsAllTikim(const QString& kontPath, const CleanupProgress& progress = {});
 
-// Deletes every execution-office file that has an unmarked (empty SIMON) row in the party
-// table ("ZOCI" or "HAIAV"), with every row that hangs on the file: the rows of every table
-// of Kont keyed by the file number, and its proceedings. Returns the number of files deleted.
+// Deletes every execution-office file none of whose rows in the party table ("ZOCI" or "HAIAV")
+// carries the office's mark (PartyMarkColumn), with every row that hangs on the file: the rows
+// of every table of Kont keyed by the file number, and its proceedings. A file with no row in
+// the party table stays. Returns the number of files deleted.
 struct UnmarkedFilesCount {
-  int deleted = 0;  // the files DeleteFilesOfUnmarkedParties would delete
-  int all = 0;      // every file of TIK
+  int deleted = 0;      // the files DeleteFilesOfUnmarkedParties would delete
+  int all = 0;          // every file of TIK
+  QStringList files;    // the numbers of those it would delete, ascending
 };
+// The column that holds the office's mark of a party: a creditor's SIMON ("X", set in the
+// creditors' index), a debtor's SIMON2 (the F9 selection of the debtors' index; its SIMON is
+// the debtor's state). An unknown table is refused (GviaError).
+QString PartyMarkColumn(const QString& partyTable);
 // What that deletion would take, counted before it runs so that the office is asked with it.
 UnmarkedFilesCount CountFilesOfUnmarkedParties(const QString& kontPath, const QString& partyTable);
 int DeleteFilesOfUnmarkedParties(const QString& kontPath, const QString& alichPath, const QString& partyTable,

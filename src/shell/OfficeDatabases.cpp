@@ -77,6 +77,12 @@ QStringList UpgradeOfficeDatabases(FixNotices& notices, const std::function<void
   }
   step(2);
   RunMainFixes(notices);
+  // After the fixes, which may move an old type's codes: the codes the forms and transfers use.
+  try {
+    AddMissingActionCodes(ctx().paths.MainMdbPath);
+  } catch (const GviaError& e) {
+    problems << generalErrorText(e.number(), e.description());
+  }
   // A file deletion that a crash cut short is finished or undone before anyone works.
   try {
     FinishTikDeletions();

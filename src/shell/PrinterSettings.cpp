@@ -98,18 +98,26 @@ ProfileSave SavePrinterProfile(const QString& localPath, const PrinterProfile& p
 void DeletePrinterProfile(const QString& localPath, const QString& kind) {
   const Database db = Database::open(localPath);
   Transaction tx(db, Transaction::Mode::Immediate);
-  db.exec(QStringLiteral("DELETE FROM PRINTER WHERE KIND = ?"), {kind});
+  // The profile in use as SETTING names it (none named is profile 0), read before the codes move.
+  const QVariant named = db.scalar(QStringLiteral("SELECT Printer FROM SETTING ORDER BY rowid LIMIT 1"));
+  const QString inUse = named.isNull() || named.toString().isEmpty() ? QStringLiteral("0") : named.toString();
+  if (db.exec(QStringLiteral("DELETE FROM PRINTER WHERE KIND = ?"), {kind}) == 0) return;
   Recordset rest = Recordset::openTable(db, QStringLiteral("PRINTER"), {}, {}, kProfileOrder);
+  // The profile in use stays in use under its new code; only when it was the one deleted does
+  // profile 0 take its place. A code that names no profile is left as it was.
+  QString nowInUse = inUse == kind ? QStringLiteral("0") : inUse;
   int position = 0;
   for (rest.moveFirst(); !rest.eof(); rest.moveNext(), ++position) {
-    if (rest.text(QStringLiteral("KIND")) == QString::number(position)) continue;
+    const QString code = rest.text(QStringLiteral("KIND"));
+    if (code == inUse && inUse != kind) nowInUse = QString::number(position);
+    if (code == QString::number(position)) continue;
     rest.edit();
     rest.setValue(QStringLiteral("KIND"), QString::number(position));
     rest.update();
   }
-  if (rest.recordCount() > 0) {
+  if (rest.recordCount() > 0 && (nowInUse != inUse || named.isNull())) {
     Recordset setting = settingRow(db);
-    setting.setValue(QStringLiteral("Printer"), 0);
+    setting.setValue(QStringLiteral("Printer"), nowInUse.toInt());
     setting.update();
   }
   tx.commit();

@@ -52,8 +52,10 @@ enum class ProfileSave {
 ProfileSave SavePrinterProfile(const QString& localPath, const PrinterProfile& profile, bool adding);
 
 // Deletes the profile with the code. The profiles after it take the codes down by one, so
-// that codes and places in the list stay the same, and SETTING records profile 0 as in use
-// (a row is added when there is none) while any profile is left. One transaction.
+// that codes and places in the list stay the same. The profile in use stays in use, SETTING
+// following its new code; when the deleted one was in use, profile 0 is, while any profile is
+// left (a row is added when there is none). A code no profile has changes nothing. One
+// transaction.
 void DeletePrinterProfile(const QString& localPath, const QString& kind);
 
 // Writes the destination and the profile in use into SETTING (a row is added when there is

@@ -8,6 +8,7 @@
 
 #include "TestSupport.h"
 #include "clients/Letterhead.h"
+#include "comm/files/KontIndexes.h"
 #include "core/data/DataAccess.h"
 #include "core/data/FileLock.h"
 #include "core/data/SchemaHelpers.h"
@@ -125,8 +126,11 @@ TEST_F(CommandsOfficeTest, ANewOfficesBankCodesAreTheCodesTheProgramGivesAndLook
   EXPECT_EQ(column(src, u"SELECT name FROM pragma_table_info('SOGPEOLA') ORDER BY cid"_s),
             column(main(), u"SELECT name FROM pragma_table_info('SOGPEOLA') ORDER BY cid"_s));
 
-  // Every code the conversion into bank files can give, and those the status file looks up.
-  QStringList expected{u"110"_s, u"160"_s, u"170"_s, u"201"_s};
+  // Every code the conversion into bank files can give, those the status file looks up, and the
+  // ordinary codes that the request forms and warning letters propose on a bank file as on any.
+  QStringList expected{u"110"_s, u"160"_s, u"170"_s, u"201"_s, u"009"_s, u"013"_s, u"019"_s, u"030"_s,
+                       u"031"_s, u"032"_s, u"036"_s, u"040"_s, u"041"_s, u"043"_s, u"046"_s, u"056"_s,
+                       u"057"_s, u"080"_s, u"086"_s};
   for (int n = 0; n < 1000; ++n) expected << SwitchPeolaToBank(u"%1"_s.arg(n, 3, 10, QChar(u'0')));
   expected.removeDuplicates();
   expected.sort();
@@ -364,37 +368,55 @@ TEST_F(CommandsOfficeTest, DoubleRowsGoWhenEqualToTheRowJustBefore) {
   EXPECT_EQ(HahlataDelDoubleRecsAllTikim(paths().KontMdbPath).files, 0);
 }
 
-TEST_F(CommandsOfficeTest, DeletingFilesOfUnmarkedDebtorsTakesEverythingOfTheFileInOneGo) {
+TEST_F(CommandsOfficeTest, DeletingFilesOfUnmarkedPartiesGoesByTheOfficesMarks) {
   // The proceedings live in a database of their own.
   const QString alich = paths().DataRootPath + u"Kont/Kont_Alich.db"_s;
   test::makeDatabase(alich, {u"CREATE TABLE ALICH (TIK_NUM TEXT, NUM TEXT, SIMON TEXT)"_s,
-                             u"INSERT INTO ALICH VALUES ('A', '1', NULL), ('B', '1', NULL)"_s});
+                             u"INSERT INTO ALICH VALUES ('0100000011', '1', NULL), ('0100000022', '1', NULL)"_s});
   const Database k = kont();
   addMarks(k);
-  k.exec(u"INSERT INTO TIK (NUM) VALUES ('A'), ('B')"_s);
-  k.exec(
-      u"INSERT INTO HAIAV (NUM_TIK, NUM, SIMON) VALUES ('A', '01', NULL), ('A', '02', ''), ('A', '03', 'X')"_s);
-  k.exec(u"INSERT INTO HAIAV (NUM_TIK, NUM, SIMON) VALUES ('B', '01', 'X'), (NULL, '01', NULL)"_s);
-  k.exec(u"INSERT INTO ZOCI (NUM_TIK, NUM) VALUES ('A', '01'), ('B', '01')"_s);
-  k.exec(u"INSERT INTO HAHLATA (TIK_NUM, BAK_NUMR) VALUES ('A', '1'), ('B', '1')"_s);
-  k.exec(u"INSERT INTO REMARKS2 (TIK_NUM, REM) VALUES ('A', 'x')"_s);
+  const QString a = u"0100000011"_s, b = u"0100000022"_s, c = u"0100000033"_s, d = u"0100000044"_s,
+                e = u"0100000055"_s;
+  for (const QString& file : {a, b, c, d, e}) {
+    k.exec(u"INSERT INTO TIK (NUM) VALUES (?)"_s, {file});
+    k.exec(u"INSERT INTO HAIAV (NUM_TIK, NUM) VALUES (?, '01')"_s, {file});
+    k.exec(u"INSERT INTO ZOCI (NUM_TIK, NUM) VALUES (?, '01')"_s, {file});
+    k.exec(u"INSERT INTO HAHLATA (TIK_NUM, BAK_NUMR) VALUES (?, '1')"_s, {file});
+    k.exec(u"INSERT INTO REMARKS2 (TIK_NUM, REM) VALUES (?, 'הערת המשרד')"_s, {file});
+  }
+  k.exec(u"INSERT INTO HAIAV (NUM_TIK, NUM) VALUES (?, '02'), (NULL, '01')"_s, {d});
+  k.exec(u"INSERT INTO ZOCI (NUM_TIK, NUM) VALUES (?, '02')"_s, {d});
+  // The marks as the indexes set them: debtors selected with F9, one debtor closed (its state),
+  // creditors marked as the office's own; B's parties untouched.
+  for (const QString& file : {a, d, e}) ASSERT_TRUE(ToggleHaiavSimon2({file, u"01"_s}));
+  ASSERT_TRUE(SetHaiavState({c, u"01"_s}, u"ס"_s));
+  for (const QString& file : {a, c, d}) ASSERT_TRUE(ToggleZociSimon({file, u"01"_s}));
 
-  // The question before the run counts what the run deletes.
-  const UnmarkedFilesCount counted = CountFilesOfUnmarkedParties(paths().KontMdbPath, u"HAIAV"_s);
-  EXPECT_EQ(counted.deleted, 1);
-  EXPECT_EQ(counted.all, 2);
+  // The debtors' run takes the files none of whose debtors is selected: B and the closed C.
+  const UnmarkedFilesCount byDebtors = CountFilesOfUnmarkedParties(paths().KontMdbPath, u"HAIAV"_s);
+  EXPECT_EQ(byDebtors.files, (QStringList{b, c}));
+  EXPECT_EQ(byDebtors.deleted, 2);
+  EXPECT_EQ(byDebtors.all, 5);
   int steps = 0;
-  EXPECT_EQ(DeleteFilesOfUnmarkedParties(paths().KontMdbPath, alich, u"HAIAV"_s, [&](int, int) { ++steps; }),
-            1);
-  EXPECT_EQ(steps, 1);
-  EXPECT_EQ(column(k, u"SELECT NUM FROM TIK"_s), QStringList{u"B"_s});
-  for (const QString& table : {u"ZOCI"_s, u"HAHLATA"_s, u"REMARKS2"_s})
-    EXPECT_EQ(count(k, u"SELECT count(*) FROM %1 WHERE %2 = 'A'"_s.arg(
-                           table, table == u"ZOCI"_s ? u"NUM_TIK"_s : u"TIK_NUM"_s)),
-              0)
+  EXPECT_EQ(DeleteFilesOfUnmarkedParties(paths().KontMdbPath, alich, u"HAIAV"_s, [&](int, int) { ++steps; }), 2);
+  EXPECT_EQ(steps, 2);
+  EXPECT_EQ(column(k, u"SELECT NUM FROM TIK ORDER BY NUM"_s), (QStringList{a, d, e}));
+  for (const QString& table : {u"ZOCI"_s, u"HAIAV"_s, u"HAHLATA"_s, u"REMARKS2"_s}) {
+    const QString key = table == u"ZOCI"_s || table == u"HAIAV"_s ? u"NUM_TIK"_s : u"TIK_NUM"_s;
+    EXPECT_EQ(column(k, u"SELECT DISTINCT %2 FROM %1 WHERE %2 IS NOT NULL ORDER BY %2"_s.arg(table, key)),
+              (QStringList{a, d, e}))
         << table.toStdString();
-  EXPECT_EQ(count(k, u"SELECT count(*) FROM HAIAV"_s), 2);  // file B's debtor and the one without a file
-  EXPECT_EQ(column(Database::open(alich), u"SELECT TIK_NUM FROM ALICH"_s), QStringList{u"B"_s});
+  }
+  EXPECT_EQ(count(k, u"SELECT count(*) FROM HAIAV WHERE NUM_TIK IS NULL"_s), 1) << "a debtor without a file stays";
+  EXPECT_EQ(column(Database::open(alich), u"SELECT TIK_NUM FROM ALICH"_s), QStringList{a});
+
+  // The creditors' run: D stays by its marked creditor 01 beside the unmarked 02; E goes.
+  const UnmarkedFilesCount byCreditors = CountFilesOfUnmarkedParties(paths().KontMdbPath, u"ZOCI"_s);
+  EXPECT_EQ(byCreditors.files, QStringList{e});
+  EXPECT_EQ(DeleteFilesOfUnmarkedParties(paths().KontMdbPath, alich, u"ZOCI"_s), 1);
+  EXPECT_EQ(column(k, u"SELECT NUM FROM TIK ORDER BY NUM"_s), (QStringList{a, d}));
+  EXPECT_EQ(count(k, u"SELECT count(*) FROM ZOCI WHERE NUM_TIK = ?"_s, {d}), 2);
+  EXPECT_EQ(count(k, u"SELECT count(*) FROM REMARKS2 WHERE TIK_NUM = ?"_s, {d}), 1);
   EXPECT_EQ(DeleteFilesOfUnmarkedParties(paths().KontMdbPath, alich, u"HAIAV"_s), 0);
 }
 

@@ -84,5 +84,30 @@ TEST_F(OfficeDatabasesTest, FilesStoredWithoutAStatusAreListedAsActiveAfterTheLo
                                  u"000004|0|ישן 000004"_s, u"000005|1|ישן 000005"_s, u"000006|6|ישן 000006"_s}));
 }
 
+// An office made before the forms and transfers came to use some codes gets them at start, in
+// the ordinary lists it keeps; the codes it holds keep their own names, and a list it does not
+// keep is not made.
+TEST_F(OfficeDatabasesTest, AnOlderOfficeGetsTheActionCodesItLacksAtStart) {
+  mainSql(u"DELETE FROM SOGPEOLA"_s);
+  mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name) VALUES ('01', '013', 'מכתב התראה שלנו'),"
+          " ('01', '777', 'קוד של המשרד')"_s);
+  SilentFixNotices notices;
+  EXPECT_TRUE(UpgradeOfficeDatabases(notices).isEmpty());
+  const auto name = [&](const QString& list, const QString& code) {
+    return Database::open(mainDb())
+        .scalar(u"SELECT Name FROM SOGPEOLA WHERE SOG_TIK = ? AND CODE = ?"_s, {list, code})
+        .toString();
+  };
+  EXPECT_EQ(name(u"01"_s, u"043"_s), u"עיכוב הליכים"_s);
+  EXPECT_EQ(name(u"01"_s, u"058"_s), u"עיכוב יציאה מהארץ (הליך מסוג 58)"_s);
+  EXPECT_EQ(name(u"01"_s, u"013"_s), u"מכתב התראה שלנו"_s);
+  EXPECT_EQ(name(u"01"_s, u"777"_s), u"קוד של המשרד"_s);
+  const auto count = [&] { return Database::open(mainDb()).scalar(u"SELECT count(*) FROM SOGPEOLA"_s).toInt(); };
+  EXPECT_EQ(Database::open(mainDb()).scalar(u"SELECT count(*) FROM SOGPEOLA WHERE SOG_TIK <> '01'"_s).toInt(), 0);
+  const int after = count();
+  EXPECT_TRUE(UpgradeOfficeDatabases(notices).isEmpty());
+  EXPECT_EQ(count(), after) << "a second start adds nothing";
+}
+
 }  // namespace
 }  // namespace gvia

@@ -19,9 +19,6 @@ class PrinterSettingsTest : public test::TempDirTest {
     for (const PrinterProfile& p : LoadPrinterProfiles(local_)) entries << printerListEntry(p);
     return entries;
   }
-  QVariant settingPrinter() {
-    return OpenQuery(local_, QStringLiteral("SELECT Printer FROM SETTING")).value(QStringLiteral("Printer"));
-  }
   QString local_;
 };
 
@@ -65,16 +62,42 @@ TEST_F(PrinterSettingsTest, SavingAddsOrRewritesAndRefusesBadNewCodes) {
   EXPECT_EQ(row.value(QStringLiteral("Hatraa_Table")), QVariant(0)) << "an unset offset is written as 0";
 }
 
-TEST_F(PrinterSettingsTest, DeletingKeepsCodesInStepAndChoosesProfileZero) {
-  sql(QStringLiteral("INSERT INTO PRINTER (KIND, Name) VALUES ('0', 'A'), ('1', 'B'), ('2', 'C')"));
-  DeletePrinterProfile(local_, QStringLiteral("0"));
-  EXPECT_EQ(listed(), (QStringList{QStringLiteral("0 : B"), QStringLiteral("1 : C")}));
-  EXPECT_EQ(settingPrinter(), QVariant(0)) << "a SETTING row is added";
-  SavePrintChoice(local_, 1, 1);
-  DeletePrinterProfile(local_, QStringLiteral("9"));  // nothing selected: nothing deleted
-  EXPECT_EQ(listed().size(), 2);
-  EXPECT_EQ(settingPrinter(), QVariant(0));
-  DeletePrinterProfile(local_, QStringLiteral("1"));
+TEST_F(PrinterSettingsTest, DeletingKeepsCodesInStepAndTheProfileInUse) {
+  // The name of the profile that SETTING names as in use.
+  const auto inUse = [&] {
+    return OpenQuery(local_, QStringLiteral("SELECT Name FROM PRINTER WHERE KIND = (SELECT Printer FROM SETTING)"))
+        .text(QStringLiteral("Name"));
+  };
+  struct Case {
+    const char* name;
+    const char* profiles;  // the PRINTER rows
+    const char* setting;   // the SETTING row; empty: none
+    const char* deleted;
+    QStringList listed;
+    const char* inUse;
+  };
+  const QString abcd = QStringLiteral("('0','A'), ('1','B'), ('2','C'), ('3','D')");
+  const Case cases[] = {
+      {"deleted below the one in use", "", "2", "0", {"0 : B", "1 : C", "2 : D"}, "C"},
+      {"deleted above the one in use", "", "1", "3", {"0 : A", "1 : B", "2 : C"}, "B"},
+      {"the one in use deleted", "", "2", "2", {"0 : A", "1 : B", "2 : D"}, "A"},
+      {"no row: profile 0 is in use", "", "", "0", {"0 : B", "1 : C", "2 : D"}, "B"},
+      {"a code no profile has", "", "1", "9", {"0 : A", "1 : B", "2 : C", "3 : D"}, "B"},
+      {"codes with gaps", "('0','A'), ('2','C'), ('5','F')", "5", "0", {"0 : C", "1 : F"}, "F"},
+  };
+  for (const Case& c : cases) {
+    sql(QStringLiteral("DELETE FROM PRINTER"));
+    sql(QStringLiteral("DELETE FROM SETTING"));
+    const QString profiles = QString::fromUtf8(c.profiles);
+    sql(QStringLiteral("INSERT INTO PRINTER (KIND, Name) VALUES ") + (profiles.isEmpty() ? abcd : profiles));
+    if (*c.setting) sql(QStringLiteral("INSERT INTO SETTING (Printer) VALUES (%1)").arg(QString::fromUtf8(c.setting)));
+    DeletePrinterProfile(local_, QString::fromUtf8(c.deleted));
+    EXPECT_EQ(listed(), c.listed) << c.name;
+    EXPECT_EQ(inUse(), QString::fromUtf8(c.inUse)) << c.name;
+  }
+  // The last profile deleted leaves no profile and the one SETTING row.
+  sql(QStringLiteral("DELETE FROM PRINTER"));
+  sql(QStringLiteral("INSERT INTO PRINTER (KIND, Name) VALUES ('0', 'A')"));
   DeletePrinterProfile(local_, QStringLiteral("0"));
   EXPECT_EQ(listed(), QStringList());
   EXPECT_EQ(OpenQuery(local_, QStringLiteral("SELECT count(*) AS N FROM SETTING")).toInt(QStringLiteral("N")),

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "bank/arab/ArbFile.h"
+#include "core/data/ActionMeanings.h"
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
 #include "core/errors/GviaError.h"
@@ -290,9 +291,12 @@ void Preparation::fileRow() {
   t_.feePrincipalW = debt_.Kind03.Today;
   r.insert(u"SUMTV"_s, sogTik_ == u"01"_s ? 0.0 : t_.principal);
   if (sogTik_ == u"01"_s) r.insert(u"TIKAZR"_s, PadLeftSpaces(QString(), 10));
-  // The opening of the execution-office file (action 021) gives the opening sum.
-  const Recordset opening = main_.query(
-      u"SELECT Scom FROM PEOLOT WHERE TikNum = ? AND CODEPEOLA = '021' ORDER BY rowid LIMIT 1"_s, {tikNum_});
+  // The opening of the execution-office file (action 021, on a bank file the bank's 202 too)
+  // gives the opening sum.
+  const ActionCodeCondition openingCode = ActionMeaningCondition(u"CODEPEOLA"_s, sogTik_, u"021"_s);
+  const Recordset opening =
+      main_.query(u"SELECT Scom FROM PEOLOT WHERE TikNum = ? AND %1 ORDER BY rowid LIMIT 1"_s.arg(openingCode.sql),
+                  QVariantList{tikNum_} + openingCode.params);
   if (opening.recordCount() > 0) r.insert(u"SUMPTIHA"_s, opening.value(u"Scom"_s));
   show(u"תיק"_s, 1, 1);
   rows_ << ArbRow{u"ARBTIK"_s, r};

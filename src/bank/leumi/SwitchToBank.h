@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "core/data/ActionMeanings.h"
 #include "core/data/Recordset.h"
 
 // Conversion of ordinary internal files (types 01 to 07) into bank files (type 77) in place: the
@@ -13,9 +14,8 @@
 
 namespace gvia {
 
-// The action code of a bank file for an ordinary action code; "051" for any code not listed.
-// Every money code of the starter list has a bank code of the same mark and class.
-QString SwitchPeolaToBank(const QString& code);
+// The action code of a bank file for an ordinary action code: SwitchPeolaToBank, with the
+// other readers of a fixed meaning (core/data/ActionMeanings.h).
 
 // The candidates: files of types 01 to 07 with a creditor 01 and a debtor 01 (TikNum,
 // TIKHOZLP, Sog_Tik, MAFTEH, the creditor's and the debtor's names).

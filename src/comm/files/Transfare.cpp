@@ -327,10 +327,11 @@ void planAccount(Source& s, Plan& plan, qlonglong& peolaCounter) {
   planBillsPrincipal(plan, billLines);
 }
 
-// Every money action the account became must count in the new file's account: its code must
-// stand in the file type's action list with a debit or credit class; a line that would not is
-// refused by name, so that no part of the debt is carried as nothing.
-void checkMoneyCodes(const Plan& plan) {
+// Every action the file became must show on the new file's card, which lists an action only
+// under a code of the file type's action list: each code must stand in that list, and a money
+// action's code with a debit or credit class, so that no part of the debt is carried as nothing.
+// A file that would not is refused, naming the line or the codes.
+void checkActionCodes(const Plan& plan) {
   const QString list = ActionListType(plan.sogTik.value_or(QString()));
   const Database db = Database::open(ctx().paths.MainMdbPath);
   for (const auto& [line, code] : plan.moneyLines) {
@@ -343,6 +344,17 @@ void checkMoneyCodes(const Plan& plan) {
           u" יש להגדיר אותו בטבלת סוגי הפעולות."_s.arg(line)
               .arg(code, list)};
   }
+  QStringList missing;
+  for (const QVariantMap& peola : plan.peolot) {
+    const QString code = peola.value(u"CODEPEOLA"_s).toString();
+    if (!missing.contains(code) &&
+        db.scalar(u"SELECT 1 FROM SOGPEOLA WHERE SOG_TIK = ? AND CODE = ? LIMIT 1"_s, {list, code}).isNull())
+      missing << code;
+  }
+  if (!missing.isEmpty())
+    throw Refusal{u"הפעולות שהתיק מביא נרשמות בקודי פעולה שאינם מוגדרים במשרד לסוג תיק %1: %2;"
+                  u" בלעדיהם לא היו מוצגות בכרטיס התיק. יש להגדיר אותם בטבלת סוגי הפעולות."_s.arg(
+                      list, missing.join(u", "_s))};
 }
 
 void planProceedings(Source& s, Plan& plan, qlonglong& peolaCounter) {
@@ -409,8 +421,8 @@ Plan makePlan(Source& s, const QString& officeOdNum) {
 
   qlonglong peolaCounter = 0;
   planAccount(s, plan, peolaCounter);
-  checkMoneyCodes(plan);
   planProceedings(s, plan, peolaCounter);
+  checkActionCodes(plan);
   return plan;
 }
 

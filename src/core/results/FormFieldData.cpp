@@ -1,6 +1,7 @@
 #include "core/results/FormFieldData.h"
 
 #include "core/context/AppContext.h"
+#include "core/data/ActionMeanings.h"
 #include "core/data/DataAccess.h"
 #include "core/input/CodeLookup.h"
 
@@ -81,14 +82,16 @@ void loadLawyer(const QString& main, const QString& aodNum, Madbika& m) {
   m.MadbikaAdvTel = part(rs, u"TEL1"_s, u"טלפון : "_s);
 }
 
-// The earliest delivery to the debtor (action 020). Actions without a date are passed over,
-// so an undated row does not hide the dated deliveries.
-void loadDeliveryDate(const QString& main, const QString& tikNum, const QString& hiavNum, Madbika& m) {
-  const Recordset rs =
-      OpenQuery(main,
-                u"SELECT TARPEOLA FROM PEOLOT WHERE TIKNUM = ? AND HIAVNUM = ? AND "
-                u"CODEPEOLA = '020' AND TARPEOLA IS NOT NULL ORDER BY TARPEOLA ASC LIMIT 1"_s,
-                {tikNum, hiavNum});
+// The earliest delivery to the debtor (action 020, on a bank file the bank's number for it
+// too). Actions without a date are passed over, so an undated row does not hide the dated
+// deliveries.
+void loadDeliveryDate(const QString& main, const QString& tikNum, const QString& sogTik, const QString& hiavNum,
+                      Madbika& m) {
+  const ActionCodeCondition delivery = ActionMeaningCondition(u"CODEPEOLA"_s, sogTik, u"020"_s);
+  const Recordset rs = OpenQuery(main,
+                                 u"SELECT TARPEOLA FROM PEOLOT WHERE TIKNUM = ? AND HIAVNUM = ? AND %1"
+                                 u" AND TARPEOLA IS NOT NULL ORDER BY TARPEOLA ASC LIMIT 1"_s.arg(delivery.sql),
+                                 QVariantList{tikNum, hiavNum} + delivery.params);
   if (rs.eof()) return;
   const QDate date = rs.date(u"TARPEOLA"_s);
   m.MadbikaTarMsira = date.isValid() ? date.toString(u"dd/MM/yyyy"_s) : rs.text(u"TARPEOLA"_s);
@@ -128,7 +131,7 @@ void BuildFormFieldData(const QString& tikNum, const QString& hiavNum) {
   loadCreditor(main, tikNum, m);
   loadDebtor(main, tikNum, hiavNum, m);
   if (present(tik, u"AodNum"_s)) loadLawyer(main, tik.text(u"AodNum"_s), m);
-  loadDeliveryDate(main, tikNum, hiavNum, m);
+  loadDeliveryDate(main, tikNum, tik.text(u"Sog_Tik"_s), hiavNum, m);
 }
 
 }  // namespace gvia

@@ -1,6 +1,10 @@
 #include "schema/builders/StarterCodes.h"
 
+#include <QFileInfo>
+#include <span>
+
 #include "core/data/Database.h"
+#include "core/data/SchemaHelpers.h"
 
 namespace gvia {
 
@@ -22,33 +26,48 @@ QList<QVariantList> starterPrincipalKinds() {
   return {{u"01"_s, u"קרן חוב"_s}, {u"02"_s, u"הוצאות משפט"_s}, {u"03"_s, u"שכר טרחת עו\"ד"_s}};
 }
 
+// One action code as the lists hold it.
+struct CodeRow {
+  const char* code;
+  QString name;  // empty: named by its number (the bank list only)
+  QString mark;
+  const char* hatakh;
+};
+
 // Action codes with their debit/credit mark and account class: the opening of the execution
 // file and its two fees, the payments and their split, the expenses, the fees, the client
-// account, the closing of the file, and the codes that the printed requests and letters
-// propose. Types 01 to 07 share the list under "01"; type 08 keeps its own.
-QList<QVariantList> starterActionCodes() {
+// account, the closing of the file, every code that the printed requests and letters propose,
+// and every code the transfer of execution-office files writes for their proceedings (named by
+// the kind of proceeding that brings it; the office may rename them). The file card lists an
+// action only under a code of its list, so a code missing here hides the action. Types 01 to
+// 07 share the list under "01"; type 08 keeps its own.
+std::span<const CodeRow> ordinaryActionCodes() {
   const QString debit = u"ח"_s;
   const QString credit = u"ז"_s;
-  const struct {
-    const char* code;
-    QString name;
-    QString mark;
-    const char* hatakh;
-  } codes[] = {
+  static const CodeRow codes[] = {
+      {"009", u"שינוי הסדר תשלומים (צו חיוב)"_s, {}, ""},
       {"013", u"נשלחה התראה לחייב"_s, {}, ""},
       {"019", u"הוגשה בקשה ללשכת ההוצל\"פ"_s, {}, ""},
       {"020", u"מסירה לחייב"_s, {}, ""},
       {"021", u"פתיחת תיק בהוצל\"פ"_s, {}, ""},
+      {"026", u"הליך בהוצל\"פ מסוג 73"_s, {}, ""},
       {"028", u"שכ\"ט עו\"ד בפתיחת התיק"_s, debit, "s1"},
       {"029", u"שכ\"ט עו\"ד נוסף"_s, debit, "s2"},
       {"030", u"עיקול צד ג'"_s, {}, ""},
       {"031", u"פעולות מבצעיות"_s, {}, ""},
       {"032", u"עיקול מקרקעין"_s, {}, ""},
+      {"033", u"עיקול מקרקעין (הליך מסוג 14)"_s, {}, ""},
       {"036", u"צו מאסר"_s, {}, ""},
+      {"040", u"ביטול הליכים"_s, {}, ""},
+      {"041", u"בקשה לסגירת תיק"_s, {}, ""},
       {"042", u"סגירת תיק"_s, {}, ""},
+      {"043", u"עיכוב הליכים"_s, {}, ""},
       {"046", u"צו הבאה"_s, {}, ""},
       {"056", u"עיקול רכב"_s, {}, ""},
       {"057", u"עיכוב יציאה מהארץ"_s, {}, ""},
+      {"058", u"עיכוב יציאה מהארץ (הליך מסוג 58)"_s, {}, ""},
+      {"062", u"הליך בהוצל\"פ מסוג 59"_s, {}, ""},
+      {"064", u"צו הבאה (הליך מסוג 60)"_s, {}, ""},
       {"080", u"תשלום"_s, credit, "ts"},
       {"082", u"הועבר לשכ\"ט"_s, {}, "tas"},
       {"083", u"אגרת פתיחה בהוצל\"פ"_s, debit, "ag"},
@@ -64,10 +83,17 @@ QList<QVariantList> starterActionCodes() {
       {"093", u"התקבל מהלקוח"_s, {}, "tl"},
       {"099", u"הועבר ללקוח"_s, debit, "tal"},
   };
+  return codes;
+}
+
+QVariantList actionCodeRow(const QString& list, const CodeRow& c) {
+  return {list, QString::fromLatin1(c.code), c.name, c.mark, QString::fromLatin1(c.hatakh)};
+}
+
+QList<QVariantList> starterActionCodes() {
   QList<QVariantList> rows;
   for (const QString& list : {u"01"_s, u"08"_s})
-    for (const auto& c : codes)
-      rows << QVariantList{list, QString::fromLatin1(c.code), c.name, c.mark, QString::fromLatin1(c.hatakh)};
+    for (const CodeRow& c : ordinaryActionCodes()) rows << actionCodeRow(list, c);
   return rows;
 }
 
@@ -75,8 +101,7 @@ QList<QVariantList> starterActionCodes() {
 QStringList actionCodeFields() { return {u"SOG_TIK"_s, u"CODE"_s, u"Name"_s, u"HOVA_ZCOT"_s, u"Hatakh"_s}; }
 
 // The type-77 codes. Where the code stands for ordinary codes in the conversion, its name, mark
-// and class are those of the ordinary codes above (043 is the stay of proceedings that the
-// request forms record); 201 is the opening sum and 160 the judgment as the status file reads
+// and class are those of the ordinary codes above; 201 is the opening sum and 160 the judgment as the status file reads
 // them, 170 the arrangement whose mark the status file sets, and 051 the conversion's code for
 // any action it has no other code for. A code whose meaning the program does not know is named
 // by its number until the office loads the bank's list.
@@ -84,13 +109,8 @@ QList<QVariantList> bankActionCodeRows() {
   const QString debit = u"ח"_s;
   const QString credit = u"ז"_s;
   const QString unnamed = u"פעולת בנק %1"_s;
-  const struct {
-    const char* code;
-    QString name;  // empty: named by its number
-    QString mark;
-    const char* hatakh;
-  } codes[] = {
-      {"051", u"פעולה אחרת"_s, {}, ""},   // 013 and every unlisted code
+  const CodeRow codes[] = {
+      {"051", u"פעולה אחרת"_s, {}, ""},   // every code the conversion does not list
       {"102", u"מסירה לחייב"_s, {}, ""},  // 020
       {"110", {}, {}, ""},                // 024
       {"131", {}, {}, ""},                // 058
@@ -132,11 +152,18 @@ QList<QVariantList> bankActionCodeRows() {
       {"320", u"הועבר ללקוח"_s, debit, "tal"},                 // 099
   };
   QList<QVariantList> rows;
-  for (const auto& c : codes) {
+  for (const CodeRow& c : codes) {
     const QString code = QString::fromLatin1(c.code);
     rows << QVariantList{u"77"_s, code, c.name.isEmpty() ? unnamed.arg(code) : c.name, c.mark,
                          QString::fromLatin1(c.hatakh)};
   }
+  // A bank file is printed the same request forms and warning letters as any file, and they
+  // record the ordinary codes they propose: the list holds those too, as the ordinary list does.
+  static const QStringList proposedOnAnyFile{u"009"_s, u"013"_s, u"019"_s, u"030"_s, u"031"_s,
+                                             u"032"_s, u"036"_s, u"040"_s, u"041"_s, u"043"_s,
+                                             u"046"_s, u"056"_s, u"057"_s, u"080"_s, u"086"_s};
+  for (const CodeRow& c : ordinaryActionCodes())
+    if (proposedOnAnyFile.contains(QString::fromLatin1(c.code))) rows << actionCodeRow(u"77"_s, c);
   return rows;
 }
 
@@ -179,6 +206,20 @@ void FillStarterCodes(const QString& mainPath) {
   const Database db = Database::open(mainPath);
   Transaction tx(db, Transaction::Mode::Immediate);
   for (const StarterCodeTable& t : starterCodeTables()) AddMissingCodes(db, t);
+  tx.commit();
+}
+
+void AddMissingActionCodes(const QString& mainPath) {
+  if (!QFileInfo::exists(mainPath) || !TableExists(mainPath, u"SOGPEOLA"_s)) return;
+  const Database db = Database::open(mainPath);
+  Transaction tx(db, Transaction::Mode::Immediate);
+  StarterCodeTable held{u"SOGPEOLA"_s, actionCodeFields(), 2, {}};
+  for (const QString& list : {u"01"_s, u"08"_s}) {
+    // A list the office does not keep is not made here: its file type may not be there.
+    if (db.scalar(u"SELECT 1 FROM SOGPEOLA WHERE SOG_TIK = ? LIMIT 1"_s, {list}).isNull()) continue;
+    for (const CodeRow& c : ordinaryActionCodes()) held.rows << actionCodeRow(list, c);
+  }
+  AddMissingCodes(db, held);
   tx.commit();
 }
 

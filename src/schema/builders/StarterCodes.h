@@ -22,8 +22,9 @@ struct StarterCodeTable {
 const QList<StarterCodeTable>& starterCodeTables();
 
 // The action codes of the bank's file type 77 that the program itself gives or looks for: every
-// code the conversion of ordinary files into bank files writes, and the opening sum (201), 110,
-// the judgment (160) and the arrangement (170) that the status file sent to the bank looks up.
+// code the conversion of ordinary files into bank files writes, the opening sum (201), 110,
+// the judgment (160) and the arrangement (170) that the status file sent to the bank looks up,
+// and the ordinary codes that the request forms and warning letters propose on any file.
 // A code that replaces ordinary codes in the conversion carries their debit/credit mark and
 // account class, so that a converted file's balances stay what they were. They fill the
 // bank set-up's action-code source when it is created; the bank's full list is the office's
@@ -38,5 +39,11 @@ int AddMissingCodes(const Database& db, const StarterCodeTable& t);
 // in one transaction; a code the office holds keeps its own name. The first-run road calls it
 // for a new office only.
 void FillStarterCodes(const QString& mainPath);
+
+// Adds to an office made before the program came to give them the starter action codes it
+// lacks, in each ordinary list ("01", "08") it keeps, in one transaction: the codes the forms
+// propose and the transfer writes, without which their actions would not show on the card. No
+// code the office holds is changed or removed. Run at every start, as the bank list's are.
+void AddMissingActionCodes(const QString& mainPath);
 
 }  // namespace gvia

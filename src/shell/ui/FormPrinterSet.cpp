@@ -208,13 +208,18 @@ void FormPrinterSet::DelClick() {
                       QStringLiteral("מחיקה")) != MsgYes)
     return;
   const QString kind = selectedKind();
+  PrintChoice choice;
   runReported([&] {
     DeletePrinterProfile(ctx().paths.LocalMdbPath, kind);
+    choice = LoadPrintChoice(ctx().paths.LocalMdbPath);
+    // The offsets the forms print with are those of the profile now in use.
+    LoadPrintSettings();
     fillPrinters();
   });
   if (comboPrinters_->count() == 0) return;
   clearProfileBoxes(QString::number(comboPrinters_->count()));
-  comboPrinters_->setCurrentIndex(0);
+  // The list comes back on the profile in use, so that OK keeps it.
+  selectProfile(QString::number(choice.printer));
 }
 
 void FormPrinterSet::SaveClick() {

@@ -18,6 +18,7 @@
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
+#include "core/text/TextHelpers.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/ReportError.h"
 #include "core/ui/WindowRegistry.h"
@@ -496,8 +497,12 @@ void MainCommands::deleteFilesByParty(bool creditors) {
     MsgRtl(u"אין תיקים למחיקה!"_s, u"מחיקת תיקים"_s, msg::Critical);
     return;
   }
-  const QString counted = u"\nיימחקו %1 מתוך %2 התיקים בתקשורת.\nהאם ברצונך להמשיך?"_s.arg(toDelete.deleted)
-                              .arg(toDelete.all);
+  // The question names the mark the run goes by and the files it takes.
+  const QString rule = creditors
+                           ? u"נמחק כל תיק שאף זוכה שלו אינו מסומן (X) ב'אינדקס זוכים'."_s
+                           : u"נמחק כל תיק שאף חייב שלו אינו נבחר (F9=X) ב'אינדקס חייבים'; מצב החייב (סגור, בארכיון) אינו בחירה."_s;
+  const QString counted = u"\n"_s + rule + u"\nיימחקו %1 מתוך %2 התיקים בתקשורת:\n"_s.arg(toDelete.deleted).arg(toDelete.all) +
+                          FirstLines(toDelete.files, 20, u"ועוד %1 תיקים."_s) + u"\nהאם ברצונך להמשיך?"_s;
   if (askYesNo(warning + counted, title) != MsgYes) return;
   int count = 0;
   const bool done = aloneInOffice(presence_.get(), title, [&] {

@@ -12,6 +12,7 @@
 #include "core/data/Recordset.h"
 #include "revaluation/RevaluationCore.h"
 #include "schema/builders/BankTables.h"
+#include "shell/BankSetup.h"
 
 namespace gvia {
 namespace {
@@ -248,6 +249,18 @@ TEST_F(ArbPrepareTest, ChequesFileWithoutDebtorAndFileTypeOwnCodes) {
   ASSERT_EQ(tn.size(), 3);
   EXPECT_EQ(tn.at(1).mid(15 + 8, 3), u"103"_s);
   EXPECT_EQ(tn.at(2).mid(15 + 8, 3), u"104"_s);
+}
+
+// A bank file keeps its opening under the bank's code (202, as the conversion gives it): the
+// opening sum is read from it as from an ordinary file's 021.
+TEST_F(ArbPrepareTest, ABankFilesOpeningGivesItsOpeningSum) {
+  BuildBankNewTables(mainDb());
+  BuildSogTik_Bank_WithKranot(mainDb());
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, TikHozlp) VALUES ('000700','77','0500003014')"_s);
+  mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, HiavNum, TARPEOLA, Scom) VALUES"
+          " ('000700','00001','202','1','2021-01-01',1800)"_s);
+  ASSERT_EQ(prepare(u"0500003014"_s).status, ArbPrepareStatus::Prepared);
+  EXPECT_EQ(Database::open(arbDb()).scalar(u"SELECT SUMPTIHA FROM ARBTIK"_s).toDouble(), 1800.0);
 }
 
 TEST_F(ArbPrepareTest, PreparedFileGoesIntoTheBankFileByteForByte) {

@@ -4,7 +4,9 @@
 
 #include "StagingTables.h"
 #include "bank/leumi/SwitchToBank.h"
+#include "core/context/AppContext.h"
 #include "core/data/Database.h"
+#include "core/results/FormFieldData.h"
 #include "revaluation/FileDebt.h"
 #include "revaluation/RevaluationCore.h"
 
@@ -84,6 +86,26 @@ TEST_F(SwitchToBankTest, ConvertsEachFileWholeAndStopsAtAKeywordThatIsNoBankNumb
   EXPECT_EQ(SwitchCandidates(mainDb()).recordCount(), 2);
   EXPECT_EQ(ConvertFilesToBank(mainDb(), {u"000001"_s}).converted, 0);
   EXPECT_EQ(db.scalar(u"SELECT COUNT(*) FROM KRANOT_TVEA"_s).toInt(), 2);
+}
+
+// The request forms' header prints the delivery to the debtor; converted into a bank file, the
+// delivery (now under the bank's code) is still the one printed, the debtor's own and the
+// earliest dated.
+TEST_F(SwitchToBankTest, ABankFilesFormsPrintItsDeliveryDate) {
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, MAFTEH) VALUES ('000031','02','1230000031')"_s);
+  mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME) VALUES ('000031', '01', 'זוכה')"_s);
+  mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME) VALUES ('000031', '01', 'חייב'), ('000031', '02', 'ערב')"_s);
+  mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, HiavNum, TARPEOLA) VALUES"
+          " ('000031','00001','020','02','2024-01-10'), ('000031','00002','020','01','2024-03-01'),"
+          " ('000031','00003','020','01','2024-02-15'), ('000031','00004','013','01','2024-01-01')"_s);
+  const auto printed = [this] {
+    BuildFormFieldData(u"000031"_s, u"01"_s);
+    return context().madbika.MadbikaTarMsira;
+  };
+  EXPECT_EQ(printed(), u"15/02/2024"_s);
+  ASSERT_EQ(ConvertFilesToBank(mainDb(), {u"000031"_s}).converted, 1);
+  ASSERT_EQ(Database::open(mainDb()).scalar(u"SELECT count(*) FROM PEOLOT WHERE CODEPEOLA = '102'"_s).toInt(), 3);
+  EXPECT_EQ(printed(), u"15/02/2024"_s);
 }
 
 // A fixed-sum file carries its sums into the bank file, its fees under bank codes that count as

@@ -8,6 +8,7 @@
 #include "comm/files/Transfare.h"
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
+#include "filecard/CardLists.h"
 #include "revaluation/FileDebt.h"
 #include "schema/builders/StarterCodes.h"
 
@@ -466,6 +467,33 @@ TEST_F(TransfareTest, ALineNoCodeOfTheOfficeCanCountIsRefusedByName) {
   EXPECT_EQ(out.kind, K::Refused);
   EXPECT_TRUE(out.reason.contains(u"שורה 2"_s)) << out.reason.toStdString();
   EXPECT_EQ(rows(u"MESHKNT"_s), 0);
+}
+
+// A new office's card lists every action the proceedings became; a code the office's list lacks
+// refuses the file by name rather than store actions the card would not show.
+TEST_F(TransfareTest, EveryProceedingsActionShowsOnTheNewFilesCard) {
+  tik(kB, u"4"_s, kOffice, u"1"_s);  // type 06, the list of "01"
+  zoci(kB, u"01"_s, u"בנק"_s, u"520000001"_s);
+  haiav(kB, u"01"_s, u"אבן"_s, u"300000001"_s);
+  const char* kinds[] = {"0001", "0014", "0050", "0058", "0059", "0060", "0061", "0073"};
+  int n = 0;
+  for (const char* k : kinds) proceeding(kB, u"%1"_s.arg(++n, 10, 10, QLatin1Char('0')), QString::fromLatin1(k), u"01"_s);
+  mainSql(u"DELETE FROM SOGPEOLA WHERE SOG_TIK = '01' AND CODE = '043'"_s);
+  TransfareOutcome out = Transfare(kB, kOffice);
+  EXPECT_EQ(out.kind, K::Refused);
+  EXPECT_TRUE(out.reason.contains(u"043"_s)) << out.reason.toStdString();
+  EXPECT_EQ(rows(u"TIKIM"_s) + rows(u"PEOLOT"_s), 0);
+
+  FillStarterCodes(mainDb());
+  out = Transfare(kB, kOffice);
+  ASSERT_EQ(out.kind, K::Transferred) << out.reason.toStdString();
+  const ListQuery card = CardListQuery(CardList::Actions, out.tikNum, u"06"_s);
+  Recordset listed = main().query(card.sql, card.params);
+  QStringList codes;
+  for (listed.moveFirst(); !listed.eof(); listed.moveNext())
+    if (!listed.text(u"NAME"_s).isEmpty()) codes << listed.text(u"CODEPEOLA"_s);
+  EXPECT_EQ(codes,
+            (QStringList{u"031"_s, u"033"_s, u"009"_s, u"058"_s, u"062"_s, u"064"_s, u"043"_s, u"026"_s}));
 }
 
 // Whatever the kind (none at all among them), the principal line lands where the card reads

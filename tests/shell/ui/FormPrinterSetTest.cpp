@@ -117,21 +117,41 @@ TEST_F(FormPrinterSetTest, OpensOnTheProfileInUseAndStoresThePdfChoice) {
   EXPECT_EQ(setting(), QStringLiteral("1/2"));
 }
 
-TEST_F(FormPrinterSetTest, DeleteRefillsAndChoosesProfileZero) {
-  sql(QStringLiteral("INSERT INTO PRINTER (KIND, Name) VALUES ('0', 'A'), ('1', 'B'), ('2', 'C')"));
-  sql(QStringLiteral("INSERT INTO SETTING (Printer, PRINT_WAY) VALUES (0, 0)"));
+TEST_F(FormPrinterSetTest, DeleteKeepsTheProfileInUse) {
+  sql(QStringLiteral("INSERT INTO PRINTER (KIND, Name, Top_Margin) VALUES ('0', 'HP', 100), ('1', 'Canon', 200), "
+                     "('2', 'old', 300)"));
+  sql(QStringLiteral("INSERT INTO SETTING (Printer, PRINT_WAY) VALUES (1, 0)"));
+  context().print.TopMargin = 200;
   open();
+  ASSERT_EQ(printers()->currentText(), QStringLiteral("1 : Canon"));
+  printers()->setFocus();
+  QTest::keyClick(printers(), Qt::Key_Down);
+  ASSERT_EQ(printers()->currentText(), QStringLiteral("2 : old"));
   answer_ = MsgNo;
   trigger(QStringLiteral("Del"));
   EXPECT_EQ(entries().size(), 3);
   ASSERT_EQ(shown_.size(), 1u);
   EXPECT_EQ(shown_[0].style & msg::DefaultButton2, msg::DefaultButton2);
+
+  // The old printer, after the one in use, goes: the Canon stays in use.
   answer_ = MsgYes;
   trigger(QStringLiteral("Del"));
-  EXPECT_EQ(entries(), (QStringList{QStringLiteral("0 : B"), QStringLiteral("1 : C")}));
-  EXPECT_EQ(printers()->currentIndex(), 0);
-  EXPECT_EQ(box(QStringLiteral("TextName"))->text(), QStringLiteral("B"));
-  EXPECT_EQ(setting().section(QLatin1Char('/'), 1), QStringLiteral("0"));
+  EXPECT_EQ(entries(), (QStringList{QStringLiteral("0 : HP"), QStringLiteral("1 : Canon")}));
+  EXPECT_EQ(printers()->currentText(), QStringLiteral("1 : Canon"));
+  EXPECT_EQ(box(QStringLiteral("TextMargin6"))->text(), QStringLiteral("200"));
+  EXPECT_EQ(setting(), QStringLiteral("0/1"));
+  EXPECT_EQ(context().print.TopMargin, 200);
+
+  // The HP, before it, goes: the Canon takes code 0 and stays in use.
+  printers()->setFocus();
+  QTest::keyClick(printers(), Qt::Key_Up);
+  ASSERT_EQ(printers()->currentText(), QStringLiteral("0 : HP"));
+  trigger(QStringLiteral("Del"));
+  EXPECT_EQ(entries(), QStringList{QStringLiteral("0 : Canon")});
+  EXPECT_EQ(printers()->currentText(), QStringLiteral("0 : Canon"));
+  child<QPushButton>(QStringLiteral("CmdOk"))->click();
+  EXPECT_EQ(setting(), QStringLiteral("0/0"));
+  EXPECT_EQ(context().print.TopMargin, 200) << "the forms print with the Canon's offsets";
 }
 
 TEST_F(FormPrinterSetTest, NoProfileChosenStoresMinusOne) {

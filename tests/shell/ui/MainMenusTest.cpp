@@ -388,11 +388,13 @@ TEST_F(MainWindowTest, AdministratorPromptGuardsTheCleanUps) {
 }
 
 // The deletion by unmarked parties takes every file of the office when nothing is marked:
-// its question says how many files go, and with none it asks nothing.
+// its question names the mark, how many files go and which, and with none it asks nothing. A
+// file with one marked creditor beside an unmarked one stays.
 TEST_F(MainWindowTest, DeletingFilesByUnmarkedPartiesAsksWithTheCount) {
   const Database kont = Database::open(context().paths.KontMdbPath);
   kont.exec(u"INSERT INTO TIK (NUM) VALUES ('1'), ('2'), ('3')"_s);
-  kont.exec(u"INSERT INTO ZOCI (NUM_TIK, SIMON) VALUES ('1', NULL), ('2', ''), ('2', NULL), ('3', 'X')"_s);
+  kont.exec(
+      u"INSERT INTO ZOCI (NUM_TIK, SIMON) VALUES ('1', NULL), ('2', ''), ('2', NULL), ('3', 'X'), ('3', NULL)"_s);
   Database::open(context().paths.MainMdbPath)
       .exec(u"INSERT INTO INFORM (ADMIN_CODE) VALUES (?)"_s, {hashPassword(u"4321"_s)});
   typedCode_ = u"4321"_s;
@@ -400,7 +402,8 @@ TEST_F(MainWindowTest, DeletingFilesByUnmarkedPartiesAsksWithTheCount) {
   commands_->DelZocimNotSigned_Click();
   ASSERT_EQ(boxes_.size(), 1);
   EXPECT_EQ(boxes_.first().prompt, u"זהירות! כל התיקים שבהם הזוכה לא מסומן יימחקו.\n"
-                                   u"יימחקו 2 מתוך 3 התיקים בתקשורת.\nהאם ברצונך להמשיך?"_s);
+                                   u"נמחק כל תיק שאף זוכה שלו אינו מסומן (X) ב'אינדקס זוכים'.\n"
+                                   u"יימחקו 2 מתוך 3 התיקים בתקשורת:\n1\n2\nהאם ברצונך להמשיך?"_s);
   EXPECT_EQ(rows(context().paths.KontMdbPath, u"TIK"_s), 3);
 
   boxes_.clear();

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
@@ -31,6 +33,7 @@
 #include "core/ui/PageLayout.h"
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/WindowRegistry.h"
+#include "filecard/CardLists.h"
 #include "filecard/ui/FormQuery2.h"
 #include "files/ui/FileLinks.h"
 #include "files/ui/FormIndexFiles.h"
@@ -41,6 +44,7 @@
 #include "forms/requests/ui/RequestForms.h"
 #include "parties/ui/PartiesInTik.h"
 #include "schema/builders/LocalTables.h"
+#include "schema/builders/StarterCodes.h"
 
 namespace gvia {
 namespace {
@@ -633,6 +637,65 @@ TEST_F(RequestFormsTest, EveryFormWithSeveralCodedRequestsOffersEachTickedReques
               2);
     form->close();
   }
+}
+
+// Every code a page proposes, and those the warning letters (013) and execution requests (019)
+// write, stands in a new office's ordinary lists and in the bank files' list: an action stored
+// under a code its file's list lacks never shows on the card.
+TEST_F(RequestFormsTest, ANewOfficesListsHoldEveryCodeTheFormsProposeOrWrite) {
+  QStringList proposed{u"013"_s, u"019"_s};
+  const QRegularExpression codeOption(u"\\bcode=(\\d+)"_s);
+  QDirIterator pages(u":/forms"_s, {u"*.layout"_s}, QDir::Files, QDirIterator::Subdirectories);
+  int read = 0;
+  while (pages.hasNext()) {
+    QFile page(pages.next());
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << page.fileName().toStdString();
+    ++read;
+    for (const QRegularExpressionMatch& m : codeOption.globalMatch(QString::fromUtf8(page.readAll())))
+      if (!proposed.contains(m.captured(1))) proposed << m.captured(1);
+  }
+  ASSERT_GT(read, 10);
+  ASSERT_TRUE(proposed.contains(u"043"_s) && proposed.contains(u"086"_s));
+  mainSql(u"DELETE FROM SOGPEOLA"_s);
+  FillStarterCodes(mainDb());
+  QStringList bank;
+  for (const QVariantList& row : bankActionCodes().rows) bank << row.at(1).toString();
+  for (const QString& code : proposed) {
+    for (const QString& list : {u"01"_s, u"08"_s})
+      EXPECT_FALSE(OpenQuery(mainDb(), u"SELECT Name FROM SOGPEOLA WHERE SOG_TIK = ? AND CODE = ?"_s, {list, code})
+                       .text(u"Name"_s)
+                       .isEmpty())
+          << "list " << list.toStdString() << " lacks " << code.toStdString();
+    EXPECT_TRUE(bank.contains(code)) << "list 77 lacks " << code.toStdString();
+  }
+}
+
+// A new office records the stay of proceedings that "בקשות חייב - 1" proposes under a code it
+// knows, and the file card lists it.
+TEST_F(RequestFormsTest, ANewOfficesStayOfProceedingsIsNamedAndShowsOnTheCard) {
+  mainSql(u"DELETE FROM SOGPEOLA"_s);
+  FillStarterCodes(mainDb());
+  context().file.CurTikNum = u"000123"_s;
+  FormTofisHiav1* form = open<FormTofisHiav1>(8, u"000123"_s, u"01"_s);
+  ASSERT_NE(form, nullptr);
+  QTest::mouseClick(form->MyCheck(1), Qt::LeftButton);  // [61] עיכוב הליכים
+  ASSERT_EQ(form->MyCheck(1)->checkState(), Qt::Checked);
+  answerOffer_ = [](int) { return int(MsgYes); };
+  printPdf(form);
+  settle();
+  FormPeolot* action = loadedForm<FormPeolot>();
+  ASSERT_TRUE(action && action->isVisible());
+  EXPECT_EQ(action->MaskEdBoxPeolot[1]->displayText(), u"043"_s);
+  EXPECT_EQ(action->LabelPeolaName->text(), u"עיכוב הליכים"_s);
+  for (const MsgRequest& r : shown_) EXPECT_NE(r.prompt, u"קוד לא קיים, האם לפתוח אותו ?"_s);
+  QTest::mouseClick(action->CmdOk, Qt::LeftButton);
+  settle();
+  const ListQuery card = CardListQuery(CardList::Actions, u"000123"_s, u"02"_s);
+  Recordset listed = OpenQuery(mainDb(), card.sql, card.params);
+  QStringList rows;
+  for (listed.moveFirst(); !listed.eof(); listed.moveNext())
+    rows << listed.text(u"CODEPEOLA"_s) + u'|' + listed.text(u"NAME"_s);
+  EXPECT_EQ(rows, QStringList{u"043|עיכוב הליכים"_s});
 }
 
 // A ticked option without an action code does not stand in the way of its request.
