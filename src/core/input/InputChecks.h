@@ -86,6 +86,10 @@ CodeRecordCheck CheckCodeExists(const QString& text, const QString& keyPrefix, c
 // A two-digit year becomes four digits (0-29: 20xx, 30-99: 19xx); anything else stays.
 // The text is changed in place and returned.
 QString YearTo4Digits(QString& yearText);
+// A year as older data writes it ("05", "5") in the four digits stored ("2005"), trimmed; an
+// empty text, a four-digit year or a text that is no number stays as it is (the request's own
+// check names a bad one).
+QString StoredYear(QString yearText);
 
 // The decimal point typed in a sum box: the value is written in the box's pattern, its
 // leading zeros become blanks, the decimals are ".00" and the last two characters are
