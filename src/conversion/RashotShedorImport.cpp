@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QFileInfo>
 #include <QVariantMap>
+#include <algorithm>
+#include <iterator>
 
 #include "core/data/Database.h"
 #include "core/data/FileLock.h"
@@ -54,6 +56,9 @@ QVariant textOrNull(const QVariant& v, int maxChars = -1) {
   if (v.isNull()) return {};
   return maxChars < 0 ? t : t.left(maxChars);
 }
+
+// The second debtor's own columns: its identity number, first and last name, and phone.
+constexpr int kSecondDebtorColumns[] = {7, 8, 9, 18};
 
 }  // namespace
 
@@ -176,7 +181,12 @@ RashotShedorResult ImportRashotShedor(const QString& mainPath, const XlsSheet& s
       first.insert(u"STNUM"_s, address.mid(20, 10));
     }
     db.insertRow(u"HIAVIM"_s, first);
-    db.insertRow(u"HIAVIM"_s, {{u"TIKNUM"_s, tik},
+    // A second debtor only where the row names one: its own columns (identity, names, its
+    // phone) hold a value. The address and phones it would share are the payer's, and a
+    // debtor without a name would go to the Execution Office as a file against nobody.
+    if (std::any_of(std::begin(kSecondDebtorColumns), std::end(kSecondDebtorColumns),
+                    [&](int c) { return !cellText(row.value(c)).trimmed().isEmpty(); }))
+      db.insertRow(u"HIAVIM"_s, {{u"TIKNUM"_s, tik},
                                {u"NUMINTIK"_s, u"02"_s},
                                {u"FNAME"_s, textOrNull(row.value(8))},
                                {u"LNAME"_s, textOrNull(row.value(9))},
