@@ -130,6 +130,11 @@ QString StoredYear(QString yearText) {
   return yearText;
 }
 
+QString YearLastTwoDigits(const QString& yearText) {
+  if (yearText.trimmed().isEmpty()) return {};
+  return formatNumber(std::fmod(std::trunc(leadingValue(yearText)), 100.0), QStringLiteral("00"));
+}
+
 std::optional<AmountEdit> AmountDecimalKey(int keyCode, const QString& text, const QString& pattern,
                                            int maxLength) {
   if (keyCode != key::KeypadDecimal && keyCode != key::Period) return std::nullopt;
