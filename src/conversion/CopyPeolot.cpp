@@ -109,10 +109,11 @@ CopyPeolotResult CopyPeolotFromDatabase(const QString& sourcePath, const QString
   }
   const int num = indexOfName(target, u"NUMINTIK"_s);
   const int tik = indexOfName(target, u"TikNum"_s);
-  // What tells one action from another, whatever its number in its file.
+  // What tells one action from another, whatever its number in its file. Its free text is
+  // no part of it: a remark corrected in either copy leaves the same payment, and copied
+  // again it would count twice. Two equal payments of one day stay apart by their count.
   QList<int> identity;
-  for (const QString& name :
-       {u"TikNum"_s, u"CODEPEOLA"_s, u"HiavNum"_s, u"TARPEOLA"_s, u"Scom"_s, u"SIPOR"_s})
+  for (const QString& name : {u"TikNum"_s, u"CODEPEOLA"_s, u"HiavNum"_s, u"TARPEOLA"_s, u"Scom"_s})
     if (const int at = indexOfName(target, name); at >= 0) identity << at;
   CopyPeolotResult result;
   const QString import = u"PEOLOT copy"_s;

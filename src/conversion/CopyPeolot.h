@@ -22,7 +22,8 @@ struct CopyPeolotResult {
 // or an older Access ".mdb" read only) into the office database. Each copied action keeps its
 // file number and every other value, and takes the next free action number of its file,
 // the actions of a file numbered on in their source order. An action the office already holds
-// (the same file, code, debtor, date, sum and story: copied before) is not copied again. An
+// (the same file, code, debtor, date and sum, whatever its story: copied before) is not copied
+// again. An
 // action of a file that the office's TIKIM does not hold is set aside and named in the result.
 //
 // The copy is written in steps (SteppedImport), so the other workstations can save while it

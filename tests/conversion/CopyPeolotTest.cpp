@@ -125,6 +125,30 @@ TEST_F(CopyPeolotTest, AlikeActionsAreCopiedAsManyAsTheOfficeLacks) {
   }
 }
 
+// An action held in both copies stays one action when either side corrected its remark since:
+// the story is free text and tells no payment from another. Copied again, the payment would
+// count twice and the file's balance drop by its sum.
+TEST_F(CopyPeolotTest, AnActionWhoseRemarkWasCorrectedIsStillHeld) {
+  const QString p = path(u"remark.db"_s);
+  Database::openOrCreate(p);
+  BuildTable(p, mainBaseTable(u"PEOLOT"_s));
+  const auto pay = [](const QString& db, const QString& story) {
+    Database::open(db).insertRow(u"PEOLOT"_s, {{u"TikNum"_s, u"000001"_s},
+                                               {u"NUMINTIK"_s, u"00001"_s},
+                                               {u"CODEPEOLA"_s, u"080"_s},
+                                               {u"HiavNum"_s, u"01"_s},
+                                               {u"TARPEOLA"_s, QDate(2024, 3, 5)},
+                                               {u"Scom"_s, 1000.0},
+                                               {u"SIPOR"_s, story}});
+  };
+  pay(p, u"תשלום"_s);
+  pay(mainDb(), u"תשלום במזומן"_s);
+  const CopyPeolotResult r = CopyPeolotFromDatabase(p, mainDb(), QDate(2024, 3, 1));
+  EXPECT_EQ(r.copied, 0);
+  EXPECT_EQ(r.skipped, 1);
+  EXPECT_EQ(rows(u"SELECT COUNT(*), SUM(Scom), MAX(SIPOR) FROM PEOLOT"_s), QStringList{u"1|1000|תשלום במזומן"_s});
+}
+
 // The copy looks each action up among the office's in one indexed step; a plain count of the
 // office's alike actions, key by key, must give the same copy over many actions of few days,
 // files, codes and sums, brought in no order.
