@@ -117,7 +117,11 @@ CopyPeolotResult CopyPeolotFromDatabase(const QString& sourcePath, const QString
     if (const int at = indexOfName(target, name); at >= 0) identity << at;
   CopyPeolotResult result;
   const QString import = u"PEOLOT copy"_s;
-  result.takenOut = SteppedImport::undo(db, import);
+  // An action of the cut copy that the office has changed since is its own now and stays.
+  const SteppedImport::Undone undone = SteppedImport::undo(db, import, {}, {.changedRows = true});
+  result.takenOut = undone.removed;
+  result.kept = undone.kept;
+  result.keptFiles = undone.keptFiles;
   // The office's actions that a source action can be alike (those of the same dates on), taken
   // once into a table of this connection with an index over the compared columns, so that each
   // action is one lookup however many actions share its date. The columns keep their declared

@@ -69,6 +69,9 @@ QString RashotShedorResult::message() const {
   else
     lines << u"לא נפתחו תיקים חדשים"_s;
   if (takenOut > 0) lines << u"%1 רשומות שקליטה קודמת שנקטעה השאירה הוסרו לפני הקליטה"_s.arg(takenOut);
+  if (!keptFiles.isEmpty())
+    lines << u"%1 תיקים שקליטה קודמת שנקטעה פתחה והמשרד עבד עליהם מאז נשמרו ולא הוסרו: %2"_s.arg(keptFiles.size())
+                 .arg(SomeOf(keptFiles));
   if (!skipped.isEmpty()) {
     lines << u"%1 שורות כבר נקלטו מהרשימה בעבר ולא נפתח להן תיק נוסף:"_s.arg(skipped.size());
     QStringList named;
@@ -122,7 +125,11 @@ RashotShedorResult ImportRashotShedor(const QString& mainPath, const XlsSheet& s
   RashotShedorResult result;
   const QString import = u"RASHOT SHEDOR"_s;
   const QStringList tables{u"TIKIM"_s, u"ZOCIM"_s, u"HIAVIM"_s, u"KRANOT_KATZOV"_s, u"PEOLOT"_s};
-  result.takenOut = SteppedImport::undo(db, import);
+  // A file the cut import opened and the office has worked on since stays, and its row of the
+  // list is passed over below as one taken in before.
+  const SteppedImport::Undone undone = SteppedImport::undo(db, import, {}, {.changedRows = true, .wholeFiles = true, .filesTable = u"TIKIM"_s});
+  result.takenOut = undone.removed;
+  result.keptFiles = undone.keptFiles;
   SteppedImport steps(db, import, tables, betweenSteps);
   qint64 running = 0;
   for (qsizetype i = 0; i < sheet.rows.size(); ++i) {

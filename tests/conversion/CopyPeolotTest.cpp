@@ -314,6 +314,28 @@ TEST_F(CopyPeolotTest, ACopyCutShortTakesOutOnlyItsOwnActionsAndKeepsThoseBefore
             QStringList{u"%1|00002|%2"_s.arg(total).arg(total + 1, 5, 10, QLatin1Char('0'))});
 }
 
+// An action of a cut copy that the office has corrected since is the office's: the next copy
+// keeps it as corrected and names its file, takes out the rest, and does not copy it again.
+TEST_F(CopyPeolotTest, AnActionOfACutCopyCorrectedSinceIsKept) {
+  const SmallImportSteps small(100);
+  const int total = 250;
+  const QString source = longSource(total);
+  struct CutShort {};
+  EXPECT_THROW(CopyPeolotFromDatabase(source, mainDb(), QDate(2010, 1, 1), [&](int, int) { throw CutShort{}; }),
+               CutShort);
+  const int cutAt = rows(u"SELECT COUNT(*) FROM PEOLOT"_s).value(0).toInt();
+  ASSERT_GT(cutAt, 2);
+  mainSql(u"UPDATE PEOLOT SET SIPOR = 'תוקן' WHERE Scom = 2"_s);
+
+  const CopyPeolotResult again = CopyPeolotFromDatabase(source, mainDb(), QDate(2010, 1, 1));
+  EXPECT_EQ(again.kept, 1);
+  EXPECT_EQ(again.keptFiles, QStringList{u"000001"_s});
+  EXPECT_EQ(again.takenOut, cutAt - 1);
+  EXPECT_EQ(again.copied, total - 1);
+  EXPECT_EQ(rows(u"SELECT COUNT(*), COUNT(DISTINCT Scom) FROM PEOLOT"_s), QStringList{u"%1|%1"_s.arg(total)});
+  EXPECT_EQ(rows(u"SELECT SIPOR FROM PEOLOT WHERE Scom = 2"_s), QStringList{u"תוקן"_s});
+}
+
 TEST_F(CopyPeolotTest, RefusedSourcesWriteNothing) {
   struct Case {
     const char* name;

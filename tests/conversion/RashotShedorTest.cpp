@@ -183,6 +183,46 @@ TEST_F(RashotShedorTest, ASecondDebtorIsWrittenAndSentOnlyWhereTheRowNamesOne) {
   EXPECT_EQ(debtors[0].mid(34, 9), "123456782");
 }
 
+// An import cut short and taken in again keeps the files the office worked on since: a payment
+// recorded on one, the execution-office number typed into another. They stay as the office left
+// them, are named, and their rows of the list are passed over as taken in before; the rest of
+// what the cut import wrote gives way to the new import.
+TEST_F(RashotShedorTest, TakenInAgainAfterACutTheFilesTheOfficeWorkedOnStay) {
+  const SmallImportSteps small(100);
+  mainSql(u"INSERT INTO LAKOH (NUM, LNAME) VALUES ('000007', 'רשות')"_s);
+  const int debtors = 60;
+  const XlsSheet sheet = listOf(debtors, [](int i, QVariantList& row) {
+    row[1] = u"K%1"_s.arg(i);
+    row[3] = u"חייב %1"_s.arg(i);
+    row[20] = 100.0;
+    row[21] = QDate(2006, 3, 1);
+  });
+  struct CutShort {};
+  EXPECT_THROW(ImportRashotShedor(mainDb(), sheet, u"000007"_s, u"000001"_s, 50, [] { throw CutShort{}; }), CutShort);
+  const int cut = Database::open(mainDb()).scalar(u"SELECT COUNT(*) FROM TIKIM"_s).toInt();
+  ASSERT_GT(cut, 3);
+  mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, HiavNum, Scom, TARPEOLA)"
+          " VALUES ('000001', '00002', '080', '01', 100, '2006-04-01')"_s);
+  mainSql(u"UPDATE TIKIM SET TikHozlp = '0312345678' WHERE TikNum = '000003'"_s);
+
+  const RashotShedorResult r = ImportRashotShedor(mainDb(), sheet, u"000007"_s, u"000001"_s, 50);
+  EXPECT_EQ(r.keptFiles, (QStringList{u"000001"_s, u"000003"_s}));
+  EXPECT_EQ(r.takenOut, (cut - 2) * 5) << "the files not worked on, each in its five rows";
+  EXPECT_EQ(r.created, debtors - 2);
+  ASSERT_EQ(r.skipped.size(), 2);
+  EXPECT_EQ(r.skipped[0].tikNum, u"000001"_s);
+  EXPECT_EQ(r.skipped[1].tikNum, u"000003"_s);
+  EXPECT_TRUE(r.message().contains(u"000001, 000003"_s)) << r.message().toStdString();
+  EXPECT_EQ(rows(u"SELECT TikNum, KISHOR FROM TIKIM WHERE TikNum IN ('000001', '000003') ORDER BY 1"_s),
+            (QStringList{u"000001|K0"_s, u"000003|K2"_s}));
+  EXPECT_EQ(rows(u"SELECT TikNum, CODEPEOLA, Scom FROM PEOLOT WHERE TikNum = '000001' ORDER BY NUMINTIK"_s),
+            (QStringList{u"000001|086|50"_s, u"000001|080|100"_s}));
+  EXPECT_EQ(rows(u"SELECT TikNum FROM TIKIM WHERE TikHozlp = '0312345678'"_s), QStringList{u"000003"_s});
+  EXPECT_EQ(rows(u"SELECT COUNT(*), COUNT(DISTINCT KISHOR) FROM TIKIM"_s), QStringList{u"60|60"_s})
+      << "each row of the list in one file";
+  EXPECT_EQ(rows(u"SELECT COUNT(*) FROM PEOLOT WHERE CODEPEOLA = '086'"_s), QStringList{u"60"_s});
+}
+
 // A second workstation that imports a list while one is being imported is refused in Hebrew:
 // it would take out the steps the first has written as those of an import cut short.
 TEST_F(RashotShedorTest, ASecondWorkstationImportingMeanwhileIsRefusedAndEachRowMakesOneFile) {
