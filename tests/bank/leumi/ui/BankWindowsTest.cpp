@@ -331,6 +331,8 @@ TEST_F(FormSogTikBankTest, ShowsAndStoresTheTieRowsColumns) {
 // file and the year's last two digits: 123 of 2009 is 012309. The details window shows it as
 // 0123/09 and keeps it so when the office saves another box.
 TEST_F(FormSogTikBankTest, AConvertedFilesCivilCourtFileKeepsItsYearThroughTheWindow) {
+  BuildBankNewTables(mainDb());
+  BuildSogTik_Bank_WithKranot(mainDb());
   mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, MAFTEH) VALUES ('000048', '01', '12345678901')"_s);
   mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME) VALUES ('000048', '01', 'זוכה')"_s);
   mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME) VALUES ('000048', '01', 'כהן')"_s);
