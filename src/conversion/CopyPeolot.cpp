@@ -109,14 +109,19 @@ CopyPeolotResult CopyPeolotFromDatabase(const QString& sourcePath, const QString
   }
   const int num = indexOfName(target, u"NUMINTIK"_s);
   const int tik = indexOfName(target, u"TikNum"_s);
-  // What tells one action from another, whatever its number in its file.
+  // What tells one action from another, whatever its number in its file. Its free text is
+  // no part of it: a remark corrected in either copy leaves the same payment, and copied
+  // again it would count twice. Two equal payments of one day stay apart by their count.
   QList<int> identity;
-  for (const QString& name :
-       {u"TikNum"_s, u"CODEPEOLA"_s, u"HiavNum"_s, u"TARPEOLA"_s, u"Scom"_s, u"SIPOR"_s})
+  for (const QString& name : {u"TikNum"_s, u"CODEPEOLA"_s, u"HiavNum"_s, u"TARPEOLA"_s, u"Scom"_s})
     if (const int at = indexOfName(target, name); at >= 0) identity << at;
   CopyPeolotResult result;
   const QString import = u"PEOLOT copy"_s;
-  result.takenOut = SteppedImport::undo(db, import);
+  // An action of the cut copy that the office has changed since is its own now and stays.
+  const SteppedImport::Undone undone = SteppedImport::undo(db, import, {}, {.changedRows = true});
+  result.takenOut = undone.removed;
+  result.kept = undone.kept;
+  result.keptFiles = undone.keptFiles;
   // The office's actions that a source action can be alike (those of the same dates on), taken
   // once into a table of this connection with an index over the compared columns, so that each
   // action is one lookup however many actions share its date. The columns keep their declared

@@ -11,6 +11,9 @@ namespace gvia {
 struct CopyPeolotResult {
   int copied = 0;
   int takenOut = 0;  // actions of an earlier copy that was cut short, taken out first
+  // Actions of that copy the office has changed since: kept, with their files.
+  int kept = 0;
+  QStringList keptFiles;
   int skipped = 0;   // actions the office already held (an earlier copy of them): not copied
   // Actions of files the office's register does not hold: set aside, not copied (the next file
   // opened under such a number would take them over), and the file numbers they name.
@@ -22,8 +25,9 @@ struct CopyPeolotResult {
 // or an older Access ".mdb" read only) into the office database. Each copied action keeps its
 // file number and every other value, and takes the next free action number of its file,
 // the actions of a file numbered on in their source order. An action the office already holds
-// (the same file, code, debtor, date, sum and story: copied before) is not copied again. An
-// action of a file that the office's TIKIM does not hold is set aside and named in the result.
+// (the same file, code, debtor, date and sum, whatever its story: copied before) is not copied
+// again. An action of a file that the office's TIKIM does not hold is set aside and named in
+// the result.
 //
 // The copy is written in steps (SteppedImport), so the other workstations can save while it
 // runs, and each step reads its numbers under its own lock. A copy cut short leaves its steps

@@ -18,6 +18,7 @@
 #include "core/data/SchemaHelpers.h"
 #include "core/data/SteppedImport.h"
 #include "core/errors/GviaError.h"
+#include "core/input/InputChecks.h"
 #include "core/input/NumberText.h"
 #include "core/text/HebrewText.h"
 #include "core/text/TextHelpers.h"
@@ -50,6 +51,7 @@ struct TableRule {
   QList<std::pair<QString, QVariant>> sets;  // fixed values of every new row
   QString lineColumn;                // numbered from 1 in record order
   bool settingsRow = false;          // the one settings row: filled in place, never added
+  QString yearColumn;                // a year the DOS edition kept in two digits, stored in four
 };
 
 QList<Position> hebrew(std::initializer_list<int> positions) {
@@ -70,7 +72,7 @@ const QList<TableRule>& officeRules() {
       {u"LAKOH.DBF"_s, u"LAKOH"_s, hebrew({1, 2, 5, 6, 7, 17})},
       {u"CHECKS.DBF"_s, u"CHECKS"_s, hebrew({8, 9})},
       {u"KRANOT.DBF"_s, u"KRANOT"_s, {}},
-      {u"PSKDIN.DBF"_s, u"PSKDIN"_s, {}},
+      {u"PSKDIN.DBF"_s, u"PSKDIN"_s, {}, -1, {}, {}, {}, false, u"Year"_s},
       {u"PEOLOT.DBF"_s, u"PEOLOT"_s, hebrew({7}) + QList<Position>{{1, Treat::Pad5, {}}}},
   };
   return rules;
@@ -368,7 +370,10 @@ class TableCopy {
         continue;
       }
       if (p >= columns_.size()) continue;
-      const auto value = treated(v, treatOf(p), dbf_.fields()[p].name);
+      auto value = treated(v, treatOf(p), dbf_.fields()[p].name);
+      // The court file's year goes out in four digits: "05" would be sent as the year 0005.
+      if (value && !rule_.yearColumn.isEmpty() && columns_[p].name.compare(rule_.yearColumn, Qt::CaseInsensitive) == 0)
+        value = QVariant(StoredYear(valueText(*value)));
       if (value) put(row, columns_[p].name, *value);
     }
   }

@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QFileInfo>
 #include <QVariantMap>
+#include <algorithm>
+#include <iterator>
 
 #include "core/data/Database.h"
 #include "core/data/FileLock.h"
@@ -55,6 +57,9 @@ QVariant textOrNull(const QVariant& v, int maxChars = -1) {
   return maxChars < 0 ? t : t.left(maxChars);
 }
 
+// The second debtor's own columns: its identity number, first and last name, and phone.
+constexpr int kSecondDebtorColumns[] = {7, 8, 9, 18};
+
 }  // namespace
 
 QString RashotShedorResult::message() const {
@@ -64,6 +69,9 @@ QString RashotShedorResult::message() const {
   else
     lines << u"לא נפתחו תיקים חדשים"_s;
   if (takenOut > 0) lines << u"%1 רשומות שקליטה קודמת שנקטעה השאירה הוסרו לפני הקליטה"_s.arg(takenOut);
+  if (!keptFiles.isEmpty())
+    lines << u"%1 תיקים שקליטה קודמת שנקטעה פתחה והמשרד עבד עליהם מאז נשמרו ולא הוסרו: %2"_s.arg(keptFiles.size())
+                 .arg(SomeOf(keptFiles));
   if (!skipped.isEmpty()) {
     lines << u"%1 שורות כבר נקלטו מהרשימה בעבר ולא נפתח להן תיק נוסף:"_s.arg(skipped.size());
     QStringList named;
@@ -117,7 +125,11 @@ RashotShedorResult ImportRashotShedor(const QString& mainPath, const XlsSheet& s
   RashotShedorResult result;
   const QString import = u"RASHOT SHEDOR"_s;
   const QStringList tables{u"TIKIM"_s, u"ZOCIM"_s, u"HIAVIM"_s, u"KRANOT_KATZOV"_s, u"PEOLOT"_s};
-  result.takenOut = SteppedImport::undo(db, import);
+  // A file the cut import opened and the office has worked on since stays, and its row of the
+  // list is passed over below as one taken in before.
+  const SteppedImport::Undone undone = SteppedImport::undo(db, import, {}, {.changedRows = true, .wholeFiles = true, .filesTable = u"TIKIM"_s});
+  result.takenOut = undone.removed;
+  result.keptFiles = undone.keptFiles;
   SteppedImport steps(db, import, tables, betweenSteps);
   qint64 running = 0;
   for (qsizetype i = 0; i < sheet.rows.size(); ++i) {
@@ -176,7 +188,12 @@ RashotShedorResult ImportRashotShedor(const QString& mainPath, const XlsSheet& s
       first.insert(u"STNUM"_s, address.mid(20, 10));
     }
     db.insertRow(u"HIAVIM"_s, first);
-    db.insertRow(u"HIAVIM"_s, {{u"TIKNUM"_s, tik},
+    // A second debtor only where the row names one: its own columns (identity, names, its
+    // phone) hold a value. The address and phones it would share are the payer's, and a
+    // debtor without a name would go to the Execution Office as a file against nobody.
+    if (std::any_of(std::begin(kSecondDebtorColumns), std::end(kSecondDebtorColumns),
+                    [&](int c) { return !cellText(row.value(c)).trimmed().isEmpty(); }))
+      db.insertRow(u"HIAVIM"_s, {{u"TIKNUM"_s, tik},
                                {u"NUMINTIK"_s, u"02"_s},
                                {u"FNAME"_s, textOrNull(row.value(8))},
                                {u"LNAME"_s, textOrNull(row.value(9))},

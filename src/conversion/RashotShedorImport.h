@@ -23,6 +23,9 @@ struct RashotShedorResult {
   QString firstTikNum;
   QString lastTikNum;
   int takenOut = 0;  // rows of an earlier import that was cut short, taken out first
+  // Files that import opened which the office has worked on since (a row hung on them, or their
+  // rows changed): kept, not taken out.
+  QStringList keptFiles;
   QList<RashotShedorSkip> skipped;
   // The closing message: the files opened, and every row passed over with its file.
   QString message() const;

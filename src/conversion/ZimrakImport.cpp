@@ -16,6 +16,7 @@
 #include "core/data/RecordHelpers.h"
 #include "core/data/SteppedImport.h"
 #include "core/errors/GviaError.h"
+#include "core/input/InputChecks.h"
 #include "core/input/NumberText.h"
 #include "core/text/CodePage1255.h"
 #include "core/text/HebrewText.h"
@@ -302,8 +303,13 @@ class ExportFile {
       psk_.set(u"TikNum"_s, ImportTikNum);
       psk_.set(u"CODEPSK"_s, codePskOf(ImportSogTik));
       if (!v.isEmpty()) {
-        psk_.set(u"Year"_s, text.right(2));
-        psk_.set(u"TIKBITMISH"_s, text.left(6));
+        // "1234/05": the court's file number before the stroke, its year after it, kept in
+        // four digits as the judgment window keeps it. A value without a stroke gives its first
+        // six characters and its last two.
+        const bool stroke = text.contains(u'/');
+        psk_.set(u"TIKBITMISH"_s, stroke ? text.section(u'/', 0, 0).trimmed().left(6) : text.left(6));
+        const QString year = StoredYear(stroke ? text.section(u'/', 1) : text.right(2));
+        if (!year.isEmpty()) psk_.set(u"Year"_s, year);
       }
     } else if (L == 150) {
       // The judgment keeps the court's file number without its date; a date that cannot be read
@@ -673,7 +679,7 @@ class ExportFile {
       if (n == 2 && !text.isEmpty()) {
         KerenDate = needDate(text);
         psk_.set(u"TARPSK"_s, KerenDate);
-        psk_.set(u"Year"_s, KerenDate.toString(u"yy"_s));
+        psk_.set(u"Year"_s, KerenDate.toString(u"yyyy"_s));
       }
     }
     save(psk_);

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <exception>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +14,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "comm/transmit/FileOpening.h"
+#include "core/data/Database.h"
 #include "core/text/HebrewText.h"
 
 namespace gvia::test {
@@ -89,6 +92,38 @@ inline QString writeXls(const char* script, const QString& path) {
   EXPECT_TRUE(py.waitForFinished(30000));
   EXPECT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
   return path;
+}
+
+// The request to open the execution files of the internal files given, as the office sends
+// it: each file marked (and given office 03 when it has none), staged and locked by sender
+// 40517. The lines of the request file written, each "\r\n" left off; none when the lock
+// wrote nothing.
+inline QList<QByteArray> requestLines(const QString& mainPath, const QStringList& tiks) {
+  const Database db = Database::open(mainPath);
+  db.exec(QStringLiteral("DELETE FROM INFORM"));
+  db.exec(QStringLiteral("INSERT INTO INFORM (Lisence, RESHIMA) VALUES ('40517', '00')"));
+  for (const QString& tik : tiks)
+    db.exec(QStringLiteral("UPDATE TIKIM SET Simon2 = 'X', TikHozlp = COALESCE(TikHozlp, '0300000000') WHERE TikNum = ?"),
+            {tik});
+  StageMarkedFiles(0, QStringLiteral("00"), {});
+  const FileOpeningLock lock = LockFileOpenings(QStringLiteral("40517"), QStringLiteral("00"), QDate(2026, 12, 14));
+  if (lock.files.failure) std::rethrow_exception(lock.files.failure);
+  QList<QByteArray> lines;
+  for (const QString& name : lock.files.files) {
+    QFile f(name);
+    if (!f.open(QIODevice::ReadOnly)) continue;
+    for (const QByteArray& line : f.readAll().split('\n'))
+      if (!line.isEmpty()) lines << line.chopped(line.endsWith('\r') ? 1 : 0);
+  }
+  return lines;
+}
+
+// The request's records of one kind ("03" a debtor, "05" a judgment).
+inline QList<QByteArray> recordsOfKind(const QList<QByteArray>& lines, const char* kind) {
+  QList<QByteArray> out;
+  for (const QByteArray& line : lines)
+    if (line.mid(7, 2) == kind) out << line;
+  return out;
 }
 
 // A logical Hebrew text as the DOS edition stored it: DOS letters in visual order.

@@ -125,6 +125,30 @@ TEST_F(CopyPeolotTest, AlikeActionsAreCopiedAsManyAsTheOfficeLacks) {
   }
 }
 
+// An action held in both copies stays one action when either side corrected its remark since:
+// the story is free text and tells no payment from another. Copied again, the payment would
+// count twice and the file's balance drop by its sum.
+TEST_F(CopyPeolotTest, AnActionWhoseRemarkWasCorrectedIsStillHeld) {
+  const QString p = path(u"remark.db"_s);
+  Database::openOrCreate(p);
+  BuildTable(p, mainBaseTable(u"PEOLOT"_s));
+  const auto pay = [](const QString& db, const QString& story) {
+    Database::open(db).insertRow(u"PEOLOT"_s, {{u"TikNum"_s, u"000001"_s},
+                                               {u"NUMINTIK"_s, u"00001"_s},
+                                               {u"CODEPEOLA"_s, u"080"_s},
+                                               {u"HiavNum"_s, u"01"_s},
+                                               {u"TARPEOLA"_s, QDate(2024, 3, 5)},
+                                               {u"Scom"_s, 1000.0},
+                                               {u"SIPOR"_s, story}});
+  };
+  pay(p, u"תשלום"_s);
+  pay(mainDb(), u"תשלום במזומן"_s);
+  const CopyPeolotResult r = CopyPeolotFromDatabase(p, mainDb(), QDate(2024, 3, 1));
+  EXPECT_EQ(r.copied, 0);
+  EXPECT_EQ(r.skipped, 1);
+  EXPECT_EQ(rows(u"SELECT COUNT(*), SUM(Scom), MAX(SIPOR) FROM PEOLOT"_s), QStringList{u"1|1000|תשלום במזומן"_s});
+}
+
 // The copy looks each action up among the office's in one indexed step; a plain count of the
 // office's alike actions, key by key, must give the same copy over many actions of few days,
 // files, codes and sums, brought in no order.
@@ -288,6 +312,28 @@ TEST_F(CopyPeolotTest, ACopyCutShortTakesOutOnlyItsOwnActionsAndKeepsThoseBefore
             before);
   EXPECT_EQ(rows(u"SELECT COUNT(*), MIN(NUMINTIK), MAX(NUMINTIK) FROM PEOLOT WHERE CODEPEOLA = '080'"_s),
             QStringList{u"%1|00002|%2"_s.arg(total).arg(total + 1, 5, 10, QLatin1Char('0'))});
+}
+
+// An action of a cut copy that the office has corrected since is the office's: the next copy
+// keeps it as corrected and names its file, takes out the rest, and does not copy it again.
+TEST_F(CopyPeolotTest, AnActionOfACutCopyCorrectedSinceIsKept) {
+  const SmallImportSteps small(100);
+  const int total = 250;
+  const QString source = longSource(total);
+  struct CutShort {};
+  EXPECT_THROW(CopyPeolotFromDatabase(source, mainDb(), QDate(2010, 1, 1), [&](int, int) { throw CutShort{}; }),
+               CutShort);
+  const int cutAt = rows(u"SELECT COUNT(*) FROM PEOLOT"_s).value(0).toInt();
+  ASSERT_GT(cutAt, 2);
+  mainSql(u"UPDATE PEOLOT SET SIPOR = 'תוקן' WHERE Scom = 2"_s);
+
+  const CopyPeolotResult again = CopyPeolotFromDatabase(source, mainDb(), QDate(2010, 1, 1));
+  EXPECT_EQ(again.kept, 1);
+  EXPECT_EQ(again.keptFiles, QStringList{u"000001"_s});
+  EXPECT_EQ(again.takenOut, cutAt - 1);
+  EXPECT_EQ(again.copied, total - 1);
+  EXPECT_EQ(rows(u"SELECT COUNT(*), COUNT(DISTINCT Scom) FROM PEOLOT"_s), QStringList{u"%1|%1"_s.arg(total)});
+  EXPECT_EQ(rows(u"SELECT SIPOR FROM PEOLOT WHERE Scom = 2"_s), QStringList{u"תוקן"_s});
 }
 
 TEST_F(CopyPeolotTest, RefusedSourcesWriteNothing) {

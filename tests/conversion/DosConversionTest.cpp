@@ -11,6 +11,7 @@
 #include "conversion/DosConversion.h"
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
+#include "core/errors/GviaError.h"
 #include "files/FileNumbers.h"
 #include "revaluation/FileDebt.h"
 #include "schema/builders/StarterCodes.h"
@@ -270,6 +271,31 @@ TEST_F(DosConversionTest, SumsKeepTheirFractionAndNumbersADoubleWouldRoundAreRef
   EXPECT_TRUE(peolot->refusals[0].what.contains(u"Scom: \"123456789012345678\" ארוך מדי"_s, Qt::CaseInsensitive))
       << peolot->refusals[0].what.toStdString();
   EXPECT_EQ(main(u"SELECT COUNT(*) FROM PEOLOT"_s).rows()[0][0].toInt(), 0) << "no sum stored rounded";
+}
+
+// The DOS edition kept a court file's year in two digits: converted, the judgment goes to the
+// Execution Office as court file 4567 of 2005, not of the year 0005.
+TEST_F(DosConversionTest, AConvertedJudgmentGoesOutWithItsYearInFourDigits) {
+  writeDbf(dbf(u"TIKIM.DBF"_s), kTikimFields, {tikimRow("000001", QDate(2004, 3, 15), {}, {})});
+  const QList<DbfSpec> party{{"TIKNUM", 'C', 6}, {"NUMINTIK", 'C', 2}, {"LNAME", 'C', 30}};
+  writeDbf(dbf(u"ZOCIM.DBF"_s), party, {{QByteArray("000001"), QByteArray("01"), dos(u"כהן"_s)}});
+  writeDbf(dbf(u"HIAVIM.DBF"_s), party, {{QByteArray("000001"), QByteArray("01"), dos(u"לוי"_s)}});
+  writeDbf(dbf(u"PSKDIN.DBF"_s),
+           {{"TIKNUM", 'C', 6}, {"SOGBITMISH", 'C', 2}, {"TIKBITMISH", 'N', 8}, {"MONTH", 'C', 2}, {"YEAR", 'C', 2},
+            {"TARPSK", 'D', 8}, {"CODEPSK", 'N', 1}},
+           {{QByteArray("000001"), QByteArray("12"), 4567.0, QByteArray("06"), QByteArray("05"), QDate(2005, 6, 20),
+             1.0}});
+  const DosRunResult r = RunOfficeConversion(folder_, mainDb());
+  ASSERT_TRUE(r.marked) << r.report().toStdString();
+  EXPECT_EQ(main(u"SELECT Year FROM PSKDIN"_s).rows().value(0).value(0).toString(), u"2005"_s);
+  QList<QByteArray> judgments;
+  try {
+    judgments = recordsOfKind(requestLines(mainDb(), {u"000001"_s}), "05");
+  } catch (const GviaError& e) {
+    FAIL() << e.description().toStdString();
+  }
+  ASSERT_EQ(judgments.size(), 1);
+  EXPECT_EQ(judgments[0].mid(9, 12), "120045672005") << judgments[0].constData();
 }
 
 TEST_F(DosConversionTest, AFileWhoseFieldsAreNotTheTablesIsRefusedNamingBoth) {

@@ -92,8 +92,8 @@ TEST_F(RashotShedorTest, EveryRowOfTheListBecomesAFixedSumFileOfTheClient) {
             (QStringList{u"01|משה|כהן|111|תל אביב יפו המר|הרצל 12/4 כ. ב||6100000|050-1|050-2|03-1"_s,
                          u"02|רבקה|כהן|222|תל אביב יפו המר|||6100000|050-1|050-2|03-2"_s}));
   EXPECT_EQ(rows(u"SELECT NUMINTIK, STREET, STNUM FROM HIAVIM WHERE TIKNUM = '000043' ORDER BY NUMINTIK"_s),
-            (QStringList{u"01|הגפן|"_s, u"02||"_s}))
-      << "house number and apartment 0: the street alone; the second debtor is written all the same";
+            QStringList{u"01|הגפן|"_s})
+      << "house number and apartment 0: the street alone; no second debtor where the row names none";
   EXPECT_EQ(rows(u"SELECT TIKNUM, SCHOM, KERENDATE, SHITAHISH FROM KRANOT_KATZOV"_s),
             QStringList{u"000042|1500.5|2006-03-01|0"_s})
       << "no principal sum for a row without one";
@@ -143,13 +143,84 @@ TEST_F(RashotShedorTest, ALongListLetsAnotherWorkstationOpenAFileAndAnImportCutS
 
   const RashotShedorResult r = ImportRashotShedor(mainDb(), sheet, u"000007"_s, u"000001"_s, 50);
   EXPECT_EQ(r.created, debtors);
-  EXPECT_EQ(r.takenOut, cut * 6) << "each file the cut import wrote, in its six rows";
+  EXPECT_EQ(r.takenOut, cut * 5) << "each file the cut import wrote, in its five rows";
   EXPECT_EQ(r.firstTikNum, formatNumber(theirs.toInt() + 1, u"000000"_s));
   EXPECT_EQ(rows(u"SELECT Sog_Tik, COUNT(*), MIN(TikNum) FROM TIKIM GROUP BY Sog_Tik ORDER BY Sog_Tik"_s),
             (QStringList{u"01|1|%1"_s.arg(theirs), u"07|%1|%2"_s.arg(debtors).arg(r.firstTikNum)}));
   EXPECT_EQ(rows(u"SELECT (SELECT COUNT(*) FROM ZOCIM), (SELECT COUNT(*) FROM HIAVIM), "
                  "(SELECT COUNT(*) FROM KRANOT_KATZOV), (SELECT COUNT(*) FROM PEOLOT)"_s),
-            QStringList{u"%1|%2|%1|%1"_s.arg(debtors).arg(2 * debtors)});
+            QStringList{u"%1|%1|%1|%1"_s.arg(debtors)});
+}
+
+// A payer without a second debtor gets none: a debtor 02 with the payer's city and phones and no
+// name or identity would go to the Execution Office as a second execution file against nobody.
+// Any one of the second debtor's own columns (identity, first or last name, phone) makes one.
+TEST_F(RashotShedorTest, ASecondDebtorIsWrittenAndSentOnlyWhereTheRowNamesOne) {
+  mainSql(u"INSERT INTO LAKOH (NUM, LNAME) VALUES ('000007', 'רשות')"_s);
+  const XlsSheet sheet = listOf(5, [](int i, QVariantList& row) {
+    row[1] = u"K%1"_s.arg(i);
+    row[3] = u"כהן"_s;
+    row[6] = u"123456782"_s;
+    row[10] = u"חיפה"_s;
+    row[16] = u"04-8123456"_s;
+    row[20] = 420.0;
+    row[21] = QDate(2024, 1, 1);
+    const int own[] = {-1, 7, 8, 9, 18};  // the first row names no second debtor
+    if (own[i] >= 0) row[own[i]] = u" 2 "_s;
+    if (i == 0) row[17] = u"04-9999999"_s;  // a column the two debtors share
+  });
+  ImportRashotShedor(mainDb(), sheet, u"000007"_s, u"000001"_s, 0);
+  EXPECT_EQ(rows(u"SELECT TIKNUM FROM HIAVIM WHERE NUMINTIK = '02' ORDER BY TIKNUM"_s),
+            (QStringList{u"000002"_s, u"000003"_s, u"000004"_s, u"000005"_s}));
+  QList<QByteArray> lines;
+  try {
+    lines = requestLines(mainDb(), {u"000001"_s});
+  } catch (const GviaError& e) {
+    FAIL() << e.description().toStdString();
+  }
+  const QList<QByteArray> debtors = recordsOfKind(lines, "03");
+  ASSERT_EQ(debtors.size(), 1) << "the payer alone";
+  EXPECT_EQ(debtors[0].mid(34, 9), "123456782");
+}
+
+// An import cut short and taken in again keeps the files the office worked on since: a payment
+// recorded on one, the execution-office number typed into another. They stay as the office left
+// them, are named, and their rows of the list are passed over as taken in before; the rest of
+// what the cut import wrote gives way to the new import.
+TEST_F(RashotShedorTest, TakenInAgainAfterACutTheFilesTheOfficeWorkedOnStay) {
+  const SmallImportSteps small(100);
+  mainSql(u"INSERT INTO LAKOH (NUM, LNAME) VALUES ('000007', 'רשות')"_s);
+  const int debtors = 60;
+  const XlsSheet sheet = listOf(debtors, [](int i, QVariantList& row) {
+    row[1] = u"K%1"_s.arg(i);
+    row[3] = u"חייב %1"_s.arg(i);
+    row[20] = 100.0;
+    row[21] = QDate(2006, 3, 1);
+  });
+  struct CutShort {};
+  EXPECT_THROW(ImportRashotShedor(mainDb(), sheet, u"000007"_s, u"000001"_s, 50, [] { throw CutShort{}; }), CutShort);
+  const int cut = Database::open(mainDb()).scalar(u"SELECT COUNT(*) FROM TIKIM"_s).toInt();
+  ASSERT_GT(cut, 3);
+  mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, HiavNum, Scom, TARPEOLA)"
+          " VALUES ('000001', '00002', '080', '01', 100, '2006-04-01')"_s);
+  mainSql(u"UPDATE TIKIM SET TikHozlp = '0312345678' WHERE TikNum = '000003'"_s);
+
+  const RashotShedorResult r = ImportRashotShedor(mainDb(), sheet, u"000007"_s, u"000001"_s, 50);
+  EXPECT_EQ(r.keptFiles, (QStringList{u"000001"_s, u"000003"_s}));
+  EXPECT_EQ(r.takenOut, (cut - 2) * 5) << "the files not worked on, each in its five rows";
+  EXPECT_EQ(r.created, debtors - 2);
+  ASSERT_EQ(r.skipped.size(), 2);
+  EXPECT_EQ(r.skipped[0].tikNum, u"000001"_s);
+  EXPECT_EQ(r.skipped[1].tikNum, u"000003"_s);
+  EXPECT_TRUE(r.message().contains(u"000001, 000003"_s)) << r.message().toStdString();
+  EXPECT_EQ(rows(u"SELECT TikNum, KISHOR FROM TIKIM WHERE TikNum IN ('000001', '000003') ORDER BY 1"_s),
+            (QStringList{u"000001|K0"_s, u"000003|K2"_s}));
+  EXPECT_EQ(rows(u"SELECT TikNum, CODEPEOLA, Scom FROM PEOLOT WHERE TikNum = '000001' ORDER BY NUMINTIK"_s),
+            (QStringList{u"000001|086|50"_s, u"000001|080|100"_s}));
+  EXPECT_EQ(rows(u"SELECT TikNum FROM TIKIM WHERE TikHozlp = '0312345678'"_s), QStringList{u"000003"_s});
+  EXPECT_EQ(rows(u"SELECT COUNT(*), COUNT(DISTINCT KISHOR) FROM TIKIM"_s), QStringList{u"60|60"_s})
+      << "each row of the list in one file";
+  EXPECT_EQ(rows(u"SELECT COUNT(*) FROM PEOLOT WHERE CODEPEOLA = '086'"_s), QStringList{u"60"_s});
 }
 
 // A second workstation that imports a list while one is being imported is refused in Hebrew:

@@ -9,6 +9,7 @@
 #include "conversion/ZimrakImport.h"
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
+#include "core/errors/GviaError.h"
 
 namespace gvia::test {
 namespace {
@@ -126,7 +127,7 @@ TEST_F(ZimrakImportTest, LayoutAFileBecomesAnInternalFileWithItsPartiesSumsActio
                          u"00005|082|250|2004-03-04"_s, u"00006|080|100|2004-03-05"_s}))
       << "a payment without a marker is recorded once";
   EXPECT_EQ(rows(u"SELECT CODEPSK, Year, TIKBITMISH, TARPSK, SOGBITMISHPT FROM PSKDIN"_s),
-            QStringList{u"1|05|1234/0|2005-06-20|03"_s});
+            QStringList{u"1|2005|1234|2005-06-20|03"_s});
   EXPECT_EQ(rows(u"SELECT NUMINTIK, SOGKRN, SCHOM, TARKEREN FROM KRANOT ORDER BY NUMINTIK"_s),
             (QStringList{u"01|01|5000|2005-06-20"_s, u"02|02|1523.33|2005-06-20"_s}));
   EXPECT_EQ(rows(u"SELECT REM_NUM, REM_TAR, REM FROM REMARKS"_s),
@@ -408,10 +409,45 @@ TEST_F(ZimrakImportTest, LayoutBFileIsReadValueByValue) {
                          u"00003|080|250|2004-03-04|-*"_s, u"00004|082|250|2004-03-04|-*"_s}))
       << "no action without its sum";
   EXPECT_EQ(rows(u"SELECT TIKBITMISH, TARPSK, Year, CODEPSK, SOGBITMISHPT FROM PSKDIN"_s),
-            QStringList{u"1234|2005-06-20|05|1|03"_s});
+            QStringList{u"1234|2005-06-20|2005|1|03"_s});
   EXPECT_EQ(rows(u"SELECT NUMINTIK, SCHOM, TARKEREN FROM KRANOT ORDER BY NUMINTIK"_s),
             (QStringList{u"01|5000|2005-06-20"_s, u"02|300|2005-06-20"_s}));
   EXPECT_EQ(rows(u"SELECT REM_TAR, REM FROM REMARKS"_s), QStringList{u"2004-05-01|הערה"_s});
+}
+
+// The judgment of an imported file goes to the Execution Office with its court file and its
+// year in four digits, whichever layout brought it: "1234/05" is court file 1234 of 2005 (not
+// "1234/0", which stops the lock, and not the year 0005).
+TEST_F(ZimrakImportTest, AnImportedJudgmentGoesOutWithItsCourtFileAndItsYear) {
+  QList<QByteArray> b(143);
+  b[0] = "34567," + dos(u"פ"_s) + ",01,15/03/2004";
+  b[1] = dos(u"כהן"_s) + "," + dos(u"משה"_s) + ",123456789";
+  b[4] = dos(u"לוי"_s) + "," + dos(u"דוד"_s) + ",111";
+  b[23] = "34567/08";
+  b[24] = "0789/98,20/06/1998,,5000";
+  b[141] = "12";
+  b[142] = "3";
+  struct Case {
+    const char* name;
+    QString file;
+    QByteArray bytes;
+    QString tik;
+    QByteArray courtFileAndYear;
+  };
+  for (const Case& c : {Case{"layout A", u"12345.tik"_s, layoutA(sampleA()), u"012345"_s, "0012342005"},
+                        Case{"layout B", u"34567.tik"_s, join(b), u"034567"_s, "0007891998"}}) {
+    SCOPED_TRACE(c.name);
+    const ZimrakOutcome out = importer().importExportFile(write(c.file, c.bytes));
+    ASSERT_EQ(out.kind, Kind::Imported) << out.reason.toStdString();
+    QList<QByteArray> judgments;
+    try {
+      judgments = recordsOfKind(requestLines(mainDb(), {c.tik}), "05");
+    } catch (const GviaError& e) {
+      FAIL() << e.description().toStdString();
+    }
+    ASSERT_EQ(judgments.size(), 1);
+    EXPECT_EQ(judgments[0].mid(11, 10), c.courtFileAndYear) << judgments[0].constData();
+  }
 }
 
 // A file of two creditors goes to the client of its main creditor, found by name; the second
@@ -519,7 +555,7 @@ TEST_F(ZimrakImportTest, AJudgmentWithoutItsDateKeepsItsCourtFileNumber) {
   a[149] = "";
   ASSERT_EQ(importer().importExportFile(write(u"12346.tik"_s, layoutA(a))).kind, Kind::Imported);
   EXPECT_EQ(rows(u"SELECT TikNum, CODEPSK, Year, TIKBITMISH, TARPSK, SOGBITMISHPT FROM PSKDIN"_s),
-            QStringList{u"012345|1|05|1234/0||03"_s});
+            QStringList{u"012345|1|2005|1234||03"_s});
 }
 
 // A bills file keeps its debt in its bills: the type line read as a bills file brings the

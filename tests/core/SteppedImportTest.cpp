@@ -50,9 +50,9 @@ TEST_F(SteppedImportTest, AnImportCutShortIsUndoneAfterACompaction) {
 
   CompactMdb(db_);
 
-  EXPECT_EQ(SteppedImport::undo(Database::open(db_), u"test-import"_s), 5);
+  EXPECT_EQ(SteppedImport::undo(Database::open(db_), u"test-import"_s).removed, 5);
   EXPECT_EQ(names(), (QStringList{u"old|1"_s, u"old|2"_s, u"old|9"_s, u"old|10"_s}));
-  EXPECT_EQ(SteppedImport::undo(Database::open(db_), u"test-import"_s), 0) << "the notes went with the rows";
+  EXPECT_EQ(SteppedImport::undo(Database::open(db_), u"test-import"_s).removed, 0) << "the notes went with the rows";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
 #include "core/errors/GviaError.h"
+#include "core/input/InputChecks.h"
 #include "core/input/NumberText.h"
 #include "core/results/FormFieldData.h"
 #include "core/text/TextHelpers.h"
@@ -263,8 +264,10 @@ void Preparation::fileRow() {
     const QVariant caseNum = judgment.value(u"TIKBITMISH"_s);
     const QVariant year = judgment.value(u"Year"_s);
     if (present(caseNum) || present(year)) {
-      const QString text =
-          (present(caseNum) ? shortestNumberText(caseNum.toDouble()) : QString()) + year.toString();
+      // The court file then its year's last two digits, as every bank takes it: a year stored
+      // in four digits would make 123 of 2009 read as 1232 of 09.
+      const QString text = (present(caseNum) ? shortestNumberText(caseNum.toDouble()) : QString()) +
+                           (present(year) ? YearLastTwoDigits(year.toString()) : QString());
       r.insert(u"TIKAZR"_s, zeros(text, 10));
     }
   }

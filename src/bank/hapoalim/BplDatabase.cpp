@@ -38,6 +38,9 @@ AdvInfo GetAdvInfo(const QString& bplPath) {
   info.lakohBank = rs.text(u"LAKAOH_BANK"_s);
   info.folderToSend = rs.text(u"FOLDER_TO_SEND"_s);
   info.deltaUntil = QDateTime::fromString(rs.text(u"DELTA_UNTIL"_s), u"yyyy-MM-dd HH:mm:ss"_s);
+  bool rowRead = false;
+  const qint64 row = rs.text(u"DELTA_ROW"_s).trimmed().toLongLong(&rowRead);
+  if (rowRead && row >= 0) info.deltaRow = row;
   return info;
 }
 
@@ -87,6 +90,7 @@ void RecordSend(const QString& bplPath, const SendRecord& record) {
                      {u"LAKAOH_BANK"_s, i.lakohBank}};
   if (!i.folderToSend.isEmpty()) values.insert(u"FOLDER_TO_SEND"_s, i.folderToSend);
   if (i.deltaUntil.isValid()) values.insert(u"DELTA_UNTIL"_s, i.deltaUntil.toString(u"yyyy-MM-dd HH:mm:ss"_s));
+  if (i.deltaRow >= 0) values.insert(u"DELTA_ROW"_s, QString::number(i.deltaRow));
   const QVariant first = db.scalar(u"SELECT MIN(rowid) FROM ADV_INFO"_s);
   if (first.isValid() && !first.isNull())
     db.updateRow(u"ADV_INFO"_s, first.toLongLong(), values);

@@ -28,6 +28,9 @@ struct AdvInfo {
   // What the last DELTA send's mail covered (excluded): the next one starts there. Invalid
   // when no DELTA send recorded it.
   QDateTime deltaUntil;
+  // The last intake row (MAIL_TAKEN) that list reached: the next one takes the rows after it,
+  // whatever the clocks of the stations that noted them. -1 when no send recorded one.
+  qint64 deltaRow = -1;
 };
 
 // Creates BPL.db when it is missing and completes ADV_INFO (with FOLDER_TO_SEND) and SENDS.

@@ -78,7 +78,8 @@ const HapRecord& hapAdvInfo() {
                            10000,
                            {plain(u"SHEDUR_DATE"_s, 8), plain(u"SHEDUR_TIME"_s, 4), plain(u"SEDURI_NUM"_s, 7),
                             plain(u"SHETAT_ISOF"_s, 1), plain(u"BET_TOKHNA_NUM"_s, 2), plain(u"LAKAOH_BANK"_s, 6),
-                            plain(u"FOLDER_TO_SEND"_s, 255), plain(u"DELTA_UNTIL"_s, 19)},
+                            plain(u"FOLDER_TO_SEND"_s, 255), plain(u"DELTA_UNTIL"_s, 19),
+                            plain(u"DELTA_ROW"_s, 19)},
                            {}};
   return r;
 }

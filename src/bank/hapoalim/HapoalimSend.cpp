@@ -5,7 +5,9 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "bank/hapoalim/HapoalimCodes.h"
 #include "bank/hapoalim/HapoalimGather.h"
@@ -95,31 +97,49 @@ HapDeltaFiles GetDeltaFiles(const HapDeltaRange& range) {
     if (t.isValid()) t.setTime(QTime(t.time().hour(), t.time().minute(), t.time().second()));
     return t;
   };
-  QHash<QString, QDateTime> takenAt;  // by the mail file's name in small letters: the latest
+  // Each mail file's last intake, by its name in small letters: its row and the moment noted.
+  struct Taken {
+    qint64 row = -1;
+    QDateTime at;
+  };
+  QHash<QString, Taken> taken;
+  qint64 lastRow = 0;  // the last intake row there is
   QDateTime now;
   if (QFileInfo::exists(range.kontPath)) {
     const Database kont = Database::open(range.kontPath);
     // Read while holding the database's write lock: an intake under way elsewhere commits first,
-    // and any intake after it notes a moment from `now` on.
+    // and any intake after it notes a row after the last one read here.
     Transaction reading(kont, Transaction::Mode::Immediate);
     now = toSecond(QDateTime::currentDateTime());
     if (kont.scalar(u"SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'MAIL_TAKEN'"_s).isValid()) {
-      const Recordset rows = kont.query(u"SELECT NAME, TAKEN_AT FROM MAIL_TAKEN WHERE KIND = 'H'"_s);
+      lastRow = kont.scalar(u"SELECT COALESCE(MAX(rowid), 0) FROM MAIL_TAKEN"_s).toLongLong();
+      const Recordset rows = kont.query(u"SELECT rowid, NAME, TAKEN_AT FROM MAIL_TAKEN WHERE KIND = 'H' ORDER BY rowid"_s);
       for (const QVariantList& row : rows.rows()) {
-        const QString text = row.at(1).toString();
+        const QString text = row.at(2).toString();
         QDateTime at = QDateTime::fromString(text, u"yyyy-MM-dd HH:mm:ss"_s);
         if (!at.isValid()) at = QDateTime::fromString(text, Qt::ISODate);
         if (!at.isValid()) continue;
-        QDateTime& kept = takenAt[row.at(0).toString().toLower()];
-        if (!kept.isValid() || at > kept) kept = at;
+        taken[row.at(1).toString().toLower()] = {row.at(0).toLongLong(), at};
       }
     }
   } else {
     now = toSecond(QDateTime::currentDateTime());
   }
-  result.until = range.until.isValid() && range.until < now ? range.until : now;
+  // A range that ends before the present moment ends by the clock; one that reaches it takes
+  // every row noted so far.
+  const bool toNow = !(range.until.isValid() && range.until < now);
+  result.until = toNow ? now : range.until;
+  result.untilRow = lastRow;
+  if (!toNow) {
+    result.untilRow = 0;
+    for (const Taken& t : std::as_const(taken))
+      if (t.at < result.until) result.untilRow = std::max(result.untilRow, t.row);
+  }
   const QDateTime from = toSecond(range.from);
-  const auto inRange = [&](const QDateTime& t) { return (!from.isValid() || t >= from) && t < result.until; };
+  const auto afterFrom = [&](const Taken& t) { return range.fromRow >= 0 ? t.row > range.fromRow : !from.isValid() || t.at >= from; };
+  const auto inRange = [&](const Taken& t) {
+    return afterFrom(t) && t.row <= result.untilRow && (toNow || t.at < range.until);
+  };
   // The name the intake notes for a mail file: its parts written again.
   const auto notedName = [](const QString& fileName) -> QString {
     const std::optional<MailFileName> n = parseMailFileName(fileName);
@@ -130,14 +150,23 @@ HapDeltaFiles GetDeltaFiles(const HapDeltaRange& range) {
   if (!range.waitingFolder.isEmpty())
     for (const QFileInfo& f : QDir(range.waitingFolder).entryInfoList(QDir::Files)) {
       const QString name = notedName(f.fileName());
-      const auto at = name.isEmpty() ? takenAt.constEnd() : takenAt.constFind(name);
-      if (at != takenAt.constEnd() && inRange(*at)) result.until = *at;
+      const auto at = name.isEmpty() ? taken.constEnd() : taken.constFind(name);
+      if (at == taken.constEnd() || !inRange(*at)) continue;
+      result.untilRow = at->row - 1;
+      if (at->at < result.until) result.until = at->at;
     }
   for (const QFileInfo& f : QDir(range.folder).entryInfoList(QDir::Files, QDir::Name)) {
     const QString name = notedName(f.fileName());
     if (name.isEmpty()) continue;
-    const auto at = takenAt.constFind(name);
-    if (inRange(at != takenAt.constEnd() ? *at : toSecond(f.lastModified()))) result.files << f.absoluteFilePath();
+    const auto at = taken.constFind(name);
+    // A file taken in before the intake noted any goes by its last change.
+    const bool in = at != taken.constEnd()
+                        ? inRange(*at)
+                        : [&] {
+                            const QDateTime changed = toSecond(f.lastModified());
+                            return (!from.isValid() || changed >= from) && changed < result.until;
+                          }();
+    if (in) result.files << f.absoluteFilePath();
   }
   return result;
 }
@@ -258,6 +287,7 @@ HapSendResult SendBankHapoalem(const HapSendRequest& r, const SecretStore& store
   record.sendDate = r.delta ? r.rangeEnd : r.workDate;
   // A full send chooses its files by hand: the next DELTA still starts where the last one ended.
   record.info.deltaUntil = r.delta ? r.deltaUntil : stored.deltaUntil;
+  record.info.deltaRow = r.delta ? r.deltaRow : stored.deltaRow;
   record.sendTime = r.now;
   record.delta = r.delta;
   RecordSend(r.bplPath, record);

@@ -30,6 +30,7 @@ struct HapSendRequest {
   bool delta = true;
   QDate rangeEnd;         // DELTA: the end of the range, the log's send date
   QDateTime deltaUntil;   // DELTA: what the list of mail files covers (HapDeltaFiles::until)
+  qint64 deltaRow = -1;   // DELTA: the last intake row the list reached (HapDeltaFiles::untilRow)
   QStringList mailFiles;  // the chosen mail files, in list order
   QString destFolder;
   QDate workDate;
@@ -78,10 +79,15 @@ struct HapDeltaRange {
   QString kontPath;       // the communication database, which records when each file was taken in
   QDateTime from;         // included: the moment the last send covered
   QDateTime until;        // excluded: the end the office asks for
+  // When 0 or more, in place of `from`: the files whose intake row (MAIL_TAKEN) comes after this
+  // one, the row the last send's list reached. The rows go in the order the database gave
+  // them, whatever the clock of the station that took the file in.
+  qint64 fromRow = -1;
 };
 struct HapDeltaFiles {
   QStringList files;  // full paths, by name
   QDateTime until;    // what the list really covers (excluded): where the next send starts
+  qint64 untilRow = 0;  // the last intake row the list covers (included): the next send's fromRow
 };
 // The mail data files of the folder taken in within the range, by the moment the communication
 // database noted each (a file taken in before it noted any: its last change). The list covers

@@ -10,6 +10,7 @@
 #include "core/data/RecordHelpers.h"
 #include "core/data/SchemaHelpers.h"
 #include "core/errors/GviaError.h"
+#include "core/input/InputChecks.h"
 #include "revaluation/FileDebt.h"
 
 namespace gvia {
@@ -216,7 +217,9 @@ OneFile convertOne(const QString& mainPath, const Database& db, const QString& t
     };
     if (!psk.isNull(u"TIKBITMISH"_s)) {
       civil = QString::number(leading(psk.value(u"TIKBITMISH"_s))).rightJustified(4, u'0');
-      if (!psk.isNull(u"Year"_s)) civil += QString::number(leading(psk.value(u"Year"_s))).rightJustified(2, u'0');
+      // The bank's form is the court file then the year's last two digits: 123 of 2009 is
+      // 012309, whether the year was stored in four digits or in two.
+      if (!psk.isNull(u"Year"_s)) civil += YearLastTwoDigits(psk.text(u"Year"_s)).rightJustified(2, u'0');
     }
   }
   db.insertRow(u"BANK_11"_s, {{u"TIKNUM"_s, tikNum},

@@ -128,6 +128,12 @@ ReportFigures ComputeReportFigures(const QList<AccountLine>& lines, const QDate&
   const AccountLine* lastCredit = nullptr;
   const AccountLine* lastBalance = nullptr;
   for (const AccountLine& line : lines) {
+    // The balance to today is the file's, whatever range the sums are taken over: the last
+    // balance stated up to the working date (a range that ends earlier would show a debt the
+    // file has paid since).
+    if (line.itraHov && line.erechDt.isValid() && line.erechDt <= workDate &&
+        (!lastBalance || !lineOrder(line, *lastBalance)))
+      lastBalance = &line;
     if (!inRange(line, from, to, workDate)) continue;
     const QString& k = line.kodTnua;
     const bool coded = !k.isEmpty();
@@ -145,7 +151,6 @@ ReportFigures ComputeReportFigures(const QList<AccountLine>& lines, const QDate&
     if (credit && k == u"0015"_s) add(f.haktanot, line);
     if (!extraCode.isEmpty() && k == extraCode) add(f.motaam, line);
     if (credit && coded && k != u"0016"_s && (!lastCredit || !lineOrder(line, *lastCredit))) lastCredit = &line;
-    if (line.itraHov && (!lastBalance || !lineOrder(line, *lastBalance))) lastBalance = &line;
   }
   auto cents = [](std::optional<double>& v) {
     if (v) v = RoundCents(*v, RoundMode::HalfAwayFromZero);
@@ -159,9 +164,9 @@ ReportFigures ComputeReportFigures(const QList<AccountLine>& lines, const QDate&
     f.lastZecoiDt = lastCredit->erechDt;
   }
   f.yetra = f.hiov.value_or(0.0) - f.zecoi.value_or(0.0);
-  // The balance to today as the execution-office card takes it: of the last balance in the range
-  // and the file record's debt, the one of the later date (the record's on equal dates, or when
-  // the range holds no balance); a balance of 0 or less stands as it is.
+  // The balance to today as the execution-office card takes it: of the last balance stated and
+  // the file record's debt, the one of the later date (the record's on equal dates, or when the
+  // account states no balance); a balance of 0 or less stands as it is.
   const bool line = lastBalance && lastBalance->erechDt.isValid();
   if (schumHov && (!line || (idkunDt.isValid() && idkunDt >= lastBalance->erechDt)))
     f.yetraMeshorakh = idkunDt.isValid() ? revalue(*schumHov, idkunDt, workDate) : *schumHov;

@@ -88,7 +88,7 @@ SumsToLine ComputeSumsToLine(const QList<AccountLine>& listed, int chosen, const
 // The figures of the custom files report over the lines of one file (any order): sums by
 // groups of codes over the lines whose value date is in the range (each empty when no line with
 // an amount counts), the last credit, the balance debits less credits and the last stated
-// balance revalued to the working date. The conditions are those of a database query: a line
+// balance revalued to the working date (the file's, whatever the range). The conditions are those of a database query: a line
 // without a code counts in no group of codes, a fee-or-expense line (0010) without a reference
 // in neither of the two.
 struct ReportFigures {
@@ -107,9 +107,9 @@ struct ReportFigures {
   double yetra = 0;                      // 13: debits less credits (credits to the cent)
 };
 // Sums and the last credit are to the cent. The revalued balance, as the execution-office card
-// takes it: of the latest line in the range with a stated balance and the file record's debt
-// (schumHov at its update date idkunDt), the one of the later date, the record's on equal dates
-// or when no line of the range states a balance (revalued from its update date when it has
+// takes it: of the latest line up to the working date with a stated balance, in the range or
+// not, and the file record's debt (schumHov at its update date idkunDt), the one of the later
+// date, the record's on equal dates or when no such line states a balance (revalued from its update date when it has
 // one); a line's positive balance revalued from its date, one of 0 or less as it is; nothing
 // when there is neither.
 ReportFigures ComputeReportFigures(const QList<AccountLine>& lines, const QDate& from, const QDate& to,

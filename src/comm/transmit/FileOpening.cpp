@@ -429,7 +429,10 @@ StagingRun StageMarkedFiles(int sortIndex, const QString& listNumber,
       // files after it; its other rows in the list do not try it again.
       try {
         Transaction tx(db, Transaction::Mode::Immediate);
-        if (!db.scalar(u"SELECT 1 FROM PTIHA_TIK WHERE PNIMI_TIK = ? LIMIT 1"_s, {tikNum}).isValid()) {
+        // Asked again under the lock: the list was read before, and meanwhile another
+        // workstation's lock may have sent the file and cleared its mark and its rows.
+        if (db.scalar(u"SELECT 1 FROM TIKIM WHERE TikNum = ? AND Simon2 = 'X' LIMIT 1"_s, {tikNum}).isValid() &&
+            !db.scalar(u"SELECT 1 FROM PTIHA_TIK WHERE PNIMI_TIK = ? LIMIT 1"_s, {tikNum}).isValid()) {
           stageFile(db, tikNum, listNumber);
           tx.commit();
           ++run.staged;

@@ -81,6 +81,9 @@ void FormCopyMdbData::CmdCopy_Click() {
       message += u"\n%1 פעולות שכבר נמצאות במשרד (הועתקו בעבר) לא הועתקו שוב"_s.arg(r.skipped);
     if (r.takenOut > 0)
       message += u"\n%1 פעולות שהעתקה קודמת שנקטעה השאירה הוסרו לפני ההעתקה"_s.arg(r.takenOut);
+    if (r.kept > 0)
+      message += u"\n%1 פעולות שהעתקה קודמת שנקטעה העתיקה ושונו מאז במשרד נשמרו (תיקים: %2)"_s.arg(r.kept).arg(
+          r.keptFiles.join(u", "_s));
     MsgBox(message);
   } catch (const GviaError& e) {
     ProgressBar1->setVisible(false);

@@ -152,8 +152,9 @@ namespace {
 // deletion (the rows are gone) or undoes it (the rows are there).
 QString asideFolderName(const QString& tikNum) { return u"."_s + tikNum + u".deleted"_s; }
 
-// The tables of the main database that carry the file number in the column given (in capitals).
-QStringList tablesWithColumn(const Database& db, const QString& column) {
+}  // namespace
+
+QStringList TablesWithColumn(const Database& db, const QString& column) {
   QStringList tables;
   const Recordset all = db.query(
       u"SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' ORDER BY name"_s);
@@ -164,7 +165,10 @@ QStringList tablesWithColumn(const Database& db, const QString& column) {
   }
   return tables;
 }
-QStringList tablesWithTikNum(const Database& db) { return tablesWithColumn(db, u"TIKNUM"_s); }
+
+namespace {
+
+QStringList tablesWithTikNum(const Database& db) { return TablesWithColumn(db, u"TIKNUM"_s); }
 
 // The tables whose rows keep a file number in use. The record of the files a conversion brought
 // (HAMARA_TIKIM) names numbers without being a file's row: it goes with a deleted file, but
@@ -235,7 +239,7 @@ void DeleteTikAllData(const QString& tikNum, const HeldRow& asRead) {
     if (TableExists(path, u"DOCS"_s)) db.exec(u"DELETE FROM DOCS WHERE TIK = ?"_s, {tikNum});
     // A file staged for an opening request keys its staged rows by the internal number: they go
     // with the file, so the next lock never sends a file that is no longer there.
-    for (const QString& table : tablesWithColumn(db, u"PNIMI_TIK"_s))
+    for (const QString& table : TablesWithColumn(db, u"PNIMI_TIK"_s))
       db.exec(u"DELETE FROM %1 WHERE PNIMI_TIK = ?"_s.arg(quoteName(table)), {tikNum});
     tx.commit();
   } catch (...) {
@@ -255,7 +259,7 @@ void RequireTikOnRecord(const Database& db, const QString& tikNum) {
 qlonglong HighestTikNumInUse(const Database& db) {
   QList<std::pair<QString, QString>> columns;
   for (const QString& table : tablesKeepingTikNum(db)) columns.append({table, u"TIKNUM"_s});
-  for (const QString& table : tablesWithColumn(db, u"PNIMI_TIK"_s)) columns.append({table, u"PNIMI_TIK"_s});
+  for (const QString& table : TablesWithColumn(db, u"PNIMI_TIK"_s)) columns.append({table, u"PNIMI_TIK"_s});
   if (TableExists(db.path(), u"DOCS"_s)) columns.append({u"DOCS"_s, u"TIK"_s});
   qlonglong highest = 0;
   for (const auto& [table, column] : columns) {

@@ -110,6 +110,8 @@ void RequireTikOnRecord(const Database& db, const QString& tikNum);
 // Whether any row of the main database names the file number (its TIKIM row, or rows that a
 // file deleted left behind): the tables DeleteTikAllData clears, and DOCS.
 bool TikHasRows(const Database& db, const QString& tikNum);
+// The tables of the database that have the column given (in capitals), by name.
+QStringList TablesWithColumn(const Database& db, const QString& column);
 
 // The highest internal file number (1 to 999999) that any row of the main database names: the
 // files themselves and every table that DeleteTikAllData clears by file number. A number under

@@ -1,7 +1,9 @@
 #include "core/data/SteppedImport.h"
 
+#include <QSet>
 #include <QThread>
 
+#include "core/data/RecordHelpers.h"
 #include "core/data/Recordset.h"
 #include "core/data/SchemaHelpers.h"
 #include "core/errors/CrashPoint.h"
@@ -18,6 +20,30 @@ qint64 highestRowid(const Database& db, const QString& table) {
 
 bool journalExists(const Database& db) {
   return db.scalar(u"SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'IMPORT_STEPS'"_s).isValid();
+}
+
+// A row's text as the notes keep it: its columns' values quoted, in the order given, so that a
+// row changed since it was written reads differently. An empty name stands for a column the
+// table no longer has.
+QString rowTextSql(const QStringList& columns, const QString& alias) {
+  QStringList parts;
+  for (const QString& c : columns) parts << (c.isEmpty() ? u"'NULL'"_s : u"quote(%1.%2)"_s.arg(alias, quoteName(c)));
+  return parts.isEmpty() ? u"''"_s : parts.join(u" || char(31) || "_s);
+}
+
+// The table's columns now.
+QStringList columnsOf(const Database& db, const QString& table) {
+  QStringList out;
+  for (const QVariantList& r : db.query(u"SELECT name FROM pragma_table_info(?) ORDER BY cid"_s, {table}).rows())
+    out << r[0].toString();
+  return out;
+}
+
+// The tables that carry a file number (TikNum), in capitals.
+QStringList fileTablesOf(const Database& db) {
+  QStringList out;
+  for (const QString& t : TablesWithColumn(db, u"TIKNUM"_s)) out << t.toUpper();
+  return out;
 }
 
 // Lets a workstation that waits for the lock take it before the next step does.
@@ -38,10 +64,16 @@ SteppedImport::SteppedImport(Database db, QString name, QStringList tables, std:
 SteppedImport::~SteppedImport() = default;
 
 void SteppedImport::ensureJournal(const Database& db) {
-  if (journalExists(db)) return;
-  db.execDirect(u"CREATE TABLE IF NOT EXISTS IMPORT_STEPS (IMPORT_NAME %1, TABLE_NAME %2, FIRST_ROW %3, LAST_ROW %3)"_s
-                    .arg(declaredType(FieldType::Text, 60), declaredType(FieldType::Text, 60),
-                         declaredType(FieldType::Long)));
+  const QString name = declaredType(FieldType::Text, 60), memo = declaredType(FieldType::Memo),
+                number = declaredType(FieldType::Long);
+  if (!journalExists(db))
+    db.execDirect(u"CREATE TABLE IF NOT EXISTS IMPORT_STEPS (IMPORT_NAME %1, TABLE_NAME %1, FIRST_ROW %2, LAST_ROW %2, "
+                  u"ROW_COLUMNS %3)"_s.arg(name, number, memo));
+  else if (!db.scalar(u"SELECT 1 FROM pragma_table_info('IMPORT_STEPS') WHERE upper(name) = 'ROW_COLUMNS'"_s).isValid())
+    db.execDirect(u"ALTER TABLE IMPORT_STEPS ADD COLUMN ROW_COLUMNS %1"_s.arg(memo));
+  db.execDirect(u"CREATE TABLE IF NOT EXISTS IMPORT_ROWS (IMPORT_NAME %1, TABLE_NAME %1, ROW_ID %2, ROW_TEXT %3)"_s.arg(
+      name, number, memo));
+  db.execDirect(u"CREATE INDEX IF NOT EXISTS IMPORT_ROWS_KEY ON IMPORT_ROWS (IMPORT_NAME, TABLE_NAME, ROW_ID)"_s);
 }
 
 bool SteppedImport::open() {
@@ -73,9 +105,17 @@ void SteppedImport::noteRows() {
   for (const QString& table : tables_) {
     const qint64 before = lastBefore_.value(table);
     const qint64 after = highestRowid(db_, table);
-    if (after > before)
-      db_.exec(u"INSERT INTO IMPORT_STEPS (IMPORT_NAME, TABLE_NAME, FIRST_ROW, LAST_ROW) VALUES (?, ?, ?, ?)"_s,
-               {name_, table, before + 1, after});
+    if (after <= before) continue;
+    if (!rowText_.contains(table)) {
+      const QStringList columns = columnsOf(db_, table);
+      rowText_.insert(table, rowTextSql(columns, u"t"_s));
+      rowColumns_.insert(table, columns.join(u'\x1f'));
+    }
+    db_.exec(u"INSERT INTO IMPORT_STEPS (IMPORT_NAME, TABLE_NAME, FIRST_ROW, LAST_ROW, ROW_COLUMNS) VALUES (?, ?, ?, ?, ?)"_s,
+             {name_, table, before + 1, after, rowColumns_.value(table)});
+    db_.exec(u"INSERT INTO IMPORT_ROWS (IMPORT_NAME, TABLE_NAME, ROW_ID, ROW_TEXT) SELECT ?, ?, t.rowid, %1 FROM %2 t "
+             u"WHERE t.rowid BETWEEN ? AND ?"_s.arg(rowText_.value(table), quoteName(table)),
+             {name_, table, before + 1, after});
   }
 }
 
@@ -87,9 +127,10 @@ void SteppedImport::commitStep() {
 
 void SteppedImport::finish(bool finished) {
   open();
-  if (finished)
+  if (finished) {
     db_.exec(u"DELETE FROM IMPORT_STEPS WHERE IMPORT_NAME = ?"_s, {name_});
-  else
+    db_.exec(u"DELETE FROM IMPORT_ROWS WHERE IMPORT_NAME = ?"_s, {name_});
+  } else
     noteRows();
   step_->commit();
   step_.reset();
@@ -104,35 +145,125 @@ qint64 SteppedImport::resumeAt(const Database& db, const QString& name) {
 
 void SteppedImport::forgetOthers(const Database& db, const QString& prefix, const QString& keep) {
   if (!journalExists(db)) return;
-  db.exec(u"DELETE FROM IMPORT_STEPS WHERE substr(IMPORT_NAME, 1, ?) = ? AND IMPORT_NAME <> ?"_s,
-          {int(prefix.size()), prefix, keep});
+  ensureJournal(db);
+  for (const QString& table : {u"IMPORT_STEPS"_s, u"IMPORT_ROWS"_s})
+    db.exec(u"DELETE FROM %1 WHERE substr(IMPORT_NAME, 1, ?) = ? AND IMPORT_NAME <> ?"_s.arg(table),
+            {int(prefix.size()), prefix, keep});
 }
 
-int SteppedImport::undo(const Database& db, const QString& name, const std::function<void()>& betweenSteps) {
-  if (!journalExists(db)) return 0;
-  int removed = 0;
+namespace {
+
+// What the office worked on since a cut run wrote it, decided over every note of the run before
+// anything goes: the rows changed since (temp.import_kept_rows) and the files kept whole
+// (temp.import_kept_files), for the undo's steps. Returns the files of all that is kept.
+QStringList markWorkedOn(const Database& db, const QString& name, const SteppedImport::WorkedOn& workedOn,
+                         const QStringList& fileTables) {
+  for (const QString& t : {u"import_kept_rows"_s, u"import_kept_files"_s})
+    db.execDirect(u"DROP TABLE IF EXISTS temp.%1"_s.arg(t));
+  db.execDirect(u"CREATE TEMP TABLE import_kept_rows (TABLE_NAME TEXT, ROW_ID INTEGER)"_s);
+  db.execDirect(u"CREATE TEMP TABLE import_kept_files (TikNum TEXT PRIMARY KEY)"_s);
+  const Recordset notes = db.query(
+      u"SELECT TABLE_NAME, FIRST_ROW, LAST_ROW, ROW_COLUMNS FROM IMPORT_STEPS WHERE IMPORT_NAME = ? AND "
+      u"TABLE_NAME IS NOT NULL"_s,
+      {name});
+  QSet<QString> named;
+  for (const QVariantList& note : notes.rows()) {
+    const QString table = note[0].toString();
+    if (!workedOn.changedRows) break;
+    if (note[3].toString().isEmpty()) continue;  // noted before the rows were kept as written
+    // Over the columns as noted: one the table has lost reads as it was written, one added
+    // since is not read, so a change of the table's columns changes no row.
+    const QStringList now = columnsOf(db, table);
+    QStringList columns;
+    for (const QString& c : note[3].toString().split(u'\x1f'))
+      columns << (now.contains(c, Qt::CaseInsensitive) ? c : QString());
+    db.exec(u"INSERT INTO temp.import_kept_rows (TABLE_NAME, ROW_ID) SELECT ?, t.rowid FROM IMPORT_ROWS r JOIN %1 t ON "
+            u"t.rowid = r.ROW_ID WHERE r.IMPORT_NAME = ? AND r.TABLE_NAME = ? AND r.ROW_ID BETWEEN ? AND ? AND "
+            u"r.ROW_TEXT IS NOT (%2)"_s.arg(quoteName(table), rowTextSql(columns, u"t"_s)),
+            {table, name, table, note[1], note[2]});
+    if (!fileTables.contains(table.toUpper())) continue;
+    const Recordset files = db.query(u"SELECT DISTINCT t.TikNum FROM %1 t WHERE t.rowid IN (SELECT ROW_ID FROM "
+                                     u"temp.import_kept_rows WHERE TABLE_NAME = ?) AND t.TikNum IS NOT NULL"_s.arg(
+                                         quoteName(table)),
+                                     {table});
+    for (const QVariantList& f : files.rows()) {
+      named.insert(f[0].toString());
+      if (workedOn.wholeFiles)
+        db.exec(u"INSERT OR IGNORE INTO temp.import_kept_files (TikNum) VALUES (?)"_s, {f[0]});
+    }
+  }
+  const QString& filesTable = workedOn.filesTable;
+  if (!filesTable.isEmpty()) {
+    // The files the run opened, and every row under their numbers that the run did not write.
+    const QString opened =
+        u"SELECT f.TikNum FROM %1 f JOIN IMPORT_STEPS s ON s.IMPORT_NAME = ? AND upper(s.TABLE_NAME) = upper(?) AND "
+        u"f.rowid BETWEEN s.FIRST_ROW AND s.LAST_ROW"_s.arg(quoteName(filesTable));
+    for (const QString& table : fileTables)
+      db.exec(u"INSERT OR IGNORE INTO temp.import_kept_files (TikNum) SELECT DISTINCT x.TikNum FROM %1 x WHERE x.TikNum "
+              u"IN (%2) AND NOT EXISTS (SELECT 1 FROM IMPORT_STEPS n WHERE n.IMPORT_NAME = ? AND upper(n.TABLE_NAME) = "
+              u"? AND x.rowid BETWEEN n.FIRST_ROW AND n.LAST_ROW)"_s.arg(quoteName(table), opened),
+              {name, filesTable, name, table});
+  }
+  for (const QVariantList& r : db.query(u"SELECT TikNum FROM temp.import_kept_files"_s).rows())
+    named.insert(r[0].toString());
+  QStringList files(named.cbegin(), named.cend());
+  files.sort();
+  return files;
+}
+
+}  // namespace
+
+SteppedImport::Undone SteppedImport::undo(const Database& db, const QString& name,
+                                          const std::function<void()>& betweenSteps, const WorkedOn& workedOn) {
+  Undone result;
+  if (!journalExists(db)) return result;
+  ensureJournal(db);
+  const QStringList fileTables = fileTablesOf(db);
+  {
+    Transaction tx(db, Transaction::Mode::Immediate);
+    result.keptFiles = markWorkedOn(db, name, workedOn, fileTables);
+    tx.commit();
+  }
   for (;;) {
     // The newest notes first, as many as make one step's rows.
     Transaction tx(db, Transaction::Mode::Immediate);
     const Recordset notes = db.query(
         u"SELECT rowid, TABLE_NAME, FIRST_ROW, LAST_ROW FROM IMPORT_STEPS WHERE IMPORT_NAME = ? ORDER BY rowid DESC"_s,
         {name});
-    if (notes.recordCount() == 0) return removed;
+    if (notes.recordCount() == 0) break;
     qint64 rows = 0;
     for (const QVariantList& note : notes.rows()) {
       const bool rowsNoted = !note[1].isNull();
       const qint64 size = rowsNoted ? note[3].toLongLong() - note[2].toLongLong() + 1 : 0;
       if (rows > 0 && rows + size > stepUnitsNow) break;
       rows += size;
-      if (rowsNoted)
-        removed += db.exec(u"DELETE FROM %1 WHERE rowid BETWEEN ? AND ?"_s.arg(quoteName(note[1].toString())),
-                           {note[2], note[3]});
+      if (rowsNoted) {
+        const QString table = note[1].toString();
+        // What the office worked on stays: the rows changed, and every row of their files.
+        const QString ofKeptFile =
+            fileTables.contains(table.toUpper())
+                ? u" AND (TikNum IS NULL OR TikNum NOT IN (SELECT TikNum FROM temp.import_kept_files))"_s
+                : QString();
+        const int there = db.scalar(u"SELECT COUNT(*) FROM %1 WHERE rowid BETWEEN ? AND ?"_s.arg(quoteName(table)),
+                                    {note[2], note[3]})
+                              .toInt();
+        const int gone = db.exec(u"DELETE FROM %1 WHERE rowid BETWEEN ? AND ? AND rowid NOT IN (SELECT ROW_ID FROM "
+                                 u"temp.import_kept_rows WHERE TABLE_NAME = ?)%2"_s.arg(quoteName(table), ofKeptFile),
+                                 {note[2], note[3], table});
+        result.removed += gone;
+        result.kept += there - gone;
+        db.exec(u"DELETE FROM IMPORT_ROWS WHERE IMPORT_NAME = ? AND TABLE_NAME = ? AND ROW_ID BETWEEN ? AND ?"_s,
+                {name, table, note[2], note[3]});
+      }
       db.exec(u"DELETE FROM IMPORT_STEPS WHERE rowid = ?"_s, {note[0]});
     }
     tx.commit();
     if (betweenSteps) betweenSteps();
     pause();
   }
+  for (const QString& t : {u"import_kept_rows"_s, u"import_kept_files"_s})
+    db.execDirect(u"DROP TABLE IF EXISTS temp.%1"_s.arg(t));
+  return result;
 }
 
 void RunPauses::afterTransaction() {

@@ -11,6 +11,18 @@
 
 namespace gvia {
 
+// What SteppedImport::undo() keeps of a cut run as the office's, for an import whose next run
+// passes over what is kept (nothing, by default: every row the run wrote goes).
+struct ImportWorkedOn {
+  // A row changed since the run wrote it.
+  bool changedRows = false;
+  // With changedRows, a row changed keeps every row of its file (TikNum) the run wrote.
+  bool wholeFiles = false;
+  // The table of the files the import opens (TIKIM): a file it opened on which the office has
+  // hung a row since (any row under its number that the run did not write) stays whole.
+  QString filesTable;
+};
+
 // A long import into an office database, written in steps so that the other workstations can
 // save while it runs.
 //
@@ -26,7 +38,8 @@ namespace gvia {
 // else could add a row to the table while the step held the write lock. The notes stay until
 // the import ends (finish()), so that an import cut short (a crash, a killed program, a failure)
 // is known for what it is, and undo() can take its rows out again, one step at a time, without
-// touching a row another workstation wrote.
+// touching a row another workstation wrote. With each range it keeps each row as written
+// (IMPORT_ROWS), so that undo() knows a row the office changed since.
 //
 // The notes name rows by rowid, and no table of the office declares an INTEGER PRIMARY KEY, so a
 // rowid is a row's key only while nothing rebuilds the file with new ones. Every rebuild the
@@ -72,9 +85,18 @@ class SteppedImport {
   // run no longer goes on where it stopped, and nothing can undo it (the rows it wrote stay).
   static void forgetOthers(const Database& db, const QString& prefix, const QString& keep);
 
-  // Takes out the rows an earlier run of the import noted, one noted step at a time, the
-  // newest first, with its notes; returns how many rows went.
-  static int undo(const Database& db, const QString& name, const std::function<void()>& betweenSteps = {});
+  // What undo() did.
+  struct Undone {
+    int removed = 0;        // rows taken out
+    int kept = 0;           // rows of the run kept as the office's
+    QStringList keptFiles;  // the files (TikNum) of the rows kept, sorted
+  };
+  using WorkedOn = ImportWorkedOn;
+  // Takes out the rows an earlier run of the import noted, one noted step at a time, the newest
+  // first, with its notes. What `workedOn` names as worked on by the office since the run wrote
+  // it is the office's now and stays, no longer noted.
+  static Undone undo(const Database& db, const QString& name, const std::function<void()>& betweenSteps = {},
+                     const WorkedOn& workedOn = {});
 
  private:
   void noteRows();
@@ -90,6 +112,9 @@ class SteppedImport {
   int units_ = 0;
   QElapsedTimer started_;
   std::optional<qint64> position_;
+  // By table: the SQL of a row's text as the notes keep it, and the columns it covers.
+  QHash<QString, QString> rowText_;
+  QHash<QString, QString> rowColumns_;
 };
 
 // A long run of short transactions of their own (the files of a folder, each taken in whole in

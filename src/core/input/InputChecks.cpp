@@ -134,6 +134,19 @@ QString YearTo4Digits(QString& yearText) {
   return yearText;
 }
 
+QString StoredYear(QString yearText) {
+  yearText = yearText.trimmed();
+  if (!yearText.isEmpty() && yearText.size() <= 2 &&
+      std::all_of(yearText.cbegin(), yearText.cend(), [](QChar c) { return c.isDigit(); }))
+    YearTo4Digits(yearText);
+  return yearText;
+}
+
+QString YearLastTwoDigits(const QString& yearText) {
+  if (yearText.trimmed().isEmpty()) return {};
+  return formatNumber(std::fmod(std::trunc(leadingValue(yearText)), 100.0), QStringLiteral("00"));
+}
+
 std::optional<AmountEdit> AmountDecimalKey(int keyCode, const QString& text, const QString& pattern,
                                            int maxLength) {
   if (keyCode != key::KeypadDecimal && keyCode != key::Period) return std::nullopt;

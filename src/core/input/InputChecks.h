@@ -97,6 +97,13 @@ std::optional<QDate> readTypedDate(const QString& text);
 // (NearestCenturyYear); anything else stays.
 // The text is changed in place and returned.
 QString YearTo4Digits(QString& yearText);
+// A year as older data writes it ("05", "5") in the four digits stored ("2005"), trimmed; an
+// empty text, a four-digit year or a text that is no number stays as it is (the request's own
+// check names a bad one).
+QString StoredYear(QString yearText);
+// The last two digits of a stored year, as a court file is written to the banks ("2009" and
+// "09" give "09"); an empty text gives an empty one.
+QString YearLastTwoDigits(const QString& yearText);
 
 // The decimal point typed in a sum box: the value is written in the box's pattern, its
 // leading zeros become blanks, the decimals are ".00" and the last two characters are

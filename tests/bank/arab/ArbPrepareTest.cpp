@@ -164,7 +164,7 @@ TEST_F(ArbPrepareTest, AFileOfPrincipalSumsGivesItsRowsWithEachSumRevaluedFromIt
   EXPECT_EQ(records(u"ARBTIK"_s),
             QStringList{u"77"_s + u"01"_s + u"00000001234"_s + u"0112345059"_s + u"005"_s + u"01"_s +
                         u"20200203"_s + amount(2) + amount(3) + u"012"_s + u"00456789"_s +
-                        word(u"לוי דן"_s, 20) + word(u"פרץ רות"_s, 20) + u"0045672019"_s +
+                        word(u"לוי דן"_s, 20) + word(u"פרץ רות"_s, 20) + u"0000456719"_s +
                         word(u"כהן משה"_s, 20) + amount(1577) + amount(2500) + blanks(29)});
   // Principal 1000 dated, 500 without a date and 77 of another kind; costs 200 and an expense of
   // 150; fees 400 and a fee principal of 300 with VAT 17%, revalued too; one payment (its code

@@ -701,5 +701,39 @@ TEST_F(HapoalimTest, DeltaTakesEveryMailFileTakenInSinceWhatTheLastSendCovered) 
   EXPECT_EQ(got.until, at(12, 16));
 }
 
+// Two stations' clocks apart: a file taken in at a station whose clock is behind the sending
+// station's, just after a send, is noted before the moment that send's list reached. The next
+// DELTA goes on from the intake row the last list reached, so the file comes with it, once.
+TEST_F(HapoalimTest, DeltaTakesMailNotedEarlierThanTheLastSendByAStationWhoseClockIsBehind) {
+  const QString folder = path(u"old"_s);
+  QDir().mkpath(folder);
+  BuildTable(context().paths.KontMdbPath, kontTable(u"MAIL_TAKEN"_s));
+  const QDateTime now = QDateTime::currentDateTime();
+  const auto take = [&](const QString& name, const QDateTime& noted) {
+    QFile f(QDir(folder).filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("START\r\nEND\r\n");
+    kontSql(u"INSERT INTO MAIL_TAKEN (NAME, KIND, DIGEST, TAKEN_AT) VALUES (?, 'H', ?, ?)"_s, {name, name, noted});
+  };
+  const auto names = [](const QStringList& paths) {
+    QStringList n;
+    for (const QString& p : paths) n << QFileInfo(p).fileName();
+    return n;
+  };
+  const QDateTime dayEnd(now.date().addDays(1), QTime(0, 0));
+  take(u"12345001.H12"_s, now.addSecs(-60));
+  const HapDeltaFiles first = GetDeltaFiles({folder, {}, context().paths.KontMdbPath, now.addSecs(-3600), dayEnd});
+  ASSERT_EQ(names(first.files), QStringList{u"12345001.H12"_s});
+  // The second station, its clock 90 seconds behind, takes in the next file after that send.
+  take(u"12345002.H12"_s, first.until.addSecs(-90));
+  HapDeltaRange next{folder, {}, context().paths.KontMdbPath, first.until, dayEnd};
+  next.fromRow = first.untilRow;
+  const HapDeltaFiles second = GetDeltaFiles(next);
+  EXPECT_EQ(names(second.files), QStringList{u"12345002.H12"_s});
+  next.from = second.until;
+  next.fromRow = second.untilRow;
+  EXPECT_TRUE(GetDeltaFiles(next).files.isEmpty()) << "each file in one DELTA";
+}
+
 }  // namespace
 }  // namespace gvia

@@ -108,6 +108,28 @@ TEST_F(SwitchToBankTest, ABankFilesFormsPrintItsDeliveryDate) {
   EXPECT_EQ(printed(), u"15/02/2024"_s);
 }
 
+// The civil court file goes as the bank's form has it, the court file and the year's last two
+// digits, whether the judgment keeps its year in four digits (as the judgment window stores it)
+// or in two: 123 of 2009 is 012309, not 01232009.
+TEST_F(SwitchToBankTest, TheCivilCourtFileTakesTheYearsLastTwoDigits) {
+  const struct {
+    QString tik, year, civil;
+  } cases[] = {{u"000001"_s, u"2009"_s, u"012309"_s}, {u"000002"_s, u"09"_s, u"012309"_s},
+               {u"000003"_s, u"1998"_s, u"456798"_s}};
+  for (const auto& c : cases) {
+    mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, MAFTEH) VALUES (?, '01', ?)"_s, {c.tik, c.tik.right(1).repeated(3) + u"000000"_s + c.tik.right(1)});
+    mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME) VALUES (?, '01', 'זוכה')"_s, {c.tik});
+    mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME) VALUES (?, '01', 'כהן')"_s, {c.tik});
+    mainSql(u"INSERT INTO PSKDIN (TikNum, TIKBITMISH, Year) VALUES (?, ?, ?)"_s,
+            {c.tik, c.civil.startsWith(u"0123"_s) ? 123 : 4567, c.year});
+  }
+  ASSERT_EQ(ConvertFilesToBank(mainDb(), {u"000001"_s, u"000002"_s, u"000003"_s}).converted, 3);
+  for (const auto& c : cases)
+    EXPECT_EQ(Database::open(mainDb()).scalar(u"SELECT TIKIZRAHI FROM BANK_11 WHERE TIKNUM = ?"_s, {c.tik}).toString(),
+              c.civil)
+        << c.year.toStdString();
+}
+
 // A fixed-sum file carries its sums into the bank file, its fees under bank codes that count as
 // fees, and a money action the bank's list has no code for (an expense code the office added)
 // stops the run by name, the file left as it was.

@@ -8,6 +8,7 @@
 #include "comm/card/TikCard.h"
 #include "comm/card/TikCardReports.h"
 #include "core/data/Database.h"
+#include "core/results/Rounding.h"
 
 namespace gvia {
 namespace {
@@ -93,6 +94,34 @@ TEST(AccountFiguresTest, EveryFeeOrExpenseLineLandsInOneGroup) {
   EXPECT_EQ(report.schar, 100.0);
   EXPECT_EQ(report.hosaot, 8.0 + 4.0 + 30.0 + 2.0);
   EXPECT_EQ(*report.schar + *report.hosaot, *report.hiov);
+}
+
+// The custom report's balance to today is the file's: the last balance stated up to the working
+// date, whatever range the sums are taken over. A file paid off in 2014 owes nothing today, also
+// in a report of 2013's transactions.
+TEST(AccountFiguresTest, TheReportsBalanceToTodayIsTheFilesWhateverTheRange) {
+  const QList<AccountLine> lines{
+      line(d(1, 3, 2014), "1", Z, 800, "0001", {}, 0),
+      line(d(1, 2, 2013), "1", H, 1000, "0000", {}, 1000),
+      line(d(1, 5, 2013), "1", Z, 200, "0001", {}, 800),
+      line(d(1, 7, 2014), "1", H, 50, "0011", {}, 50),  // after the working date
+  };
+  const struct {
+    const char* name;
+    QDate to;
+    double zecoi;
+  } cases[] = {{"the range of 2013", d(31, 12, 2013), 200}, {"the range to the working date", d(1, 6, 2014), 1000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ReportFigures f = ComputeReportFigures(lines, d(1, 1, 2013), c.to, {}, std::nullopt, QDate(), d(1, 6, 2014),
+                                                 fakeRevalue);
+    EXPECT_EQ(f.zecoi, c.zecoi) << "the range bounds the sums";
+    EXPECT_EQ(f.yetraMeshorakh, 0.0);
+  }
+  // The file record's debt of a later date still stands over the last balance.
+  const ReportFigures record = ComputeReportFigures(lines, d(1, 1, 2013), d(31, 12, 2013), {}, 300.0, d(1, 4, 2014),
+                                                    d(1, 6, 2014), fakeRevalue);
+  EXPECT_DOUBLE_EQ(*record.yetraMeshorakh, RoundCents(300 * 1.061, RoundMode::HalfAwayFromZero));
 }
 
 TEST(AccountFiguresTest, ReconciliationTakesTheLaterBalanceAndNeedsBothDates) {

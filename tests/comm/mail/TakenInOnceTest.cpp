@@ -149,7 +149,7 @@ TEST_F(TakenInOnceTest, AFileTakenInTwiceIsStoredOnce) {
       {"a mail file read again after its number stepped back", readMail, [&] { return kontFigures(); },
        "1000.0/2/2/1"},
       {"actions copied again from the same database and date", copyActions, mainFigures, "2000.0/2"},
-      {"the broadcasting body's list imported again", importList, listFigures, "2/700.0/4"},
+      {"the broadcasting body's list imported again", importList, listFigures, "2/700.0/2"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

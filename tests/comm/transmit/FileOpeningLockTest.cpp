@@ -448,6 +448,36 @@ TEST_F(FileOpeningLockTest, ALockCutShortBeforeEmptyingTheStagingNeverSendsTwice
   EXPECT_EQ(count(u"SELECT COUNT(*) FROM PTIHA_TIK"_s), 0);
 }
 
+// A staging run lists the marked files once. When another workstation locks between two of its
+// files, a listed file that lock sent has lost its mark and its staged rows: the run does not
+// stage it again, and no later lock requests it a second time.
+TEST_F(FileOpeningLockTest, AFileSentByAnotherWorkstationWhileStagingRunsIsNotStagedAgain) {
+  test::SecondWorkstation second;
+  for (const QString& tik : {u"000001"_s, u"000002"_s}) {
+    mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, TikHozlp, Simon2) VALUES (?, '03', '0300000000', NULL)"_s, {tik});
+    mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME) VALUES (?, '01', 'לוי')"_s, {tik});
+    mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME) VALUES (?, '01', 'כהן')"_s, {tik});
+  }
+  // The second workstation's clerk staged 000002 before; this clerk marks 000001 too.
+  mainSql(u"UPDATE TIKIM SET Simon2 = 'X' WHERE TikNum = '000002'"_s);
+  ASSERT_EQ(StageMarkedFiles(0, u"00"_s, {}).staged, 1);
+  mainSql(u"UPDATE TIKIM SET Simon2 = 'X'"_s);
+  bool locked = false;
+  const StagingRun run = StageMarkedFiles(0, u"00"_s, {}, [&](int done, int) {
+    if (done != 1 || locked) return;
+    locked = true;
+    second.run([&] { LockFileOpenings(u"40517"_s, u"00"_s, QDate(2026, 12, 14)); });
+  });
+  ASSERT_TRUE(locked);
+  ASSERT_EQ(sndFiles(), QStringList{u"40517001.O03"_s});
+  EXPECT_TRUE(read(u"40517001.O03"_s).contains("0000000002")) << "the other lock sent 000002";
+  EXPECT_EQ(run.staged, 1) << "000001 alone";
+  EXPECT_EQ(count(u"SELECT COUNT(*) FROM PTIHA_TIK"_s), 0);
+  const FileOpeningLock next = LockFileOpenings(u"40517"_s, u"00"_s, QDate(2026, 12, 14));
+  EXPECT_EQ(next.outcome, FileOpeningLock::Outcome::NoRows);
+  EXPECT_EQ(sndFiles(), QStringList{u"40517001.O03"_s}) << "no second request for 000002";
+}
+
 // A file staged again after it was sent is a new request: its new staging is sent.
 TEST_F(FileOpeningLockTest, AFileStagedAgainAfterItsLockIsSentAgain) {
   mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, TikHozlp, Simon2) VALUES ('000001', '03', '0300000000', 'X')"_s);

@@ -198,8 +198,10 @@ TEST_F(CustomFilesReportTest, RevaluedTableHoldsEachFilesFigures) {
   EXPECT_EQ(row(0, "LAST_ZECOI").toDouble(), 30.0);
   EXPECT_EQ(row(0, "LAST_ZECOI_DT").toString(), u"2012-05-01"_s);
   EXPECT_NEAR(row(0, "YETRA").toDouble(), 1232.125 - 180.0, 1e-9);
-  EXPECT_EQ(row(0, "YETRA_MESHORAKH").toDouble(), revalued(900, {2012, 5, 1}, {2014, 6, 1}));
-  EXPECT_GT(row(0, "YETRA_MESHORAKH").toDouble(), 900);
+  // The balance to today is the file's last one, stated after the range's end: the range
+  // bounds the sums only.
+  EXPECT_EQ(row(0, "YETRA_MESHORAKH").toDouble(), revalued(880, {2014, 5, 1}, {2014, 6, 1}));
+  EXPECT_GT(row(0, "YETRA_MESHORAKH").toDouble(), 880);
   EXPECT_EQ(row(0, "SUM_TNUA_MOTAAM").toDouble(), 30.0);
   EXPECT_EQ(row(0, "SOG_NAME").toString(), u"המחאות"_s);
   EXPECT_EQ(row(0, "STATUS").toString(), u"פתוח"_s);

@@ -287,6 +287,7 @@ void FormBankHapoalem::GetAdvInfo() {
   LabelLastFile->setText(number3(stored));
   TextAdvBnk[3]->setText(number3(qMin(stored + 1, kMaxSeduri)));
   lastDeltaUntil_ = info.deltaUntil;
+  lastDeltaRow_ = info.deltaRow;
   if (info.shedurDate.size() == 8) {
     const QDate last = QDate::fromString(info.shedurDate, u"yyyyMMdd"_s);
     if (last.isValid()) {
@@ -316,12 +317,17 @@ void FormBankHapoalem::GetDeltaFiles(const QString& folder, const QDate& from, c
                                                                            : QDateTime(from, QTime(0, 0));
   HapDeltaRange range{QDir::fromNativeSeparators(folder), mailFolders().rcv, ctx().paths.KontMdbPath, deltaFrom_,
                       QDateTime(to.addDays(1), QTime(0, 0))};
+  // Going on from the last DELTA: the mail taken in after the intake row it reached, whatever
+  // the clock of the station that took it in.
+  if (deltaFrom_ == lastDeltaUntil_ && lastDeltaUntil_.isValid()) range.fromRow = lastDeltaRow_;
   HapDeltaFiles listed;
   if (!runReported([&] { listed = gvia::GetDeltaFiles(range); })) {
     deltaUntil_ = QDateTime();
+    deltaRow_ = -1;
     return;
   }
   deltaUntil_ = listed.until;
+  deltaRow_ = listed.untilRow;
   for (const QString& file : listed.files) ListDeltaFiles->addItem(QDir::toNativeSeparators(file));
   ListDeltaFiles->selectAll();
 }
@@ -486,6 +492,7 @@ void FormBankHapoalem::CmdSend_Click() {
   r.delta = delta;
   r.rangeEnd = DTPicker2->date();
   r.deltaUntil = deltaUntil_;
+  r.deltaRow = deltaRow_;
   r.mailFiles = selectedEntries(list);
   r.destFolder = QDir::fromNativeSeparators(TextSenToFolder->text().trimmed());
   r.workDate = ctx().login.WorkDate.isValid() ? ctx().login.WorkDate : QDate::currentDate();

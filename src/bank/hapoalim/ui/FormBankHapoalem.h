@@ -93,8 +93,10 @@ class FormBankHapoalem : public QWidget {
   // DELTA: what the last DELTA send covered (invalid when none recorded it), and the moments the
   // list of mail files shown runs from and covers up to.
   QDateTime lastDeltaUntil_;
+  qint64 lastDeltaRow_ = -1;  // the last intake row the last DELTA reached
   QDateTime deltaFrom_;
   QDateTime deltaUntil_;
+  qint64 deltaRow_ = -1;
 };
 
 }  // namespace gvia

@@ -144,9 +144,10 @@ TEST_F(FormBankHapoalemTest, DeltaSendAsksWhenTheRangeStartsOnTheLastSendAndBoxe
   EXPECT_EQ(Database::open(bplMdbPath()).scalar(u"SELECT COUNT(*) FROM SENDS"_s).toInt(), 1);
 }
 
-// DELTA: the next send starts at the moment the last one's mail ended, so a mail file taken in
-// after a send, on the send's day, comes with the next send, made the day after, and nothing is
-// asked about the dates.
+// DELTA: the next send starts where the last one's mail ended, at the intake row its list
+// reached, so a mail file taken in after a send, on the send's day, comes with the next send,
+// made the day after, whatever the clock of the station that took it in; nothing is asked about
+// the dates.
 TEST_F(FormBankHapoalemTest, TheNextDeltaTakesTheMailTakenInAfterTheLastSend) {
   const QDate today = QDate::currentDate();
   context().login.WorkDate = today;
@@ -165,13 +166,14 @@ TEST_F(FormBankHapoalemTest, TheNextDeltaTakesTheMailTakenInAfterTheLastSend) {
   const QDateTime covered = GetAdvInfo(bplMdbPath()).deltaUntil;
   ASSERT_TRUE(covered.isValid());
 
-  // The intake takes a file in after the list was made, the same day.
+  // The intake takes a file in after the list was made, the same day, at a station whose clock
+  // is 90 seconds behind: it is noted before the moment the send's list reached.
   const QString name = u"01234002.H01"_s;
   QFile mail(QDir(mailFolder_).filePath(name));
   ASSERT_TRUE(mail.open(QIODevice::WriteOnly));
   mail.write("START\r\n123401" "0112345678" "line\r\nEND\r\n");
   mail.close();
-  kontSql(u"INSERT INTO MAIL_TAKEN (NAME, KIND, DIGEST, TAKEN_AT) VALUES (?, 'H', 'x', ?)"_s, {name, covered});
+  kontSql(u"INSERT INTO MAIL_TAKEN (NAME, KIND, DIGEST, TAKEN_AT) VALUES (?, 'H', 'x', ?)"_s, {name, covered.addSecs(-90)});
 
   // The next day's send lists it and asks nothing. (The clock passes the second it was noted in.)
   while (QDateTime::currentDateTime() < covered.addSecs(1)) QTest::qWait(50);

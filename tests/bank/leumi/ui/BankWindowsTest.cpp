@@ -13,6 +13,7 @@
 #include "FormTest.h"
 #include "TestSupport.h"
 #include "bank/leumi/BankMessageFile.h"
+#include "bank/leumi/SwitchToBank.h"
 #include "bank/leumi/ui/BankWindows.h"
 #include "bank/leumi/ui/FormAdvBankRecv.h"
 #include "bank/leumi/ui/FormBankQuery.h"
@@ -324,6 +325,29 @@ TEST_F(FormSogTikBankTest, ShowsAndStoresTheTieRowsColumns) {
   EXPECT_EQ(rows(mainDb(), u"SELECT NUMTIK, TIKSIDORI, HALIKH, TAT_HALIKH, SHITAT_ZEHOI, SOG_TIK, TIKIZRAHI, NAME_NETVA "
                            "FROM BANK_11"_s),
             QStringList{u"0012345|007|2|4|1|2|123405|כהן"_s});
+}
+
+// A file converted to a bank file carries its civil court file as the bank takes it, the court
+// file and the year's last two digits: 123 of 2009 is 012309. The details window shows it as
+// 0123/09 and keeps it so when the office saves another box.
+TEST_F(FormSogTikBankTest, AConvertedFilesCivilCourtFileKeepsItsYearThroughTheWindow) {
+  BuildBankNewTables(mainDb());
+  BuildSogTik_Bank_WithKranot(mainDb());
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, MAFTEH) VALUES ('000048', '01', '12345678901')"_s);
+  mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME) VALUES ('000048', '01', 'זוכה')"_s);
+  mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME) VALUES ('000048', '01', 'כהן')"_s);
+  mainSql(u"INSERT INTO PSKDIN (TikNum, TIKBITMISH, Year) VALUES ('000048', 123, '2009')"_s);
+  ASSERT_EQ(ConvertFilesToBank(mainDb(), {u"000048"_s}).converted, 1);
+  EXPECT_EQ(rows(mainDb(), u"SELECT TIKIZRAHI FROM BANK_11 WHERE TIKNUM = '000048'"_s), QStringList{u"012309"_s});
+  context().file.CurTikNum = u"000048"_s;
+  open();
+  EXPECT_EQ(form_->MaskEdBoxTikIzrahi->text(), u"0123/09"_s);
+  form_->Text_Box[2]->setFocus();
+  test::typeOver(form_->Text_Box[2], u"05"_s);
+  QTest::keyClick(form_->Text_Box[2], Qt::Key_Tab);
+  QTest::mouseClick(form_->CmdOk, Qt::LeftButton);
+  EXPECT_EQ(rows(mainDb(), u"SELECT TIKIZRAHI, TAT_HALIKH FROM BANK_11 WHERE TIKNUM = '000048'"_s),
+            QStringList{u"012309|5"_s});
 }
 
 // A bank file number and serial held by another internal file are refused, naming both files,
