@@ -38,7 +38,9 @@ int FixedCodeOf(int code, const QString& sogTik) {
 }
 
 QString StoredFileType(const Database& db, const QString& tikNum) {
-  return db.scalar(u"SELECT Sog_Tik FROM TIKIM WHERE TikNum = ? LIMIT 1"_s, {tikNum}).toString().trimmed();
+  // A register kept without the type (an older or partial database) holds no bank file.
+  const Recordset r = db.query(u"SELECT * FROM TIKIM WHERE TikNum = ? LIMIT 1"_s, {tikNum});
+  return r.eof() || r.fieldIndex(u"Sog_Tik"_s) < 0 ? QString() : r.text(u"Sog_Tik"_s).trimmed();
 }
 
 std::span<const int> BroughtCodesOf(int code) {
