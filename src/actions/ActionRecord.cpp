@@ -13,6 +13,7 @@
 #include "core/input/NumberText.h"
 #include "files/HozlpCheckDigit.h"
 #include "files/TikRecord.h"
+#include "reference/CodePickers.h"
 
 namespace gvia {
 
@@ -77,6 +78,39 @@ void writeStatusOf(const QString& mainPath, const QString& tikNum, const ActionE
   WriteFileStatus(mainPath, tikNum, *entry.status);
 }
 
+// A debtor number other than "00" (none) must be a debtor of the file.
+void requireDebtor(const Database& db, const QString& tikNum, const QString& hiavNum) {
+  if (leadingValue(hiavNum) == 0) return;
+  if (!db.scalar(u"SELECT 1 FROM HIAVIM WHERE TIKNUM = ? AND NUMINTIK = ? LIMIT 1"_s, {tikNum, hiavNum}).isNull())
+    return;
+  throw GviaError(err::General, u"בתיק %1 אין חייב מספר %2. יש לבחור חייב של התיק (או 00 ללא חייב); הפעולה לא נשמרה."_s.arg(
+                                    tikNum, hiavNum));
+}
+
+// An execution-office number to write over the one the file holds: its check digit must fit it.
+// A number left at zeros writes nothing; the number the file holds is not checked again.
+// Returns whether the number is to be written.
+bool hozlpToWrite(const QString& typed, const QString& stored) {
+  if (HozlpIsZero(typed) || typed == stored) return false;
+  const QString refusal = HozlpDigitRefusal(typed);
+  if (!refusal.isEmpty()) throw GviaError(err::General, refusal + u" הפעולה לא נשמרה."_s);
+  return true;
+}
+
+// What a new action may not be, checked in the transaction that adds it so that no other
+// workstation slips in between: a code the list of the file's type lacks, a debtor the file
+// lacks, a second opening.
+void checkNewAction(const Database& db, const QString& tikNum, const ActionEntry& entry) {
+  const QString codeType = ActionListType(StoredFileType(db, tikNum));
+  if (db.scalar(u"SELECT 1 FROM SOGPEOLA WHERE SOG_TIK = ? AND CODE = ? LIMIT 1"_s, {codeType, entry.code}).isNull())
+    throw GviaError(err::General,
+                    u"קוד הפעולה %1 אינו קיים בטבלת קודי הפעולות של סוג התיק (%2), ופעולה בקוד זה לא תופיע בכרטיס "
+                    u"התיק. יש לבחור קוד קיים או לפתוח את הקוד; הפעולה לא נקלטה."_s.arg(entry.code, codeType));
+  requireDebtor(db, tikNum, entry.hiavNum);
+  if (CodeValue(entry.code) == peola::Opening && !firstActionOfCode(db, tikNum, peola::Opening).isNull())
+    throw GviaError(err::General, u"פעולה זו כבר נמצאת בתיק,אי אפשר להוסיף אותה פעמיים!"_s);
+}
+
 }  // namespace
 
 int CodeValue(const QString& code) { return int(leadingValue(code)); }
@@ -95,6 +129,7 @@ QString AddAction(const QString& mainPath, const QString& tikNum, const ActionEn
   const Database db = Database::open(mainPath);
   Transaction tx(db, Transaction::Mode::Immediate);
   RequireTikOnRecord(db, tikNum);
+  checkNewAction(db, tikNum, entry);
   const QString first = NextActionNumber(mainPath, tikNum);
   qlonglong next = first.toLongLong();
   const int code = CodeValue(entry.code);
@@ -103,7 +138,8 @@ QString AddAction(const QString& mainPath, const QString& tikNum, const ActionEn
     if (file.eof())
       throw GviaError(err::General, u"התיק %1 לא נמצא, לא ניתן לרשום את פתיחת התיק בהוצל\"פ."_s.arg(tikNum));
     // An opening whose number was left at zeros never wipes the number the file holds.
-    if (!HozlpIsZero(entry.tikHozlp) || HozlpIsZero(file.text(u"TikHozlp"_s)))
+    const QString stored = file.text(u"TikHozlp"_s);
+    if (hozlpToWrite(entry.tikHozlp, stored) || (HozlpIsZero(entry.tikHozlp) && HozlpIsZero(stored)))
       db.exec(u"UPDATE TIKIM SET TikHozlp = ? WHERE TikNum = ?"_s, {entry.tikHozlp, tikNum});
     insertAction(db, tikNum, numberText(next++), code3(peola::Opening), entry, entry.scom, entry.sipor,
                  entry.file, kOwnActionMark);
@@ -141,7 +177,15 @@ bool UpdateAction(const QString& mainPath, const QString& tikNum, const ActionEn
   Transaction tx(db, Transaction::Mode::Immediate);
   const QVariant row = actionRow(db, tikNum, entry.numInTik);
   if (row.isNull()) return false;
-  const int code = CodeValue(entry.code);
+  // A bank file's opening and payments go by their bank codes.
+  const int code = FixedCodeOf(CodeValue(entry.code), StoredFileType(db, tikNum));
+  if (entry.hiavNum != db.scalar(u"SELECT HiavNum FROM PEOLOT WHERE rowid = ?"_s, {row}).toString())
+    requireDebtor(db, tikNum, entry.hiavNum);
+  // The execution-office number typed over the one shown is the file's, checked as on adding.
+  if (code == peola::Opening && entry.tikHozlp != entry.tikHozlpShown &&
+      hozlpToWrite(entry.tikHozlp,
+                   db.scalar(u"SELECT TikHozlp FROM TIKIM WHERE TikNum = ? LIMIT 1"_s, {tikNum}).toString()))
+    db.exec(u"UPDATE TIKIM SET TikHozlp = ? WHERE TikNum = ?"_s, {entry.tikHozlp, tikNum});
   // The rows the action brought, found by its number, date and debtor as they stood.
   const QList<BroughtRow> fees =
       code == peola::Opening ? BroughtRows(db, tikNum, row, kOpeningFees) : QList<BroughtRow>();
@@ -211,8 +255,8 @@ bool DeleteAction(const QString& mainPath, const QString& tikNum, const QString&
     const QVariant storedCode = db.scalar(u"SELECT CODEPEOLA FROM PEOLOT WHERE rowid = ?"_s, {row});
     if (!HeldRow{0, asRead}.changedIn({{u"CODEPEOLA"_s, storedCode}}).isEmpty()) return false;
   }
-  // An opening takes the fees it brought, a payment its parts.
-  const int value = CodeValue(code);
+  // An opening takes the fees it brought, a payment its parts; a bank file's by their bank codes.
+  const int value = FixedCodeOf(CodeValue(code), StoredFileType(db, tikNum));
   const QList<BroughtRow> brought = value == peola::Opening ? BroughtRows(db, tikNum, row, kOpeningFees)
                                     : IsSplitCode(value)    ? BroughtRows(db, tikNum, row, kPaymentParts)
                                                             : QList<BroughtRow>();

@@ -34,9 +34,12 @@ struct ActionEntry {
   // brought take these amounts (one of 0 is deleted); without it they keep theirs.
   double deposit = 0, expenses = 0, fee = 0;
   bool split = false;
-  // The opening: the fees and the execution-office number (ten digits).
+  // The opening: the fees and the execution-office number (ten digits). An update writes the
+  // number only when the boxes hold another than the one they showed (tikHozlpShown), so that a
+  // number corrected meanwhile in the file window is not put back.
   double attorneyFee = 0, hozlpFee = 0;
   QString tikHozlp;
+  QString tikHozlpShown;
   // The file's status position to write with the action (TIKIM.Simon1), in the same
   // transaction; none leaves the status as it is.
   std::optional<int> status;
@@ -57,6 +60,10 @@ QString NextActionNumber(const QString& mainPath, const QString& tikNum);
 
 // Adds the action with the rows its code brings and the file's status (in one transaction) and
 // returns the number of the action itself. For an opening the file's TikHozlp is written too.
+// Refused (GviaError, nothing written), inside the transaction: a code that the action-code list
+// of the file's type lacks (the card would never show the action), a debtor that the file lacks
+// ("00" is none), a second opening of the file, and an execution-office number whose check digit
+// does not fit it (one the file holds already is not checked again).
 QString AddAction(const QString& mainPath, const QString& tikNum, const ActionEntry& entry);
 // Appends one action under the number given, exactly as given: no rows follow from its code and
 // the file's status is left alone. For copies of actions made outside the ledger (the transfer
@@ -66,13 +73,16 @@ void AddActionRow(const QString& mainPath, const QString& tikNum, const QString&
 // Rewrites the action of entry.numInTik and the file's status, in one transaction; false when
 // the file has no action of that number, and nothing is written. The rows the action brought
 // when it was added follow it: an opening's two fees (the 083 and 028 it brought, never
-// another fee of the file) and a payment's parts (entry.split). A split that needs a part
+// another fee of the file) and a payment's parts (entry.split); in a bank file those of its
+// bank codes (FixedCodeOf). An opening writes the execution-office number the office typed
+// over the one shown, checked as on adding; a number left at zeros never wipes the file's. A
+// debtor changed to one the file lacks is refused (GviaError). A split that needs a part
 // the payment did not bring is refused (GviaError), and nothing is written. An action of that number that is not the one opened (entry.asRead: changed at
 // another workstation, or another action that took the number of a deleted one, as after a
 // backup put back) is refused with err::RecordDeleted, and nothing is written either.
 bool UpdateAction(const QString& mainPath, const QString& tikNum, const ActionEntry& entry);
-// Deletes the action of a number; an opening (by the code given) takes the fees it brought with
-// it, a payment its parts (the 084, 092 and 082 it brought, found by their marks, whatever
+// Deletes the action of a number; an opening (by the code given, in a bank file by its bank
+// code) takes the fees it brought with it, a payment its parts (the 084, 092 and 082 it brought, found by their marks, whatever
 // was corrected or deleted among them since).
 // False when the file has no action of that number. With asRead (the action as the window read
 // it, ActionAsRead) the action goes only while it still holds those values: another action

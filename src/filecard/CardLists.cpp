@@ -113,7 +113,10 @@ ListQuery CardListQuery(CardList list, const QString& tikNum, const QString& sog
       return {accountActions.arg(u" AND SOGPEOLA.Hatakh IN ('tl','tap','tas','tah','tal')"_s),
               {tikNum, ActionCodeGroup(sogTik)}};
     case CardList::AccountActions:
-      return {accountActions.arg(u" AND SOGPEOLA.HOVA_ZCOT <> '' AND PEOLOT.Scom <> 0"_s),
+      // An action the file account counts by its code's class stands in it also when the code
+      // has no debit or credit mark.
+      return {accountActions.arg(u" AND (SOGPEOLA.HOVA_ZCOT <> '' OR SOGPEOLA.Hatakh IN ('ts','hz','ag','s1','s2'))"
+                                 u" AND PEOLOT.Scom <> 0"_s),
               {tikNum, ActionCodeGroup(sogTik)}};
   }
   return {};

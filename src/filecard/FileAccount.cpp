@@ -142,8 +142,10 @@ CardAccountLists AccountListsOf(const Recordset& cardActions) {
   const int scom = cardActions.fieldIndex(u"Scom"_s);
   QList<QVariantList> account, client;
   for (const QVariantList& row : cardActions.rows()) {
-    const bool inAccount = sqlNotEmptyText(row.at(own + 3)) && scom >= 0 && SqlNotZero(row.at(scom));
     const QVariant& hatakh = row.at(own + 4);
+    const bool counted = hatakh.typeId() == QMetaType::QString && fileAccountClasses().contains(textOf(hatakh));
+    const bool inAccount =
+        (sqlNotEmptyText(row.at(own + 3)) || counted) && scom >= 0 && SqlNotZero(row.at(scom));
     const bool inClient = hatakh.typeId() == QMetaType::QString && lawyerClientClasses().contains(textOf(hatakh));
     if (!inAccount && !inClient) continue;
     // The action's columns, CODE and NAME, then HOVA_ZCOT and HATAKH.

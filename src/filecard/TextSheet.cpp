@@ -247,20 +247,21 @@ QList<SheetAccountRow> TextSheetAccount(const QString& path, const QString& tikN
   for (const DebtRow& row : ReadPrincipalDebt(path, tikNum, sogTik, false, {}).rows)
     rows << SheetAccountRow{0, u"000"_s, row.date, row.nominal, u"ח"_s, 0.0};
   // Fees, attorney fees, expenses and payments, by the class of their code in the file type's
-  // list; an action without a debit or credit mark of its own takes its code's.
+  // list; an action without a debit or credit mark of its own takes its code's, and one whose
+  // code has none either the side of its class, as the card counts it (a payment is a credit).
   const Recordset actions =
       OpenQuery(path,
-                u"SELECT PEOLOT.CODEPEOLA, PEOLOT.TARPEOLA, PEOLOT.Scom, PEOLOT.HovaZcot, SOGPEOLA.HOVA_ZCOT "
-                u"FROM PEOLOT"
+                u"SELECT PEOLOT.CODEPEOLA, PEOLOT.TARPEOLA, PEOLOT.Scom, PEOLOT.HovaZcot, SOGPEOLA.HOVA_ZCOT, "
+                u"SOGPEOLA.Hatakh FROM PEOLOT"
                 " INNER JOIN SOGPEOLA ON PEOLOT.CODEPEOLA = SOGPEOLA.CODE AND SOGPEOLA.SOG_TIK = ? WHERE "
                 "PEOLOT.TikNum = ?"
                 " AND SOGPEOLA.Hatakh IN ('ag', 's1', 's2', 'hz', 'ts') ORDER BY PEOLOT.NUMINTIK ASC"_s,
                 {ActionListType(sogTik), tikNum});
   for (const QVariantList& r : actions.rows()) {
-    const QString own = r[3].toString().trimmed();
-    rows << SheetAccountRow{
-        0,  r[0].toString(), dateFromStorage(r[1]), r[2], own.isEmpty() ? r[4].toString().trimmed() : own,
-        0.0};
+    QString mark = r[3].toString().trimmed();
+    if (mark.isEmpty()) mark = r[4].toString().trimmed();
+    if (mark.isEmpty()) mark = r[5].toString().trimmed() == u"ts"_s ? u"ז"_s : u"ח"_s;
+    rows << SheetAccountRow{0, r[0].toString(), dateFromStorage(r[1]), r[2], mark, 0.0};
   }
   // Date order; rows of one date stay in the order they were entered (principal first).
   std::stable_sort(rows.begin(), rows.end(), [](const SheetAccountRow& a, const SheetAccountRow& b) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "files/TikRecord.h"
+
 namespace gvia {
 
 int GetHozlpCheckDigit(const QString& office, const QString& serial, const QString& year) {
@@ -19,6 +21,15 @@ int GetHozlpCheckDigit(const QString& office, const QString& serial, const QStri
 bool HozlpIsZero(const QString& tikHozlp) {
   return std::all_of(tikHozlp.cbegin(), tikHozlp.cend(),
                      [](QChar c) { return c == QLatin1Char('0') || c == QLatin1Char(' '); });
+}
+
+QString HozlpDigitRefusal(const QString& tikHozlp) {
+  const HozlpParts p = SplitTikHozlp(tikHozlp);
+  if (p.serial == QLatin1String("00000")) return {};
+  const QString digit = QString::number(GetHozlpCheckDigit(p.office, p.serial, p.year));
+  if (p.check == digit) return {};
+  return QStringLiteral("ספרת הביקורת של מספר תיק ההוצל\"פ אינה מתאימה למספר: ל-%1-%2-%3 ספרת הביקורת היא %4.")
+      .arg(p.office, p.serial, p.year, digit);
 }
 
 }  // namespace gvia

@@ -14,4 +14,10 @@ int GetHozlpCheckDigit(const QString& office, const QString& serial, const QStri
 // "00-00000-00-0" left as they start).
 bool HozlpIsZero(const QString& tikHozlp);
 
+// Why an execution-office number of ten digits cannot be stored: its check digit does not fit its
+// office, serial and year (a digit left from an earlier number, the serial typed over after the
+// digit was computed). Empty when it fits, and for a number not yet opened at the Execution
+// Office (serial 00000). The text names the digit that fits.
+QString HozlpDigitRefusal(const QString& tikHozlp);
+
 }  // namespace gvia

@@ -38,30 +38,14 @@ QString twoDigits(const QString& text) {
   return QString::number(qint64(leadingValue(text))).rightJustified(2, u'0');
 }
 
-// The action-code list of the file's type joined on code and type: each action once.
-const QString kActionsSql =
-    u"SELECT PEOLOT.Scom, PEOLOT.TARPEOLA FROM PEOLOT INNER JOIN SOGPEOLA"
-    " ON SOGPEOLA.CODE = PEOLOT.CODEPEOLA AND SOGPEOLA.SOG_TIK = ?"
-    " WHERE PEOLOT.TikNum = ? AND SOGPEOLA.Hatakh = ? AND SOGPEOLA.HOVA_ZCOT = ?"
-    " ORDER BY PEOLOT.NUMINTIK ASC"_s;
-
-Recordset actionsOfClass(const QString& tikNum, const QString& sogTik, const QString& hatakh,
-                         const QString& hovaZcot) {
-  return OpenQuery(mainPath(), kActionsSql, {ActionListType(sogTik), tikNum, hatakh, hovaZcot});
-}
-
-// Expenses at face value and payments revalued to the working date; a payment without a date
-// has nothing to grow from and is deducted at its amount, as the file card deducts it.
-void expensesAndPayments(const QString& tikNum, const QString& sogTik, const QDate& workDate, RevaluationRun& run,
-                         double& expenses, double& payments) {
-  const Recordset hz = actionsOfClass(tikNum, sogTik, u"hz"_s, u"ח"_s);
-  for (const QVariantList& r : hz.rows()) expenses += r[0].toDouble();
-  const Recordset ts = actionsOfClass(tikNum, sogTik, u"ts"_s, u"ז"_s);
-  for (const QVariantList& r : ts.rows()) {
-    if (r[0].isNull()) continue;
-    const QDate date = dateFromStorage(r[1]);
-    payments += date.isValid() ? run.CourtInterest(r[0].toDouble(), date, workDate).value : r[0].toDouble();
-  }
+// Expenses at face value and payments revalued to the working date, read by the account class
+// of their code as the file card reads them (a code of its class without a debit or credit mark
+// counts all the same); a payment without a date has nothing to grow from and is deducted at its
+// amount, as the file card deducts it.
+void expensesAndPayments(const QString& tikNum, const QString& sogTik, double& expenses, double& payments) {
+  const QList<CardTotal> totals = ClassTotalsOf(DebtActions(mainPath(), tikNum, sogTik), {u"hz"_s, u"ts"_s}, true);
+  expenses += totals.at(0).Nominal;
+  payments += totals.at(1).Today;
 }
 
 QString htmlEsc(const QString& s) { return s.toHtmlEscaped(); }
@@ -187,7 +171,7 @@ BillsLetterSums ComputeBillsLetterSums(const QString& tikNum, const QString& sog
     const QDate due = dateFromStorage(r[1]);
     if (due.isValid()) s.RibitHatsmada += run->CourtInterest(amount, due, workDate).value - amount;
   }
-  expensesAndPayments(tikNum, sogTik, workDate, *run, s.Hotzaot, s.Shulam);
+  expensesAndPayments(tikNum, sogTik, s.Hotzaot, s.Shulam);
   RecomputeHatraaFee(fee, s.Keren + s.RibitHatsmada, maamAhoz);
   s.Total = s.Keren + s.RibitHatsmada + s.Hotzaot - s.Shulam + fee.HatraaSct + fee.HatraaSctMaam;
   return s;
@@ -238,7 +222,7 @@ JudgmentLetterSums ComputeJudgmentLetterSums(const QString& tikNum, const QStrin
   const double maam = Database::open(mainPath()).scalar(u"SELECT Maam FROM KVOIEM LIMIT 1"_s).toDouble();
   s.MaamSct = maam / 100.0 * (s.Keren[2] + s.Tosefet[2]);
   s.TotalPsk = s.Keren[0] + s.Tosefet[0] + s.Keren[1] + s.Tosefet[1] + s.Keren[2] + s.Tosefet[2] + s.MaamSct;
-  expensesAndPayments(tikNum, sogTik, workDate, *run, s.Hotzaot, s.Shulam);
+  expensesAndPayments(tikNum, sogTik, s.Hotzaot, s.Shulam);
   RecomputeHatraaFee(fee, s.Keren[0] + s.Tosefet[0], maamAhoz);
   s.Total = s.TotalPsk + s.Hotzaot - s.Shulam + fee.HatraaSct + fee.HatraaSctMaam;
   return s;

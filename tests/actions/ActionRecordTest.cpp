@@ -12,6 +12,17 @@ using namespace Qt::StringLiterals;
 
 class ActionRecordTest : public test::PartiesOfficeTest {
  protected:
+  // The codes the actions here are added under, in the list of a file of no type and of types
+  // 01 to 07, and the debtor they name.
+  void SetUp() override {
+    PartiesOfficeTest::SetUp();
+    for (const QString& type : {QString(), u"01"_s})
+      for (const char* code : {"001", "013", "021", "080", "084", "085", "092"})
+        mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name) SELECT ?, ?, 'x' WHERE NOT EXISTS "
+                "(SELECT 1 FROM SOGPEOLA WHERE SOG_TIK = ? AND CODE = ?)"_s,
+                {type, QString::fromLatin1(code), type, QString::fromLatin1(code)});
+    debtor(u"000001"_s, u"02"_s, u"כהן"_s);
+  }
   QString main() { return context().paths.MainMdbPath; }
   void action(const QString& num, const QString& code, double scom = 0) {
     mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, Scom) VALUES ('000001', ?, ?, ?)"_s,
@@ -83,7 +94,7 @@ TEST_F(ActionRecordTest, AnOpeningLeftAtZerosKeepsTheFilesNumber) {
       {"zeros over a number", u"0112345145"_s, u"0000000000"_s, u"0112345145"_s},
       {"blanks over a number", u"0112345145"_s, u"  00000  0"_s, u"0112345145"_s},
       {"a number over zeros", u"0000000000"_s, u"0112345145"_s, u"0112345145"_s},
-      {"a number over another", u"0112345145"_s, u"0200007193"_s, u"0200007193"_s},
+      {"a number over another", u"0112345145"_s, u"0200007199"_s, u"0200007199"_s},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -95,6 +106,140 @@ TEST_F(ActionRecordTest, AnOpeningLeftAtZerosKeepsTheFilesNumber) {
     AddAction(main(), u"000001"_s, e);
     EXPECT_EQ(column(u"SELECT TikHozlp FROM TIKIM"_s), QStringList{c.after});
     EXPECT_EQ(column(u"SELECT COUNT(*) FROM PEOLOT WHERE CODEPEOLA = '021'"_s), QStringList{u"1"_s});
+  }
+}
+
+// What the window refuses when a box is left the ledger refuses in the transaction that would
+// store it, whatever road reached the save (a picker, a message answered at once, another
+// workstation whose opening was saved after this one's check passed): nothing is written.
+TEST_F(ActionRecordTest, AnActionTheFileCannotHoldIsRefusedAndNothingIsWritten) {
+  const struct {
+    const char* what;
+    QString code, hiavNum, tikHozlp;
+    bool openedElsewhere;  // the file's opening was saved at another workstation meanwhile
+    QString says;          // the refusal names this; empty: stored
+  } cases[] = {
+      {"a code the type's list lacks", u"087"_s, u"02"_s, {}, false, u"087"_s},
+      {"a debtor the file lacks", u"013"_s, u"05"_s, {}, false, u"אין חייב מספר 05"_s},
+      {"a second opening", u"021"_s, u"02"_s, u"0112345145"_s, true, u"פעמיים"_s},
+      {"a check digit left from the serial before", u"021"_s, u"02"_s, u"0154321145"_s, false,
+       u"ספרת הביקורת היא 7"_s},
+      {"no debtor", u"013"_s, u"00"_s, {}, false, {}},
+      {"the file's own number, not checked again", u"021"_s, u"02"_s, u"0199999990"_s, false, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    mainSql(u"DELETE FROM TIKIM"_s);
+    mainSql(u"DELETE FROM PEOLOT"_s);
+    file(u"000001"_s, u"03"_s, {}, u"0199999990"_s);
+    if (c.openedElsewhere) action(u"00001"_s, u"021"_s, 100);
+    const QStringList before = actions();
+    ActionEntry e = entry(c.code, 100);
+    e.hiavNum = c.hiavNum;
+    e.tikHozlp = c.tikHozlp;
+    if (c.says.isEmpty()) {
+      EXPECT_NO_THROW(AddAction(main(), u"000001"_s, e));
+      EXPECT_EQ(actions().size(), before.size() + (CodeValue(c.code) == 21 ? 3 : 1));
+      continue;
+    }
+    try {
+      AddAction(main(), u"000001"_s, e);
+      ADD_FAILURE() << "stored";
+    } catch (const GviaError& error) {
+      EXPECT_TRUE(error.description().contains(c.says)) << error.description().toStdString();
+    }
+    EXPECT_EQ(actions(), before);
+    EXPECT_EQ(column(u"SELECT TikHozlp FROM TIKIM"_s), QStringList{u"0199999990"_s});
+  }
+}
+
+// Correcting an opening writes the execution-office number the office typed over the one the
+// window showed, checked as on adding; zeros, or the number left as shown while the file window
+// corrected it meanwhile, leave the file's number. A debtor changed to one the file lacks is
+// refused.
+TEST_F(ActionRecordTest, CorrectingAnOpeningWritesItsExecutionNumber) {
+  const struct {
+    const char* what;
+    QString typed, meanwhile;  // the file's number changed elsewhere after it was shown
+    QString hiavNum;
+    QString after;  // empty: refused, nothing written
+  } cases[] = {
+      {"a corrected number", u"0154321147"_s, {}, u"02"_s, u"0154321147"_s},
+      {"zeros", u"0000000000"_s, {}, u"02"_s, u"0112345145"_s},
+      {"as shown, corrected meanwhile", u"0112345145"_s, u"0200007199"_s, u"02"_s, u"0200007199"_s},
+      {"a check digit that does not fit", u"0154321145"_s, {}, u"02"_s, {}},
+      {"a debtor the file lacks", u"0112345145"_s, {}, u"07"_s, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    mainSql(u"DELETE FROM TIKIM"_s);
+    mainSql(u"DELETE FROM PEOLOT"_s);
+    file(u"000001"_s, u"03"_s, {}, u"0112345145"_s);
+    ActionEntry e = entry(u"021"_s, 5000);
+    e.tikHozlp = u"0112345145"_s;
+    e.attorneyFee = 300;
+    ASSERT_EQ(AddAction(main(), u"000001"_s, e), u"00001"_s);
+    if (!c.meanwhile.isEmpty()) mainSql(u"UPDATE TIKIM SET TikHozlp = ?"_s, {c.meanwhile});
+    const QStringList before = actions();
+    e.numInTik = u"00001"_s;
+    e.tikHozlpShown = u"0112345145"_s;
+    e.tikHozlp = c.typed;
+    e.hiavNum = c.hiavNum;
+    e.attorneyFee = 450;
+    if (c.after.isEmpty()) {
+      EXPECT_THROW(UpdateAction(main(), u"000001"_s, e), GviaError);
+      EXPECT_EQ(actions(), before);
+      EXPECT_EQ(column(u"SELECT TikHozlp FROM TIKIM"_s), QStringList{u"0112345145"_s});
+    } else {
+      EXPECT_TRUE(UpdateAction(main(), u"000001"_s, e));
+      EXPECT_EQ(column(u"SELECT TikHozlp FROM TIKIM"_s), QStringList{c.after});
+      EXPECT_EQ(ReadOpeningDetails(main(), u"000001"_s, u"00001"_s).attorneyFee, 450.0);
+    }
+  }
+}
+
+// A bank file holds its opening and payments under the bank list's codes (the conversion
+// renumbers them: 202 with 315 and 289, 275 with 316 and 317), marked or saved before the marks
+// were kept: a correction takes their rows along, the window reads their split and fees, and a
+// deletion removes them with the action, as in any file.
+TEST_F(ActionRecordTest, ABankFilesOpeningAndPaymentKeepTheirRows) {
+  const struct {
+    const char* what;
+    QVariant own, brought;  // SIMON2 of the action and of its rows
+  } cases[] = {{"marked", u"A"_s, u"B"_s}, {"saved before the marks", QVariant(), QVariant()}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    mainSql(u"DELETE FROM TIKIM"_s);
+    mainSql(u"DELETE FROM PEOLOT"_s);
+    file(u"000001"_s, u"77"_s);
+    const struct {
+      const char* num;
+      const char* code;
+      double scom;
+      bool own;
+    } rows[] = {{"00001", "202", 5000, true}, {"00002", "315", 100, false}, {"00003", "289", 300, false},
+                {"00004", "275", 1000, true}, {"00005", "316", 600, false}, {"00006", "317", 400, false},
+                {"00007", "201", 0, true}};
+    for (const auto& r : rows)
+      mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, HiavNum, TARPEOLA, Scom, SIMON2) "
+              "VALUES ('000001', ?, ?, '02', '2014-05-01', ?, ?)"_s,
+              {QString::fromLatin1(r.num), QString::fromLatin1(r.code), r.scom, r.own ? c.own : c.brought});
+    const PaymentSplit split = ReadPaymentSplit(main(), u"000001"_s, u"00004"_s);
+    EXPECT_EQ(split.deposit, 600.0);
+    EXPECT_EQ(split.fee, 400.0);
+    const OpeningDetails opening = ReadOpeningDetails(main(), u"000001"_s, u"00001"_s);
+    EXPECT_EQ(opening.attorneyFee, 300.0);
+    EXPECT_EQ(opening.hozlpFee, 100.0);
+
+    ActionEntry pay = entry(u"275"_s, 1000);
+    pay.numInTik = u"00004"_s;
+    pay.date = QDate(2014, 6, 2);
+    EXPECT_TRUE(UpdateAction(main(), u"000001"_s, pay));
+    EXPECT_EQ(column(u"SELECT TARPEOLA FROM PEOLOT WHERE NUMINTIK IN ('00005', '00006')"_s),
+              (QStringList{u"2014-06-02"_s, u"2014-06-02"_s}));
+    EXPECT_TRUE(DeleteAction(main(), u"000001"_s, u"00004"_s, u"275"_s));
+    EXPECT_TRUE(DeleteAction(main(), u"000001"_s, u"00001"_s, u"202"_s));
+    EXPECT_EQ(column(u"SELECT NUMINTIK || ' ' || CODEPEOLA FROM PEOLOT"_s), QStringList{u"00007 201"_s});
   }
 }
 
@@ -381,6 +526,7 @@ TEST_F(ActionRecordTest, TheStatusIsWrittenWithTheActionOrNotAtAll) {
 }
 
 TEST_F(ActionRecordTest, CodesAndTheirMarks) {
+  mainSql(u"DELETE FROM SOGPEOLA WHERE CODE = '013'"_s);
   mainSql(
       u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, AutoScom, HOVA_ZCOT, Hatakh) "
       "VALUES ('01', '013', 'מכתב', 25, 'ח', 'hz')"_s);

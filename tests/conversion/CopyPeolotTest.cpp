@@ -261,6 +261,7 @@ TEST_F(CopyPeolotTest, ALongCopyLetsAnotherWorkstationSaveAndACopyCutShortIsTake
   const SmallImportSteps small(100);
   const int total = 250;
   const QString source = longSource(total);
+  mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name) VALUES ('01', '013', 'מכתב')"_s);
   ActionEntry entry;
   entry.code = u"013"_s;
   entry.date = QDate(2024, 3, 5);

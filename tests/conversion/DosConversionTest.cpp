@@ -324,6 +324,7 @@ TEST_F(DosConversionTest, AnotherWorkstationSavesWhileALongTableIsConverted) {
   // The DOS file of the actions, and the office's own file that the other workstation works in.
   writeDbf(dbf(u"TIKIM.DBF"_s), kTikimFields, {tikimRow("000001", QDate(2004, 3, 15), {}, {})});
   mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000009', '02')"_s);
+  mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name) VALUES ('01', '013', 'מכתב')"_s);
   ActionEntry entry;
   entry.code = u"013"_s;
   entry.date = QDate(2024, 3, 5);

@@ -2,6 +2,8 @@
 #include <QFileInfo>
 #include <QSet>
 #include <functional>
+#include <memory>
+#include <utility>
 
 #include "SecondWorkstation.h"
 #include "TestSupport.h"
@@ -36,6 +38,7 @@ class TwoWorkstationsTest : public test::OfficeTest {
     context().login.WorkDate = QDate(2024, 3, 5);
     mainSql(u"INSERT INTO LAKOH (NUM, LNAME, SIMON2) VALUES ('000007', 'לקוח', '0')"_s);
     mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM) VALUES ('000001', '02', '000007')"_s);
+    mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name) VALUES ('01', '013', 'מכתב'), ('01', '080', 'תשלום'), ('01', '021', 'פתיחה')"_s);
   }
   QStringList column(const QString& sql) {
     QStringList values;
@@ -151,8 +154,13 @@ const QList<NumberCase>& numberCases() {
        [](const QString&) { return partyTaken(PartyKind::Hiav); }},
       {"action with its split", u"PEOLOT"_s, u"SELECT NUMINTIK FROM PEOLOT WHERE TikNum = '000001'"_s,
        [](const QString& main) { return actionTaken(main, u"080"_s); }},
+      // A file has one opening: the other workstation records a payment while the opening's
+      // three numbers are taken.
       {"opening with its fees", u"PEOLOT"_s, u"SELECT NUMINTIK FROM PEOLOT WHERE TikNum = '000001'"_s,
-       [](const QString& main) { return actionTaken(main, u"021"_s); }},
+       [opened = std::make_shared<bool>(false)](const QString& main) {
+         const bool opening = !std::exchange(*opened, true);
+         return actionTaken(main, opening ? u"021"_s : u"080"_s);
+       }},
       {"principal sum", u"KRANOT"_s, u"SELECT NUMINTIK FROM KRANOT WHERE TIKNUM = '000001'"_s,
        [](const QString&) { return principalTaken(kranotRows()); }},
       {"fixed-sum principal", u"KRANOT_KATZOV"_s,

@@ -54,6 +54,7 @@ TEST_F(RestartTest, WrongPasswordsKeepCountingInTheNextRun) {
 TEST_F(RestartTest, AWorkstationAtTheLoginDuringACompactionWorksOnTheCompactedFile) {
   mainSql(u"INSERT INTO LAKOH (NUM, LNAME, SIMON2) VALUES ('000007', 'לקוח', '0')"_s);
   mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM) VALUES ('000001', '02', '000007')"_s);
+  mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name) VALUES ('01', '013', 'מכתב'), ('01', '080', 'תשלום')"_s);
   const QDateTime t0(QDate(2026, 1, 1), QTime(10, 0));
 
   // The login window: the office's databases made complete, the office row and the wait read.

@@ -215,12 +215,19 @@ TEST_F(DocumentTemplatesTest, ExecutionOfficeBalanceTakesTheLastNamedMovement) {
   EXPECT_EQ(filledText(file, {u"000101"_s, u"01"_s, u"01"_s}).first(), u"0.00 ₪"_s);
 }
 
+// The action goes to an existing file and debtor under a code the card shows: a bank file whose
+// list lacks 013 is told so, and nothing is stored that the card would never show.
 TEST_F(DocumentTemplatesTest, ActionIsRecordedOnlyForAnExistingFileAndDebtor) {
-  EXPECT_TRUE(AddHetraaToTik(u"000102"_s, u"01"_s));
+  mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name) SELECT '01', '013', 'נשלחה התראה לחייב' WHERE NOT EXISTS "
+          "(SELECT 1 FROM SOGPEOLA WHERE SOG_TIK = '01' AND CODE = '013')"_s);
+  EXPECT_EQ(AddHetraaToTik(u"000102"_s, u"01"_s), QString());
   mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA) VALUES ('000101', '00017', '001')"_s);
-  EXPECT_TRUE(AddHetraaToTik(u"000101"_s, u"02"_s));
-  EXPECT_FALSE(AddHetraaToTik(u"000101"_s, u"05"_s));
-  EXPECT_FALSE(AddHetraaToTik(u"000103"_s, u"01"_s));
+  EXPECT_EQ(AddHetraaToTik(u"000101"_s, u"02"_s), QString());
+  EXPECT_EQ(AddHetraaToTik(u"000101"_s, u"05"_s), u"אין בתיק חייב מספר 05"_s);
+  EXPECT_EQ(AddHetraaToTik(u"000103"_s, u"01"_s), u"התיק לא נמצא"_s);
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000177', '77')"_s);
+  mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME) VALUES ('000177', '01', 'בנק')"_s);
+  EXPECT_TRUE(AddHetraaToTik(u"000177"_s, u"01"_s).contains(u"013"_s));
   const Recordset rs = Database::open(mainDb()).query(
       u"SELECT TikNum, NUMINTIK, HiavNum, TARPEOLA FROM PEOLOT WHERE CODEPEOLA = '013' ORDER BY TikNum"_s);
   ASSERT_EQ(rs.recordCount(), 2);

@@ -13,6 +13,7 @@
 #include "core/input/NumberText.h"
 #include "filecard/CardLists.h"
 #include "filecard/FileAccount.h"
+#include "filecard/TextSheet.h"
 #include "forms/execution/ExecutionRequests.h"
 #include "letters/WarningLetters.h"
 #include "revaluation/DocumentSums.h"
@@ -264,6 +265,40 @@ TEST_F(DebtReadersTest, EveryReaderGivesTheCardsFigureOnRatesThatMove) {
        fixed.account.Tshlom.Today, 0.005},
   };
   for (const auto& r : readers) EXPECT_NEAR(r.figure(), r.card, r.tolerance) << r.name;
+}
+
+// A fixed-sum principal its method cannot revalue (method 2 without its bank table), a payment
+// and an expense under codes of their class that carry no debit or credit mark: the card counts
+// them (the principal at its sum, named among the warnings), and so does every reader that
+// states the debt.
+TEST_F(DebtReadersTest, ARowWithoutItsTermsOrItsMarkCountsAsTheCardCountsIt) {
+  const CollectionAccount account{u"12"_s, u"345"_s, u"678901"_s};
+  mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, HOVA_ZCOT, Hatakh) VALUES"
+          " ('01','095','תשלום במשרד',NULL,'ts'), ('01','096','הוצאה במשרד','','hz')"_s);
+  mainSql(u"INSERT INTO KRANOT_KATZOV (TIKNUM, NUMINTIK, SOGKRN, SCHOM, KERENDATE, SHITAHISH, TAVLAMAT,"
+          " JOINMONTHS, AHOZRIBIT) VALUES (?, '04', '01', 500, '2022-01-31', '2', NULL, '01', NULL)"_s,
+          {kFixedSum});
+  for (const QString& tik : {kOrdinary, kBills})
+    mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, HiavNum, TARPEOLA, Scom) VALUES"
+            " (?, '00020', '095', '01', '2023-09-30', 2000), (?, '00021', '096', '01', '2023-09-30', 75)"_s,
+            {tik, tik});
+  const Card ord = card(kOrdinary, u"02"_s);
+  const Card bills = card(kBills, u"01"_s);
+  const Card fixed = card(kFixedSum, u"07"_s);
+  ASSERT_EQ(fixed.principal.faceValueRows, 1);
+  ASSERT_EQ(ord.account.Tshlom.Nominal, 2000 + 500 + 250 + 2000);
+  ASSERT_EQ(bills.account.Hozaot.Nominal, 120 + 75);
+  const ExecutionRequestData request = LoadExecutionRequest(ExecutionRequestKind::Katzov, kFixedSum, account);
+  EXPECT_NEAR(money(request.fixed.textOf(u"LabelSchom"_s)), fixed.principal.All.Today, 0.005);
+  EXPECT_TRUE(request.warnings.contains(u"קרן מספר 04 בסך 500.00"_s)) << request.warnings.toStdString();
+  HatraaFee fee;
+  const JudgmentLetterSums judgment = ComputeJudgmentLetterSums(kOrdinary, u"02"_s, fee, 17, kJudgment, kWorkDate);
+  EXPECT_NEAR(judgment.Shulam, ord.account.Tshlom.Today, 1e-6);
+  EXPECT_NEAR(judgment.Hotzaot, ord.account.Hozaot.Nominal, 1e-6);
+  const BillsLetterSums bill = ComputeBillsLetterSums(kBills, u"01"_s, fee, 17, kWorkDate);
+  EXPECT_NEAR(bill.Shulam, bills.account.Tshlom.Today, 1e-6);
+  EXPECT_NEAR(bill.Hotzaot, bills.account.Hozaot.Nominal, 1e-6);
+  EXPECT_NEAR(TextSheetAccount(mainDb(), kOrdinary, u"02"_s).last().total, ord.account.YetraNominal, 0.005);
 }
 
 }  // namespace

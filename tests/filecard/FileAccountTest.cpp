@@ -58,11 +58,12 @@ TEST_F(FileAccountTest, BalanceOfAPlainLoad) {
   EXPECT_DOUBLE_EQ(f.YetraNominal, 9670.0);
   EXPECT_DOUBLE_EQ(f.YetraToday, 0.0);
 
-  // The zero payment and the expense without a debit/credit mark are not account movements.
+  // The zero payment is no account movement; the expense whose code has no debit/credit mark is
+  // one, as the totals above count it.
   Recordset moves = AccountActions(mainDb(), u"000001"_s, u"03"_s);
   QStringList numbers;
   for (; !moves.eof(); moves.moveNext()) numbers << moves.text(u"NUMINTIK"_s);
-  EXPECT_EQ(numbers, (QStringList{u"00001"_s, u"00002"_s, u"00004"_s}));
+  EXPECT_EQ(numbers, (QStringList{u"00001"_s, u"00002"_s, u"00003"_s, u"00004"_s}));
 }
 
 TEST_F(FileAccountTest, GeneralFileUsesItsOwnActionCodes) {
@@ -129,7 +130,8 @@ TEST_F(FileAccountTest, AccountListsAndClassesCutFromTheCardsActionsAreThoseOfTh
   // The fixture reaches every filter: the lists hold some rows and leave others out.
   const Recordset card = CardActions(mainDb(), u"000001"_s, u"03"_s);
   EXPECT_EQ(card.recordCount(), 11);
-  EXPECT_EQ(AccountActionsOf(card).recordCount(), 6);  // 00007, 00011, 00006, 00001, 00009, 00012
+  // 00007, 00011, 00004 (an expense whose code has no mark), 00006, 00001, 00009, 00012
+  EXPECT_EQ(AccountActionsOf(card).recordCount(), 7);
   EXPECT_EQ(LawyerClientActionsOf(card).recordCount(), 3);
   const QList<CardTotal> totals = ClassTotalsOf(card, {u"ts"_s, u"tl"_s, u"tal"_s}, false);
   EXPECT_DOUBLE_EQ(totals[0].Nominal, 100.0);  // the text amount counts as nothing

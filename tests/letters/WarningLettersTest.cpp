@@ -128,13 +128,15 @@ TEST_F(WarningLettersTest, BillsLetterSumsRevalueChequesAndPaymentsAndCountEachA
   EXPECT_DOUBLE_EQ(s.Keren, 1650);  // the cheque without a due date counts at its face
   EXPECT_NEAR(s.RibitHatsmada, growth, 1e-9);
   EXPECT_GT(s.RibitHatsmada, 100);
-  EXPECT_DOUBLE_EQ(s.Hotzaot, 200);  // the credit of class hz does not count; nor twice
+  // Every action counts by its code's class, whatever its debit or credit mark, as the file card
+  // counts it (905 of class hz is an expense, 906 of class ts a payment); none twice.
+  EXPECT_DOUBLE_EQ(s.Hotzaot, 5200);
   // Revalued; the undated one at its amount, as the file card deducts it.
-  EXPECT_NEAR(s.Shulam, court(300, QDate(2013, 4, 1)) + 900, 1e-9);
-  EXPECT_GT(s.Shulam, 300);
+  EXPECT_NEAR(s.Shulam, court(300, QDate(2013, 4, 1)) + court(7000, QDate(2013, 4, 1)) + 900, 1e-9);
+  EXPECT_GT(s.Shulam, 7300);
   EXPECT_NEAR(fee.HatraaSct, std::max(0.1 * (1650 + growth), 150.0), 1e-9);
   EXPECT_NEAR(fee.HatraaSctMaam, 0.17 * fee.HatraaSct, 1e-9);
-  EXPECT_NEAR(s.Total, 1650 + growth + 200 - s.Shulam + fee.HatraaSct * 1.17, 1e-9);
+  EXPECT_NEAR(s.Total, 1650 + growth + 5200 - s.Shulam + fee.HatraaSct * 1.17, 1e-9);
 
   // Two fills of the same file give the same sums; a fixed fee is kept.
   HatraaFee fixed = ComputeHatraaFee(false, 0, 250, 0, 17);
@@ -167,12 +169,12 @@ TEST_F(WarningLettersTest, JudgmentLetterRevaluesEachKindByItsMethodAndKeepsTheM
   EXPECT_NEAR(s.Tosefet[2], fee03 - 1200, 1e-9);
   EXPECT_NEAR(s.MaamSct, 0.17 * fee03, 1e-9);
   EXPECT_NEAR(s.TotalPsk, p01 + p02 + fee03 * 1.17, 1e-9);
-  EXPECT_DOUBLE_EQ(s.Hotzaot, 200);
-  EXPECT_NEAR(s.Shulam, court(300, QDate(2013, 4, 1)) + 900, 1e-9);
+  EXPECT_DOUBLE_EQ(s.Hotzaot, 5200);
+  EXPECT_NEAR(s.Shulam, court(300, QDate(2013, 4, 1)) + court(7000, QDate(2013, 4, 1)) + 900, 1e-9);
   // 10 % of principal 01 and its growth is below the minimum of 5,000: the minimum stands.
   EXPECT_LT(0.1 * p01, 5000);
   EXPECT_DOUBLE_EQ(fee.HatraaSct, 5000);
-  EXPECT_NEAR(s.Total, s.TotalPsk + 200 - s.Shulam + 5000 * 1.17, 1e-9);
+  EXPECT_NEAR(s.Total, s.TotalPsk + 5200 - s.Shulam + 5000 * 1.17, 1e-9);
 
   // A fee that grows by its method bears VAT on what it has grown to.
   mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SOGKRN, SCHOM, TARKEREN, SHITATHISHOV, AhozRibit, JoinMonths)"

@@ -363,13 +363,20 @@ void FormPeolot::showFramesFor(int code) {
   // A new opening starts its number from the one the file holds (typed in the file window), so
   // that OK writes that number back; boxes the office already typed in stay.
   if (code != peola::Opening || mode_ != u"Add"_s) return;
-  QString shown;
-  for (int i = 4; i <= 7; ++i) shown += MyMaskEdBox[i]->displayText();
-  if (!HozlpIsZero(shown)) return;
+  if (!HozlpIsZero(typedHozlp())) return;
   runReported([&] {
     const QString stored = ReadOpeningDetails(mainPath(), tik_).tikHozlp;
     if (!HozlpIsZero(stored)) showHozlp(MyMaskEdBox, stored);
   });
+  hozlpShown_ = typedHozlp();
+}
+
+int FormPeolot::storedMeaning(const QString& code) const { return FixedCodeOf(CodeValue(code), sogTik_); }
+
+QString FormPeolot::typedHozlp() const {
+  QString number;
+  for (int i = 4; i <= 7; ++i) number += MyMaskEdBox[i]->displayText();
+  return number;
 }
 
 void FormPeolot::GetFields(const Recordset& row) {
@@ -380,7 +387,7 @@ void FormPeolot::GetFields(const Recordset& row) {
   if (!row.isNull(u"HiavNum"_s)) MaskEdBoxPeolot[2]->setBoxText(row.text(u"HiavNum"_s));
   const QDate date = row.date(u"TARPEOLA"_s);
   if (date.isValid()) MaskEdBoxPeolot[3]->setBoxText(date.toString(u"dd/MM/yyyy"_s));
-  const int value = CodeValue(code);
+  const int value = storedMeaning(code);
   if (!row.isNull(u"Scom"_s))
     MyText[value == peola::Opening ? 6 : 0]->setText(plainNumber(row.value(u"Scom"_s)));
   const QString mark = row.text(u"HovaZcot"_s);
@@ -399,6 +406,7 @@ void FormPeolot::GetFields(const Recordset& row) {
     runReported([&] {
       const OpeningDetails details = ReadOpeningDetails(mainPath(), tik_, MaskEdBoxPeolot[0]->displayText());
       if (!details.tikHozlp.isEmpty()) showHozlp(MyMaskEdBox, details.tikHozlp);
+      hozlpShown_ = typedHozlp();
       if (details.attorneyFee) MyText[7]->setText(shortestNumberText(*details.attorneyFee));
       if (details.hozlpFee) MyText[8]->setText(shortestNumberText(*details.hozlpFee));
     });
@@ -418,6 +426,7 @@ void FormPeolot::GetFields(const Recordset& row) {
 
 void FormPeolot::ClearFields() {
   openedAction_.clear();
+  hozlpShown_.clear();
   for (QLineEdit* box : MyText)
     if (box) box->clear();
   Remarks->clear();
@@ -665,7 +674,9 @@ void FormPeolot::CmdOk_Click() {
   entry.code = MaskEdBoxPeolot[1]->displayText();
   entry.hiavNum = MaskEdBoxPeolot[2]->displayText();
   entry.date = *date;
-  const bool opening = CodeValue(entry.code) == peola::Opening;
+  // A new action goes by the code typed; a stored one by what its code stands for in the file.
+  const int meaning = mode == u"Add"_s ? CodeValue(entry.code) : storedMeaning(entry.code);
+  const bool opening = meaning == peola::Opening;
   entry.scom = boxValue(MyText[opening ? 6 : 0]);
   entry.sipor = Remarks->toPlainText();
   entry.file = MyText[2]->text();
@@ -674,7 +685,19 @@ void FormPeolot::CmdOk_Click() {
   entry.fee = boxValue(MyText[5]);
   entry.attorneyFee = boxValue(MyText[7]);
   entry.hozlpFee = boxValue(MyText[8]);
-  for (int i = 4; i <= 7; ++i) entry.tikHozlp += MyMaskEdBox[i]->displayText();
+  entry.tikHozlp = typedHozlp();
+  entry.tikHozlpShown = hozlpShown_;
+  // An execution-office number typed over the one shown must carry its own check digit (the
+  // serial corrected after the year box computed it); the save refuses it too.
+  if (opening && entry.tikHozlp != hozlpShown_ && !HozlpIsZero(entry.tikHozlp)) {
+    const QString refusal = HozlpDigitRefusal(entry.tikHozlp);
+    if (!refusal.isEmpty()) {
+      MsgRtl(refusal, u"תיק הוצל\"פ"_s, msg::Exclamation);
+      FocusBackSelected(MyMaskEdBox[7]);
+      return;
+    }
+  }
+  if (IsSplitCode(meaning) && !splitConfirmed(entry.scom, entry.deposit, entry.expenses, entry.fee)) return;
   const QString tik = tik_;
   entry.status = ComboStatus->currentIndex();
   entry.statusAsShown = statusShown_;
@@ -694,19 +717,8 @@ void FormPeolot::CmdOk_Click() {
     close();
     return;
   }
-  // A payment's parts are corrected with it; a split that no longer adds up to the amount is
-  // saved only when the office says so.
-  if (IsSplitCode(CodeValue(entry.code))) {
-    entry.split = true;
-    const double parts = entry.deposit + entry.expenses + entry.fee;
-    if ((entry.deposit != 0 || entry.expenses != 0 || entry.fee != 0) && RoundCents(parts) != RoundCents(entry.scom) &&
-        MsgBox(u"סכום החלוקה (%1) שונה מסכום התשלום (%2). האם לשמור את העדכון ?"_s.arg(
-                   formatNumber(parts, u"#,##0.00"_s), formatNumber(entry.scom, u"#,##0.00"_s)),
-               msg::YesNo | msg::Question | msg::Rtl, u"עדכון"_s) != MsgYes) {
-      FocusBackSelected(MyText[3]);
-      return;
-    }
-  }
+  // A payment's parts are corrected with it.
+  entry.split = IsSplitCode(meaning);
   entry.asRead = openedAction_;
   bool updated = false;
   const SaveRun run = runHeldSave([&] { updated = UpdateAction(mainPath(), tik, entry); });
@@ -717,6 +729,19 @@ void FormPeolot::CmdOk_Click() {
   }
   MsgBox(u"עדכון הפעולה התבצע בהצלחה!!"_s, msg::OkOnly, u"עדכון"_s);
   close();
+}
+
+bool FormPeolot::splitConfirmed(double amount, double deposit, double expenses, double fee) {
+  const double parts = deposit + expenses + fee;
+  if ((deposit == 0 && expenses == 0 && fee == 0) || RoundCents(parts) == RoundCents(amount)) return true;
+  const bool adding = mode_ == u"Add"_s;
+  if (MsgBox(u"סכום החלוקה (%1) שונה מסכום התשלום (%2). האם לשמור את %3 ?"_s.arg(
+                 formatNumber(parts, u"#,##0.00"_s), formatNumber(amount, u"#,##0.00"_s),
+                 adding ? u"הפעולה"_s : u"העדכון"_s),
+             msg::YesNo | msg::Question | msg::Rtl, adding ? u"קליטה"_s : u"עדכון"_s) == MsgYes)
+    return true;
+  FocusBackSelected(MyText[3]);
+  return false;
 }
 
 // The action is taken in as it stands now, what was typed kept over it, and the next OK saves

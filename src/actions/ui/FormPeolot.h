@@ -89,6 +89,9 @@ class FormPeolot : public QWidget {
  private:
   // The action shown for update, as read: the save goes to it or is refused.
   QVariantMap openedAction_;
+  // The execution-office number the opening's boxes showed from the file: a save writes the
+  // boxes only when the office typed another.
+  QString hozlpShown_;
   // The status position the list showed when the file was read: a status left so is written
   // back only while the file still holds it.
   std::optional<int> statusShown_;
@@ -109,6 +112,12 @@ class FormPeolot : public QWidget {
   void debtorLeft();
   void splitLeft();
   void showFramesFor(int code);
+  // The fixed meaning of a stored action's code in the file shown (a bank file's bank codes).
+  int storedMeaning(const QString& code) const;
+  // The four boxes of the execution-office number, joined.
+  QString typedHozlp() const;
+  // A payment's split that does not add up to its amount is saved only when the office says so.
+  bool splitConfirmed(double amount, double deposit, double expenses, double fee);
   void openNumberPicker();
   void openCodePicker();
   void openDebtorPicker();

@@ -21,6 +21,28 @@ QString numberText(qlonglong n) { return QString::number(n).rightJustified(5, u'
 
 bool IsSplitCode(int code) { return code == 80 || code == 85 || (code >= 87 && code <= 91); }
 
+int FixedCodeOf(int code, const QString& sogTik) {
+  if (sogTik.trimmed() != u"77"_s) return code;
+  switch (code) {
+    case 202: return peola::Opening;
+    case 315: return peola::HozlpFee;
+    case 289: return peola::AttorneyFee;
+    case 316: return peola::Deposit;
+    case 318: return peola::Expenses;
+    case 317: return peola::FeePart;
+    case 275: return 80;
+    case 276: return 85;
+    case 190: return 87;
+    default: return code;
+  }
+}
+
+QString StoredFileType(const Database& db, const QString& tikNum) {
+  // A register kept without the type (an older or partial database) holds no bank file.
+  const Recordset r = db.query(u"SELECT * FROM TIKIM WHERE TikNum = ? LIMIT 1"_s, {tikNum});
+  return r.eof() || r.fieldIndex(u"Sog_Tik"_s) < 0 ? QString() : r.text(u"Sog_Tik"_s).trimmed();
+}
+
 std::span<const int> BroughtCodesOf(int code) {
   if (code == peola::Opening) return kOpeningFees;
   if (IsSplitCode(code)) return kPaymentParts;
@@ -36,6 +58,8 @@ QList<BroughtRow> BroughtRows(const Database& db, const QString& tikNum, const Q
   bool ok = false;
   const qlonglong number = head.text(u"NUMINTIK"_s).trimmed().toLongLong(&ok);
   if (!ok) return rows;
+  const QString sogTik = StoredFileType(db, tikNum);
+  const auto meaning = [&](const QString& stored) { return FixedCodeOf(int(leadingValue(stored)), sogTik); };
   auto next = codes.begin();
   // Takes a row of the code given when it comes next in `codes`; false ends the walk.
   const auto take = [&](const QVariant& rowid, int code, double scom) {
@@ -55,7 +79,7 @@ QList<BroughtRow> BroughtRows(const Database& db, const QString& tikNum, const Q
         {tikNum, number, qlonglong(codes.size())});
     for (const QVariantList& r : after.rows()) {
       if (r.at(3).toString() != kBroughtRowMark) break;
-      if (!take(r.at(0), int(leadingValue(r.at(1).toString())), r.at(2).toDouble())) break;
+      if (!take(r.at(0), meaning(r.at(1).toString()), r.at(2).toDouble())) break;
     }
     return rows;
   }
@@ -69,7 +93,7 @@ QList<BroughtRow> BroughtRows(const Database& db, const QString& tikNum, const Q
     if (mark == kOwnActionMark || mark == kBroughtRowMark) break;
     if (r.text(u"TARPEOLA"_s) != head.text(u"TARPEOLA"_s) || r.text(u"HiavNum"_s) != head.text(u"HiavNum"_s))
       break;
-    if (!take(r.value(0), int(leadingValue(r.text(u"CODEPEOLA"_s))), r.toDouble(u"Scom"_s))) break;
+    if (!take(r.value(0), meaning(r.text(u"CODEPEOLA"_s)), r.toDouble(u"Scom"_s))) break;
   }
   return rows;
 }

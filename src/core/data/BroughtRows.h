@@ -27,6 +27,15 @@ constexpr int CloseFile = 42;    // closes the file
 // The payments whose amount is split: 80, 85 and 87 to 91.
 bool IsSplitCode(int code);
 
+// A bank file (type 77) holds the ledger's actions under the bank list's codes, as converting a
+// file into a bank file renumbers them: an opening 202 with its fees 315 (office) and 289
+// (attorney), a payment 275, 276 or 190 with its parts 316 (deposit), 318 (expenses) and 317
+// (fee). The fixed meaning of a stored code in a file of the type, as a value above (a bank
+// payment as 80); every other code, and every code of another type, is its own value.
+int FixedCodeOf(int code, const QString& sogTik);
+// The type of a file as TIKIM holds it; empty when the register lacks the file.
+QString StoredFileType(const Database& db, const QString& tikNum);
+
 // What an action saved by the ledger carries in its one-letter mark SIMON2: the action itself
 // kOwnActionMark, each row it brought kBroughtRowMark. Rows written elsewhere, and those saved
 // before the mark was kept, carry none.
@@ -40,7 +49,7 @@ std::span<const int> BroughtCodesOf(int code);
 // A row that an action brought with it when it was added.
 struct BroughtRow {
   QVariant rowid;
-  int code = 0;
+  int code = 0;  // its fixed meaning (FixedCodeOf), whatever the file's type calls it
   double scom = 0;
 };
 
@@ -51,7 +60,8 @@ struct BroughtRow {
 // number plus one; a row of such a code typed by hand after it is an action of its own (marked
 // so). An action saved before the marks were kept has unmarked parts, found by their place
 // alone: the actions numbered right after it, one number each, that still carry its date and
-// debtor; a row saved since as an action of its own is never one of them.
+// debtor; a row saved since as an action of its own is never one of them. `codes` are fixed
+// meanings: a bank file's rows are read by what their bank codes stand for.
 QList<BroughtRow> BroughtRows(const Database& db, const QString& tikNum, const QVariant& actionRowId,
                               std::span<const int> codes);
 

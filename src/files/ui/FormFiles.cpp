@@ -586,13 +586,9 @@ bool FormFiles::readRecordInto(TikRecord& r) {
 // Execution Office (serial 00000).
 bool FormFiles::checkHozlpDigit(const TikRecord& r) {
   if (updating() && r.TikHozlp == heldTik_.asRead.value(u"TikHozlp"_s).toString()) return true;
-  const HozlpParts p = SplitTikHozlp(r.TikHozlp);
-  if (p.serial == u"00000"_s) return true;
-  const QString digit = QString::number(GetHozlpCheckDigit(p.office, p.serial, p.year));
-  if (p.check == digit) return true;
-  StageAndShowMsg(u"ספרת הביקורת של מספר תיק ההוצל\"פ אינה מתאימה למספר: ל-%1-%2-%3 ספרת הביקורת היא %4."_s.arg(
-                      p.office, p.serial, p.year, digit),
-                  msg::Exclamation | msg::Rtl, u"תיק הוצל\"פ"_s);
+  const QString refusal = HozlpDigitRefusal(r.TikHozlp);
+  if (refusal.isEmpty()) return true;
+  StageAndShowMsg(refusal, msg::Exclamation | msg::Rtl, u"תיק הוצל\"פ"_s);
   FocusBackSelected(MyMaskEdBox[7]);
   return false;
 }

@@ -13,6 +13,7 @@
 #include "core/input/NumberText.h"
 #include "core/print/Rtf.h"
 #include "files/TikRecord.h"
+#include "reference/CodePickers.h"
 #include "revaluation/FileBalance.h"
 #include "revaluation/FileDebt.h"
 #include "revaluation/Operations.h"
@@ -245,17 +246,20 @@ QList<RevaluationWarning> TemplateDebtWarnings(const QString& templatePath, cons
   return run.warnings();
 }
 
-bool AddHetraaToTik(const QString& tikNum, const QString& hiavNum) {
+QString AddHetraaToTik(const QString& tikNum, const QString& hiavNum) {
   const Database main = Database::open(mainDb());
-  if (main.scalar(u"SELECT 1 FROM HIAVIM WHERE TIKNUM = ? AND NUMINTIK = ? LIMIT 1"_s, {tikNum, hiavNum}).isNull() ||
-      !TikExists(mainDb(), tikNum))
-    return false;
+  const std::optional<TikRecord> file = ReadTik(mainDb(), tikNum);
+  if (!file) return u"התיק לא נמצא"_s;
+  if (main.scalar(u"SELECT 1 FROM HIAVIM WHERE TIKNUM = ? AND NUMINTIK = ? LIMIT 1"_s, {tikNum, hiavNum}).isNull())
+    return u"אין בתיק חייב מספר %1"_s.arg(hiavNum);
+  if (!FindActionCodeInfo(mainDb(), ActionListType(file->Sog_Tik), u"013"_s))
+    return u"בטבלת קודי הפעולות של סוג התיק (%1) אין קוד 013"_s.arg(ActionListType(file->Sog_Tik));
   ActionEntry entry;
   entry.code = u"013"_s;
   entry.hiavNum = hiavNum;
   entry.date = ctx().login.WorkDate;
   AddAction(mainDb(), tikNum, entry);
-  return true;
+  return {};
 }
 
 QList<FillRequest> RangeDocuments(int from, int to, bool allDebtors, const QString& hiavNum,

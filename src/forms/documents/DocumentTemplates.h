@@ -104,9 +104,10 @@ QList<RevaluationWarning> TemplateDebtWarnings(const QString& templatePath, cons
 void FillRtf(QTextDocument* doc, const QString& templatePath, const FillRequest& request);
 
 // Records action 013 ("נשלחה התראה לחייב") in the file for the debtor, dated the working
-// date, numbered inside the transaction that writes it. A file or a debtor that does not exist
-// records nothing: returns false.
-bool AddHetraaToTik(const QString& tikNum, const QString& hiavNum);
+// date, numbered inside the transaction that writes it. A file or a debtor that does not exist,
+// or a file whose type's action-code list lacks 013 (the card would never show the action),
+// records nothing: returns why, in Hebrew; empty when the action was recorded.
+QString AddHetraaToTik(const QString& tikNum, const QString& hiavNum);
 
 // The documents of a range print: the existing files whose numbers lie from `from` to `to`
 // (none when `to` is smaller), in number order, each with the chosen debtor, or, with

@@ -189,80 +189,15 @@ int monthsOf(const QVariant& v) { return int(std::lround(leadingValue(v.toString
                       .arg(numInTik, table));
 }
 
-// A principal revalued from its date to the working date by its own method; nullopt, with a
-// line for the user, when the row does not say enough to be revalued.
-std::optional<double> byOwnMethod(RevaluationRun& run, double sum, const QDate& from, const QVariant& method,
-                                  const QString& bankTable, const QVariant& months, const QVariant& rate,
-                                  const QDate& judgment, const QString& table, const QString& numInTik,
-                                  QStringList& notes) {
-  const QString left = u"קרן מספר %1 לא נכללה בסכום: "_s.arg(numInTik);
-  RevaluationTerms terms;
-  // A row without a method is court interest, as the principal window shows it and a file's
-  // debt reads it.
-  terms.method = empty(method) ? 0 : int(leadingValue(method.toString()));
-  switch (terms.method) {
-    case 0:
-      terms.judgmentDate = judgment.isValid() && from < judgment ? judgment : QDate();
-      break;
-    case 1:
-      break;
-    case 2:
-    case 3:
-    case 4:
-      if (empty(months) || (terms.method == 2 ? bankTable.trimmed().isEmpty() : empty(rate))) {
-        notes << left + u"חסרים נתוני שיטת החישוב שלה."_s;
-        return std::nullopt;
-      }
-      terms.months = monthsOf(months);
-      if (terms.months <= 0) zeroMonths(table, numInTik);
-      terms.bankTable = bankTable.trimmed();
-      terms.ratePercent = rate.toDouble();
-      break;
-    default:
-      notes << left + u"שיטת החישוב שלה אינה מוכרת."_s;
-      return std::nullopt;
+// A compounding method with 0 months between compoundings is a fault of the row: the request
+// is not produced with a wrong sum.
+void refuseZeroMonths(Recordset rs, const QString& table) {
+  for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+    const int method = empty(rs.value(u"METHOD"_s)) ? 0 : int(leadingValue(rs.text(u"METHOD"_s)));
+    if (method >= 2 && method <= 4 && rs.date(u"TAR"_s).isValid() && !empty(rs.value(u"MONTHS"_s)) &&
+        monthsOf(rs.value(u"MONTHS"_s)) <= 0)
+      zeroMonths(table, rs.text(u"NUMINTIK"_s));
   }
-  const std::optional<Revaluation> r = run.ByMethod(terms, sum, from, ctx().login.WorkDate);
-  if (!r) return std::nullopt;
-  return r->value;
-}
-
-// Where a principal table keeps what the revaluation of its rows needs.
-struct PrincipalFields {
-  QString table;        // named in the messages
-  QString date;         // the principal's date
-  QString method;       // its revaluation method
-  QString bankTable;    // the bank table of method 2
-  bool undatedAtSum = false;       // a row without a date counts at its sum, as a file's debt reads it
-  QString months = u"JoinMonths"_s;  // the months between compoundings
-  QString rate = u"AhozRibit"_s;     // the annual rate of methods 3 and 4
-  QString kind;                      // the principal's kind, when its VAT counts (an ordinary file's fee)
-};
-
-// Several principals, each revalued from its date to the working date by its own method (method
-// 0 split at the judgment date when there is one) and added as returned; a row that does not
-// say enough to be revalued is left out with a line for the user.
-double sumByOwnMethods(RevaluationRun& run, Recordset rows, const PrincipalFields& f, const QDate& judgment,
-                       QStringList& notes) {
-  double total = 0.0;
-  for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
-    const QString num = rows.text(u"NUMINTIK"_s);
-    const QDate from = rows.date(f.date);
-    const double sum =
-        rows.toDouble(u"SCHOM"_s) * (f.kind.isEmpty() ? 1.0 : PrincipalVatFactor(f.table, rows.text(f.kind)));
-    if (!rows.isNull(u"SCHOM"_s) && !from.isValid() && f.undatedAtSum) {
-      total += sum;
-      continue;
-    }
-    if (rows.isNull(u"SCHOM"_s) || !from.isValid()) {
-      notes << u"קרן מספר %1 לא נכללה בסכום: חסרים לה סכום או תאריך."_s.arg(num);
-      continue;
-    }
-    if (const auto v = byOwnMethod(run, sum, from, rows.value(f.method), rows.text(f.bankTable),
-                                   rows.value(f.months), rows.value(f.rate), judgment, f.table, num, notes))
-      total += *v;
-  }
-  return total;
 }
 
 // Judgment fields of a money-only judgment request, and the judgment date.
@@ -358,13 +293,7 @@ void principalKspi(RequestPageFill& fill, const JudgmentDebt& debt, const QStrin
       keren = rs.toDouble(u"SCHOM"_s);
     } else {
       fill.text(u"LabelTarKeren"_s, ctx().login.WorkDate.toString(kDate));
-      // A compounding method with 0 months between compoundings is a fault of the row.
-      for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        const int method = empty(rs.value(u"METHOD"_s)) ? 0 : int(leadingValue(rs.text(u"METHOD"_s)));
-        if (method >= 2 && method <= 4 && rs.date(u"TAR"_s).isValid() && !empty(rs.value(u"MONTHS"_s)) &&
-            monthsOf(rs.value(u"MONTHS"_s)) <= 0)
-          zeroMonths(debt.table, rs.text(u"NUMINTIK"_s));
-      }
+      refuseZeroMonths(rs, debt.table);
       for (const DebtRow& row : ReadPrincipalDebt(ctx().paths.MainMdbPath, tikNum, sogTik, true, tarPsk).rows) {
         if (!CountsAsPrincipal(debt.table, row.kind)) continue;
         // A row its method cannot revalue counts at its sum; the debt's reading names it among
@@ -381,8 +310,7 @@ void principalKspi(RequestPageFill& fill, const JudgmentDebt& debt, const QStrin
 // costs and fee, a mortgage file's deed, a general file's principals), the rule, rate, table and
 // months those of its first row. A bank file is refused: its bank's calculation kinds are no rule
 // of the request.
-void claimKatzov(RequestPageFill& fill, RevaluationRun& run, const QString& tikNum, const QString& sogTik,
-                 QStringList& notes) {
+void claimKatzov(RequestPageFill& fill, const QString& tikNum, const QString& sogTik) {
   refuseUnlaidDebt(tikNum, sogTik, u"בקשה לביצוע תביעה על סכום קצוב"_s);
   const QString table = DebtTableOf(sogTik);
   double total = 0.0;
@@ -407,11 +335,14 @@ void claimKatzov(RequestPageFill& fill, RevaluationRun& run, const QString& tikN
         total = rs.toDouble(u"SCHOM"_s) * PrincipalVatFactor(table, rs.text(u"KIND"_s));
       } else {
         fill.text(u"LabelKerenDT"_s, ctx().login.WorkDate.toString(kDate));
-        // An ordinary file's court interest is split at its judgment, as its debt is.
-        const QDate judgment = table == u"KRANOT"_s ? JudgmentDateOf(ctx().paths.MainMdbPath, tikNum) : QDate();
-        total = sumByOwnMethods(run, rs,
-                                {table, u"TAR"_s, u"METHOD"_s, u"TBL"_s, true, u"MONTHS"_s, u"RATE"_s, u"KIND"_s},
-                                judgment, notes);
+        // Every principal as the file's debt reads it (the card's figure): each row revalued by
+        // its own method, an ordinary file's court interest split at its judgment, and a row its
+        // method cannot revalue (its terms missing) at its sum, named among the run's warnings.
+        refuseZeroMonths(rs, table);
+        for (const DebtRow& row : ReadPrincipalDebt(ctx().paths.MainMdbPath, tikNum, sogTik, true,
+                                                    JudgmentDateOf(ctx().paths.MainMdbPath, tikNum))
+                                      .rows)
+          total += row.today;
       }
     }
   }
@@ -503,8 +434,7 @@ void loadShtr(ExecutionRequestData& d, const FileRow& f, const CollectionAccount
            << block(u"LabelChecks"_s, 7, u"CHECKS"_s, checks, d.tikNum);
 }
 
-void loadKatzov(ExecutionRequestData& d, const FileRow& f, const CollectionAccount& account, RevaluationRun& run,
-                QStringList& notes) {
+void loadKatzov(ExecutionRequestData& d, const FileRow& f, const CollectionAccount& account) {
   RequestPageFill& fill = d.fixed;
   const Recordset zoci =
       query(u"SELECT BANK, SNIF, HISHBON FROM ZOCIM WHERE TIKNUM = ? ORDER BY NUMINTIK ASC LIMIT 1"_s, {d.tikNum});
@@ -527,7 +457,7 @@ void loadKatzov(ExecutionRequestData& d, const FileRow& f, const CollectionAccou
                                   {d.tikNum});
   if (!warning.eof() && warning.date(u"TARPEOLA"_s).isValid())
     fill.text(u"LabelHatraaDT"_s, warning.date(u"TARPEOLA"_s).toString(kDate));
-  claimKatzov(fill, run, d.tikNum, f.sogTik, notes);
+  claimKatzov(fill, d.tikNum, f.sogTik);
   d.blocks << block(u"LabelZocim"_s, 2, u"ZOCIM"_s, creditorColumns11().mid(0, 8), d.tikNum)
            << block(u"LabelHiavim"_s, 3, u"HIAVIM"_s, debtorColumns13().mid(0, 9), d.tikNum);
 }
@@ -648,7 +578,7 @@ ExecutionRequestData LoadExecutionRequest(ExecutionRequestKind kind, const QStri
     case ExecutionRequestKind::PskdinKspi: loadKspi(d, f, account, run, notes); break;
     case ExecutionRequestKind::Pskdin: loadPskdin(d, f, account); break;
     case ExecutionRequestKind::Shtr: loadShtr(d, f, account); break;
-    case ExecutionRequestKind::Katzov: loadKatzov(d, f, account, run, notes); break;
+    case ExecutionRequestKind::Katzov: loadKatzov(d, f, account); break;
     case ExecutionRequestKind::Mishkon: loadMishkon(d, f, account); break;
   }
   for (const RequestRowBlock& b : d.blocks) d.pageCount = std::max(d.pageCount, b.pages());

@@ -180,6 +180,7 @@ QList<RepeatedAction> findRepeatedActions(const Database& db, RepairProgress& pr
   ProgressScope scope(progress, rs.recordCount());
   QSet<qint64> brought;  // rows that came with an action walked before: compared with it only
   QSet<QString> seen;
+  QHash<QString, QString> typeOf;  // a file's type: a bank file's actions go by their bank codes
   for (int i = 0; i < rs.recordCount(); ++i) {
     progress.step(i + 1);
     const QVariantList& row = rs.rows().at(i);
@@ -187,7 +188,9 @@ QList<RepeatedAction> findRepeatedActions(const Database& db, RepairProgress& pr
     const QString tik = row.at(tiknum).toString();
     QVariantList unit{row.first()};
     QString key = rowKey(row);
-    if (const std::span<const int> codes = BroughtCodesOf(int(leadingValue(row.at(codepeola).toString())));
+    if (!row.at(tiknum).isNull() && !typeOf.contains(tik)) typeOf.insert(tik, StoredFileType(db, tik));
+    if (const std::span<const int> codes =
+            BroughtCodesOf(FixedCodeOf(int(leadingValue(row.at(codepeola).toString())), typeOf.value(tik)));
         !codes.empty() && !row.at(tiknum).isNull()) {
       for (const BroughtRow& part : BroughtRows(db, tik, row.first(), codes)) {
         brought.insert(part.rowid.toLongLong());

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -273,6 +275,95 @@ TEST_F(FormPeolotTest, AnExistingNumberSwitchesToUpdateAndTheOpeningShowsItsDeta
   EXPECT_EQ(actions(), QStringList{});
   EXPECT_EQ(loadedForm<FormPeolot>()->mode(), QString());
   EXPECT_TRUE(form->isVisible());
+}
+
+// The office's roads to "אישור": what a box refused when it was left (its message answered at
+// once), a split that does not add up, an opening's number corrected. Each is read back from the
+// stored rows and the file's execution-office number.
+TEST_F(FormPeolotTest, TheSaveKeepsWhatTheBoxesRefusedOutAndStoresWhatWasTyped) {
+  const auto hozlpBoxes = [](FormPeolot* form, const QString& office, const QString& serial, const QString& year) {
+    typeInto(form->MyMaskEdBox[4], office);
+    typeInto(form->MyMaskEdBox[5], serial);
+    typeInto(form->MyMaskEdBox[6], year);
+    leave(form->MyMaskEdBox[6]);  // the check digit is computed
+  };
+  const auto code = [](FormPeolot* form, const QString& typed) {
+    typeInto(form->MaskEdBoxPeolot[1], typed);
+    leave(form->MaskEdBoxPeolot[1]);
+  };
+  const struct {
+    const char* name;
+    QString before;  // rows of the file before the window opens
+    int answer;      // to every question
+    std::function<void(FormPeolot*)> type;
+    QString says;    // the last message shows this
+    QString stored;  // the file's actions and its execution-office number after OK
+  } cases[] = {
+      {"an opening's number corrected", u"('00001','021',5000),('00002','083',10),('00003','028',300)"_s, MsgYes,
+       [&](FormPeolot* form) {
+         typeInto(form->MaskEdBoxPeolot[0], u"1"_s);
+         leave(form->MaskEdBoxPeolot[0]);
+         hozlpBoxes(form, u"01"_s, u"54321"_s, u"14"_s);
+       },
+       u"עדכון הפעולה התבצע בהצלחה!!"_s, u"00001|021|5000;00002|083|10;00003|028|300 #0154321147"_s},
+      {"a second opening after its message", u"('00001','021',5000)"_s, MsgYes,
+       [&](FormPeolot* form) { code(form, u"21"_s); }, u"פעמיים"_s, u"00001|021|5000 #0112345145"_s},
+      {"an unknown code after No", {}, MsgNo,
+       [&](FormPeolot* form) {
+         code(form, u"87"_s);
+         typeInto(form->MyText[0], u"1500"_s);
+       },
+       u"087"_s, u" #0112345145"_s},
+      {"a debtor the file lacks after its message", {}, MsgYes,
+       [&](FormPeolot* form) {
+         code(form, u"13"_s);
+         typeInto(form->MaskEdBoxPeolot[2], u"5"_s);
+         leave(form->MaskEdBoxPeolot[2]);
+       },
+       u"אין חייב מספר 05"_s, u" #0112345145"_s},
+      {"the serial corrected after the year box", {}, MsgYes,
+       [&](FormPeolot* form) {
+         code(form, u"21"_s);
+         hozlpBoxes(form, u"01"_s, u"12345"_s, u"14"_s);  // digit 5
+         typeInto(form->MyMaskEdBox[5], u"54321"_s);      // whose digit is 7
+       },
+       u"ספרת הביקורת היא 7"_s, u" #0112345145"_s},
+      {"a split of 600 and 600 of a payment of 1,000, No", {}, MsgNo,
+       [&](FormPeolot* form) {
+         code(form, u"80"_s);
+         typeInto(form->MyText[0], u"1000"_s);
+         typeInto(form->MyText[3], u"600"_s);
+         typeInto(form->MyText[4], u"600"_s);
+       },
+       u"סכום החלוקה (1,200.00) שונה מסכום התשלום (1,000.00)"_s, u" #0112345145"_s},
+      {"the same split, Yes", {}, MsgYes,
+       [&](FormPeolot* form) {
+         code(form, u"80"_s);
+         typeInto(form->MyText[0], u"1000"_s);
+         typeInto(form->MyText[3], u"600"_s);
+         typeInto(form->MyText[4], u"600"_s);
+       },
+       u"קליטת הפעולה התבצעה בהצלחה!"_s, u"00001|080|1000;00002|084|600;00003|092|600 #0112345145"_s},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mainSql(u"DELETE FROM PEOLOT"_s);
+    mainSql(u"UPDATE TIKIM SET TikHozlp = '0112345145'"_s);
+    if (!c.before.isEmpty())
+      mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, Scom) SELECT '000001', column1, column2, column3 "
+              "FROM (VALUES %1)"_s.arg(c.before));
+    answer_ = c.answer;
+    QPointer<FormPeolot> form = openNew();
+    c.type(form);
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(lastPrompt().contains(c.says)) << lastPrompt().toStdString();
+    EXPECT_EQ(column(u"SELECT NUMINTIK, CODEPEOLA, Scom FROM PEOLOT ORDER BY NUMINTIK"_s).join(u';') + u" #"_s +
+                  column(u"SELECT TikHozlp FROM TIKIM"_s).join(u','),
+              c.stored);
+    if (form) form->close();
+    settle();
+  }
 }
 
 // A payment of 1,000 split 600 to the deposit and 400 to the fee, opened by its number, shows its

@@ -5,6 +5,7 @@
 #include "StagingTables.h"
 #include "bank/leumi/SwitchToBank.h"
 #include "core/context/AppContext.h"
+#include "core/data/BroughtRows.h"
 #include "core/data/Database.h"
 #include "core/results/FormFieldData.h"
 #include "revaluation/FileDebt.h"
@@ -20,6 +21,21 @@ TEST(SwitchPeolaToBank, CodesByTheTable) {
       {u"001"_s, u"051"_s}, {u"099"_s, u"320"_s}, {u"013"_s, u"051"_s}, {u"090"_s, u"275"_s},
       {u"042"_s, u"271"_s}, {u"091"_s, u"190"_s}, {u"19"_s, u"051"_s},  {u"029"_s, u"290"_s}};
   for (const auto& [code, bank] : cases) EXPECT_EQ(SwitchPeolaToBank(code), bank) << code.toStdString();
+}
+
+// The ledger reads a converted file's actions by what their bank codes stand for: an opening,
+// its two fees, a split payment and its parts keep their meaning through the conversion, and a
+// file of another type keeps its codes as they are.
+TEST(SwitchPeolaToBank, TheLedgerKnowsWhatTheConvertedCodesStandFor) {
+  for (const int code : {21, 28, 83, 84, 92, 82, 80, 85, 87, 88, 89, 90, 91}) {
+    const QString ordinary = QString::number(code).rightJustified(3, u'0');
+    const int meaning = FixedCodeOf(SwitchPeolaToBank(ordinary).toInt(), u"77"_s);
+    if (IsSplitCode(code))
+      EXPECT_TRUE(IsSplitCode(meaning)) << code << " stands for " << meaning;
+    else
+      EXPECT_EQ(meaning, code);
+    EXPECT_EQ(FixedCodeOf(SwitchPeolaToBank(ordinary).toInt(), u"03"_s), SwitchPeolaToBank(ordinary).toInt());
+  }
 }
 
 class SwitchToBankTest : public test::BankOffice {

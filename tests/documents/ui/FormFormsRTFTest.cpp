@@ -33,6 +33,8 @@ class FormFormsRTFTest : public test::FormTest<test::OfficeTest, FormFormsRTF> {
     FormTest::SetUp();
     context().login.WorkDate = QDate(2024, 6, 9);
     mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000201', '03'), ('000202', '03'), ('000204', '03')"_s);
+    mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name) SELECT '01', '013', 'נשלחה התראה לחייב' WHERE NOT EXISTS "
+            "(SELECT 1 FROM SOGPEOLA WHERE SOG_TIK = '01' AND CODE = '013')"_s);
     mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME, FNAME) VALUES ('000201', '01', 'בנק', 'א'), "
             "('000202', '01', 'בנק', 'ב'), ('000204', '01', 'בנק', 'ד')"_s);
     mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, FNAME) VALUES ('000201', '01', 'לוי', 'דן'), "

@@ -303,6 +303,7 @@ const Road kRoads[] = {
     {"PaymentCorrectedWithAPartToZeroThenDeleted",
      [](DeletedRecordsTest& t) {
        t.file(u"000001"_s, u"000001"_s);
+       t.mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME) VALUES ('000001', '01', 'לוי')"_s);
        t.principal(u"000001"_s, 5000);
        ActionEntry pay = DeletedRecordsTest::payment(500, 300, 200);
        pay.numInTik = AddAction(t.mainDb(), u"000001"_s, pay);
@@ -325,6 +326,7 @@ const Road kRoads[] = {
     {"PartCorrectedOnItsOwnThenPaymentDeleted",
      [](DeletedRecordsTest& t) {
        t.file(u"000001"_s, u"000001"_s);
+       t.mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME) VALUES ('000001', '01', 'לוי')"_s);
        t.principal(u"000001"_s, 5000);
        const ActionEntry pay = DeletedRecordsTest::payment(500, 300, 200);
        const QString number = AddAction(t.mainDb(), u"000001"_s, pay);
@@ -339,6 +341,7 @@ const Road kRoads[] = {
     {"OpeningFeeCorrectedOnItsOwnThenOpeningDeleted",
      [](DeletedRecordsTest& t) {
        t.file(u"000001"_s, u"000001"_s);
+       t.mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME) VALUES ('000001', '01', 'לוי')"_s);
        t.principal(u"000001"_s, 5000);
        ActionEntry opening;
        opening.code = u"021"_s;

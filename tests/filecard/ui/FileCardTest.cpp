@@ -1273,6 +1273,8 @@ TEST_F(FileCardTest, APaymentDeletedFromTheCardTakesItsSplit) {
       u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, HOVA_ZCOT, Hatakh) VALUES ('01','080','תשלום','ז','ts'),"
       " ('01','084','לפקדון','','tap'), ('01','082','לשכ\"ט','','tas')"_s);
   mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, SOGKRN) VALUES ('000001','01',5000,'01')"_s);
+  mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME) SELECT '000001', '01', 'לוי' WHERE NOT EXISTS "
+          "(SELECT 1 FROM HIAVIM WHERE TIKNUM = '000001' AND NUMINTIK = '01')"_s);
   ActionEntry payment;
   payment.code = u"080"_s;
   payment.hiavNum = u"01"_s;

@@ -224,7 +224,7 @@ TEST_F(ExecutionRequestsTest, FixedSumRequestDatesTheLatestWarning) {
 }
 
 // One fixed sum is printed at face value with its own date; several are revalued each by its own
-// method, a sum whose method lacks its terms left out with a line for the user.
+// method as the file card revalues it; a sum whose method lacks its rate is not left out.
 TEST_F(ExecutionRequestsTest, FixedSumClaimByItsOwnMethods) {
   mainSql(u"UPDATE TIKIM SET Sog_Tik = '07'"_s);  // a fixed-sum file keeps its principal in KRANOT_KATZOV
   mainSql(u"INSERT INTO KRANOT_KATZOV (TIKNUM, NUMINTIK, SCHOM, KERENDATE, SHITAHISH) VALUES ('000100','01',5000,'2013-01-01','0')"_s);
@@ -241,10 +241,12 @@ TEST_F(ExecutionRequestsTest, FixedSumClaimByItsOwnMethods) {
           " ('000100','03',900,'2013-02-01','3',NULL,'6'), ('000100','02',2000,'2012-06-01','4',5,'3')"_s);
   r = LoadExecutionRequest(ExecutionRequestKind::Katzov, u"000100"_s, account);
   EXPECT_EQ(r.fixed.textOf(u"LabelSchom"_s),
-            money(court(5000, d(1, 1, 2013), today) + RevalueCompoundLinked(rates(), 2000, 0.05, d(1, 6, 2012), today, 3).value));
+            money(court(5000, d(1, 1, 2013), today) + RevalueCompoundLinked(rates(), 2000, 0.05, d(1, 6, 2012), today, 3).value +
+                  900));
   EXPECT_EQ(r.fixed.textOf(u"LabelKerenDT"_s), u"01/06/2014"_s);
   EXPECT_EQ(r.fixed.textOf(u"LabelKlalHishov"_s), u"03"_s);
-  EXPECT_TRUE(r.warnings.contains(u"קרן מספר 03"_s)) << r.warnings.toStdString();
+  // The sum without its rate counts as the file card counts it (no interest), not left out.
+  EXPECT_FALSE(r.warnings.contains(u"לא נכללה"_s)) << r.warnings.toStdString();
 }
 
 // Of several fixed-sum principals, one without a date is claimed at its sum beside the others

@@ -195,6 +195,7 @@ TEST_F(FormFixProgTest, RepairingAllChangesNoDebtFileOrProceedingOfTheOfficesOwn
   db.execDirect(
       u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, HiavNum, TARPEOLA, Scom) VALUES "
       "('000001', '00001', '021', '01', '2021-01-05', 5000)"_s);
+  db.execDirect(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME) VALUES ('000003', '01', 'לוי'), ('000004', '01', 'כהן')"_s);
   // Two payments of one day, split with equal deposits; an expense typed in a new file.
   ActionEntry payment{.code = u"080"_s,
                       .hiavNum = u"01"_s,

@@ -282,9 +282,9 @@ QString FormFormsRTF::printDocument(QPainter& painter, QPrinter& printer, int co
     PrintRtfPages(*RichTextBox1->document(), painter, printer, kLeftMargin, kTopMargin, kRightMargin,
                   kBottomMargin, false);
   }
-  if (CheckPeolaHatraa->isChecked() && !AddHetraaToTik(request.tikNum, request.hiavNum))
-    return u"תיק %1: אין בתיק חייב מספר %2 - המסמך הודפס, אך פעולה 013 לא נרשמה."_s.arg(request.tikNum,
-                                                                                        request.hiavNum);
+  if (CheckPeolaHatraa->isChecked())
+    if (const QString why = AddHetraaToTik(request.tikNum, request.hiavNum); !why.isEmpty())
+      return u"תיק %1: %2 - המסמך הודפס, אך פעולה 013 לא נרשמה."_s.arg(request.tikNum, why);
   return {};
 }
 
