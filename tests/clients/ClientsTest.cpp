@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "TestSupport.h"
+#include "core/data/Database.h"
 #include "clients/ClientFiles.h"
 #include "clients/ClientReports.h"
 #include "clients/CopyLakohFiles.h"
@@ -132,7 +133,7 @@ TEST_F(ClientsTest, BalanceOfAPrincipalFileByKind) {
       u"('000002','01',100,'2020-01-01','01'),"
       "('000002','02',20,'2020-01-01','02'),('000002','03',3,'2020-01-01','03'),"
       "('000002','04',9999,'2020-01-01','04'),('000002','05',7777,NULL,'01')"_s);
-  context().office.MaamAhoz = 17;
+  Database::open(context().paths.MainMdbPath).exec(QStringLiteral("UPDATE KVOIEM SET Maam = 17"));
   const FileBalance b = CalcHeshbon(mainDb(), u"000002"_s, u"02"_s, false);
   // A kind the office added and a principal without a date are debt as the card counts them;
   // the attorney fee carries VAT.
