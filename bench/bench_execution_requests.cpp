@@ -33,7 +33,6 @@ const QTemporaryDir& office() {
     gvia::bench::makeOffice(dir.path());
     gvia::AppContext& c = gvia::ctx();
     c.login.WorkDate = QDate(2014, 6, 1);
-    c.office.MaamAhoz = 17;
     c.print.PrintWay = 1;
     const gvia::Database madad = gvia::Database::open(c.paths.MadadMdbPath);
     for (int y = 2005; y <= 2014; ++y) {
@@ -45,6 +44,7 @@ const QTemporaryDir& office() {
     }
     const gvia::Database main = gvia::Database::open(c.paths.MainMdbPath);
     auto sql = [&](const char* text) { main.exec(QString::fromUtf8(text)); };
+    sql("UPDATE KVOIEM SET Maam = 17");
     sql("INSERT INTO SOGKEREN (CODE, NAME) VALUES ('01','קרן'), ('02','הוצאות'), ('03','שכ\"ט')");
     sql("INSERT INTO SOGBITHZLP (CODE, NAME) VALUES ('05','ירושלים')");
     sql("INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, Hatakh) VALUES ('01','903','תשלום','ts')");

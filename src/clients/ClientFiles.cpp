@@ -1,6 +1,7 @@
 #include "clients/ClientFiles.h"
 
 #include "clients/PersonRecords.h"
+#include "core/data/LakohClients.h"
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
 #include "core/data/Database.h"
@@ -156,8 +157,10 @@ Recordset LakohChecksRows(const QString& path, const QString& lakohNum) {
 QString LakohListSql(bool phoneBook, int sortPosition) {
   static const QString orders[] = {u"NUM"_s, u"LNAME,FNAME"_s, u"ID"_s, u"CITY"_s, u"TEL1"_s};
   const QString order = orders[qBound(0, sortPosition, 4)];
-  return u"SELECT * FROM LAKOH "_s + (phoneBook ? QString() : u"WHERE SIMON2 ='0' "_s) + u"ORDER BY "_s +
-         order + u" ASC"_s;
+  // A client row that came without its mark (an import, an older register) is a client all
+  // the same, as the client numbering counts it.
+  return u"SELECT * FROM LAKOH "_s + (phoneBook ? QString() : u"WHERE %1 "_s.arg(LakohClientSql())) +
+         u"ORDER BY "_s + order + u" ASC"_s;
 }
 
 int FindLakohListRow(const Recordset& rows, int field, const QString& text, int after) {

@@ -103,18 +103,17 @@ CopyResult CopyLakohFiles(const QString& mainPath, const QString& main2Path, con
   // copy's own write lock, so that a copy another workstation is writing at this moment is
   // found (once it ends) and not written a second time.
   Transaction transaction(target, Transaction::Mode::Immediate);
-  if (target.scalar(u"SELECT 1 FROM LAKOH WHERE NUM = ?"_s, {lakohNum}).isValid())
+  // A copy with nothing to copy writes nothing.
+  if (files.recordCount() == 0) return {CopyOutcome::NoFiles, 0};
+  const bool clientThere = target.scalar(u"SELECT 1 FROM LAKOH WHERE NUM = ?"_s, {lakohNum}).isValid();
+  if (clientThere && target.scalar(u"SELECT 1 FROM TIKIM WHERE LakohNum = ?"_s, {lakohNum}).isValid())
     return {CopyOutcome::AlreadyThere, 0};
   for (const QVariantList& file : files.rows())
     if (target.scalar(u"SELECT 1 FROM TIKIM WHERE TikNum = ?"_s, {file.first()}).isValid())
       return {CopyOutcome::AlreadyThere, 0};
 
-  if (client.recordCount() > 0)
+  if (client.recordCount() > 0 && !clientThere)
     appendRow(target, u"LAKOH"_s, client, 0, columnsOf(target, u"LAKOH"_s), false);
-  if (files.recordCount() == 0) {
-    transaction.commit();
-    return {CopyOutcome::NoFiles, 0};
-  }
   const QStringList tikimColumns = columnsOf(target, u"TIKIM"_s);
   QHash<QString, QStringList> columns;
   for (const auto& t : kFileTables) columns.insert(t.table, columnsOf(target, t.table));

@@ -11,9 +11,9 @@
 namespace gvia {
 
 enum class CopyOutcome {
-  Copied,        // the client and its files were appended
-  NoFiles,       // the client row was appended; the client has no files
-  AlreadyThere,  // the client or one of its files is already in the second database: nothing written
+  Copied,        // the client (unless already there alone) and its files were appended
+  NoFiles,       // the client has no files: nothing written
+  AlreadyThere,  // one of its files, or the client with files, is already in the second database: nothing written
 };
 
 struct CopyResult {
@@ -22,7 +22,9 @@ struct CopyResult {
 };
 
 // Appends the client and its files (highest file number first, within a file the rows highest
-// sequence number first) to the database at main2Path. A missing second database is created and
+// sequence number first) to the database at main2Path. A client without files is not copied:
+// copied alone, he would stand in the way of his files once he has some. A client that is
+// there alone (copied so before) keeps his row and takes his files. A missing second database is created and
 // the copied tables are brought up to the office's declarations and to every further column the
 // office's own tables hold (the bank set-up's, say); each value is written to the column of the
 // same name, empty values of a file's rows left to the column's default. The whole copy is one

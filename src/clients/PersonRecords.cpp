@@ -1,5 +1,6 @@
 #include "clients/PersonRecords.h"
 
+#include "core/data/LakohClients.h"
 #include "core/data/DataAccess.h"
 #include "core/data/Database.h"
 #include "core/data/IndexedTable.h"
@@ -25,8 +26,7 @@ QString numAfter(const QVariant& stored, const QString& first) {
 QString personNum(const QString& typed) { return formatNumber(leadingValue(typed), kNumFormat); }
 
 QString NextLakohNum(const QString& path) {
-  const Recordset rs =
-      OpenQuery(path, u"SELECT MAX(NUM) AS MAX_LAKOH FROM LAKOH WHERE SIMON2='0' OR SIMON2 IS NULL"_s);
+  const Recordset rs = OpenQuery(path, u"SELECT MAX(NUM) AS MAX_LAKOH FROM LAKOH WHERE %1"_s.arg(LakohClientSql()));
   return numAfter(rs.recordCount() > 0 ? rs.value(u"MAX_LAKOH"_s) : QVariant(), u"000001"_s);
 }
 

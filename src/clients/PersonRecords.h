@@ -9,7 +9,7 @@
 #include "core/data/Recordset.h"
 
 // The office's people who are not parties of one file: clients and phone-book contacts
-// (LAKOH, told apart by Simon2: "0" client, "1" contact, Null counted as a client) and
+// (LAKOH, told apart by Simon2: "1" contact, any other mark or none a client) and
 // lawyers (ADVOCATE). Both tables are keyed by NUM, six digits with leading zeros. Every value
 // is bound; table names come from the program.
 
@@ -21,13 +21,13 @@ inline const QString kAdvocateTable = QStringLiteral("ADVOCATE");
 // A typed person number in its stored form, "000000" when it holds no digits.
 QString personNum(const QString& typed);
 
-// The next client number: the highest NUM among clients (Simon2 "0" or Null) plus one,
-// "000001" when there is none. Contacts do not take part.
+// The next client number: the highest NUM among clients (every row but the contacts, Simon2
+// "1") plus one, "000001" when there is none. Contacts do not take part.
 QString NextLakohNum(const QString& path);
 // The next contact number: the highest contact NUM plus one, "900001" when there is none.
 QString NextContactNum(const QString& path);
-// The number after the last NUM of the table in key order ("000001" on an empty table): the
-// main window's new client (contacts included) and every new lawyer.
+// The number after the last NUM of the table in key order ("000001" on an empty table): every
+// new lawyer.
 QString NextNumInKeyOrder(const QString& path, const QString& table);
 
 // The person row of the number, or nullopt.

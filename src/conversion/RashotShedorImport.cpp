@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "core/data/LakohClients.h"
 #include "core/data/Database.h"
 #include "core/data/FileLock.h"
 #include "core/data/RecordHelpers.h"
@@ -120,7 +121,8 @@ RashotShedorResult ImportRashotShedor(const QString& mainPath, const XlsSheet& s
     throw GviaError(err::General, u"תחנה אחרת קולטת כעת רשימה של רשות השידור. הקליטה לא בוצעה מתחנה זו; "
                                   u"יש לנסות שוב כשתסיים."_s);
   const Database db = Database::open(mainPath);
-  const Recordset client = db.query(u"SELECT * FROM LAKOH WHERE NUM = ?"_s, {lakohNum});
+  const Recordset client =
+      db.query(u"SELECT * FROM LAKOH WHERE NUM = ? AND %1"_s.arg(LakohClientSql()), {lakohNum});
   if (lakohNum.isEmpty() || client.recordCount() == 0) throw GviaError(err::General, u"לא בחרת לקוח!"_s);
   RashotShedorResult result;
   const QString import = u"RASHOT SHEDOR"_s;

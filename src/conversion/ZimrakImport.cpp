@@ -8,9 +8,11 @@
 #include <cmath>
 #include <optional>
 
+#include "clients/PersonRecords.h"
 #include "files/HozlpCheckDigit.h"
 #include "files/TikRecord.h"
 #include "conversion/DosFolder.h"
+#include "core/data/LakohClients.h"
 #include "core/data/DataAccess.h"
 #include "core/data/Database.h"
 #include "core/data/RecordHelpers.h"
@@ -162,29 +164,31 @@ class ExportFile {
   void updatePsk(const QString& field, const QVariant& v) {
     db_.exec(u"UPDATE PSKDIN SET %1 = ? WHERE TikNum = ?"_s.arg(quoteName(field)), {v, ImportTikNum});
   }
-  // The client of the person read last: found by last and first name, or added under the
-  // number one above the highest client number. Two people of one name are two clients: a
-  // client whose identity number differs from the person's (leading zeros aside) is another
-  // one; a client or a person without an identity number is taken by the name, the client of
-  // the same number first.
+  // The client of the person read last: found among the clients by last and first name, or
+  // added as a client under the number the client list proposes. Two people of one name are
+  // two clients: a client whose identity number differs from the person's (leading zeros
+  // aside) is another one; a client or a person without an identity number is taken by the
+  // name, the client of the same number first. A phone-book contact is never a file's client.
   QString clientOfPerson() {
     QString key = PersonId.trimmed();
     while (key.startsWith(u'0')) key.remove(0, 1);
     const QVariant found = db_.scalar(
-        u"SELECT NUM FROM LAKOH WHERE LNAME IS ? AND FNAME IS ?"
+        u"SELECT NUM FROM LAKOH WHERE LNAME IS ? AND FNAME IS ? AND %1"
         " AND (? = '' OR ifnull(ltrim(trim(ID), '0'), '') IN ('', ?))"
-        " ORDER BY ifnull(ltrim(trim(ID), '0'), '') = ? DESC, NUM"_s,
+        " ORDER BY ifnull(ltrim(trim(ID), '0'), '') = ? DESC, NUM"_s.arg(LakohClientSql()),
         {PersonLName, PersonFName, key, key, key});
     if (found.isValid()) return found.toString();
-    const qint64 highest =
-        db_.scalar(u"SELECT MAX(CAST(NUM AS INTEGER)) FROM LAKOH WHERE NUM GLOB '[0-9]*'"_s).toLongLong();
-    const QString num = formatNumber(double(highest + 1), u"000000"_s);
+    const QString num = NextLakohNum(db_.path());
+    if (num.size() > 6) fail(u"אין מספר לקוח פנוי: המספר הגבוה הוא כבר 999999."_s);
+    if (db_.scalar(u"SELECT 1 FROM LAKOH WHERE NUM = ?"_s, {num}).isValid())
+      fail(u"מספר הלקוח הבא, %1, כבר שמור כאיש קשר בספר הטלפונים."_s.arg(num));
     db_.insertRow(u"LAKOH"_s, {{u"NUM"_s, num},
                                {u"LNAME"_s, PersonLName},
                                {u"FNAME"_s, PersonFName},
                                {u"ID"_s, PersonId},
                                {u"CITY"_s, PersonCity},
-                               {u"STREET"_s, PersonStreet}});
+                               {u"STREET"_s, PersonStreet},
+                               {u"Simon2"_s, u"0"_s}});
     return num;
   }
   void addRemark(const QDate& date, const QString& text) {

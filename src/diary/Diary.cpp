@@ -237,6 +237,22 @@ QString DueKindText(const QString& sog) {
   return kinds.at(n);
 }
 
+std::optional<QString> WorkstationOfTyped(const QStringList& codes, const QString& typed) {
+  const QString text = typed.trimmed();
+  const auto number = [](const QString& s) -> std::optional<int> {
+    bool ok = false;
+    const int n = s.toInt(&ok);
+    return ok && !s.startsWith(u'-') && !s.startsWith(u'+') ? std::optional<int>(n) : std::nullopt;
+  };
+  if (codes.isEmpty()) return number(text) ? codeKey(text) : text;
+  for (const QString& code : codes)
+    if (code.trimmed().compare(text, Qt::CaseInsensitive) == 0) return code;
+  if (const std::optional<int> n = number(text))
+    for (const QString& code : codes)
+      if (number(code.trimmed()) == n) return code;
+  return std::nullopt;
+}
+
 Recordset DueDiaryReminders(const QString& mainPath, const QDate& workDate, const QTime& now, bool isAdmin,
                             const QString& aimdaNum, const QList<int>& alreadyShown) {
   QJsonArray shown;

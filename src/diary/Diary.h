@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 #include <QVariantList>
 #include <QVariantMap>
@@ -90,6 +91,11 @@ struct DueListRow {
   HeldRow held;  // the reminder as listed, for the list's actions on it
 };
 QString DueKindText(const QString& sog);
+// The workstation of the codes that a typed text names: the code itself, blanks and case aside,
+// or the code of the same number ("1" is "01"); nullopt when it names none of them, whose
+// reminders would pop up nowhere. With no workstations listed, a number is taken in the codes'
+// two-digit form and any other text as it stands.
+std::optional<QString> WorkstationOfTyped(const QStringList& codes, const QString& typed);
 // Diary reminders that are due: dated before the working date, or on it at a time no later
 // than now; still open; not shown yet in this run; and, unless the workstation is an
 // administrator one, this workstation's.

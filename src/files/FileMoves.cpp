@@ -1,5 +1,6 @@
 #include "files/FileMoves.h"
 
+#include "core/data/LakohClients.h"
 #include "core/context/AppContext.h"
 #include "core/data/Database.h"
 #include "core/data/RecordHelpers.h"
@@ -83,7 +84,8 @@ int MoveFilesToLakoh(const QString& path, const QList<MoveEntry>& entries, const
 
 Recordset LakohList(const QString& path, int sort) {
   const QString order = sort == 0 ? u"NUM ASC"_s : sort == 2 ? u"ID ASC"_s : u"LNAME, FNAME ASC"_s;
-  return Database::open(path).query(u"SELECT * FROM LAKOH ORDER BY %1"_s.arg(order));
+  // The files go to a client, and the marked clients are merged: the phone-book contacts stay out.
+  return Database::open(path).query(u"SELECT * FROM LAKOH WHERE %1 ORDER BY %2"_s.arg(LakohClientSql(), order));
 }
 
 void ToggleLakohMark(const QString& path, const QString& num) {

@@ -47,8 +47,8 @@ struct MoveEntry {
 int MoveFilesToLakoh(const QString& path, const QList<MoveEntry>& entries, const QString& newLakoh,
                      bool rewriteCreditor, const RunProgress& progress = {});
 
-// The client list of the merge window: every LAKOH row by number (0), by last and first
-// name (1) or by ID number (2).
+// The client list of the merge window: every client (no phone-book contact) by number (0), by
+// last and first name (1) or by ID number (2).
 Recordset LakohList(const QString& path, int sort);
 // Marks a client ("X") when it is unmarked, clears the mark when it holds anything.
 void ToggleLakohMark(const QString& path, const QString& num);

@@ -26,6 +26,17 @@ const QStringList& hatakhPeola() {
   return classes;
 }
 
+const QString kUnknownActionClass =
+    u"חתך לא חוקי ! יש לבחור חתך מהרשימה (%1) או להשאיר ריק."_s.arg(hatakhPeola().join(u", "_s));
+
+std::optional<QString> ActionClassOf(const QString& typed) {
+  const QString text = typed.trimmed();
+  if (text.isEmpty()) return u""_s;
+  for (const QString& c : hatakhPeola())
+    if (c.compare(text, Qt::CaseInsensitive) == 0) return c;
+  return std::nullopt;
+}
+
 std::optional<QString> SogTikName(const QString& mainPath, const QString& sogTik) {
   return FindCodeName(mainPath, u"SOGTIK"_s, u"CODE"_s, typeKey(sogTik));
 }
@@ -66,6 +77,9 @@ ActionCodeSave SaveActionCode(const QString& mainPath, bool adding, const Action
   const NumberReading autoScom =
       row.autoScom.trimmed().isEmpty() ? NumberReading{0.0} : readNumber(row.autoScom);
   if (!autoScom.value) return {autoScom.refusal(u"סכום לא חוקי ! הכנס סכום כמו 150.00."_s)};
+  // A class the list does not know would count the code's actions in no total of the file.
+  const std::optional<QString> hatakh = ActionClassOf(row.hatakh);
+  if (!hatakh) return {kUnknownActionClass};
   // A code without a name shows as nothing wherever it is chosen.
   const bool nameless = row.name.trimmed().isEmpty();
   const Database db = Database::open(mainPath);
@@ -73,7 +87,7 @@ ActionCodeSave SaveActionCode(const QString& mainPath, bool adding, const Action
   QVariantMap values{{u"Name"_s, row.name},
                      {u"AutoScom"_s, *autoScom.value},
                      {u"HOVA_ZCOT"_s, row.hovaZcot},
-                     {u"Hatakh"_s, row.hatakh}};
+                     {u"Hatakh"_s, *hatakh}};
   const QString code = actionKey(row.code);
   if (adding) {
     if (!SogTikName(mainPath, row.sogTik)) return {u"סוג לא קיים! נסה שוב."_s};

@@ -15,6 +15,11 @@ namespace gvia {
 
 // The account classes an action code counts in, in the order the dialog offers them.
 const QStringList& hatakhPeola();
+// The class of the list that a typed class names, blanks and case aside ("TS " is "ts"); empty
+// for none typed; nullopt for a text that names none of them, which no total would count.
+std::optional<QString> ActionClassOf(const QString& typed);
+// The refusal of a class that names none of the list.
+extern const QString kUnknownActionClass;
 
 // The name of a file type in SOGTIK, nullopt when there is none.
 std::optional<QString> SogTikName(const QString& mainPath, const QString& sogTik);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <list>
 
+#include "core/results/SettingsLoaders.h"
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
 #include "core/data/Database.h"
@@ -48,7 +49,7 @@ int PrincipalMethodOf(const QVariant& stored) {
 }
 
 double PrincipalVatFactor(const QString& table, const QString& kind) {
-  return table == u"KRANOT"_s && kind.trimmed() == u"03"_s ? 1.0 + ctx().office.MaamAhoz / 100.0 : 1.0;
+  return table == u"KRANOT"_s && kind.trimmed() == u"03"_s ? 1.0 + StoredMaam() / 100.0 : 1.0;
 }
 
 bool CountsAsPrincipal(const QString& table, const QString& kind) {

@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "TestSupport.h"
+#include "core/data/Database.h"
 #include "clients/ClientFiles.h"
 #include "clients/ClientReports.h"
 #include "clients/CopyLakohFiles.h"
@@ -132,7 +133,7 @@ TEST_F(ClientsTest, BalanceOfAPrincipalFileByKind) {
       u"('000002','01',100,'2020-01-01','01'),"
       "('000002','02',20,'2020-01-01','02'),('000002','03',3,'2020-01-01','03'),"
       "('000002','04',9999,'2020-01-01','04'),('000002','05',7777,NULL,'01')"_s);
-  context().office.MaamAhoz = 17;
+  Database::open(context().paths.MainMdbPath).exec(QStringLiteral("UPDATE KVOIEM SET Maam = 17"));
   const FileBalance b = CalcHeshbon(mainDb(), u"000002"_s, u"02"_s, false);
   // A kind the office added and a principal without a date are debt as the card counts them;
   // the attorney fee carries VAT.
@@ -437,11 +438,37 @@ TEST_F(ClientsTest, CopyOfAClientsFilesIntoTheSecondDatabase) {
   EXPECT_EQ(OpenQuery(main2, u"SELECT TikNum FROM TIKIM ORDER BY rowid"_s).value(0).toString(), u"000003"_s);
   EXPECT_TRUE(OpenQuery(main2, u"SELECT REM FROM TIKIM WHERE TikNum='000001'"_s).value(0).isNull());
 
-  // A second copy of the same client writes nothing; a client without files gets its row only.
+  // A second copy of the same client writes nothing.
   EXPECT_EQ(CopyLakohFiles(mainDb(), main2, u"000001"_s).outcome, CopyOutcome::AlreadyThere);
   EXPECT_EQ(count(u"TIKIM"_s), 3);
+}
+
+// A client copied before he has files is not copied at all, so that his first file, once
+// opened, is copied with him; one that an earlier copy left there alone takes his files and
+// keeps his one row.
+TEST_F(ClientsTest, AClientCopiedBeforeHisFirstFileIsCopiedWithItLater) {
+  lakoh(u"000002"_s, u"0"_s);
+  lakoh(u"000003"_s, u"0"_s);
+  const QString main2 = context().paths.Main2MdbPath;
+  const auto there = [&](const QString& sql) {
+    QStringList out;
+    for (const QVariantList& row : OpenQuery(main2, sql).rows()) out << row.first().toString();
+    return out.join(u',');
+  };
   EXPECT_EQ(CopyLakohFiles(mainDb(), main2, u"000002"_s).outcome, CopyOutcome::NoFiles);
-  EXPECT_EQ(count(u"LAKOH"_s), 2);
+  EXPECT_EQ(there(u"SELECT NUM FROM LAKOH"_s), QString()) << "nothing to copy writes nothing";
+  tik(u"000007"_s, u"000002"_s, u"02"_s);
+  EXPECT_EQ(CopyLakohFiles(mainDb(), main2, u"000002"_s).outcome, CopyOutcome::Copied);
+  EXPECT_EQ(there(u"SELECT LakohNum || '/' || TikNum FROM TIKIM"_s), u"000002/000007"_s);
+
+  // Left alone by a copy made before this mend.
+  Database::open(main2).exec(u"INSERT INTO LAKOH (NUM, LNAME) VALUES ('000003', 'לבד')"_s);
+  tik(u"000008"_s, u"000003"_s, u"02"_s);
+  EXPECT_EQ(CopyLakohFiles(mainDb(), main2, u"000003"_s).outcome, CopyOutcome::Copied);
+  EXPECT_EQ(there(u"SELECT NUM FROM LAKOH ORDER BY NUM"_s), u"000002,000003"_s);
+  EXPECT_EQ(there(u"SELECT TikNum FROM TIKIM WHERE LakohNum = '000003'"_s), u"000008"_s);
+  EXPECT_EQ(CopyLakohFiles(mainDb(), main2, u"000003"_s).outcome, CopyOutcome::AlreadyThere)
+      << "a client there with his files is not copied again";
 }
 
 // A mortgage file keeps its pledged vehicles and real estate beside its deed: the copy takes

@@ -70,15 +70,11 @@ TEST_F(SettingsLoaders, ProceedingsDatabaseFollowsTheSwitchAndTheFile) {
 }
 
 TEST_F(SettingsLoaders, VatRate) {
-  context().office.MaamAhoz = 99.0;
-  LoadMaam();  // a new office's constants row has the rate its fixes set
-  EXPECT_EQ(context().office.MaamAhoz, 15.5);
+  EXPECT_EQ(StoredMaam(), 15.5) << "a new office's constants row has the rate its fixes set";
   mainSql(QStringLiteral("UPDATE KVOIEM SET Maam = 17.5"));
-  LoadMaam();
-  EXPECT_EQ(context().office.MaamAhoz, 17.5);
+  EXPECT_EQ(StoredMaam(), 17.5);
   mainSql(QStringLiteral("UPDATE KVOIEM SET Maam = NULL"));
-  LoadMaam();
-  EXPECT_EQ(context().office.MaamAhoz, 0.0);
+  EXPECT_EQ(StoredMaam(), 0.0);
 }
 
 using SharedLookups = test::OfficeTest;

@@ -107,7 +107,8 @@ TEST_F(ImportRaceTest, TwoWorkstationsCopyingOneClientsFilesCopyThemOnce) {
     }
     tx.commit();
   }
-  // The second database is there already: another client was copied into it before.
+  // The second database is there already: a copy of a client without files made it, and wrote
+  // nothing into it.
   const QString main2 = context().paths.Main2MdbPath;
   ASSERT_EQ(CopyLakohFiles(mainDb(), main2, u"000002"_s).outcome, CopyOutcome::NoFiles);
   Database::closeAll();
@@ -118,7 +119,7 @@ TEST_F(ImportRaceTest, TwoWorkstationsCopyingOneClientsFilesCopyThemOnce) {
   EXPECT_EQ(said.count(u"copied %1"_s.arg(kFiles)), 1) << said.toStdString();
   EXPECT_EQ(said.count(u"already-there"_s), 1) << said.toStdString();
   const Database copy = Database::open(main2);
-  EXPECT_EQ(copy.scalar(u"SELECT count(*) || '/' || count(DISTINCT NUM) FROM LAKOH"_s).toString(), u"2/2"_s);
+  EXPECT_EQ(copy.scalar(u"SELECT count(*) || '/' || count(DISTINCT NUM) FROM LAKOH"_s).toString(), u"1/1"_s);
   EXPECT_EQ(copy.scalar(u"SELECT count(*) || '/' || count(DISTINCT TikNum) FROM TIKIM"_s).toString(),
             u"%1/%1"_s.arg(kFiles));
   EXPECT_EQ(copy.scalar(u"SELECT count(*) FROM PEOLOT"_s).toInt(), 3 * kFiles);

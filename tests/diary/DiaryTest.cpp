@@ -67,6 +67,18 @@ TEST_F(DiaryTest, NumbersFollowTheHighestAndUpdateKeepsTheRow) {
   EXPECT_THROW(add(e), GviaError);
 }
 
+// A workstation typed for a reminder is read as one of the list, so that its reminders pop up
+// there: "1" is "01"; one the list lacks is none.
+TEST_F(DiaryTest, ATypedWorkstationIsReadAsOneOfTheList) {
+  const QStringList codes{u"01"_s, u"02"_s};
+  const struct {
+    const char* typed;
+    std::optional<QString> read;
+  } cases[] = {{"1", u"01"_s}, {"02 ", u"02"_s}, {"01", u"01"_s}, {"7", std::nullopt}, {"x", std::nullopt}};
+  for (const auto& c : cases) EXPECT_EQ(WorkstationOfTyped(codes, QString::fromLatin1(c.typed)), c.read) << c.typed;
+  EXPECT_EQ(WorkstationOfTyped({}, u"1"_s), std::optional<QString>(u"01"_s)) << "no list: the two-digit form";
+}
+
 TEST_F(DiaryTest, IndexPeriodsKindAndWorkstation) {
   add(entry(QDate(2020, 1, 1)));   // 1 old
   add(entry(workDate));            // 2 today

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "TestSupport.h"
+#include "core/data/Database.h"
 #include "core/text/CodePage1255.h"
 #include "filecard/AccountStatement.h"
 #include "filecard/CardLists.h"
@@ -18,7 +19,7 @@ class AccountStatementTest : public test::OfficeTest {
  protected:
   void SetUp() override {
     test::OfficeTest::SetUp();
-    context().office.MaamAhoz = 17;
+    Database::open(context().paths.MainMdbPath).exec(QStringLiteral("UPDATE KVOIEM SET Maam = 17"));
     context().login.WorkDate = QDate(2024, 5, 1);
     mainSql(u"INSERT INTO SOGKEREN (CODE, NAME) VALUES ('01','קרן'), ('03','שכט')"_s);
     mainSql(

@@ -79,7 +79,7 @@ class DebtFiguresTest : public test::OfficeTest {
     BuildTable(mainDb(), kranotTveaTable());
     BuildTable(mainDb(), sogKerenTveaTable());
     context().login.WorkDate = kWorkDate;
-    context().office.MaamAhoz = 17;
+    Database::open(context().paths.MainMdbPath).exec(QStringLiteral("UPDATE KVOIEM SET Maam = 17"));
     // A moving index and court interest of 5 % arrears a year; a bank table for method 2.
     test::fillRisingIndex(context().paths.MadadMdbPath, 2021, 2024, 12, 5);
     mainSql(

@@ -42,7 +42,7 @@ class DebtReadersTest : public test::OfficeTest {
   void SetUp() override {
     test::OfficeTest::SetUp();
     context().login.WorkDate = kWorkDate;
-    context().office.MaamAhoz = 17;
+    Database::open(context().paths.MainMdbPath).exec(QStringLiteral("UPDATE KVOIEM SET Maam = 17"));
     context().sherokh.ZeroIndexWarning = [](const QString&) {};
     mainSql(u"UPDATE KVOIEM SET Maam = 17"_s);
     const Database madad = Database::open(context().paths.MadadMdbPath);

@@ -13,7 +13,7 @@ class FileAccountTest : public test::OfficeTest {
  protected:
   void SetUp() override {
     test::OfficeTest::SetUp();
-    context().office.MaamAhoz = 17;
+    Database::open(context().paths.MainMdbPath).exec(QStringLiteral("UPDATE KVOIEM SET Maam = 17"));
     context().login.WorkDate = QDate(2024, 5, 1);
     mainSql(
         u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, HOVA_ZCOT, Hatakh) VALUES"

@@ -6,6 +6,7 @@
 #include <QTextDocument>
 
 #include "../revaluation/RevaluationFixture.h"
+#include "core/data/Database.h"
 #include "core/print/Rtf.h"
 #include "revaluation/RevaluationCore.h"
 
@@ -26,7 +27,7 @@ class LetterTest : public RevaluationTest {
  protected:
   void SetUp() override {
     RevaluationTest::SetUp();
-    context().office.MaamAhoz = 17;
+    Database::open(context().paths.MainMdbPath).exec(QStringLiteral("UPDATE KVOIEM SET Maam = 17"));
     for (int y = 2011; y <= 2014; ++y) {
       for (int m = 1; m <= 12; ++m) madad(y, m, 100 + (y - 2011) * 12 + m * 1.3);
       courtPeriod(QDate(y, 1, 1), QDate(y, 12, 31), 2, 5);

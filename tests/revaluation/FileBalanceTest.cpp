@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "RevaluationFixture.h"
+#include "core/data/Database.h"
 #include "revaluation/FileBalance.h"
 
 namespace gvia {
@@ -40,7 +41,7 @@ class FileBalanceTest : public test::RevaluationTest {
 };
 
 TEST_F(FileBalanceTest, NominalBalanceCountsTheFileAsTheCardDoes) {
-  context().office.MaamAhoz = 20;
+  Database::open(context().paths.MainMdbPath).exec(QStringLiteral("UPDATE KVOIEM SET Maam = 20"));
   EXPECT_EQ(Get_YetraTik(u"000100"_s, u"05"_s, false), u"0.00"_s);
   keren("01", u"01"_s, 1000.0, d(1, 1, 2014));
   keren("02", u"03"_s, 200.5, d(1, 1, 2014));  // with VAT
@@ -65,6 +66,17 @@ TEST_F(FileBalanceTest, NominalBalanceCountsTheFileAsTheCardDoes) {
   EXPECT_EQ(Get_YetraTik(u"000100"_s, u"01"_s, false), u"7636.00"_s);
   action("00010", "905", 10000.0);
   EXPECT_EQ(Get_YetraTik(u"000100"_s, u"05"_s, false), u"-7851.40"_s);
+}
+
+// A VAT rate saved at another workstation holds here at once: the fee's VAT of a file's debt
+// is worked out at the rate stored when the debt is read, not the one read at start-up.
+TEST_F(FileBalanceTest, AVatRateSavedAtAnotherStationHoldsForTheNextReading) {
+  mainSql(u"UPDATE KVOIEM SET Maam = 17"_s);
+  keren("01", u"01"_s, 5000.0, d(1, 1, 2014));
+  keren("02", u"03"_s, 1000.0, d(1, 1, 2014));  // a fee, with VAT
+  EXPECT_EQ(Get_YetraTik(u"000100"_s, u"05"_s, false), u"6170.00"_s);
+  ASSERT_EQ(test::otherStation(context().paths.MainMdbPath, u"UPDATE KVOIEM SET Maam = 18"_s), 1);
+  EXPECT_EQ(Get_YetraTik(u"000100"_s, u"05"_s, false), u"6180.00"_s);
 }
 
 TEST_F(FileBalanceTest, RevaluedBalanceTakesEachAmountToTheWorkingDate) {

@@ -53,7 +53,9 @@ FormIndexAdv* FormIndexAdv::OpenFromMain(QWidget* mainWindow) {
 
 bool FormIndexAdv::routeChoice(Recordset& row) {
   const QString num = row.text(u"NUM"_s);
-  ctx().office.CurAodNum = num;
+  // A lawyer looked up for a box or to be corrected stays out of the office's current lawyer:
+  // that one is set only where the office's lawyer is meant, by a file chosen and by the
+  // letterhead editor the main window opens on the choice.
   const QString opener = PvsForm ? PvsForm->objectName() : QString();
   if (opener == u"FormFiles"_s || opener == u"FormHiavim"_s || opener == u"FormDiary"_s) {
     WritePick(codeKey(num, u"000000"_s), PersonName(row), this);

@@ -54,7 +54,9 @@ FormLakoh::FormLakoh(QWidget* parent) : PersonEntryForm(lakohSpec(), parent) {
 FormLakoh* FormLakoh::OpenNewFromMain(QWidget* mainWindow) {
   FormLakoh* form = formInstance<FormLakoh>();
   QString next;
-  if (!runReported([&] { next = NextNumInKeyOrder(ctx().paths.MainMdbPath, kLakohTable); })) return form;
+  // A new client is numbered as the client list numbers it: the number after the highest of
+  // the whole table would be one in the phone book's range, which the next contact then needs.
+  if (!runReported([&] { next = NextLakohNum(ctx().paths.MainMdbPath); })) return form;
   form->LakohKind = 0;
   form->openToAdd(next);
   form->MyMaskEdBox[0]->setEnabled(true);

@@ -8,6 +8,7 @@
 #include "actions/ActionRecord.h"
 #include "clients/PersonRecords.h"
 #include "comm/mail/MailEvents.h"
+#include "core/data/LakohClients.h"
 #include "core/context/AppContext.h"
 #include "core/data/Database.h"
 #include "core/data/RecordHelpers.h"
@@ -426,10 +427,11 @@ Plan makePlan(Source& s, const QString& officeOdNum) {
   return plan;
 }
 
-// The client of a party: the register's client with the same identity number, or a new one
+// The client of a party: the register's client with the same identity number, or a new client
 // numbered after the highest client number (the phone-book contacts keep their own range from
-// 900001 apart). A party without an identity number always becomes a new client, so that it
-// never takes someone else's.
+// 900001 apart). A phone-book contact of that number is no client and does not take the file.
+// A party without an identity number always becomes a new client, so that it never takes
+// someone else's.
 std::pair<QString, bool> findOrMakeClient(const Database& db, const PersonValues& party) {
   QString id;
   for (const auto& [field, value] : party)
@@ -437,7 +439,8 @@ std::pair<QString, bool> findOrMakeClient(const Database& db, const PersonValues
   if (namesSomeone(id)) {
     // Both sides as nine digits: a client kept as "11111111" is the creditor "011111111".
     const QVariant num =
-        db.scalar(u"SELECT NUM FROM LAKOH WHERE %1 = ? ORDER BY NUM LIMIT 1"_s.arg(IdentityKeySql(u"ID"_s)),
+        db.scalar(u"SELECT NUM FROM LAKOH WHERE %1 = ? AND %2 ORDER BY NUM LIMIT 1"_s.arg(IdentityKeySql(u"ID"_s),
+                                                                                        LakohClientSql()),
                   {IdentityKey(id)});
     if (num.isValid() && !num.isNull()) return {num.toString(), false};
   }
@@ -445,6 +448,7 @@ std::pair<QString, bool> findOrMakeClient(const Database& db, const PersonValues
   if (num.size() > 6) throw GviaError(err::General, u"אין מספר לקוח פנוי: המספר הגבוה הוא כבר 999999."_s);
   PersonValues values{{u"NUM"_s, num}};
   values += party;
+  values.append({u"Simon2"_s, u"0"_s});
   if (SavePerson(db.path(), kLakohTable, true, num, values) != PersonSave::Added)
     throw GviaError(err::General, u"מספר הלקוח %1 נתפס בינתיים."_s.arg(num));
   return {num, true};

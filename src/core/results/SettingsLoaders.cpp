@@ -48,12 +48,9 @@ void LoadInformSettings() {
   if (office.MultiKont && QFileInfo::exists(alich)) c.paths.AlichMdbPath = alich;
 }
 
-void LoadMaam() {
-  AppContext& c = ctx();
-  c.office.MaamAhoz = 0.0;
-  const Recordset rs = OpenQuery(c.paths.MainMdbPath, QStringLiteral("SELECT * FROM KVOIEM LIMIT 1"));
-  if (!rs.eof() && !rs.isNull(QStringLiteral("Maam")))
-    c.office.MaamAhoz = rs.toDouble(QStringLiteral("Maam"));
+double StoredMaam() {
+  const Recordset rs = OpenQuery(ctx().paths.MainMdbPath, QStringLiteral("SELECT Maam FROM KVOIEM LIMIT 1"));
+  return rs.eof() || rs.isNull(QStringLiteral("Maam")) ? 0.0 : rs.toDouble(QStringLiteral("Maam"));
 }
 
 }  // namespace gvia

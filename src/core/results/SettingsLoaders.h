@@ -11,7 +11,9 @@ namespace gvia {
 // kept when the row has no value for it. Database failures are thrown to the caller.
 void LoadInformSettings();
 
-// The VAT rate (KVOIEM.Maam of the office database) into MaamAhoz; 0 when there is none.
-void LoadMaam();
+// The VAT rate as the office database stores it now (KVOIEM.Maam), in percent; 0 when there
+// is none. Read where a figure is made, not kept from start-up: a rate saved at another
+// workstation holds at once for every debt, letter and report made here.
+double StoredMaam();
 
 }  // namespace gvia

@@ -383,7 +383,19 @@ void FormDiary::cmdOk() {
   e.judge = judge_->text();
   e.remTar = rem;
   e.remTime = QTime(remTime_->time().hour(), remTime_->time().minute());
-  e.aimda = aimda_->currentText();
+  // A workstation typed into the list is stored as the list holds it ("1" is "01"): the due
+  // reminders are matched to a workstation by its code as stored.
+  std::optional<QString> aimda;
+  if (!runReported([&] { aimda = WorkstationOfTyped(AimdaCodes(c.paths.MainMdbPath), aimda_->currentText()); }))
+    return;
+  if (!aimda) {
+    MsgBox(u"עמדה \"%1\" אינה ברשימת העמדות. יש לבחור עמדה מהרשימה."_s.arg(aimda_->currentText().trimmed()),
+           msg::Critical | msg::Rtl, u"עבור עמדה"_s);
+    aimda_->setFocus(Qt::OtherFocusReason);
+    if (QLineEdit* edit = aimda_->lineEdit()) edit->selectAll();
+    return;
+  }
+  e.aimda = *aimda;
   if (mode_ == u"Add"_s) {
     if (runReported([&] { entryNum_ = AddDiaryEntry(c.paths.MainMdbPath, e); })) {
       MsgBox(u"התזכורת נקלטה בהצלחה !"_s, msg::Information | msg::Rtl, u"תזכורת"_s);

@@ -177,8 +177,9 @@ DiaryIndexFilter FormIndexDiary::filter() const {
   f.byKind = byKind_->isChecked();
   f.kind = std::max(0, kind_->currentIndex());
   f.status = std::max(0, status_->currentIndex());
-  f.aimdaFrom = aimda_[0]->text();
-  f.aimdaTo = aimda_[1]->text();
+  // Workstations are stored in two digits: "1" looks for "01", as the other diary lists read it.
+  f.aimdaFrom = codeKey(aimda_[0]->text().trimmed());
+  f.aimdaTo = codeKey(aimda_[1]->text().trimmed());
   return f;
 }
 

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "core/data/LakohClients.h"
 #include "core/context/AppContext.h"
 #include "core/input/CodeLookup.h"
 #include "core/input/InputChecks.h"
@@ -73,11 +74,18 @@ void FileEntryBoxes::leaveBox(int index) {
       case 2: {
         const QString number = digitsText(box->boxText(), 6);
         if (number.toLongLong() == 0 || form_.picking()) return;
-        if (const std::optional<QString> name = FindPersonName(path, u"LAKOH"_s, u"PrimaryKey"_s, number)) {
+        if (const std::optional<QString> name = FindClientName(path, number)) {
           form_.LabelLakoh->setText(*name);
           return;
         }
         form_.LabelLakoh->clear();
+        // A phone-book contact keeps his number: a file is given to a client only.
+        if (FindPersonName(path, u"LAKOH"_s, u"PrimaryKey"_s, number)) {
+          StageAndShowMsg(u"מס' %1 הוא איש קשר בספר הטלפונים ולא לקוח: יש לבחור לקוח."_s.arg(number),
+                          msg::Critical | msg::Rtl, u"לקוח"_s);
+          FocusBackSelected(box);
+          return;
+        }
         // Adding the client needs the client entry form; until it is there the empty name
         // says that the client is missing.
         if (!fileLinks().addClient) return;

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/data/LakohClients.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
@@ -299,9 +300,10 @@ void FormChangeData::CmdStartClick() {
     plainMsg(u"אין תיקים מוכנים להעברה!"_s);
     return;
   }
-  // Files moved to a number that no client has would belong to nobody.
+  // Files moved to a number that no client has would belong to nobody, and a phone-book
+  // contact is no client.
   bool known = false;
-  if (!runReported([&] { known = FindLakohNames(ctx().paths.MainMdbPath, newLakoh).found; })) return;
+  if (!runReported([&] { known = FindClientName(ctx().paths.MainMdbPath, newLakoh).has_value(); })) return;
   if (!known) {
     plainMsg(u"מס' לקוח חדש לא קיים במערכת!"_s);
     MaskEdBoxLakoh[1]->setFocus(Qt::OtherFocusReason);

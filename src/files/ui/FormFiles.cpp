@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/data/LakohClients.h"
 #include "core/data/RecordHelpers.h"
 #include "core/input/CodeLookup.h"
 #include "core/input/InputChecks.h"
@@ -529,8 +530,12 @@ bool personSaved(MaskEdBox* box, const QString& table, const QString& column, co
   if (number.toLongLong() == 0) return true;
   if (updating && digitsText(held.asRead.value(column).toString(), 6) == number) return true;
   bool found = false;
+  // A file's client is one of the office's clients: a phone-book contact of the number is none.
   if (!runReported([&] {
-        found = FindPersonName(ctx().paths.MainMdbPath, table, u"PrimaryKey"_s, number).has_value();
+        const QString path = ctx().paths.MainMdbPath;
+        found = (table == u"LAKOH"_s ? FindClientName(path, number)
+                                     : FindPersonName(path, table, u"PrimaryKey"_s, number))
+                    .has_value();
       }))
     return false;
   if (found) return true;

@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/results/SettingsLoaders.h"
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
 #include "core/input/InputChecks.h"
@@ -202,7 +203,7 @@ FormKranot::FormKranot(QWidget* parent)
   // places while hidden: a kind or a method chosen neither widens the window nor moves a box
   // under the pointer.
   KeepPlacesWhenHidden({LabelNoMAM, LabelPitsul, LabelAhozMam, FrameAhozim, FrameTvlatBank, FrameAhozShnati});
-  LabelAhozMam->setText(u"אחוז המע'מ = "_s + formatNumber(ctx().office.MaamAhoz, u"0.00"_s) + u" %"_s);
+  LabelAhozMam->setText(u"אחוז המע'מ = "_s + formatNumber(StoredMaam(), u"0.00"_s) + u" %"_s);
   ComboHeshov->setCurrentIndex(0);
   methodChosen();
   // A blank months box would join nothing: the usual three months stand until changed.
@@ -254,7 +255,7 @@ QString FormKranot::kindHatakh() const { return kindClasses_.value(ComboSogKeren
 void FormKranot::SplitVat() {
   if (ComboSogKeren->currentIndex() != kKindWithoutVat || !entryHolds()) return;
   MyText(1)->setText(
-      formatNumber(SumWithoutVat(typedValue(MyText(1)->text()), ctx().office.MaamAhoz), u"0.00"_s));
+      formatNumber(SumWithoutVat(typedValue(MyText(1)->text()), StoredMaam()), u"0.00"_s));
 }
 
 void FormKranot::GetFields(const Recordset& row) {

@@ -1,5 +1,6 @@
 #include "letters/ui/FormHatraaPskdin.h"
 
+#include "core/results/SettingsLoaders.h"
 #include "core/context/AppContext.h"
 #include "core/input/NumberText.h"
 #include "core/ui/PageLayout.h"
@@ -158,7 +159,7 @@ void FormHatraaPskdin::Fill(const HatraaLines& l, const HatraaFee& fee) {
 void FormHatraaPskdin::FillHatraa() {
   sums_ = JudgmentLetterSums{};
   loadLetterhead(tikNum_);
-  sums_ = ComputeJudgmentLetterSums(tikNum_, sogTik_, fee_, ctx().office.MaamAhoz, MyTarPskdin,
+  sums_ = ComputeJudgmentLetterSums(tikNum_, sogTik_, fee_, StoredMaam(), MyTarPskdin,
                                     ctx().login.WorkDate);
   setSlot(LabelScom(0), hatraaSum(sums_.Keren[0]));
   setSlot(LabelScom(1), hatraaSum(sums_.Tosefet[0]));

@@ -1,5 +1,6 @@
 #include "letters/ui/FormHatraaShtar.h"
 
+#include "core/results/SettingsLoaders.h"
 #include "core/context/AppContext.h"
 #include "core/input/NumberText.h"
 #include "core/ui/PageLayout.h"
@@ -197,7 +198,7 @@ void HatraaShtarLetter::FillHatraa() {
   loadLetterhead(tikNum_);
   checks_ = ChecksOfFile(tikNum_);
   DBGridChecks->showRows(checks_);
-  sums_ = ComputeBillsLetterSums(tikNum_, sogTik_, fee_, ctx().office.MaamAhoz, ctx().login.WorkDate);
+  sums_ = ComputeBillsLetterSums(tikNum_, sogTik_, fee_, StoredMaam(), ctx().login.WorkDate);
   setSlot(LabelHatraa2(4), hatraaSum(sums_.Keren));
   setSlot(LabelHatraa2(7), hatraaSum(sums_.RibitHatsmada));
   setSlot(LabelHatraa2(10), hatraaSum(sums_.Hotzaot));

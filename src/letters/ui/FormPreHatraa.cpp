@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "core/results/SettingsLoaders.h"
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
 #include "core/input/NumberText.h"
@@ -154,7 +155,7 @@ QWidget* FormPreHatraa::Set_Hatraa() {
   if (!runReported([&] {
         lines = ReadHatraaLines(TikNum, HiavBox, OptionMishloh[1]->isChecked());
         fee = ComputeHatraaFee(CheckAhoz->isChecked(), leadingValue(MaskEdBoxAhoz->boxText()),
-                               leadingValue(MaskEdBoxScom->boxText()), lines.KerenTotal, ctx().office.MaamAhoz);
+                               leadingValue(MaskEdBoxScom->boxText()), lines.KerenTotal, StoredMaam());
       })) {
     return nullptr;
   }

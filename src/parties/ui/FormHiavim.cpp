@@ -15,11 +15,14 @@
 #include "core/input/CodeLookup.h"
 #include "core/input/InputChecks.h"
 #include "core/input/NumberText.h"
+#include "core/ui/FieldChecks.h"
 #include "core/ui/MaskEdBox.h"
+#include "core/ui/MsgBox.h"
 #include "core/ui/PickMark.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/ReportError.h"
 #include "core/ui/WindowRules.h"
+#include "files/ui/FileLinks.h"
 #include "parties/ui/PartiesInTik.h"
 
 namespace gvia {
@@ -85,9 +88,9 @@ FormHiavim::FormHiavim(QWidget* parent)
   // window's menus at 1280×800, its content scrolled and the lawyer's button cut at its edge.
   QGridLayout* lawyer = addFrame(u"FrameAdv"_s, u"עו\"ד מייצג"_s, 0);
   addMask(lawyer, 0, 6, {}, u"######"_s, u"000000"_s);
-  // The lawyer index opens from here once the lawyers' windows are in the program.
+  // The lawyer index belongs to the lawyers' part: the button waits for it.
   ToolbarAdv = addToolButton(lawyer, 0, u"ToolbarAdv"_s, {}, {});
-  ToolbarAdv->setEnabled(false);
+  ToolbarAdv->setEnabled(bool(fileLinks().openLawyerIndex));
   LabelAdv = new QLabel;
   LabelAdv->setObjectName(u"LabelAdv"_s);
   lawyer->addWidget(LabelAdv, 0, 3);
@@ -114,6 +117,10 @@ FormHiavim::FormHiavim(QWidget* parent)
                   CmdCancel,         CmdDel,
                   MyText(10),        number});
   connect(ToolbarHiav, &QToolButton::clicked, this, &PartyEntryForm::OpenPartyList);
+  connect(ToolbarAdv, &QToolButton::clicked, this, [this] {
+    SetInPick(this);
+    openLawyerIndex();
+  });
   connect(OptionHiavArev[0], &QRadioButton::clicked, this, [this] { chooseHiavArev(false); });
   connect(OptionHiavArev[1], &QRadioButton::clicked, this, [this] { chooseHiavArev(true); });
   ComboKsherot->setCurrentIndex(0);
@@ -208,6 +215,13 @@ QLineEdit* FormHiavim::idBox() const { return MyText(12); }
 void FormHiavim::openPartyList(QLineEdit* box) { OpenHiavimInTik(this, box); }
 
 bool FormHiavim::formKey(QObject* watched, int keyCode, Qt::KeyboardModifiers) {
+  if (watched == MyMaskEdBox(6) && keyCode == key::F2) {
+    if (!InPick(this)) {
+      ctx().pick.LastKeyCode = key::F2;
+      openLawyerIndex();
+    }
+    return true;
+  }
   if (watched != MyMaskEdBox(7) || (keyCode != key::Period && keyCode != key::KeypadDecimal)) return false;
   // The whole part typed, right-aligned before the point, and the decimals selected for typing.
   MaskEdBox* percent = MyMaskEdBox(7);
@@ -228,12 +242,42 @@ void FormHiavim::fieldLeft(QWidget* field) {
   PartyEntryForm::fieldLeft(field);
 }
 
+void FormHiavim::openLawyerIndex() {
+  if (fileLinks().openLawyerIndex) fileLinks().openLawyerIndex(this, MyMaskEdBox(6), LabelAdv);
+}
+
+// A lawyer the office does not have is offered for adding, as the file window's lawyer box
+// offers him; declined, the box keeps the focus.
 void FormHiavim::lawyerLeft() {
   if (InPick(this)) {
     ClearInPick(this);
     return;
   }
-  showLawyerName();
+  const QString number = MyMaskEdBox(6)->displayText();
+  if (number == u"000000"_s || number.trimmed().isEmpty()) {
+    LabelAdv->clear();
+    return;
+  }
+  std::optional<QString> name;
+  if (!runReported([&] { name = lawyerName(number); })) return;
+  if (name) {
+    LabelAdv->setText(*name);
+    return;
+  }
+  LabelAdv->clear();
+  if (!fileLinks().addLawyer) return;
+  if (StageAndShowMsg(u"רשומה לא קיימת, האם לקלוט אותה ?"_s, msg::YesNo | msg::Question | msg::Rtl, u"רשומה"_s) ==
+      MsgYes) {
+    ctx().pick.AddFromLookup = true;
+    fileLinks().addLawyer(this, MyMaskEdBox(6), LabelAdv, codeKey(number, u"000000"_s));
+  } else {
+    ctx().pick.AddFromLookup = false;
+    FocusBackSelected(MyMaskEdBox(6));
+  }
+}
+
+std::optional<QString> FormHiavim::lawyerName(const QString& number) const {
+  return FindPersonName(ctx().paths.MainMdbPath, u"ADVOCATE"_s, u"PrimaryKey"_s, codeKey(number, u"000000"_s));
 }
 
 void FormHiavim::showLawyerName() {
@@ -243,11 +287,24 @@ void FormHiavim::showLawyerName() {
     return;
   }
   // A lawyer the office does not have leaves the name empty.
-  runReported([&] {
-    const std::optional<QString> name =
-        FindPersonName(ctx().paths.MainMdbPath, u"ADVOCATE"_s, u"PrimaryKey"_s, codeKey(number, u"000000"_s));
-    LabelAdv->setText(name.value_or(QString()));
-  });
+  runReported([&] { LabelAdv->setText(lawyerName(number).value_or(QString())); });
+}
+
+// A debtor is not stored naming a lawyer the office does not have (a new lawyer's window
+// cancelled leaves his number in the box); a debtor that already names that number keeps it.
+bool FormHiavim::boxesHold(const QVariantMap& asRead) {
+  const QString number = codeKey(MyMaskEdBox(6)->displayText(), u"000000"_s);
+  if (number.toLongLong() == 0) return true;
+  if (asRead.contains(u"AODHIAV"_s) && codeKey(asRead.value(u"AODHIAV"_s).toString(), u"000000"_s) == number)
+    return true;
+  bool found = false;
+  if (!runReported([&] { found = lawyerName(number).has_value(); })) return false;
+  if (found) return true;
+  StageAndShowMsg(
+      u"עו\"ד מס' %1 אינו קיים במערכת. יש לבחור עו\"ד קיים או לקלוט אותו לפני שמירת החייב."_s.arg(number),
+      msg::Critical | msg::Rtl, u"לא חוקי"_s);
+  FocusBackSelected(MyMaskEdBox(6));
+  return false;
 }
 
 }  // namespace gvia

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "parties/ui/PartyEntryForm.h"
 
 class QRadioButton;
@@ -39,7 +41,10 @@ class FormHiavim : public PartyEntryForm {
 
  private:
   void chooseHiavArev(bool guarantor);
+  bool boxesHold(const QVariantMap& asRead) override;
+  void openLawyerIndex();
   void lawyerLeft();
+  std::optional<QString> lawyerName(const QString& number) const;
   // The lawyer's name for the number the box holds; empty for none or a lawyer the office lacks.
   void showLawyerName();
 };

@@ -406,6 +406,9 @@ void PartyEntryForm::NumberLeft() {
 void PartyEntryForm::CmdOk_Click() {
   const QString current = mode();
   const QString number = MyMaskEdBox(0)->displayText();
+  QVariantMap asRead;
+  if (current == u"Update"_s && held_) asRead = held_->held().asRead;
+  if ((current == u"Add"_s || current == u"Update"_s) && !boxesHold(asRead)) return;
   if (current == u"Add"_s) {
     bool added = false;
     if (!runReported([&] { added = AddParty(kind_, SetFields()); })) return;

@@ -141,6 +141,10 @@ class PartyEntryForm : public QWidget {
   void showBankName(const QVariant& bank);
   // The names beside the code boxes (bank, and the debtor's lawyer) for the codes the boxes hold.
   virtual void showNamesOfBoxes();
+  // Whether the boxes hold what may be saved; false (the box shown, its message given) stops
+  // OK before anything is written. The stored value of the party shown (its column as read)
+  // is passed for a box that may keep it.
+  virtual bool boxesHold(const QVariantMap& /*asRead*/) { return true; }
 
   QMap<int, QLineEdit*> texts_;
   QMap<int, MaskEdBox*> masks_;

@@ -192,6 +192,11 @@ void FormCodePeola::CmdOkClick() {
   if (run != SaveRun::Saved) return;
   if (!saved.ok()) {
     MsgRtl(saved.refusal, kTitle, msg::Critical);
+    if (saved.refusal == kUnknownActionClass) {
+      ComboHatakh->setFocus(Qt::OtherFocusReason);
+      if (QLineEdit* edit = ComboHatakh->lineEdit()) edit->selectAll();
+      return;
+    }
     const bool sumRefused = !MyText[1]->text().trimmed().isEmpty() && !numericValue(MyText[1]->text());
     FocusBackSelected(
         sumRefused ? MyText[1]

@@ -9,7 +9,6 @@
 
 #include "core/input/InputChecks.h"
 #include "core/input/NumberText.h"
-#include "core/results/SettingsLoaders.h"
 #include "core/ui/FieldChecks.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/FormInstance.h"
@@ -173,7 +172,6 @@ void FormKvoiem::CmdOkClick() {
     SaveKvoiem(ctx().paths.MainMdbPath, row);
     ctx().office.RibitShtrAhoz = row.values[7];
     ctx().office.RibitPskAhoz = row.values[8];
-    LoadMaam();
   });
   if (run == SaveRun::RecordChanged) keepTypedRules();
   if (run != SaveRun::Saved) return;

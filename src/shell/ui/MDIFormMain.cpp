@@ -112,12 +112,9 @@ void MDIFormMain::loadWindow() {
   };
   panel(1)->setText(folderLink(c.paths.DataRootPath));
   panel(3)->setText(folderLink(programFolder));
-  // The office's settings of both databases (and the proceedings database's path) and the
-  // VAT rate, for every window opened from here.
-  runReported([] {
-    LoadMaam();
-    LoadInformSettings();
-  });
+  // The office's settings of both databases (and the proceedings database's path), for every
+  // window opened from here. The VAT rate is read where each figure is made.
+  runReported([] { LoadInformSettings(); });
   QString company;
   QString licence;
   QString aimdaName;

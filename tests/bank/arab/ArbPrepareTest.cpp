@@ -59,7 +59,7 @@ class ArbPrepareTest : public test::OfficeTest {
     OfficeTest::SetUp();
     // The file card's reading revalues to the working date, with the office's VAT.
     context().login.WorkDate = kWorkDate;
-    context().office.MaamAhoz = 17;
+    Database::open(context().paths.MainMdbPath).exec(QStringLiteral("UPDATE KVOIEM SET Maam = 17"));
     BuildBankDatabases();
     test::fillRisingIndex(context().paths.MadadMdbPath, 2018, 2024, 12);
     mainSql(u"DELETE FROM SOGPEOLA"_s);

@@ -278,7 +278,7 @@ TEST_F(HapoalimTest, ACourtInterestPrincipalIsSentRevaluedAsTheFileCardRevaluesI
   // The card and the gathering read the same tables: linked interest of 2 % and arrears of 6 %.
   test::fillRisingIndex(context().paths.MadadMdbPath, 2010, 2014, 12, 6);
   context().login.WorkDate = workDate();
-  context().office.MaamAhoz = 17;
+  Database::open(context().paths.MainMdbPath).exec(QStringLiteral("UPDATE KVOIEM SET Maam = 17"));
   struct Case {
     const char* tik;
     const char* sog;

@@ -43,7 +43,7 @@ class SwitchToBankTest : public test::BankOffice {
   // VAT of 17%, an index rising through 2021-2024, and the fee, expenses and payment codes of
   // an ordinary file (kind 01) and of a bank file (kind 77).
   void ordinaryAndBankOffice() {
-    context().office.MaamAhoz = 17;
+    Database::open(context().paths.MainMdbPath).exec(QStringLiteral("UPDATE KVOIEM SET Maam = 17"));
     test::fillRisingIndex(context().paths.MadadMdbPath, 2021, 2024, 12);
     mainSql(u"DELETE FROM SOGPEOLA WHERE SOG_TIK IN ('01', '77')"_s);
     mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, HOVA_ZCOT, Hatakh) VALUES"

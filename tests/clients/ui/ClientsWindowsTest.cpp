@@ -284,6 +284,27 @@ TEST_F(ClientsWindowsTest, LeavingTheLawyerNumberSwitchesBetweenNewAndExisting) 
   EXPECT_EQ(form->MyText[0]->text(), QString());
 }
 
+// A lawyer looked up in the lawyer window's index, to correct him, is not made the office's
+// current lawyer: the bank files and requests that default to that one keep the office's own.
+TEST_F(ClientsWindowsTest, ALawyerChosenInTheLawyerWindowsIndexIsNotTheOfficesCurrentLawyer) {
+  ctx().office.CurAodNum = u"00001"_s;
+  FormAdv* form = FormAdv::OpenNewFromMain(nullptr, true);
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+  QTest::mouseClick(form->MyMaskEdBox[0], Qt::LeftButton);
+  QTest::keyClick(form->MyMaskEdBox[0], Qt::Key_F2);
+  auto* search = loadedForm<FormIndexAdv>();
+  ASSERT_TRUE(search && search->isVisible());
+  for (QChar ch : u"ברק"_s) QTest::sendKeyEvent(QTest::Click, search->TextLName, Qt::Key_unknown, QString(ch), {});
+  QTest::keyClick(search->TextLName, Qt::Key_Return);
+  QTest::keyClick(search->TextFName, Qt::Key_Return);
+  ASSERT_EQ(search->DataIndex->recordsetAt(search->currentRow()).text(u"NUM"_s), u"000020"_s);
+  QTest::keyClick(search->DBGridIndex, Qt::Key_Return);
+  EXPECT_EQ(form->mode(), u"Update"_s);
+  EXPECT_EQ(form->MyText[0]->text(), u"ברק"_s) << "the lawyer is loaded for correcting";
+  EXPECT_EQ(ctx().office.CurAodNum, u"00001"_s);
+}
+
 // The lawyer window keeps what the office typed when the number box is visited: a new lawyer
 // whose number is given again (its own, or the box only clicked into) is stored as typed, and a
 // correction of a stored lawyer stays when its number box is visited. Only another number that

@@ -359,7 +359,7 @@ TEST_F(TransfareTest, FilesThatCannotBeMappedAreRefusedWithTheReason) {
 // 02; a bills file, whose principal is its bills, as an attorney fee and an expense. The file's
 // debt is the transfer's whole account: 1,000 + 182 + 77 - 100 (+ the VAT on 17).
 TEST_F(TransfareTest, EachLineLandsWhereTheFileTypeKeepsItAndCountsAsTheOfficeCardGroupsIt) {
-  context().office.MaamAhoz = 17;
+  Database::open(context().paths.MainMdbPath).exec(QStringLiteral("UPDATE KVOIEM SET Maam = 17"));
   const double vat = 0.17;
   const struct {
     const char* name;

@@ -239,7 +239,7 @@ TEST_F(FileCardTest, TheToolbarOpensANewActionAndANewDiaryEntryForTheFile) {
 }
 
 TEST_F(FileCardTest, AccountTabShowsTheNominalFiguresOfAPlainLoad) {
-  context().office.MaamAhoz = 17;
+  Database::open(context().paths.MainMdbPath).exec(QStringLiteral("UPDATE KVOIEM SET Maam = 17"));
   mainSql(u"UPDATE SOGPEOLA SET Hatakh = 'ts', HOVA_ZCOT = 'ז'"_s);
   mainSql(u"UPDATE PEOLOT SET Scom = 250"_s);
   mainSql(
@@ -259,7 +259,7 @@ TEST_F(FileCardTest, AccountTabShowsTheNominalFiguresOfAPlainLoad) {
 // A code listed twice in its code table shows its row twice in the sums tab, as the list joined
 // to the code table gives it; the totals and the account count each principal row and cheque once.
 TEST_F(FileCardTest, ACodeListedTwiceInItsCodeTableCountsItsSumsOnce) {
-  context().office.MaamAhoz = 17;
+  Database::open(context().paths.MainMdbPath).exec(QStringLiteral("UPDATE KVOIEM SET Maam = 17"));
   mainSql(u"INSERT INTO SOGKEREN (CODE, NAME) VALUES ('01','קרן'), ('01','קרן שוב'), ('03','שכ\"ט')"_s);
   mainSql(u"INSERT INTO SOGBANK (CODE, NAME) VALUES ('10','בנק'), ('10','בנק שוב')"_s);
   mainSql(
@@ -1460,7 +1460,7 @@ TEST_F(FileCardTest, TheJudgmentPanelShowsOnItsOwnTabOnly) {
 }
 
 TEST_F(FileCardTest, SumsTabListsThePrincipalRowsOrTheChequesWithTheirTotals) {
-  context().office.MaamAhoz = 17;
+  Database::open(context().paths.MainMdbPath).exec(QStringLiteral("UPDATE KVOIEM SET Maam = 17"));
   mainSql(u"INSERT INTO SOGKEREN (CODE, NAME) VALUES ('01','קרן'), ('03','שכ\"ט')"_s);
   mainSql(
       u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, SOGKRN, SHITATHISHOV, REM) VALUES"

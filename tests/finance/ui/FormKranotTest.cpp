@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "FormTest.h"
+#include "core/data/Database.h"
 #include "TestSupport.h"
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
@@ -45,7 +46,7 @@ class FormKranotTest : public test::OfficeTest {
     mainSql(u"INSERT OR IGNORE INTO TIKIM (TikNum, Sog_Tik) VALUES ('000001', '02'), ('000002', '02')"_s);
     context().file.CurSogTik = u"02"_s;
     context().login.WorkDate = QDate(2025, 6, 1);
-    context().office.MaamAhoz = 17;
+    Database::open(context().paths.MainMdbPath).exec(QStringLiteral("UPDATE KVOIEM SET Maam = 17"));
     mainSql(u"DELETE FROM SOGKEREN"_s);
     mainSql(u"DELETE FROM TAVLATBANK"_s);
     for (const char* row : {"00|אפס|Z", "01|קרן|A", "02|הוצאות|B", "03|שכ\"ט|C"}) {

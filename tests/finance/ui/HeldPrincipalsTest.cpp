@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "FormTest.h"
+#include "core/data/Database.h"
 #include "TestSupport.h"
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
@@ -41,7 +42,7 @@ class HeldPrincipalsTest : public test::OfficeTest {
     BuildSogTik_Bank_WithKranot(mainDb());
     context().file.CurTikNum = u"000001"_s;
     context().login.WorkDate = QDate(2025, 6, 1);
-    context().office.MaamAhoz = 17;
+    Database::open(context().paths.MainMdbPath).exec(QStringLiteral("UPDATE KVOIEM SET Maam = 17"));
     mainSql(u"DELETE FROM SOGKEREN"_s);
     mainSql(u"DELETE FROM TAVLATBANK"_s);
     mainSql(u"INSERT INTO SOGKEREN (CODE, NAME, Hatakh) VALUES ('01', 'קרן', 'A'), ('02', 'הוצאות', 'B')"_s);

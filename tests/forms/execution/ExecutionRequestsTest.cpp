@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "../../revaluation/RevaluationFixture.h"
+#include "core/data/Database.h"
 #include "core/errors/GviaError.h"
 #include "core/input/NumberText.h"
 #include "forms/execution/ExecutionRequests.h"
@@ -20,7 +21,7 @@ class ExecutionRequestsTest : public test::RevaluationTest {
  protected:
   void SetUp() override {
     RevaluationTest::SetUp();
-    context().office.MaamAhoz = 17;
+    Database::open(context().paths.MainMdbPath).exec(QStringLiteral("UPDATE KVOIEM SET Maam = 17"));
     for (int y = 2011; y <= 2014; ++y) {
       for (int m = 1; m <= 12; ++m) madad(y, m, 100 + (y - 2011) * 12 + m * 1.3);
       courtPeriod(d(1, 1, y), d(31, 12, y), 2, 5);

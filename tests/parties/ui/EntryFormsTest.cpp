@@ -4,12 +4,16 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTableView>
 #include <QToolButton>
 
 #include "PartiesUiTest.h"
 #include "TestSupport.h"
 #include "core/ui/FormInstance.h"
+#include "clients/ui/FormIndexAdv.h"
 #include "core/ui/MaskEdBox.h"
+#include "core/ui/Pickers.h"
+#include "files/ui/FileLinks.h"
 #include "parties/PartyRecords.h"
 #include "parties/ui/FormHiavim.h"
 #include "parties/ui/FormZocim.h"
@@ -493,6 +497,50 @@ TEST_F(EntryFormsTest, ATypedLawyerKeepsItsNameWhenTheDebtorIsTakenIn) {
   ASSERT_TRUE(lastPrompt().contains(u"שונתה"_s)) << lastPrompt().toStdString();
   EXPECT_EQ(form->MyMaskEdBox(6)->displayText(), u"000020"_s);
   EXPECT_EQ(lawyer->text(), u"לוי גל"_s);
+}
+
+// The debtor's lawyer box looks the lawyer up as the file window's does: F2 and the button open
+// the lawyer search, and a lawyer the office does not have is offered for adding and, declined,
+// never stored with the debtor.
+TEST_F(EntryFormsTest, TheDebtorsLawyerIsSearchedAndALawyerTheOfficeLacksIsNotStored) {
+  file(u"000001"_s);
+  mainSql(u"INSERT INTO ADVOCATE (NUM, LNAME, FNAME) VALUES ('000020', 'לוי', 'גל')"_s);
+  struct LinksReset {
+    ~LinksReset() { fileLinks() = FileLinks{}; }
+  } linksReset;
+  fileLinks().openLawyerIndex = [](QWidget* caller, QLineEdit* box, QLabel* label) {
+    OpenPersonIndex(caller, formInstance<FormIndexAdv>(), u"ADVOCATE"_s, box, label, u"עורכי דין"_s);
+  };
+  fileLinks().addLawyer = [](QWidget*, QLineEdit*, QLabel*, const QString&) {};
+  QPointer<FormHiavim> form = formInstance<FormHiavim>();
+  form->OpenForNewParty(nullptr);
+  showActive(form);
+  EXPECT_TRUE(form->ToolbarAdv->isEnabled());
+  form->MyText(0)->setText(u"כהן"_s);
+
+  QTest::mouseClick(form->MyMaskEdBox(6), Qt::LeftButton);
+  QTest::keyClick(form->MyMaskEdBox(6), Qt::Key_F2);
+  settle();
+  QPointer<FormIndexAdv> search = loadedForm<FormIndexAdv>();
+  ASSERT_TRUE(search && search->isVisible()) << "F2 opens the lawyer search";
+  search->close();
+  settle();
+
+  answer_ = MsgNo;
+  test::typeOver(form->MyMaskEdBox(6), u"12"_s);
+  leave(form->MyMaskEdBox(6));
+  EXPECT_EQ(lastPrompt(), u"רשומה לא קיימת, האם לקלוט אותה ?"_s) << "a lawyer the office lacks is offered";
+  EXPECT_EQ(form->LabelAdv->text(), QString());
+  QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+  settle();
+  EXPECT_TRUE(lastPrompt().contains(u"000012"_s)) << lastPrompt().toStdString();
+  EXPECT_EQ(column(u"SELECT COUNT(*) FROM HIAVIM"_s), QStringList{u"0"_s}) << "nothing stored";
+
+  test::typeOver(form->MyMaskEdBox(6), u"0"_s);
+  leave(form->MyMaskEdBox(6));
+  QTest::mouseClick(form->ToolbarAdv, Qt::LeftButton);
+  settle();
+  ASSERT_TRUE(loadedForm<FormIndexAdv>() && loadedForm<FormIndexAdv>()->isVisible()) << "the button opens it too";
 }
 
 // "מחיקה" deletes the party the window shows, never one another station changed meanwhile.

@@ -15,6 +15,7 @@
 
 #include "../CodeTablesOfficeTest.h"
 #include "TestSupport.h"
+#include "core/results/SettingsLoaders.h"
 #include "core/input/NumberText.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
@@ -714,7 +715,7 @@ TEST_F(RateWindowsTest, RuleConstantsLoadRightAlignedAndRefreshTheGlobals) {
   form->CmdOkClick();
   settle();
   EXPECT_EQ(loadedForm<FormKvoiem>(), nullptr);
-  EXPECT_EQ(context().office.MaamAhoz, 17.0);
+  EXPECT_EQ(StoredMaam(), 17.0);
   EXPECT_EQ(context().office.RibitShtrAhoz, 0.0);
   EXPECT_EQ(context().office.RibitPskAhoz, 6.5);
   EXPECT_EQ(column(u"SELECT AHOZAGSHTR, Maam, HOZAHATRA, RIBITSHTR, RIBITPSK, BITHOZLP FROM KVOIEM"_s),

@@ -23,7 +23,7 @@ class GeneralFilesReportTest : public test::RevaluationTest {
   void SetUp() override {
     RevaluationTest::SetUp();
     risingIndexAndYearlyPeriods(2011, 2014);
-    context().office.MaamAhoz = 17;
+    Database::open(context().paths.MainMdbPath).exec(QStringLiteral("UPDATE KVOIEM SET Maam = 17"));
     mainSql(u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('02','פסק דין שם ארוך מעשרים תווים'), ('01','שטרות')"_s);
     mainSql(u"INSERT INTO SOGBITHZLP (CODE, NAME) VALUES ('01','תל אביב')"_s);
     mainSql(u"INSERT INTO ADVOCATE (NUM, LNAME, FNAME) VALUES ('000009','לוי','עו\"ד')"_s);

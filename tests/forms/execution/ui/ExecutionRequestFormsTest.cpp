@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "../../../revaluation/RevaluationFixture.h"
+#include "core/data/Database.h"
 #include "FormTest.h"
 #include "PdfTools.h"
 #include "actions/ui/FormPeolot.h"
@@ -45,7 +46,7 @@ class ExecutionRequestFormsTest : public test::RevaluationTest {
  protected:
   void SetUp() override {
     RevaluationTest::SetUp();
-    context().office.MaamAhoz = 17;
+    Database::open(context().paths.MainMdbPath).exec(QStringLiteral("UPDATE KVOIEM SET Maam = 17"));
     for (int y = 2011; y <= 2014; ++y) {
       for (int m = 1; m <= 12; ++m) madad(y, m, 100 + (y - 2011) * 12 + m * 1.3);
       courtPeriod(d(1, 1, y), d(31, 12, y), 2, 5);
