@@ -47,6 +47,12 @@ struct NumberedRows {
   std::optional<Recordset> now(const HeldRow& row) const;
 };
 
+// Refuses a principal written into `table` for a file whose type, as its TIKIM row now holds
+// it, keeps its principal in another table (DebtTableOf): a window opened before the file's type
+// was changed would add a sum that no figure of the file reads. GviaError with a Hebrew message
+// naming the file and its type. Run it inside the writer's transaction, after RequireTikOnRecord.
+void RequirePrincipalTableOfTik(const Database& db, const QString& tikNum, const QString& table);
+
 // The principal sums and the bills and cheques of the files.
 const NumberedRows& kranotRows();
 const NumberedRows& checksRows();

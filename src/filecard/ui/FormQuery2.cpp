@@ -629,7 +629,11 @@ void FormQuery2::Fill_Query(bool IFSherokh) {
     if (!found) goneTik = asked;
     const QString tikNum = found ? asked : QString();
     shownTik_ = tikNum;
-    shownSogTik_ = found ? ctx().file.CurSogTik : QString();
+    // The file is worked by the type its row holds now, never by the type an opener or an
+    // earlier load left in CurSogTik: a type changed meanwhile (in the file window opened from
+    // here, or elsewhere) moves its principal list, its actions list and its figures along.
+    shownSogTik_ = found ? tik.text(u"Sog_Tik"_s).trimmed() : QString();
+    if (found) ctx().file.CurSogTik = shownSogTik_;
     // The columns the office edits in the file window, as read: what a delete of the file holds to.
     if (found) {
       if (const std::optional<TikRecord> file = ReadTik(ctx().paths.MainMdbPath, tikNum)) heldTik_ = file->held;
@@ -723,7 +727,8 @@ void FormQuery2::GetTik(const QString& tikNum, const Recordset& rs) {
     ShowPersonName({path, u"ADVOCATE"_s}, rs.text(u"AodNum"_s), u"PrimaryKey"_s, LabelTik[12]);
   MaskEdBoxTik->setBoxText(tikNum);
 
-  const bool bills = ctx().file.CurSogTik.trimmed().toInt() == 1;
+  const QString type = rs.text(u"Sog_Tik"_s).trimmed();
+  const bool bills = type.toInt() == 1;
   FramePskDin->setVisible(!bills);
   DBGridChecksH->setVisible(bills);
   DBGridKranotH->setVisible(!bills);
@@ -736,7 +741,7 @@ void FormQuery2::GetTik(const QString& tikNum, const Recordset& rs) {
   LabelFilesFolder->setText(QDir::toNativeSeparators(folder));
   QDir().mkpath(folder);
 
-  const QString frame = PrincipalFrameOf(ctx().file.CurSogTik);
+  const QString frame = PrincipalFrameOf(type);
   for (QGroupBox* f : {FrameChecks, FrameKranot, FrameKranotKazov, FrameKranotTvea})
     f->setVisible(f->objectName() == frame);
   DocsCard = LabelTik[3]->text().toLongLong();
@@ -905,9 +910,10 @@ void FormQuery2::reloadShownFile() {
   const QString current = file.CurTikNum, currentSog = file.CurSogTik;
   makeShownCurrent();
   Fill_Query(false);
-  // The file another window made current stays the current one.
+  // The file another window made current stays the current one; when that is the file shown,
+  // with the type the load has just read.
   file.CurTikNum = current;
-  file.CurSogTik = currentSog;
+  file.CurSogTik = current == shownTik_ ? shownSogTik_ : currentSog;
 }
 
 bool FormQuery2::makeShownCurrent() {

@@ -518,6 +518,7 @@ TEST_F(FormKranotTest, TheListSortsTheFilesPrincipalsAndHandsTheChosenOneBackFor
 
 TEST_F(FormKranotTest, ChecksAddASeriesThenLoadUpdateAndDeleteByTheSerial) {
   mainSql(u"INSERT INTO SOGBANK (CODE, NAME) VALUES ('12', 'הפועלים')"_s);
+  mainSql(u"UPDATE TIKIM SET Sog_Tik = '01' WHERE TikNum = '000001'"_s);
   context().file.CurSogTik = u"01"_s;
   QPointer<FormChecks> form = formInstance<FormChecks>();
   form->OpenForNew(nullptr, u"01 - שטרות"_s);
