@@ -335,6 +335,42 @@ TEST_F(FileWindowsTest, AnUpdateGuardsTheTypeAndADeleteTakesEverythingOfTheFile)
       scalar(u"SELECT count(*) FROM HIAVIM"_s).toInt() + scalar(u"SELECT count(*) FROM CHECKS"_s).toInt(), 0);
 }
 
+// File 000001 (type 02) has a fee, expenses and a payment of action list "01". Type 09 keeps
+// list "09", where only the payment's code is listed too: the change would drop the fee and the
+// expenses from the file's balance, letters and requests, so it is refused naming them, and the
+// type stays. Type 03 shares list "01": its change is saved.
+TEST_F(FileWindowsTest, ATypeChangeThatWouldDropTheFilesActionsIsRefusedNamingThem) {
+  mainSql(u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('02', 'פסק דין'), ('03', 'שיקים'), ('09', 'כללי')"_s);
+  mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, HOVA_ZCOT, Hatakh) VALUES ('01', '028', 'שכר טרחה', 'ח', 'sc'),"
+          " ('01', '086', 'הוצאות', 'ח', 'hz'), ('01', '080', 'תשלום', 'ז', 'ts'), ('09', '080', 'תשלום', 'ז', 'ts')"_s);
+  file(u"000001"_s, u"000007"_s, u"02"_s);
+  mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, SCOM) VALUES"
+          " ('000001', '00002', '086', '2024-02-01', 200), ('000001', '00001', '028', '2024-01-01', 1000),"
+          " ('000001', '00003', '080', '2024-03-01', 500)"_s);
+  QPointer<FormFiles> form = openFileWindow(u"000001"_s);
+  ASSERT_TRUE(form);
+  const auto typeAndSave = [&](const QString& type) {
+    shown_.clear();
+    test::typeOver(form->MyMaskEdBox[1], type);
+    QTest::keyClick(form->MyMaskEdBox[1], Qt::Key_Tab);
+    settle();
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    settle();
+  };
+  typeAndSave(u"09"_s);
+  ASSERT_EQ(shown_.size(), 1u) << prompts().join(u" | "_s).toStdString();
+  const QString refusal = shown_.front().prompt;
+  EXPECT_TRUE(refusal.contains(u"00001 - 01/01/2024 - 028 שכר טרחה\n00002 - 01/02/2024 - 086 הוצאות\n"_s))
+      << refusal.toStdString();
+  EXPECT_FALSE(refusal.contains(u"080"_s)) << "the payment keeps its code in list 09";
+  EXPECT_EQ(scalar(u"SELECT Sog_Tik FROM TIKIM WHERE TikNum = '000001'"_s).toString(), u"02"_s);
+  ASSERT_TRUE(form && form->isVisible());
+
+  typeAndSave(u"03"_s);
+  EXPECT_EQ(prompts(), QStringList{u" עדכון התיק התבצע בהצלחה!!"_s});
+  EXPECT_EQ(scalar(u"SELECT Sog_Tik FROM TIKIM WHERE TikNum = '000001'"_s).toString(), u"03"_s);
+}
+
 // The office clicks a box, selects what it holds and types over it.
 void typeOver(QLineEdit* box, const QString& text) {
   QTest::mouseClick(box, Qt::LeftButton);
