@@ -1058,15 +1058,17 @@ TEST_F(FileWindowsTest, TheMoveOfChosenFilesTellsWhatItMoved) {
   EXPECT_EQ(owners(), u"000010:000002"_s);
 }
 
-// Files gathered over two filters, moved with "החלף גם זוכים": each file's main creditor takes
-// the name of its own client, not of the client filtered last.
-TEST_F(FileWindowsTest, TheMoveGivesEachCreditorTheNameOfItsOwnClient) {
-  mainSql(u"INSERT INTO LAKOH (NUM, LNAME, FNAME) VALUES ('000001', 'ישן', 'לקוח'), ('000002', 'חדש', 'לקוח'),"
-          " ('000003', 'שלישי', 'לקוח')"_s);
+// Files gathered over two filters, moved with "החלף גם זוכים" (ticked as the window opens):
+// file 000010's creditor is its old client, and becomes the new client whole (names, ID, city);
+// file 000012's creditor is the other client's customer, a person of its own, and stays as it
+// is, named after the success message. No creditor row holds one person's names and another's ID.
+TEST_F(FileWindowsTest, TheMoveMakesTheOldClientsCreditorTheNewClientAndLeavesAnotherPerson) {
+  mainSql(u"INSERT INTO LAKOH (NUM, LNAME, FNAME, ID, CITY) VALUES ('000001', 'כהן', 'משה', '011111118', 'חיפה'),"
+          " ('000002', 'לוי', 'דנה', '022222226', 'תל אביב'), ('000003', 'שלישי', 'לקוח', '066666664', 'עכו')"_s);
   file(u"000010"_s, u"000001"_s);
   file(u"000012"_s, u"000003"_s);
-  mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME, FNAME) VALUES ('000010', '01', 'זוכה', 'א'),"
-          " ('000012', '01', 'זוכה', 'ב')"_s);
+  mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME, FNAME, ID, CITY) VALUES"
+          " ('000010', '01', 'כהן', 'משה', '011111118', 'חיפה'), ('000012', '01', 'ישראלי', 'יוסף', '033333334', 'חיפה')"_s);
   FormChangeData* form = formInstance<FormChangeData>();
   activate(form);
   ASSERT_TRUE(form->CheckZoci->isChecked());
@@ -1081,12 +1083,14 @@ TEST_F(FileWindowsTest, TheMoveGivesEachCreditorTheNameOfItsOwnClient) {
   typeOver(form->MaskEdBoxLakoh[1], u"2"_s);
   QTest::mouseClick(form->CmdStart, Qt::LeftButton);
   settle();
-  EXPECT_EQ(prompts().last(), u"העברת התיקים הסתיימה בהצלחה!"_s);
+  EXPECT_EQ(prompts().last(), u"העברת התיקים הסתיימה בהצלחה!\nבתיקים אלה הזוכה העיקרי אינו הלקוח הקודם, ולכן לא "
+                              u"הוחלף בלקוח החדש:\n000012"_s);
   EXPECT_EQ(scalar(u"SELECT group_concat(TikNum || LAKOHNUM) FROM (SELECT * FROM TIKIM ORDER BY TikNum)"_s).toString(),
             u"000010000002,000012000002"_s);
-  EXPECT_EQ(scalar(u"SELECT group_concat(TIKNUM || LNAME || FNAME) FROM (SELECT * FROM ZOCIM ORDER BY TIKNUM)"_s)
+  EXPECT_EQ(scalar(u"SELECT group_concat(TIKNUM || ' ' || LNAME || ' ' || FNAME || ' ' || ID || ' ' || CITY, ', ')"
+                   " FROM (SELECT * FROM ZOCIM ORDER BY TIKNUM)"_s)
                 .toString(),
-            u"000010ישןלקוח,000012שלישילקוח"_s);
+            u"000010 לוי דנה 022222226 תל אביב, 000012 ישראלי יוסף 033333334 חיפה"_s);
 }
 
 // The run asks first, naming how many files go and how many without a client stay; after it,
