@@ -406,6 +406,7 @@ void PartyEntryForm::NumberLeft() {
 void PartyEntryForm::CmdOk_Click() {
   const QString current = mode();
   const QString number = MyMaskEdBox(0)->displayText();
+  if ((current == u"Add"_s || current == u"Update"_s) && !typedEntryHolds()) return;
   if (current == u"Add"_s) {
     bool added = false;
     if (!runReported([&] { added = AddParty(kind_, SetFields()); })) return;
