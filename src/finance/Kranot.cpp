@@ -78,14 +78,14 @@ std::optional<Recordset> NumberedRows::find(const QString& tikNum, const QString
   return rows.current();
 }
 
-bool NumberedRows::add(const QVariantMap& values) const {
+bool NumberedRows::add(const QVariantMap& values, bool anyFileType) const {
   const Database db = mainDb();
   Transaction transaction(db, Transaction::Mode::Immediate);
   const QVariant taken = db.scalar(u"SELECT 1 FROM %1 WHERE TIKNUM = ? AND NUMINTIK = ? LIMIT 1"_s.arg(table),
                                    {values.value(u"TIKNUM"_s), values.value(u"NUMINTIK"_s)});
   if (taken.isValid()) return false;
   RequireTikOnRecord(db, values.value(u"TIKNUM"_s).toString());
-  RequirePrincipalTableOfTik(db, values.value(u"TIKNUM"_s).toString(), table);
+  if (!anyFileType) RequirePrincipalTableOfTik(db, values.value(u"TIKNUM"_s).toString(), table);
   db.insertRow(table, values);
   transaction.commit();
   return true;

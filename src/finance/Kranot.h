@@ -26,8 +26,10 @@ struct NumberedRows {
   std::optional<Recordset> find(const QString& tikNum, const QString& numInTik) const;
   // Adds a row with the columns given (TIKNUM and NUMINTIK among them) in one transaction. A
   // number already taken in the file (saved meanwhile by another workstation) is refused:
-  // false, and nothing is written.
-  bool add(const QVariantMap& values) const;
+  // false, and nothing is written. A principal row of a table other than the one of the file's
+  // stored type is refused too (RequirePrincipalTableOfTik), unless `anyFileType`: the bills an
+  // execution-office file brings are kept with any file it becomes.
+  bool add(const QVariantMap& values, bool anyFileType = false) const;
   // A row a window shows, held for its later write: its id and this table's own columns as the
   // row holds them (a row read through a join keeps only this table's columns; one read without
   // its id is found by its file and number, the values as read telling whether it is still
