@@ -29,6 +29,39 @@ void report(const RunProgress& progress, int done) {
 const QString kFileCreditorRow =
     u"(SELECT rowid FROM ZOCIM WHERE TIKNUM = ? ORDER BY NUMINTIK, rowid LIMIT 1)"_s;
 
+// The person columns that the creditor rows can take from the client record, by name, besides
+// the names.
+QStringList sharedPersonColumns(const QString& path) {
+  QStringList copied;
+  for (const QString& column : kPersonColumns)
+    if (FieldExists(path, u"LAKOH"_s, column) && FieldExists(path, u"ZOCIM"_s, column)) copied << column;
+  return copied;
+}
+
+// Writes the client (`client`, on its LAKOH row) whole into the file's creditor row: names and
+// every shared person column, so that the row is one person.
+void writeClientAsCreditor(const Database& db, const Recordset& client, const QStringList& copied,
+                           const QString& tikNum) {
+  QString assignments = u"LNAME = ?, FNAME = ?"_s;
+  for (const QString& column : copied) assignments += u", %1 = ?"_s.arg(quoteName(column));
+  QVariantList values{client.value(u"LNAME"_s), client.value(u"FNAME"_s)};
+  for (const QString& column : copied) values << client.value(column);
+  values << tikNum;
+  db.exec(u"UPDATE ZOCIM SET %1 WHERE rowid = "_s.arg(assignments) + kFileCreditorRow, values);
+}
+
+// Whether the creditor row is the client: the same identity number where both have one, else
+// the same last and first names.
+bool isClient(const Recordset& creditor, const Recordset& client) {
+  const auto text = [](const Recordset& r, const QString& column) {
+    return r.fieldIndex(column) < 0 ? QString() : r.text(column).trimmed();
+  };
+  const QString creditorId = text(creditor, u"ID"_s), clientId = text(client, u"ID"_s);
+  if (!creditorId.isEmpty() && !clientId.isEmpty()) return creditorId == clientId;
+  return text(creditor, u"LNAME"_s) == text(client, u"LNAME"_s) &&
+         text(creditor, u"FNAME"_s) == text(client, u"FNAME"_s);
+}
+
 }  // namespace
 
 bool GiveFileTo(const Database& db, const QString& tikNum, const QString& lakohNum) {
@@ -58,11 +91,13 @@ Recordset AllTikim(const QString& path) {
   return Database::open(path).query(u"SELECT * FROM TIKIM ORDER BY TikNum"_s);
 }
 
-int MoveFilesToLakoh(const QString& path, const QList<MoveEntry>& entries, const QString& newLakoh,
-                     bool rewriteCreditor, const RunProgress& progress) {
+MoveRun MoveFilesToLakoh(const QString& path, const QList<MoveEntry>& entries, const QString& newLakoh,
+                         bool rewriteCreditor, const RunProgress& progress) {
   const Database db = Database::open(path);
-  int moved = 0;
+  const QStringList copied = sharedPersonColumns(path);
+  MoveRun run;
   Transaction tx(db, Transaction::Mode::Immediate);
+  const Recordset newClient = db.query(u"SELECT * FROM LAKOH WHERE NUM = ?"_s, {newLakoh});
   for (int i = 0; i < entries.size(); ++i) {
     const MoveEntry& entry = entries.at(i);
     // The client the file belonged to, read before the move: a list gathered over several
@@ -70,16 +105,22 @@ int MoveFilesToLakoh(const QString& path, const QList<MoveEntry>& entries, const
     const QString oldLakoh =
         db.scalar(u"SELECT LAKOHNUM FROM TIKIM WHERE TikNum = ?"_s, {entry.tikNum}).toString();
     if (entry.ticked && GiveFileTo(db, entry.tikNum, newLakoh)) {
-      ++moved;
-      const Recordset owner = db.query(u"SELECT LNAME, FNAME FROM LAKOH WHERE NUM = ?"_s, {oldLakoh});
-      if (rewriteCreditor && !owner.eof())
-        db.exec(u"UPDATE ZOCIM SET LNAME = ?, FNAME = ? WHERE rowid = "_s + kFileCreditorRow,
-                {owner.text(u"LNAME"_s), owner.text(u"FNAME"_s), entry.tikNum});
+      ++run.moved;
+      if (!rewriteCreditor || newClient.eof()) continue;
+      const Recordset creditor = db.query(u"SELECT * FROM ZOCIM WHERE rowid = "_s + kFileCreditorRow, {entry.tikNum});
+      if (creditor.eof()) continue;
+      // The creditor that was the old client becomes the new client, whole; a creditor who is
+      // another person (the client's own customer) stays as it is.
+      const Recordset oldClient = db.query(u"SELECT * FROM LAKOH WHERE NUM = ?"_s, {oldLakoh});
+      if (!oldClient.eof() && isClient(creditor, oldClient))
+        writeClientAsCreditor(db, newClient, copied, entry.tikNum);
+      else
+        run.creditorsKept << entry.tikNum;
     }
     report(progress, i);
   }
   tx.commit();
-  return moved;
+  return run;
 }
 
 Recordset LakohList(const QString& path, int sort) {
@@ -111,12 +152,7 @@ MergePreview PreviewMerge(const QString& path, const QString& target) {
 MergeResult MergeLakohs(const QString& path, const QString& target, bool rewriteCreditor, bool deleteMarked,
                         const RunProgress& progress) {
   const Database db = Database::open(path);
-  // The person columns the creditor rows can take from the client record, by name.
-  QStringList copied;
-  for (const QString& column : kPersonColumns)
-    if (FieldExists(path, u"LAKOH"_s, column) && FieldExists(path, u"ZOCIM"_s, column)) copied << column;
-  QString assignments = u"LNAME = ?, FNAME = ?"_s;
-  for (const QString& column : copied) assignments += u", %1 = ?"_s.arg(quoteName(column));
+  const QStringList copied = sharedPersonColumns(path);
 
   MergeResult result;
   Transaction tx(db, Transaction::Mode::Immediate);
@@ -133,11 +169,7 @@ MergeResult MergeLakohs(const QString& path, const QString& target, bool rewrite
       for (const QString& tik : files) {
         GiveFileTo(db, tik, target);
         ++result.filesMoved;
-        if (!rewriteCreditor) continue;
-        QVariantList values{client.value(u"LNAME"_s), client.value(u"FNAME"_s)};
-        for (const QString& column : copied) values << client.value(column);
-        values << tik;
-        db.exec(u"UPDATE ZOCIM SET %1 WHERE rowid = "_s.arg(assignments) + kFileCreditorRow, values);
+        if (rewriteCreditor) writeClientAsCreditor(db, client, copied, tik);
       }
     }
     report(progress, i + 1);

@@ -40,12 +40,18 @@ struct MoveEntry {
 };
 
 // Moves the ticked files to the new client (six digits) in one transaction; a file's documents
-// (DOCS, listed by the file's client) go with it. rewriteCreditor: the main creditor (row "01")
-// of each moved file takes the names of the client the file belonged to (none when that client
-// is not in LAKOH). Files that are not in TIKIM are passed over. Returns the number of files
-// moved.
-int MoveFilesToLakoh(const QString& path, const QList<MoveEntry>& entries, const QString& newLakoh,
-                     bool rewriteCreditor, const RunProgress& progress = {});
+// (DOCS, listed by the file's client) go with it. rewriteCreditor: the main creditor (its lowest-
+// numbered ZOCIM row) of each moved file that was the client the file belonged to (the same
+// identity number, or without one the same names) becomes the new client whole: names, ID,
+// address, phones and account, as a merge of clients writes it. A creditor who is another person
+// is left as it is, and its file is named in creditorsKept. Files that are not in TIKIM are
+// passed over.
+struct MoveRun {
+  int moved = 0;
+  QStringList creditorsKept;
+};
+MoveRun MoveFilesToLakoh(const QString& path, const QList<MoveEntry>& entries, const QString& newLakoh,
+                         bool rewriteCreditor, const RunProgress& progress = {});
 
 // The client list of the merge window: every client (no phone-book contact) by number (0), by
 // last and first name (1) or by ID number (2).

@@ -9,6 +9,7 @@
 #include "core/data/SchemaHelpers.h"
 #include "core/errors/GviaError.h"
 #include "files/FileMoves.h"
+#include "reference/CodePickers.h"
 #include "revaluation/FileDebt.h"
 
 namespace gvia {
@@ -137,6 +138,25 @@ bool FoundKranot(const QString& path, const QString& tikNum, const QString& curS
   return Database::open(path)
       .scalar(u"SELECT 1 FROM %1 WHERE TIKNUM = ? LIMIT 1"_s.arg(quoteName(table)), {tikNum})
       .isValid();
+}
+
+QStringList ActionsLeftByTypeChange(const QString& path, const QString& tikNum, const QString& curSogTik,
+                                    const QString& newSogTik) {
+  const QString from = ActionListType(curSogTik), to = ActionListType(newSogTik);
+  if (from == to || !TableExists(path, u"PEOLOT"_s)) return {};
+  // A code the office listed twice in its list still names one action.
+  const Recordset left = Database::open(path).query(
+      u"SELECT P.NUMINTIK, P.TARPEOLA, P.CODEPEOLA, (SELECT S.Name FROM SOGPEOLA S WHERE S.SOG_TIK = ? AND"
+      " S.CODE = P.CODEPEOLA ORDER BY S.rowid LIMIT 1) AS NAME FROM PEOLOT P WHERE P.TIKNUM = ?"
+      " AND EXISTS (SELECT 1 FROM SOGPEOLA S WHERE S.SOG_TIK = ? AND S.CODE = P.CODEPEOLA)"
+      " AND NOT EXISTS (SELECT 1 FROM SOGPEOLA S WHERE S.SOG_TIK = ? AND S.CODE = P.CODEPEOLA)"
+      " ORDER BY P.TARPEOLA, P.NUMINTIK"_s,
+      {from, tikNum, from, to});
+  QStringList actions;
+  for (Recordset r = left; !r.eof(); r.moveNext())
+    actions << u"%1 - %2 - %3 %4"_s.arg(r.text(u"NUMINTIK"_s), r.date(u"TARPEOLA"_s).toString(u"dd/MM/yyyy"_s),
+                                        r.text(u"CODEPEOLA"_s), r.text(u"NAME"_s).trimmed());
+  return actions;
 }
 
 TypeLayout LayoutOfType(const QString& sogTik) {

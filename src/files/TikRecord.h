@@ -97,6 +97,15 @@ QString PrincipalTableOf(const QString& sogTik);
 bool FoundKranot(const QString& path, const QString& tikNum, const QString& curSogTik,
                  const QString& newSogTik);
 
+// The second type-change guard: the file's actions that a change of type would drop from every
+// list and figure of the file, the card's actions and accounts, letters, requests and reports
+// (each reads a file's actions through the action-code list of its type, ActionListType). They
+// are the actions whose code is in the stored type's list and not in the new type's. Each as
+// "number - date - code name", by date; empty when the type stays, when both types share one
+// list, or when every action keeps its code.
+QStringList ActionsLeftByTypeChange(const QString& path, const QString& tikNum, const QString& curSogTik,
+                                    const QString& newSogTik);
+
 // What the file entry window shows for a file type.
 struct TypeLayout {
   QString button1, button3, button5, button7;  // captions of the guided-step buttons

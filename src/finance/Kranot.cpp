@@ -11,6 +11,7 @@
 #include "core/errors/GviaError.h"
 #include "core/input/NumberText.h"
 #include "parties/PartyRecords.h"
+#include "schema/builders/PrincipalTables.h"
 
 namespace gvia {
 
@@ -21,6 +22,14 @@ namespace {
 Database mainDb() { return Database::open(ctx().paths.MainMdbPath); }
 
 }  // namespace
+
+void RequirePrincipalTableOfTik(const Database& db, const QString& tikNum, const QString& table) {
+  const QString sogTik = db.scalar(u"SELECT Sog_Tik FROM TIKIM WHERE TikNum = ? LIMIT 1"_s, {tikNum}).toString();
+  if (DebtTableOf(sogTik).compare(table, Qt::CaseInsensitive) == 0) return;
+  throw GviaError(err::General,
+                  u"התיק %1 הוא עכשיו מסוג %2, וסכומי הקרן של סוג זה נרשמים בחלון אחר; הקרן לא נשמרה. יש לסגור "
+                  u"את החלון ולפתוח את הקרנות שוב מכרטיס התיק."_s.arg(tikNum, sogTik.trimmed()));
+}
 
 const NumberedRows& kranotRows() {
   static const NumberedRows rows{u"KRANOT"_s, u"TikNum_TikKeren"_s};
@@ -69,13 +78,14 @@ std::optional<Recordset> NumberedRows::find(const QString& tikNum, const QString
   return rows.current();
 }
 
-bool NumberedRows::add(const QVariantMap& values) const {
+bool NumberedRows::add(const QVariantMap& values, bool anyFileType) const {
   const Database db = mainDb();
   Transaction transaction(db, Transaction::Mode::Immediate);
   const QVariant taken = db.scalar(u"SELECT 1 FROM %1 WHERE TIKNUM = ? AND NUMINTIK = ? LIMIT 1"_s.arg(table),
                                    {values.value(u"TIKNUM"_s), values.value(u"NUMINTIK"_s)});
   if (taken.isValid()) return false;
   RequireTikOnRecord(db, values.value(u"TIKNUM"_s).toString());
+  if (!anyFileType) RequirePrincipalTableOfTik(db, values.value(u"TIKNUM"_s).toString(), table);
   db.insertRow(table, values);
   transaction.commit();
   return true;

@@ -26,8 +26,10 @@ struct NumberedRows {
   std::optional<Recordset> find(const QString& tikNum, const QString& numInTik) const;
   // Adds a row with the columns given (TIKNUM and NUMINTIK among them) in one transaction. A
   // number already taken in the file (saved meanwhile by another workstation) is refused:
-  // false, and nothing is written.
-  bool add(const QVariantMap& values) const;
+  // false, and nothing is written. A principal row of a table other than the one of the file's
+  // stored type is refused too (RequirePrincipalTableOfTik), unless `anyFileType`: the bills an
+  // execution-office file brings are kept with any file it becomes.
+  bool add(const QVariantMap& values, bool anyFileType = false) const;
   // A row a window shows, held for its later write: its id and this table's own columns as the
   // row holds them (a row read through a join keeps only this table's columns; one read without
   // its id is found by its file and number, the values as read telling whether it is still
@@ -46,6 +48,12 @@ struct NumberedRows {
   // another record (another file or number) that took the id over.
   std::optional<Recordset> now(const HeldRow& row) const;
 };
+
+// Refuses a principal written into `table` for a file whose type, as its TIKIM row now holds
+// it, keeps its principal in another table (DebtTableOf): a window opened before the file's type
+// was changed would add a sum that no figure of the file reads. GviaError with a Hebrew message
+// naming the file and its type. Run it inside the writer's transaction, after RequireTikOnRecord.
+void RequirePrincipalTableOfTik(const Database& db, const QString& tikNum, const QString& table);
 
 // The principal sums and the bills and cheques of the files.
 const NumberedRows& kranotRows();

@@ -7,6 +7,7 @@
 #include "core/data/Database.h"
 #include "core/data/RecordHelpers.h"
 #include "core/input/NumberText.h"
+#include "finance/Kranot.h"
 
 namespace gvia {
 
@@ -78,6 +79,7 @@ bool writeHeld(const QString& tikNum, QVariantMap values, const std::optional<He
   } else {
     if (db.scalar(u"SELECT 1 FROM MESHKNT WHERE TIKNUM = ? LIMIT 1"_s, {tikNum}).isValid()) return false;
     RequireTikOnRecord(db, tikNum);
+    RequirePrincipalTableOfTik(db, tikNum, u"MESHKNT"_s);
     values.insert(u"TIKNUM"_s, tikNum);
     db.insertRow(u"MESHKNT"_s, values);
   }

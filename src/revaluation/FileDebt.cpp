@@ -49,8 +49,10 @@ int PrincipalMethodOf(const QVariant& stored) {
 }
 
 double PrincipalVatFactor(const QString& table, const QString& kind) {
-  return table == u"KRANOT"_s && kind.trimmed() == u"03"_s ? 1.0 + StoredMaam() / 100.0 : 1.0;
+  return table == u"KRANOT"_s && KindWithoutVat(kind) ? 1.0 + StoredMaam() / 100.0 : 1.0;
 }
+
+bool KindWithoutVat(const QString& kind) { return kind.trimmed() == u"03"_s; }
 
 bool CountsAsPrincipal(const QString& table, const QString& kind) {
   const QString k = kind.trimmed();

@@ -38,6 +38,10 @@ int PrincipalMethodOf(const QVariant& stored);
 // The factor a principal row's stored sum is counted at: an ordinary file's (KRANOT) kind "03",
 // the attorney fee, carries VAT at the office's rate; every other row counts at its sum.
 double PrincipalVatFactor(const QString& table, const QString& kind);
+// Whether an ordinary file's principal of the kind is the attorney fee, kind "03", that the
+// office enters without VAT and PrincipalVatFactor counts with it. The kind is known by its
+// code, wherever the office's list of kinds places it.
+bool KindWithoutVat(const QString& kind);
 // Whether a row of the table counts as the file's principal: every row but an ordinary file's
 // costs (kind 02) and attorney fee (kind 03), which the debt counts apart.
 bool CountsAsPrincipal(const QString& table, const QString& kind);

@@ -379,6 +379,26 @@ TEST(InputChecks, TwoDigitYearsTakeTheCenturyNearestTheWorkingDate) {
   EXPECT_EQ(dateFromText(QStringLiteral("15/03/30")), QDate(1930, 3, 15));
 }
 
+// A year of birth typed in two digits is never stored as year 85: it takes the century that
+// keeps it on or before the working date's year; a year that can be no birth year is refused.
+TEST(InputChecks, BirthYearsAreWholeYearsNotAfterTheWorkingDate) {
+  const QDate workDate(2025, 6, 1);
+  struct {
+    const char* typed;
+    const char* stored;  // nullptr: refused
+  } years[] = {
+      {"85", "1985"},   {"  85", "1985"}, {"85  ", "1985"}, {"5", "2005"},      {"25", "2025"},
+      {"26", "1926"},   {"1985", "1985"}, {"2025", "2025"}, {"", "0000"},       {"    ", "0000"},
+      {"0000", "0000"}, {"00", "0000"},   {"0085", "1985"}, {"985", nullptr},   {"0985", nullptr},  {"1899", nullptr},
+      {"2026", nullptr}, {"8a", nullptr},
+  };
+  for (const auto& c : years) {
+    SCOPED_TRACE(c.typed);
+    const std::optional<QString> stored = BirthYearText(QString::fromUtf8(c.typed), workDate);
+    EXPECT_EQ(stored.value_or(QStringLiteral("refused")), c.stored ? QString::fromUtf8(c.stored) : QStringLiteral("refused"));
+  }
+}
+
 TEST(InputChecks, YearsAndTheDecimalKey) {
   struct YearCase {
     const char* in;

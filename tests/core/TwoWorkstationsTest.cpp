@@ -1,5 +1,6 @@
 #include <QDate>
 #include <QFileInfo>
+#include <QMap>
 #include <QSet>
 #include <functional>
 #include <memory>
@@ -232,8 +233,13 @@ TEST_F(TwoWorkstationsTest, AnActionNumberIsReadUnderTheLockItIsWrittenUnder) {
 }
 
 TEST_F(TwoWorkstationsTest, EveryNextNumberIsTakenOnceWhenTwoWorkstationsAskAtOnce) {
+  // A principal is added only to the table of the file's stored type: the file takes the type of
+  // each principal table in turn.
+  const QMap<QString, QString> typeOfTable{
+      {u"KRANOT"_s, u"02"_s}, {u"KRANOT_KATZOV"_s, u"07"_s}, {u"KRANOT_KLALI"_s, u"09"_s}, {u"CHECKS"_s, u"01"_s}};
   for (const NumberCase& c : numberCases()) {
     SCOPED_TRACE(c.what);
+    mainSql(u"UPDATE TIKIM SET Sog_Tik = ? WHERE TikNum = '000001'"_s, {typeOfTable.value(c.table, u"02"_s)});
     // Workstation 2 takes the same kind of number at the moment workstation 1 writes its own.
     QString raced;
     second_.beforeWrite(mainDb(), c.table, [&] { raced = c.take(mainDb()); });

@@ -293,40 +293,62 @@ TEST_F(FileRegisterTest, DetailsNameTheMainPartiesAndLeaveAStrangeStatusUnset) {
   EXPECT_EQ(d.lakohName, u"רון לוי"_s);
 }
 
-// A list gathered over two filters holds files of two clients: each moved file's main creditor
-// takes the name of the client the file belonged to, and its documents go with it to the new
-// client, whose card lists them by the file's client.
-TEST_F(FileRegisterTest, MovingRewritesOnlyTheTickedFilesTheirOwnClientsCreditorAndTakesTheirDocuments) {
-  client(u"000001"_s, u"מקורי"_s, u"שם"_s);
-  client(u"000002"_s, u"חדש"_s, u"לקוח"_s);
-  client(u"000003"_s, u"שלישי"_s, u"לקוח"_s);
-  file(u"000001"_s, u"000001"_s);
-  file(u"000002"_s, u"000001"_s);
-  file(u"000003"_s, u"000003"_s);
-  party(u"ZOCIM"_s, u"000001"_s, u"01"_s, u"ישן"_s);
-  party(u"ZOCIM"_s, u"000001"_s, u"02"_s, u"שני"_s);
-  party(u"ZOCIM"_s, u"000002"_s, u"01"_s, u"ישן"_s);
-  party(u"ZOCIM"_s, u"000003"_s, u"01"_s, u"ישן"_s);
-  // 000004's creditor 01 was deleted: its lowest-numbered creditor, 02, is the one rewritten.
-  file(u"000004"_s, u"000003"_s);
-  party(u"ZOCIM"_s, u"000004"_s, u"03"_s, u"ג"_s);
-  party(u"ZOCIM"_s, u"000004"_s, u"02"_s, u"ישן"_s);
-  for (const auto& [card, tik] : {std::pair{1, u"000001"_s}, std::pair{1, u"000002"_s}, std::pair{3, u"000003"_s}})
+// Moving ticked files with the creditor option: a main creditor that was the file's old client
+// (by identity number, or by names where it has none) becomes the new client whole, never the
+// old names over another person's row; a creditor who is someone else (the client's customer)
+// stays and its file is named. Unticked and missing files are passed over; the documents go
+// with the moved files to the new client, whose card lists them by the file's client.
+TEST_F(FileRegisterTest, MovingMakesTheOldClientsCreditorTheNewClientWholeAndLeavesAnotherPerson) {
+  client(u"000001"_s, u"כהן"_s, u"משה"_s, {}, u"011111118"_s);
+  client(u"000002"_s, u"לוי"_s, u"דנה"_s, {}, u"022222226"_s);
+  client(u"000003"_s, u"שלישי"_s, u"לקוח"_s, {}, u"066666664"_s);
+  mainSql(u"UPDATE LAKOH SET CITY = 'תל אביב', TEL1 = '03-5555555' WHERE NUM = '000002'"_s);
+  const auto creditor = [&](const QString& tik, const QString& num, const QString& lname, const QString& fname,
+                            const QVariant& id) {
+    mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME, FNAME, ID, CITY) VALUES (?, ?, ?, ?, ?, 'חיפה')"_s,
+            {tik, num, lname, fname, id});
+  };
+  for (const QString& tik : {u"000001"_s, u"000002"_s, u"000003"_s, u"000004"_s, u"000005"_s})
+    file(tik, u"000001"_s);
+  file(u"000006"_s, u"000003"_s);
+  creditor(u"000001"_s, u"01"_s, u"ישראלי"_s, u"יוסף"_s, u"033333334"_s);  // the client's customer
+  creditor(u"000002"_s, u"01"_s, u"כהן"_s, u"משה"_s, u"011111118"_s);      // the old client
+  creditor(u"000003"_s, u"01"_s, u"כהן"_s, u"משה"_s, {});                  // the old client, without ID
+  creditor(u"000004"_s, u"01"_s, u"כהן"_s, u"משה"_s, u"011111118"_s);      // not ticked
+  // 000005's creditor 01 was deleted: its lowest-numbered creditor, 02, is the one looked at.
+  creditor(u"000005"_s, u"03"_s, u"אחר"_s, u"ג"_s, u"044444442"_s);
+  creditor(u"000005"_s, u"02"_s, u"כהן"_s, u"משה"_s, u"011111118"_s);
+  // 000006's creditor has the old client's names but another identity number: another person.
+  creditor(u"000006"_s, u"01"_s, u"שלישי"_s, u"לקוח"_s, u"055555556"_s);
+  for (const auto& [card, tik] : {std::pair{1, u"000001"_s}, std::pair{1, u"000004"_s}, std::pair{3, u"000006"_s}})
     mainSql(u"INSERT INTO DOCS (REC_NO, CARD, TIK, DOC_NUM, DOC_SOG, FILE_NAME) VALUES (?, ?, ?, '0001', '3', '0001.pdf')"_s,
             {card, card, tik});
-  const int moved = MoveFilesToLakoh(
-      mainDb(),
-      {{u"000001"_s, true}, {u"000002"_s, false}, {u"000404"_s, true}, {u"000003"_s, true}, {u"000004"_s, true}},
-      u"000002"_s, true);
-  EXPECT_EQ(moved, 3);
+  const MoveRun run = MoveFilesToLakoh(mainDb(),
+                                       {{u"000001"_s, true},
+                                        {u"000002"_s, true},
+                                        {u"000003"_s, true},
+                                        {u"000004"_s, false},
+                                        {u"000404"_s, true},
+                                        {u"000005"_s, true},
+                                        {u"000006"_s, true}},
+                                       u"000002"_s, true);
+  EXPECT_EQ(run.moved, 5);
+  EXPECT_EQ(run.creditorsKept, (QStringList{u"000001"_s, u"000006"_s}));
   EXPECT_EQ(scalar(u"SELECT group_concat(LAKOHNUM) FROM (SELECT LAKOHNUM FROM TIKIM ORDER BY TikNum)"_s).toString(),
-            u"000002,000001,000002,000002"_s);
-  EXPECT_EQ(scalar(u"SELECT group_concat(TIKNUM || LNAME || FNAME) FROM (SELECT * FROM ZOCIM ORDER BY TIKNUM, "
-                   "NUMINTIK)"_s)
+            u"000002,000002,000002,000001,000002,000002"_s);
+  EXPECT_EQ(scalar(u"SELECT group_concat(TIKNUM || ':' || NUMINTIK || ' ' || LNAME || ' ' || FNAME || ' ' ||"
+                   " ifnull(ID, '-') || ' ' || CITY || ' ' || ifnull(TEL1, '-'), ', ') FROM (SELECT * FROM ZOCIM"
+                   " ORDER BY TIKNUM, NUMINTIK)"_s)
                 .toString(),
-            u"000001מקורישם,000001שניפרטי,000002ישןפרטי,000003שלישילקוח,000004שלישילקוח,000004גפרטי"_s);
+            u"000001:01 ישראלי יוסף 033333334 חיפה -, "
+            "000002:01 לוי דנה 022222226 תל אביב 03-5555555, "
+            "000003:01 לוי דנה 022222226 תל אביב 03-5555555, "
+            "000004:01 כהן משה 011111118 חיפה -, "
+            "000005:02 לוי דנה 022222226 תל אביב 03-5555555, "
+            "000005:03 אחר ג 044444442 חיפה -, "
+            "000006:01 שלישי לקוח 055555556 חיפה -"_s);
   EXPECT_EQ(scalar(u"SELECT group_concat(TIK || ':' || CARD) FROM (SELECT * FROM DOCS ORDER BY TIK)"_s).toString(),
-            u"000001:2,000002:1,000003:2"_s);
+            u"000001:2,000004:1,000006:2"_s);
 }
 
 // A merge takes each moved file's documents to the target client as well.

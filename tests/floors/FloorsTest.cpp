@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <set>
@@ -274,3 +275,22 @@ TEST(Floors, sourceTreeKeepsItsFloors)
 }
 
 }  // namespace
+
+// No source file of src/ grows past 1000 lines: a window that outgrows it is split into the
+// classes and files of its parts.
+TEST(Floors, noSourceFileExceedsAThousandLines)
+{
+    std::vector<std::string> tooLong;
+    for (const auto &entry : fs::recursive_directory_iterator(GVIA_SRC_DIR)) {
+        const auto ext = entry.path().extension();
+        if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp"))
+            continue;
+        std::ifstream in(entry.path());
+        const auto lines = std::count(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), '\n');
+        if (lines > 1000)
+            tooLong.push_back(fs::relative(entry.path(), GVIA_SRC_DIR).generic_string() + ": " +
+                              std::to_string(lines) + " lines");
+    }
+    std::sort(tooLong.begin(), tooLong.end());
+    EXPECT_EQ(joined(tooLong), "");
+}

@@ -496,7 +496,7 @@ void writePlan(const Database& db, const QString& myTik, const QString& officeOd
   };
   addRows(u"זוכים"_s, plan.zocim, out.zocim, [](const QVariantMap& r) { return AddParty(PartyKind::Zoci, r); });
   addRows(u"חייבים"_s, plan.hiavim, out.hiavim, [](const QVariantMap& r) { return AddParty(PartyKind::Hiav, r); });
-  addRows(u"שיקים"_s, plan.checks, out.checks, [](const QVariantMap& r) { return checksRows().add(r); });
+  addRows(u"שיקים"_s, plan.checks, out.checks, [](const QVariantMap& r) { return checksRows().add(r, true); });
   if (plan.pskdin) {
     QVariantMap row = *plan.pskdin;
     row.insert(u"TikNum"_s, out.tikNum);

@@ -147,6 +147,26 @@ QString YearLastTwoDigits(const QString& yearText) {
   return formatNumber(std::fmod(std::trunc(leadingValue(yearText)), 100.0), QStringLiteral("00"));
 }
 
+std::optional<QString> BirthYearText(const QString& typed, const QDate& today) {
+  QString digits;
+  for (const QChar c : typed)
+    if (c.isDigit()) digits += c;
+    else if (!c.isSpace()) return std::nullopt;
+  if (digits.size() > 4) return std::nullopt;
+  // By value: the box writes what was typed in four digits as it is left ("85" is "0085").
+  const int value = digits.isEmpty() ? 0 : digits.toInt();
+  if (value == 0) return QStringLiteral("0000");
+  const int thisYear = today.year();
+  int year = value;
+  if (value <= 99) {
+    year = thisYear / 100 * 100 + value;
+    if (year > thisYear) year -= 100;
+  } else if (value < kFirstOfficeYear || value > thisYear) {
+    return std::nullopt;
+  }
+  return QString::number(year);
+}
+
 std::optional<AmountEdit> AmountDecimalKey(int keyCode, const QString& text, const QString& pattern,
                                            int maxLength) {
   if (keyCode != key::KeypadDecimal && keyCode != key::Period) return std::nullopt;

@@ -105,6 +105,13 @@ QString StoredYear(QString yearText);
 // "09" give "09"); an empty text gives an empty one.
 QString YearLastTwoDigits(const QString& yearText);
 
+// A year of birth as typed, in the four digits it is stored with. A year of 1 to 99 ("85", or
+// "0085" as the box writes it when left) takes the latest century that does not put the birth
+// after `today`'s year ("85" in 2025 is 1985, "25" is 2025, "26" is 1926); nothing typed, or 0,
+// is "0000" (no year). nullopt for a year that is no year of birth: 100 to 1899, or after
+// today's year.
+std::optional<QString> BirthYearText(const QString& typed, const QDate& today);
+
 // The decimal point typed in a sum box: the value is written in the box's pattern, its
 // leading zeros become blanks, the decimals are ".00" and the last two characters are
 // selected so that the decimals can be typed over. Keys other than the decimal point give

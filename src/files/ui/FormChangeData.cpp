@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "core/data/LakohClients.h"
+#include "core/text/TextHelpers.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
@@ -323,10 +324,10 @@ void FormChangeData::CmdStartClick() {
   ProgressBar1->setMaximum(qMax(1, int(entries.size()) - 1));
   ProgressBar1->setValue(0);
   ProgressBar1->show();
-  int moved = 0;
+  MoveRun run;
   QStringList missing;
   const bool done = runReported([&] {
-    moved = MoveFilesToLakoh(ctx().paths.MainMdbPath, entries, newLakoh, CheckZoci->isChecked(), [this](int i) {
+    run = MoveFilesToLakoh(ctx().paths.MainMdbPath, entries, newLakoh, CheckZoci->isChecked(), [this](int i) {
       ProgressBar1->setValue(i);
       QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     });
@@ -336,13 +337,20 @@ void FormChangeData::CmdStartClick() {
       if (!TikExists(ctx().paths.MainMdbPath, tikNum)) missing << tikNum;
   });
   if (!done) return;
-  if (moved == int(ticked.size()))
-    plainMsg(u"העברת התיקים הסתיימה בהצלחה!"_s);
+  // A main creditor who is not the old client (the client's own customer) keeps its row.
+  const QString kept =
+      run.creditorsKept.isEmpty()
+          ? QString()
+          : u"\nבתיקים אלה הזוכה העיקרי אינו הלקוח הקודם, ולכן לא הוחלף בלקוח החדש:\n"_s +
+                FirstLines(run.creditorsKept, 20, u"ועוד %1 תיקים."_s);
+  if (run.moved == int(ticked.size()))
+    plainMsg(u"העברת התיקים הסתיימה בהצלחה!"_s + kept);
   else
     plainMsg(u"הועברו %1 מתוך %2 התיקים המסומנים. תיקים שלא נמצאו במערכת (נמחקו בינתיים) לא הועברו: %3"_s
-                 .arg(moved)
+                 .arg(run.moved)
                  .arg(ticked.size())
-                 .arg(missing.join(u", "_s)));
+                 .arg(missing.join(u", "_s)) +
+             kept);
 }
 
 }  // namespace gvia

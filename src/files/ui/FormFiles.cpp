@@ -21,6 +21,7 @@
 #include "core/input/CodeLookup.h"
 #include "core/input/InputChecks.h"
 #include "core/input/KeyboardLayout.h"
+#include "core/text/TextHelpers.h"
 #include "core/ui/FieldChecks.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/FormInstance.h"
@@ -642,6 +643,18 @@ void FormFiles::CmdOkClick() {
   if (!runReported([&] { hasKranot = FoundKranot(typeText()); })) return;
   if (hasKranot) {
     StageAndShowMsg(u"בתיק זה יש קיים קרנות. יש למחוק קרנות אלה לפני שמעדכנים את סוג התיק!"_s,
+                    msg::Exclamation | msg::Rtl, u"עדכון סוג תיק"_s);
+    return;
+  }
+  // A type of another action-code list would drop the file's fees, expenses and payments from
+  // its balance, its letters, requests and reports, with nothing said.
+  QStringList dropped;
+  if (!runReported([&] { dropped = ActionsLeftByTypeChange(path, tik_, sogTik_, typeText()); })) return;
+  if (!dropped.isEmpty()) {
+    StageAndShowMsg(u"לסוג התיק החדש רשימת קודי פעולות אחרת, ופעולות אלה של התיק לא ייספרו בו עוד"
+                    " (לא ביתרת החוב, לא במכתבים, בבקשות ובדוחות):\n"_s +
+                        FirstLines(dropped, 10, u"ועוד %1 פעולות."_s) +
+                        u"\nיש למחוק פעולות אלה, או לרשום אותן בקודים של הסוג החדש, לפני שמעדכנים את סוג התיק!"_s,
                     msg::Exclamation | msg::Rtl, u"עדכון סוג תיק"_s);
     return;
   }

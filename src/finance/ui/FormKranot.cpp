@@ -31,6 +31,7 @@
 #include "finance/Kranot.h"
 #include "finance/ui/KranotFields.h"
 #include "finance/ui/FileRowList.h"
+#include "revaluation/FileDebt.h"
 
 namespace gvia {
 
@@ -39,8 +40,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int kF6 = Qt::Key_F6;
-// The position of the kind whose sum is kept without VAT.
-constexpr int kKindWithoutVat = 2;
 
 QLabel* named(QLabel* label, const QString& name) {
   label->setObjectName(name);
@@ -246,14 +245,18 @@ void FormKranot::methodChosen() {
 }
 
 void FormKranot::kindChosen() {
-  const bool withoutVat = ComboSogKeren->currentIndex() == kKindWithoutVat;
+  const bool withoutVat = kindWithoutVat();
   for (QLabel* label : {LabelNoMAM, LabelPitsul, LabelAhozMam}) label->setVisible(withoutVat);
+}
+
+bool FormKranot::kindWithoutVat() const {
+  return ComboSogKeren->currentIndex() >= 0 && KindWithoutVat(ComboSogKeren->currentText().left(2));
 }
 
 QString FormKranot::kindHatakh() const { return kindClasses_.value(ComboSogKeren->currentIndex()); }
 
 void FormKranot::SplitVat() {
-  if (ComboSogKeren->currentIndex() != kKindWithoutVat || !entryHolds()) return;
+  if (!kindWithoutVat() || !entryHolds()) return;
   MyText(1)->setText(
       formatNumber(SumWithoutVat(typedValue(MyText(1)->text()), StoredMaam()), u"0.00"_s));
 }

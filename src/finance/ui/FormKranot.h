@@ -74,6 +74,8 @@ class FormKranot : public NumberedEntryForm {
   void kindChosen();
   void fieldLeft(QWidget* field);
   QString kindHatakh() const;
+  // The kind chosen is the attorney fee, typed without VAT (by its code, not its place).
+  bool kindWithoutVat() const;
 
   QStringList kindClasses_;  // the class (Hatakh) of each entry of the kind list
 };

@@ -181,7 +181,8 @@ void FormHiavim::GetFields(const Recordset& row) {
 QVariantMap FormHiavim::SetFields() const {
   QVariantMap values = PartyEntryForm::SetFields();
   values.insert(u"TIKNUM"_s, tik_);
-  values.insert(u"LIDA"_s, formatNumber(leadingValue(MyMaskEdBox(8)->displayText()), u"0000"_s));
+  // The year as typed was made whole (or refused) as OK was pressed: typedEntryHolds.
+  values.insert(u"LIDA"_s, BirthYearText(MyMaskEdBox(8)->displayText(), ctx().login.WorkDate).value_or(u"0000"_s));
   values.insert(u"MEEN"_s, MyText(11)->text());
   values.insert(u"SHTAHIM"_s, OptionShtah[0]->isChecked() ? 0 : 1);
   values.insert(u"HIAVAREV"_s, OptionHiavArev[0]->isChecked() ? 1 : 2);
@@ -240,6 +241,20 @@ void FormHiavim::fieldLeft(QWidget* field) {
     return;
   }
   PartyEntryForm::fieldLeft(field);
+}
+
+bool FormHiavim::typedEntryHolds() {
+  MaskEdBox* box = MyMaskEdBox(8);
+  const std::optional<QString> year = BirthYearText(box->displayText(), ctx().login.WorkDate);
+  if (!year) {
+    StageAndShowMsg(u"שנת הלידה שהוקלדה אינה שנה אפשרית. יש להקליד שנה מלאה (למשל 1985) או שתי ספרותיה "
+                    u"האחרונות (85), שנה שאינה אחרי תאריך העבודה; 0000 - ללא שנת לידה."_s,
+                    msg::OkOnly | msg::Exclamation | msg::Rtl, u"שנת לידה"_s);
+    FocusBackSelected(box);
+    return false;
+  }
+  box->setBoxText(*year);
+  return true;
 }
 
 void FormHiavim::openLawyerIndex() {

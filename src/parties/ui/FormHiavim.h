@@ -38,6 +38,9 @@ class FormHiavim : public PartyEntryForm {
   bool keepsEveryKey() const override { return true; }
   bool formKey(QObject* watched, int keyCode, Qt::KeyboardModifiers modifiers) override;
   void fieldLeft(QWidget* field) override;
+  // The year of birth: one or two digits become the full year, a year that cannot be one is
+  // refused.
+  bool typedEntryHolds() override;
 
  private:
   void chooseHiavArev(bool guarantor);

@@ -408,7 +408,7 @@ void PartyEntryForm::CmdOk_Click() {
   const QString number = MyMaskEdBox(0)->displayText();
   QVariantMap asRead;
   if (current == u"Update"_s && held_) asRead = held_->held().asRead;
-  if ((current == u"Add"_s || current == u"Update"_s) && !boxesHold(asRead)) return;
+  if ((current == u"Add"_s || current == u"Update"_s) && (!typedEntryHolds() || !boxesHold(asRead))) return;
   if (current == u"Add"_s) {
     bool added = false;
     if (!runReported([&] { added = AddParty(kind_, SetFields()); })) return;

@@ -129,6 +129,9 @@ class PartyEntryForm : public QWidget {
   // A key the form takes in a field of its own; true when taken.
   virtual bool formKey(QObject* watched, int keyCode, Qt::KeyboardModifiers modifiers);
   virtual void fieldLeft(QWidget* field);
+  // The boxes the form checks as OK saves: false, the form having said why and given the box the
+  // focus back, keeps the window for the box to be fixed and writes nothing.
+  virtual bool typedEntryHolds() { return true; }
 
   bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;

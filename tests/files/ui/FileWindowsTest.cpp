@@ -358,6 +358,42 @@ TEST_F(FileWindowsTest, AnUpdateGuardsTheTypeAndADeleteTakesEverythingOfTheFile)
       scalar(u"SELECT count(*) FROM HIAVIM"_s).toInt() + scalar(u"SELECT count(*) FROM CHECKS"_s).toInt(), 0);
 }
 
+// File 000001 (type 02) has a fee, expenses and a payment of action list "01". Type 09 keeps
+// list "09", where only the payment's code is listed too: the change would drop the fee and the
+// expenses from the file's balance, letters and requests, so it is refused naming them, and the
+// type stays. Type 03 shares list "01": its change is saved.
+TEST_F(FileWindowsTest, ATypeChangeThatWouldDropTheFilesActionsIsRefusedNamingThem) {
+  mainSql(u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('02', 'פסק דין'), ('03', 'שיקים'), ('09', 'כללי')"_s);
+  mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, HOVA_ZCOT, Hatakh) VALUES ('01', '028', 'שכר טרחה', 'ח', 'sc'),"
+          " ('01', '086', 'הוצאות', 'ח', 'hz'), ('01', '080', 'תשלום', 'ז', 'ts'), ('09', '080', 'תשלום', 'ז', 'ts')"_s);
+  file(u"000001"_s, u"000007"_s, u"02"_s);
+  mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, SCOM) VALUES"
+          " ('000001', '00002', '086', '2024-02-01', 200), ('000001', '00001', '028', '2024-01-01', 1000),"
+          " ('000001', '00003', '080', '2024-03-01', 500)"_s);
+  QPointer<FormFiles> form = openFileWindow(u"000001"_s);
+  ASSERT_TRUE(form);
+  const auto typeAndSave = [&](const QString& type) {
+    shown_.clear();
+    test::typeOver(form->MyMaskEdBox[1], type);
+    QTest::keyClick(form->MyMaskEdBox[1], Qt::Key_Tab);
+    settle();
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    settle();
+  };
+  typeAndSave(u"09"_s);
+  ASSERT_EQ(shown_.size(), 1u) << prompts().join(u" | "_s).toStdString();
+  const QString refusal = shown_.front().prompt;
+  EXPECT_TRUE(refusal.contains(u"00001 - 01/01/2024 - 028 שכר טרחה\n00002 - 01/02/2024 - 086 הוצאות\n"_s))
+      << refusal.toStdString();
+  EXPECT_FALSE(refusal.contains(u"080"_s)) << "the payment keeps its code in list 09";
+  EXPECT_EQ(scalar(u"SELECT Sog_Tik FROM TIKIM WHERE TikNum = '000001'"_s).toString(), u"02"_s);
+  ASSERT_TRUE(form && form->isVisible());
+
+  typeAndSave(u"03"_s);
+  EXPECT_EQ(prompts(), QStringList{u" עדכון התיק התבצע בהצלחה!!"_s});
+  EXPECT_EQ(scalar(u"SELECT Sog_Tik FROM TIKIM WHERE TikNum = '000001'"_s).toString(), u"03"_s);
+}
+
 // The office clicks a box, selects what it holds and types over it.
 void typeOver(QLineEdit* box, const QString& text) {
   QTest::mouseClick(box, Qt::LeftButton);
@@ -1045,15 +1081,17 @@ TEST_F(FileWindowsTest, TheMoveOfChosenFilesTellsWhatItMoved) {
   EXPECT_EQ(owners(), u"000010:000002"_s);
 }
 
-// Files gathered over two filters, moved with "החלף גם זוכים": each file's main creditor takes
-// the name of its own client, not of the client filtered last.
-TEST_F(FileWindowsTest, TheMoveGivesEachCreditorTheNameOfItsOwnClient) {
-  mainSql(u"INSERT INTO LAKOH (NUM, LNAME, FNAME) VALUES ('000001', 'ישן', 'לקוח'), ('000002', 'חדש', 'לקוח'),"
-          " ('000003', 'שלישי', 'לקוח')"_s);
+// Files gathered over two filters, moved with "החלף גם זוכים" (ticked as the window opens):
+// file 000010's creditor is its old client, and becomes the new client whole (names, ID, city);
+// file 000012's creditor is the other client's customer, a person of its own, and stays as it
+// is, named after the success message. No creditor row holds one person's names and another's ID.
+TEST_F(FileWindowsTest, TheMoveMakesTheOldClientsCreditorTheNewClientAndLeavesAnotherPerson) {
+  mainSql(u"INSERT INTO LAKOH (NUM, LNAME, FNAME, ID, CITY) VALUES ('000001', 'כהן', 'משה', '011111118', 'חיפה'),"
+          " ('000002', 'לוי', 'דנה', '022222226', 'תל אביב'), ('000003', 'שלישי', 'לקוח', '066666664', 'עכו')"_s);
   file(u"000010"_s, u"000001"_s);
   file(u"000012"_s, u"000003"_s);
-  mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME, FNAME) VALUES ('000010', '01', 'זוכה', 'א'),"
-          " ('000012', '01', 'זוכה', 'ב')"_s);
+  mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME, FNAME, ID, CITY) VALUES"
+          " ('000010', '01', 'כהן', 'משה', '011111118', 'חיפה'), ('000012', '01', 'ישראלי', 'יוסף', '033333334', 'חיפה')"_s);
   FormChangeData* form = formInstance<FormChangeData>();
   activate(form);
   ASSERT_TRUE(form->CheckZoci->isChecked());
@@ -1068,12 +1106,14 @@ TEST_F(FileWindowsTest, TheMoveGivesEachCreditorTheNameOfItsOwnClient) {
   typeOver(form->MaskEdBoxLakoh[1], u"2"_s);
   QTest::mouseClick(form->CmdStart, Qt::LeftButton);
   settle();
-  EXPECT_EQ(prompts().last(), u"העברת התיקים הסתיימה בהצלחה!"_s);
+  EXPECT_EQ(prompts().last(), u"העברת התיקים הסתיימה בהצלחה!\nבתיקים אלה הזוכה העיקרי אינו הלקוח הקודם, ולכן לא "
+                              u"הוחלף בלקוח החדש:\n000012"_s);
   EXPECT_EQ(scalar(u"SELECT group_concat(TikNum || LAKOHNUM) FROM (SELECT * FROM TIKIM ORDER BY TikNum)"_s).toString(),
             u"000010000002,000012000002"_s);
-  EXPECT_EQ(scalar(u"SELECT group_concat(TIKNUM || LNAME || FNAME) FROM (SELECT * FROM ZOCIM ORDER BY TIKNUM)"_s)
+  EXPECT_EQ(scalar(u"SELECT group_concat(TIKNUM || ' ' || LNAME || ' ' || FNAME || ' ' || ID || ' ' || CITY, ', ')"
+                   " FROM (SELECT * FROM ZOCIM ORDER BY TIKNUM)"_s)
                 .toString(),
-            u"000010ישןלקוח,000012שלישילקוח"_s);
+            u"000010 לוי דנה 022222226 תל אביב, 000012 ישראלי יוסף 033333334 חיפה"_s);
 }
 
 // The run asks first, naming how many files go and how many without a client stay; after it,

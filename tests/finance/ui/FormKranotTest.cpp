@@ -480,6 +480,39 @@ TEST_F(FormKranotTest, F6SplitsTheVatOfTheThirdKindOnly) {
   EXPECT_EQ(form->MyText(1)->text(), u"854.70"_s);
 }
 
+// The office deleted the unused kind 02 and added 04: the attorney fee is still kind 03, now
+// second in the list, and kind 04 (third) carries no VAT to split. Each kind chosen from the
+// keyboard shows the note of its own code, F6 splits the fee alone, and the fee is stored
+// without its VAT, as every figure of the file adds it back.
+TEST_F(FormKranotTest, TheFeeIsKnownByItsCodeWhereverTheListPlacesIt) {
+  mainSql(u"DELETE FROM SOGKEREN WHERE CODE = '02'"_s);
+  mainSql(u"INSERT INTO SOGKEREN (CODE, NAME, Hatakh) VALUES ('04', 'ריבית מוסכמת', 'D')"_s);
+  QPointer<FormKranot> form = openNew();
+  ASSERT_EQ(form->ComboSogKeren->count(), 3);
+  const struct {
+    int downs;  // Down presses from the first kind
+    QString kind;
+    bool note;
+    QString afterF6;
+  } kinds[] = {{0, u"01"_s, false, u"1170"_s}, {1, u"03"_s, true, u"1000.00"_s}, {2, u"04"_s, false, u"1170"_s}};
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.kind.toStdString());
+    form->ComboSogKeren->setFocus();
+    QTest::keyClick(form->ComboSogKeren, Qt::Key_Home);
+    for (int i = 0; i < k.downs; ++i) QTest::keyClick(form->ComboSogKeren, Qt::Key_Down);
+    ASSERT_TRUE(form->ComboSogKeren->currentText().startsWith(k.kind));
+    EXPECT_EQ(form->LabelNoMAM->isVisibleTo(form), k.note);
+    test::typeOver(form->MyText(1), u"1170"_s);
+    QTest::keyClick(form->MyText(1), Qt::Key_F6);
+    EXPECT_EQ(form->MyText(1)->text(), k.afterF6);
+    answer_ = MsgYes;
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    settle();
+  }
+  EXPECT_EQ(column(u"SELECT SOGKRN, SCHOM FROM KRANOT ORDER BY NUMINTIK"_s),
+            (QStringList{u"01|1170"_s, u"03|1000"_s, u"04|1170"_s}));
+}
+
 TEST_F(FormKranotTest, TheListSortsTheFilesPrincipalsAndHandsTheChosenOneBackForUpdating) {
   mainSql(
       u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SOGKRN, TARKEREN, SCHOM) VALUES ('000001', '01', '03', "
@@ -519,6 +552,7 @@ TEST_F(FormKranotTest, TheListSortsTheFilesPrincipalsAndHandsTheChosenOneBackFor
 
 TEST_F(FormKranotTest, ChecksAddASeriesThenLoadUpdateAndDeleteByTheSerial) {
   mainSql(u"INSERT INTO SOGBANK (CODE, NAME) VALUES ('12', 'הפועלים')"_s);
+  mainSql(u"UPDATE TIKIM SET Sog_Tik = '01' WHERE TikNum = '000001'"_s);
   context().file.CurSogTik = u"01"_s;
   QPointer<FormChecks> form = formInstance<FormChecks>();
   form->OpenForNew(nullptr, u"01 - שטרות"_s);

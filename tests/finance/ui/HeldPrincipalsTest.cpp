@@ -56,6 +56,11 @@ class HeldPrincipalsTest : public test::OfficeTest {
       return answer_;
     });
   }
+  // The file is of the type whose table the window writes: the current type and the stored one.
+  void ofType(const QString& sogTik) {
+    context().file.CurSogTik = sogTik;
+    mainSql(u"UPDATE TIKIM SET Sog_Tik = ? WHERE TikNum = '000001'"_s, {sogTik});
+  }
   void TearDown() override {
     for (QWidget* w : QApplication::topLevelWidgets()) w->close();
     settle();
@@ -209,7 +214,7 @@ QString typedText(QWidget* box) {
 TEST_F(HeldPrincipalsTest, ARowChangedElsewhereIsTakenInKeepingTheTypedWork) {
   for (const HeldWindow& w : heldWindows()) {
     SCOPED_TRACE(w.name);
-    context().file.CurSogTik = w.sogTik;
+    ofType(w.sogTik);
     mainSql(w.seed);
     const QString read =
         u"SELECT %1 FROM %2 WHERE TIKNUM = '000001' ORDER BY NUMINTIK"_s.arg(w.readBack, w.table);
@@ -239,7 +244,7 @@ TEST_F(HeldPrincipalsTest, ARowChangedElsewhereIsTakenInKeepingTheTypedWork) {
 TEST_F(HeldPrincipalsTest, ARowDeletedElsewhereKeepsTheTypedWorkAsANewRow) {
   for (const HeldWindow& w : heldWindows()) {
     SCOPED_TRACE(w.name);
-    context().file.CurSogTik = w.sogTik;
+    ofType(w.sogTik);
     mainSql(w.seed);
     const QString read =
         u"SELECT NUMINTIK, %1 FROM %2 WHERE TIKNUM = '000001' ORDER BY NUMINTIK"_s.arg(w.readBack, w.table);
@@ -267,7 +272,7 @@ TEST_F(HeldPrincipalsTest, ARowDeletedElsewhereKeepsTheTypedWorkAsANewRow) {
 TEST_F(HeldPrincipalsTest, ARowChangedElsewhereIsNotDeleted) {
   for (const HeldWindow& w : heldWindows()) {
     SCOPED_TRACE(w.name);
-    context().file.CurSogTik = w.sogTik;
+    ofType(w.sogTik);
     mainSql(w.seed);
     const QString read = u"SELECT %1 FROM %2 WHERE TIKNUM = '000001'"_s.arg(w.column, w.table);
     QPointer<QWidget> form = w.open(*this);

@@ -57,6 +57,35 @@ TEST_F(EntryFormsTest, ANewDebtorIsSavedWithTheClearedFormsValuesAndTheNextNumbe
             (QStringList{u"01|כהן"_s, u"02|לוי"_s}));
 }
 
+// "85" typed in "ש. לידה" as the office types a judgment's year: the debtor is stored born in
+// 1985, not in year 85, and the box shows the year stored. A year that can be no birth year is
+// refused and nothing is stored; the box keeps it, selected, for it to be fixed.
+TEST_F(EntryFormsTest, ADebtorsTwoDigitYearOfBirthIsStoredAsTheWholeYear) {
+  file(u"000001"_s);
+  context().login.WorkDate = QDate(2025, 6, 1);
+  QPointer<FormHiavim> form = formInstance<FormHiavim>();
+  form->OpenForNewParty(nullptr);
+  showActive(form);
+  form->MyText(0)->setText(u"כהן"_s);
+  QLineEdit* year = form->MyMaskEdBox(8);
+  typeInto(year, u"985"_s);
+  leave(year);
+  QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+  settle();
+  EXPECT_TRUE(lastPrompt().contains(u"שנת הלידה"_s)) << lastPrompt().toStdString();
+  EXPECT_EQ(column(u"SELECT count(*) FROM HIAVIM"_s), QStringList{u"0"_s});
+  ASSERT_FALSE(closed(form));
+  EXPECT_EQ(QApplication::focusWidget(), year);
+
+  typeInto(year, u"85"_s);
+  leave(year);
+  answer_ = MsgNo;
+  QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+  settle();
+  EXPECT_EQ(lastPrompt(), u"קליטת החייב התבצעה בהצלחה, האם ברצונך לקלוט חייב נוסף ?"_s);
+  EXPECT_EQ(column(u"SELECT LNAME, LIDA FROM HIAVIM"_s), QStringList{u"כהן|1985"_s});
+}
+
 TEST_F(EntryFormsTest, LeavingTheNumberBoxSwitchesBetweenUpdatingAndAdding) {
   file(u"000001"_s);
   mainSql(

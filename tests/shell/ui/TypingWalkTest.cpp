@@ -274,7 +274,9 @@ class TypingWalkTest : public test::OfficeTest {
         u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM, TARKAB, AodNum, SIMON1) VALUES "
         "('000003','08','000001','2026-11-06','000001','0'), "
         "('000004','07','000001','2026-11-07','000001','0'),"
-        " ('000006','77','000001','2026-11-08','000001','0')"_s);
+        " ('000006','77','000001','2026-11-08','000001','0'),"
+        // A general file (a type without a principal table of its own).
+        " ('000008','09','000001','2026-11-09','000001','0')"_s);
     mainSql(u"INSERT INTO SOGBITHZLP (CODE, NAME) VALUES ('01','תל אביב')"_s);
     mainSql(u"UPDATE AIMDA SET AIMDA_NAME = 'קבלה' WHERE AIMDA = '01'"_s);
     // Names as long as the office's own, which the windows show beside the codes typed.
@@ -283,7 +285,7 @@ class TypingWalkTest : public test::OfficeTest {
     mainSql(u"INSERT INTO SOGKEREN (CODE, NAME) VALUES ('01','קרן'), ('02','הוצאות')"_s);
     mainSql(u"INSERT INTO TAVLATBANK (CODE, NAME) VALUES ('01','טבלה ראשונה')"_s);
     mainSql(
-        u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('01','שטרות'), ('03','פסק דין'), ('07','סכום קצוב'), ('08','משכנתא')"_s);
+        u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('01','שטרות'), ('03','פסק דין'), ('07','סכום קצוב'), ('08','משכנתא'), ('09','כללי')"_s);
     mainSql(
         u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, NAME, HOVA_ZCOT) VALUES ('01','100','הגשת בקשה לביצוע שטר','ח'),"
         " ('03','100','הגשת בקשה לביצוע פסק דין','ח')"_s);
@@ -584,7 +586,7 @@ class TypingWalkTest : public test::OfficeTest {
          .stored = {{u"SELECT SOGKRN, KERENDATE, SCHOM, REM FROM KRANOT_KATZOV WHERE TIKNUM = '000004'"_s,
                      u"01|2026-09-15|7200|קרן קצובה"_s}}},
         {.name = u"FormKranotKlali"_s,
-         .open = onFileOpen<FormKranotKlali>(u"000003"_s, u"08"_s, [](auto*) { OpenKranotKlali(nullptr); }),
+         .open = onFileOpen<FormKranotKlali>(u"000008"_s, u"09"_s, [](auto*) { OpenKranotKlali(nullptr); }),
          .order = {{u"ComboSogKeren"_s, {}, true},
                    {u"MaskEdBoxKranot(0)"_s, u"15092026"_s},
                    {u"Text_Box(1)"_s, u"8000"_s},
@@ -602,7 +604,7 @@ class TypingWalkTest : public test::OfficeTest {
          .save = u"CmdSave"_s,
          .stored =
              {{u"SELECT TARKEREN, SCHOM, BANK, SNIF, HISHBON, SHTARNUM, SCHOM_MATBEA, SIPOR FROM KRANOT_KLALI"
-               " WHERE TikNum = '000003'"_s,
+               " WHERE TikNum = '000008'"_s,
                u"2026-09-15|8000|12|345|987654|5555|2000|קרן כללית"_s}}},
         {.name = u"FormKvoiem"_s,
          .open = [] { return WindowRegistry::open(u"FormKvoiem"_s); },
@@ -1821,7 +1823,7 @@ TEST_F(TypingWalkTest, AWindowStoresIntoTheRecordItShowsWhateverAnotherWindowMad
     return FormFiles::OpenNewFile(nullptr);
   };
   newFile.stored = {{u"SELECT COUNT(*), SUM(TikMikoshar = '000002') FROM TIKIM"
-                      " WHERE TikNum NOT IN ('000001', '000002', '000003', '000004', '000006')"_s,
+                      " WHERE TikNum NOT IN ('000001', '000002', '000003', '000004', '000006', '000008')"_s,
                       u"1|0"_s}};
   // The file shown deleted from the file window.
   EntryWindow deleteFile{.name = u"FormFiles (deleting the file shown)"_s,
@@ -1886,13 +1888,13 @@ TEST_F(TypingWalkTest, AWindowStoresIntoTheRecordItShowsWhateverAnotherWindowMad
                     .save = u"CmdOk"_s,
                     .stored = {{u"SELECT group_concat(YEAR || '/' || MONTH || '=' || MADAD) FROM MADADIM"_s,
                                 u"2026/10=104.5"_s, Db::Madad}}};
-  // A principal kind added from the principals of general file 3 (type 08).
+  // A principal kind added from the principals of general file 8 (type 09).
   EntryWindow kind{.name = u"FormKranotKlali (a kind added)"_s,
                    .open = entry(u"FormKranotKlali"_s).open,
                    .order = {{u"MyText(0)"_s, u"עמלות"_s, false, true}},
                    .start = {u"CmdNew"_s},
                    .save = u"CmdOk"_s,
-                   .stored = {{u"SELECT SOG_TIK, NAME FROM SOGKEREN_KLALI WHERE NAME = 'עמלות'"_s, u"08|עמלות"_s}}};
+                   .stored = {{u"SELECT SOG_TIK, NAME FROM SOGKEREN_KLALI WHERE NAME = 'עמלות'"_s, u"09|עמלות"_s}}};
   const auto addKind = [](QWidget* window) -> QWidget* {
     auto* principals = qobject_cast<FormKranotKlali*>(window);
     if (!principals) return nullptr;
