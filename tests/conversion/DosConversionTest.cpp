@@ -11,6 +11,7 @@
 #include "conversion/DosConversion.h"
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
+#include "diary/Diary.h"
 #include "formats/MailLayouts.h"
 #include "revaluation/FileDebt.h"
 #include "schema/builders/StarterCodes.h"
@@ -643,6 +644,15 @@ TEST_F(DosConversionTest, RemindersJoinTheirLinesAndEventsAreNumberedAndMarkedSe
   EXPECT_EQ(remind.rows()[0], (QVariantList{u"1234567890"_s, u"2001-02-03"_s, u"להתקשר לחייב"_s, u"09:00"_s, QVariant()}))
       << "the lines joined by one blank; the positions after the fifth line are not copied";
   EXPECT_TRUE(remind.rows()[1][2].isNull()) << "a reminder without lines keeps REM empty";
+  // Of no workstation, the reminder is every workstation's: the reminder list of all
+  // workstations and the due reminders of an ordinary workstation show it.
+  ExecReminderFilter all;
+  all.from = QDate(2001, 1, 1);
+  all.to = QDate(2001, 12, 31);
+  EXPECT_EQ(FilterExecReminders(context().paths.KontMdbPath, all).recordCount(), 1);
+  all.aimdaFrom = all.aimdaTo = u"05"_s;
+  EXPECT_EQ(FilterExecReminders(context().paths.KontMdbPath, all).recordCount(), 1);
+  EXPECT_EQ(DueExecReminderRows(context().paths.KontMdbPath, QDate(2001, 5, 1), false, u"01"_s).recordCount(), 1);
   const Recordset av = kont.query(u"SELECT TIK, CODE, SIMON, LINE FROM AV ORDER BY LINE"_s);
   ASSERT_EQ(av.recordCount(), 2);
   EXPECT_EQ(av.rows()[0], (QVariantList{u"1234567890"_s, u"0101"_s, u"*"_s, 1}));

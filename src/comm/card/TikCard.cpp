@@ -10,6 +10,7 @@
 #include "core/data/RecordHelpers.h"
 #include "core/report/Report.h"
 #include "core/text/TextHelpers.h"
+#include "diary/Diary.h"
 #include "reference/KontCodeTables.h"
 
 namespace gvia {
@@ -150,7 +151,8 @@ std::optional<TikCardData> LoadTikCard(const QString& tikNum, const QDate& from,
   if (login.IsAdmin)
     d.remind = Recordset::openTable(db, u"REMIND"_s, u"TIK_NUM = ?"_s, {tikNum}, u"TAR, TIME, rowid"_s);
   else
-    d.remind = Recordset::openTable(db, u"REMIND"_s, u"TIK_NUM = ? AND AIMDA_NUM = ?"_s, {tikNum, login.AimdaNum2},
+    d.remind = Recordset::openTable(db, u"REMIND"_s, u"TIK_NUM = ? AND "_s + ExecRemindAimdaWhere(u"AIMDA_NUM = ?"_s),
+                                    {tikNum, login.AimdaNum2},
                                     u"TAR, TIME, rowid"_s);
 
   d.sogTikText = GetTeurFromTables1(u"0001"_s, code4(d.kind));

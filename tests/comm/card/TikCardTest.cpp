@@ -238,13 +238,16 @@ TEST_F(TikCardTest, ALineWithoutAValueDateStandsInTheWholeRange) {
   }
 }
 
+// A reminder of no workstation (as the DOS conversion brings them) is every workstation's.
 TEST_F(TikCardTest, RemindersOfOtherWorkstationsOnlyForTheAdministrator) {
   for (const char* aimda : {"01", "02", "02"})
     kontSql(u"INSERT INTO REMIND (TIK_NUM, TAR, TIME, REM, AIMDA_NUM) VALUES (?, ?, '09:00:00', 'x', ?)"_s,
             {kTik, d(1, 1, 2014), QString::fromLatin1(aimda)});
-  EXPECT_EQ(load()->remind.recordCount(), 2);
-  context().login.IsAdmin = true;
+  kontSql(u"INSERT INTO REMIND (TIK_NUM, TAR, TIME, REM, AIMDA_NUM) VALUES (?, ?, '09:00:00', 'x', NULL)"_s,
+          {kTik, d(3, 1, 2014)});
   EXPECT_EQ(load()->remind.recordCount(), 3);
+  context().login.IsAdmin = true;
+  EXPECT_EQ(load()->remind.recordCount(), 4);
   // An administrator changing another workstation's reminder leaves it that workstation's.
   Recordset r = load()->remind;
   r.moveFirst();
