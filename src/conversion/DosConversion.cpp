@@ -22,6 +22,7 @@
 #include "core/input/NumberText.h"
 #include "core/text/HebrewText.h"
 #include "core/text/TextHelpers.h"
+#include "formats/MailLayouts.h"
 #include "schema/builders/TableBuilder.h"
 #include "schema/repair/Repairs.h"
 
@@ -229,9 +230,15 @@ Typed inColumnType(const QVariant& v, FieldType type) {
 
 class TableCopy {
  public:
-  TableCopy(const Database& db, const TableRule& rule, const DbfTable& dbf, DosTableOutcome& out,
+  TableCopy(const Database& db, const TableRule& rule, const DbfTable& dbf, DosTableOutcome& out, bool kont,
             const QSet<QString>* files = nullptr)
-      : db_(db), rule_(rule), dbf_(dbf), out_(out), columns_(targetColumns(db, rule.table)), files_(files) {}
+      : db_(db), rule_(rule), dbf_(dbf), out_(out), columns_(targetColumns(db, rule.table)), files_(files) {
+    // The communication tables hold in the DOS files what the Execution Office's mail brings:
+    // a column its record reads as Hebrew is visual Hebrew there too.
+    if (const MailRecordLayout* layout = kont ? mailLayoutOfTable(rule.table) : nullptr)
+      for (const MailField& f : layout->fields)
+        if (f.conv == MailConv::Hebrew) mailHebrew_.insert(f.column.toUpper());
+  }
 
   // Why the file cannot be copied into its table, or empty. A file with more fields than its
   // table would lose values and is refused; one with fewer leaves the table's last columns at
@@ -311,6 +318,7 @@ class TableCopy {
   Treat treatOf(int p) const {
     for (const Position& pos : rule_.positions)
       if (pos.pos == p) return pos.treat;
+    if (p < columns_.size() && mailHebrew_.contains(columns_[p].name.toUpper())) return Treat::Hebrew;
     return Treat::Unchanged;
   }
   void refuse(const QString& what) {
@@ -413,6 +421,7 @@ class TableCopy {
   const DbfTable& dbf_;
   DosTableOutcome& out_;
   QList<Column> columns_;
+  QSet<QString> mailHebrew_;  // upper-case names of the columns the mail reads as Hebrew
   int record_ = 0;
   bool recordRefused_ = false;
   int done_ = 0;
@@ -610,7 +619,7 @@ DosTableOutcome convertFile(const Database& db, const QString& folder, const QSt
     out.kind = DosTableOutcome::Kind::Empty;
     return out;
   }
-  TableCopy copy(db, *rule, *dbf, out, files);
+  TableCopy copy(db, *rule, *dbf, out, kont, files);
   if (const QString fault = copy.mismatch(!kont); !fault.isEmpty()) {
     out.kind = DosTableOutcome::Kind::Refused;
     out.fault = fault;

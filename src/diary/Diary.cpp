@@ -394,11 +394,16 @@ void SnoozeReminder(const QString& mainPath, const HeldRow& row, int choice, con
   Database::open(mainPath).updateRow(u"DIARY"_s, row.rowid, values, row.asRead);
 }
 
+QString ExecRemindAimdaWhere(const QString& condition) {
+  return u"(%1 OR AIMDA_NUM IS NULL OR trim(AIMDA_NUM) = '')"_s.arg(condition);
+}
+
 Recordset FilterExecReminders(const QString& kontPath, const ExecReminderFilter& f) {
   // The file bounds are typed with dashes; the stored numbers have none.
   auto digits = [](QString s) { return s.remove(u'-').trimmed(); };
   QString where =
-      u"date(TAR) BETWEEN date(?) AND date(?) AND TIK_NUM BETWEEN ? AND ? AND AIMDA_NUM BETWEEN ? AND ?"_s;
+      u"date(TAR) BETWEEN date(?) AND date(?) AND TIK_NUM BETWEEN ? AND ? AND "_s +
+      ExecRemindAimdaWhere(u"AIMDA_NUM BETWEEN ? AND ?"_s);
   if (f.status == 1) where += u" AND SIMON = '*'"_s;
   if (f.status == 2) where += u" AND (SIMON IS NULL OR SIMON = '')"_s;
   return Recordset::openTable(
@@ -413,7 +418,7 @@ Recordset DueExecReminderRows(const QString& kontPath, const QDate& workDate, bo
   QString where = QStringLiteral("date(TAR) <= date(?) AND (SIMON IS NULL OR SIMON = '')");
   QVariantList params{workDate};
   if (!isAdmin) {
-    where += QStringLiteral(" AND AIMDA_NUM = ?");
+    where += u" AND "_s + ExecRemindAimdaWhere(u"AIMDA_NUM = ?"_s);
     params << aimda;
   }
   return Recordset::openTable(Database::open(kontPath), QStringLiteral("REMIND"), where, params,

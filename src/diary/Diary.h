@@ -136,7 +136,10 @@ inline constexpr int kSnoozeChoices = 11;
 QString SnoozeCaption(int choice);
 void SnoozeReminder(const QString& mainPath, const HeldRow& row, int choice, const QDateTime& now);
 
-// Reminders of execution-office files.
+// Reminders of execution-office files. A reminder of no workstation (the DOS conversion brings
+// them so) is every workstation's.
+// The condition on AIMDA_NUM, as SQL, that also takes a reminder of no workstation.
+QString ExecRemindAimdaWhere(const QString& condition);
 struct ExecReminderFilter {
   QDate from, to;
   QString tikFrom = QStringLiteral("00-00000-00-0"), tikTo = QStringLiteral("99-99999-99-9");

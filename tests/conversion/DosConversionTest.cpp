@@ -12,7 +12,9 @@
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
 #include "core/errors/GviaError.h"
+#include "diary/Diary.h"
 #include "files/FileNumbers.h"
+#include "formats/MailLayouts.h"
 #include "revaluation/FileDebt.h"
 #include "schema/builders/StarterCodes.h"
 #include "schema/repair/Repairs.h"
@@ -610,6 +612,55 @@ TEST_F(DosConversionTest, ACommunicationFileWithAsManyFieldsAsItsTableIsTaken) {
   EXPECT_EQ(rows.rows().at(0), expected);
 }
 
+// Every communication file whose table the mail fills: each column the mail reads as Hebrew
+// comes out in reading order, as the mail would have stored it (a vehicle's type, a movement's
+// third party, a garnishee's name and address), and the other text columns as they were.
+TEST_F(DosConversionTest, EveryColumnTheMailReadsAsHebrewIsTurnedRound) {
+  const Database kont = Database::open(context().paths.KontMdbPath);
+  const QString hebrewText = u"סובארו לבנה 5"_s;
+  QHash<QString, QStringList> hebrewColumns;  // table: its Hebrew columns, as the table names them
+  for (const QString& file : kontDosFiles()) {
+    const QString tableName = file.chopped(4);
+    const MailRecordLayout* layout = mailLayoutOfTable(tableName);
+    if (!layout || layout->alich) continue;
+    QStringList hebrew;
+    for (const MailField& f : layout->fields)
+      if (f.conv == MailConv::Hebrew && f.column != u"FILLER"_s) hebrew << f.column.toUpper();
+    const Recordset info = kont.query(u"SELECT name, type FROM pragma_table_info(?) ORDER BY cid"_s, {tableName});
+    QList<DbfSpec> fields;
+    std::vector<QByteArray> names;
+    for (int i = 0; i < info.recordCount(); ++i) names.push_back("F" + QByteArray::number(i));
+    QVariantList values;
+    QStringList inTable;
+    for (int i = 0; i < info.recordCount(); ++i) {
+      const QString name = info.rows()[i][0].toString().toUpper();
+      fields.append({names[std::size_t(i)].constData(), 'C', 20});
+      if (i == 0) {
+        values << QByteArray("1234567890");
+      } else if (hebrew.contains(name) && info.rows()[i][1].toString().toUpper().contains(u"TEXT"_s)) {
+        values << dos(hebrewText);
+        inTable << info.rows()[i][0].toString();
+      } else {
+        values << QVariant();
+      }
+    }
+    if (inTable.isEmpty()) continue;
+    hebrewColumns.insert(tableName, inTable);
+    writeDbf(dbf(file), fields, {values});
+  }
+  ASSERT_TRUE(hebrewColumns.contains(u"RCHV"_s) && hebrewColumns.contains(u"TNHSH"_s) &&
+              hebrewColumns.contains(u"BAKASHA"_s));
+  const DosRunResult r = RunKontConversion(folder_, context().paths.KontMdbPath);
+  for (auto it = hebrewColumns.cbegin(); it != hebrewColumns.cend(); ++it) {
+    const DosTableOutcome* t = table(r, it.key());
+    ASSERT_NE(t, nullptr) << it.key().toStdString();
+    EXPECT_TRUE(t->whole()) << it.key().toStdString() << ": " << r.report().toStdString();
+    for (const QString& column : it.value())
+      EXPECT_EQ(kont.scalar(u"SELECT %1 FROM %2"_s.arg(column, it.key())).toString(), hebrewText)
+          << it.key().toStdString() << "." << column.toStdString();
+  }
+}
+
 TEST_F(DosConversionTest, RemindersJoinTheirLinesAndEventsAreNumberedAndMarkedSeen) {
   writeDbf(dbf(u"REMIND.DBF"_s),
            {{"TIK_NUM", 'C', 10}, {"TAR", 'D', 8}, {"L1", 'C', 20}, {"L2", 'C', 20}, {"L3", 'C', 20},
@@ -637,6 +688,15 @@ TEST_F(DosConversionTest, RemindersJoinTheirLinesAndEventsAreNumberedAndMarkedSe
   EXPECT_EQ(remind.rows()[0], (QVariantList{u"1234567890"_s, u"2001-02-03"_s, u"להתקשר לחייב"_s, u"09:00"_s, QVariant()}))
       << "the lines joined by one blank; the positions after the fifth line are not copied";
   EXPECT_TRUE(remind.rows()[1][2].isNull()) << "a reminder without lines keeps REM empty";
+  // Of no workstation, the reminder is every workstation's: the reminder list of all
+  // workstations and the due reminders of an ordinary workstation show it.
+  ExecReminderFilter all;
+  all.from = QDate(2001, 1, 1);
+  all.to = QDate(2001, 12, 31);
+  EXPECT_EQ(FilterExecReminders(context().paths.KontMdbPath, all).recordCount(), 1);
+  all.aimdaFrom = all.aimdaTo = u"05"_s;
+  EXPECT_EQ(FilterExecReminders(context().paths.KontMdbPath, all).recordCount(), 1);
+  EXPECT_EQ(DueExecReminderRows(context().paths.KontMdbPath, QDate(2001, 5, 1), false, u"01"_s).recordCount(), 1);
   const Recordset av = kont.query(u"SELECT TIK, CODE, SIMON, LINE FROM AV ORDER BY LINE"_s);
   ASSERT_EQ(av.recordCount(), 2);
   EXPECT_EQ(av.rows()[0], (QVariantList{u"1234567890"_s, u"0101"_s, u"*"_s, 1}));

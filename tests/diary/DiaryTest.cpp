@@ -282,9 +282,9 @@ TEST_F(DiaryTest, ExecutionOfficeRemindersFilterAndMark) {
   remind(u"0200001241"_s, workDate, u"09:00:00"_s, u"02"_s, u""_s);
   remind(u"0300001241"_s, workDate, u"10:00:00"_s, u"01"_s, u"*"_s);
   remind(u"0400001241"_s, workDate.addDays(1), u"10:00:00"_s, u"01"_s, QVariant());
-  remind(u"0500001241"_s, workDate, u"11:00:00"_s, QVariant(), QVariant());
+  remind(u"0500001241"_s, workDate, u"11:00:00"_s, QVariant(), QVariant());  // every workstation's
 
-  EXPECT_EQ(DueExecReminderRows(kontPath(), workDate, false, u"01"_s).recordCount(), 1);
+  EXPECT_EQ(DueExecReminderRows(kontPath(), workDate, false, u"01"_s).recordCount(), 2);
   EXPECT_EQ(DueExecReminderRows(kontPath(), workDate, true, u"01"_s).recordCount(), 3);
 
   ExecReminderFilter f;
@@ -294,7 +294,7 @@ TEST_F(DiaryTest, ExecutionOfficeRemindersFilterAndMark) {
     int status;
     int expected;
   };
-  for (const Case& c : {Case{"all", 0, 3}, Case{"done", 1, 1}, Case{"not done", 2, 2}}) {
+  for (const Case& c : {Case{"all", 0, 4}, Case{"done", 1, 1}, Case{"not done", 2, 3}}) {
     SCOPED_TRACE(c.name);
     f.status = c.status;
     EXPECT_EQ(FilterExecReminders(kontPath(), f).recordCount(), c.expected);
@@ -304,7 +304,7 @@ TEST_F(DiaryTest, ExecutionOfficeRemindersFilterAndMark) {
   rows.moveLast();
   MarkExecReminderDone(rows);
   EXPECT_EQ(rows.absolutePosition(), 0);
-  EXPECT_EQ(FilterExecReminders(kontPath(), f).recordCount(), 1);
+  EXPECT_EQ(FilterExecReminders(kontPath(), f).recordCount(), 2);
 }
 
 }  // namespace

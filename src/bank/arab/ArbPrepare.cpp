@@ -100,8 +100,11 @@ QString padded(const QVariant& value, int width) {
 // non-digits ("052-1234567" becomes "0521234567"); nothing when it is still too long.
 std::optional<QString> fittedNumber(const QVariant& value, int width, bool phone) {
   QString text = present(value) ? value.toString() : QString();
+  if (phone) {
+    const std::optional<QString> fitted = FitPhone(text, width);
+    return fitted ? std::optional(PadLeftSpaces(*fitted, width)) : std::nullopt;
+  }
   if (text.size() > width) text = text.trimmed();
-  if (phone && text.size() > width) text.removeIf([](QChar c) { return c < u'0' || c > u'9'; });
   if (text.size() > width) return std::nullopt;
   return PadLeftSpaces(text, width);
 }

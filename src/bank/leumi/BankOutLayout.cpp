@@ -197,7 +197,7 @@ QString FormBankOutFieldByRules(const BankOutField& field, const QVariant& value
     }
   }
   QString text = value.toString();
-  if (field.rule == BankOutRule::Text || field.rule == BankOutRule::Hebrew) {
+  if (field.rule == BankOutRule::Text || field.rule == BankOutRule::Hebrew || field.rule == BankOutRule::Phone) {
     // A line break inside a field would break the record: a carriage return becomes a dot, a
     // line feed goes, any other control character becomes a blank.
     text = JoinLinesWithDot(text);
@@ -217,6 +217,12 @@ QString FormBankOutFieldByRules(const BankOutField& field, const QVariant& value
       if (t.size() > w) refuse(field, text, u"ארוך מהשדה"_s);
       checkBytes(field, t, text);
       return blanksLeft(t, w);
+    }
+    case BankOutRule::Phone: {
+      const std::optional<QString> t = FitPhone(text, w);
+      if (!t) refuse(field, text, u"ארוך מהשדה"_s);
+      checkBytes(field, *t, text);
+      return blanksLeft(*t, w);
     }
     case BankOutRule::Digits: {
       QString d = wholeDigits(value);

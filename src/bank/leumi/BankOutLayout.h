@@ -24,7 +24,9 @@ enum class BankOutRule {
   Hebrew,  // DOS visual Hebrew, blanks on the left; a longer text is cut as typed (it keeps its
            // beginning) and then turned round, so it reads back as that beginning
   Code,    // a short code as stored, blanks on the left; a longer one is refused
-  // Text, Hebrew and Code refuse a character that has no byte of its own in the file.
+  Phone,   // a telephone, blanks on the left; a longer one loses its blanks, then its dashes and
+           // other non-digits, and is refused when its digits alone are too many
+  // Text, Hebrew, Code and Phone refuse a character that has no byte of its own in the file.
   Digits,  // a whole number, zeros on the left; not a whole number from 0 up, or more
            // digits than the width, is refused
   Amount,  // "0000000000.00" to the cent; below zero a minus sign takes the first place

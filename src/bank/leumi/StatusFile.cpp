@@ -28,6 +28,7 @@ BankOutField fixed(const QString& column, int width, const QString& text) {
 }
 BankOutField heb(const QString& column, int width) { return {column, width, BankOutRule::Hebrew, {}}; }
 BankOutField text(const QString& column, int width) { return {column, width, BankOutRule::Text, {}}; }
+BankOutField phone(const QString& column) { return {column, 10, BankOutRule::Phone, {}}; }
 BankOutField code(const QString& column, int width, const QString& empty = {}) {
   return {column, width, BankOutRule::Code, empty};
 }
@@ -72,7 +73,7 @@ const QList<BankOutLayout>& StatusLayouts() {
       {u"ADV_00"_s,
        u"00"_s,
        {fixed(u"Code"_s, 2, u"00"_s), digits(u"SAPAK_NUM"_s, 8), heb(u"SAPAK_NAME"_s, 20),
-        date(u"TAR_NAKHON"_s), heb(u"PROG_NAME"_s, 10), text(u"TEL"_s, 10), text(u"FAX"_s, 10),
+        date(u"TAR_NAKHON"_s), heb(u"PROG_NAME"_s, 10), phone(u"TEL"_s), phone(u"FAX"_s),
         text(u"FILLER"_s, 130), digits(u"Version"_s, 2)}},
       {u"ADV_10"_s,
        u"10"_s,
@@ -96,7 +97,7 @@ const QList<BankOutLayout>& StatusLayouts() {
            u"30"_s,
            {code(u"HIAV_NUM"_s, 2), digits(u"ZEHOI"_s, 2), digits(u"Id"_s, 9), heb(u"Name"_s, 20),
             code(u"HIAV_AREV"_s, 1, u"1"_s), heb(u"ADDRESS"_s, 20), heb(u"CITY"_s, 10), digits(u"MIKUD"_s, 5),
-            text(u"TEL"_s, 10), date(u"TAR_PSK"_s), digits(u"HESDER"_s, 1), digits(u"MISMAKH_RESHOT"_s, 1),
+            phone(u"TEL"_s), date(u"TAR_PSK"_s), digits(u"HESDER"_s, 1), digits(u"MISMAKH_RESHOT"_s, 1),
             digits(u"MISMAKH_PSKDIN"_s, 1), digits(u"MISMAKH_HESDER"_s, 1), blanks(u"FILLER"_s, 94)})},
       {u"ADV_40"_s, u"40"_s,
        withKey(u"40"_s, {date(u"TAR_HOV"_s), digits(u"BANK_HOV"_s, 2), digits(u"SNIF_HOV"_s, 3),

@@ -10,6 +10,7 @@
 #include "core/data/RecordHelpers.h"
 #include "core/report/Report.h"
 #include "core/text/TextHelpers.h"
+#include "diary/Diary.h"
 #include "reference/KontCodeTables.h"
 
 namespace gvia {
@@ -150,7 +151,8 @@ std::optional<TikCardData> LoadTikCard(const QString& tikNum, const QDate& from,
   if (login.IsAdmin)
     d.remind = Recordset::openTable(db, u"REMIND"_s, u"TIK_NUM = ?"_s, {tikNum}, u"TAR, TIME, rowid"_s);
   else
-    d.remind = Recordset::openTable(db, u"REMIND"_s, u"TIK_NUM = ? AND AIMDA_NUM = ?"_s, {tikNum, login.AimdaNum2},
+    d.remind = Recordset::openTable(db, u"REMIND"_s, u"TIK_NUM = ? AND "_s + ExecRemindAimdaWhere(u"AIMDA_NUM = ?"_s),
+                                    {tikNum, login.AimdaNum2},
                                     u"TAR, TIME, rowid"_s);
 
   d.sogTikText = GetTeurFromTables1(u"0001"_s, code4(d.kind));
@@ -252,8 +254,12 @@ QStringList KlalTexts(const QString& tikNum, const QString& kerenNum) {
   bool ok = false;
   const int n = kerenNum.trimmed().toInt(&ok);
   const QString ker = ok ? u"%1"_s.arg(n, 3, 10, QLatin1Char('0')) : kerenNum.trimmed();
+  // A principal keeps a row for each period of its rules: the one in force has no until-date,
+  // else the one that began last.
   const Recordset r = kont().query(
-      u"SELECT * FROM KLAL WHERE TIK_NUM = ? AND KER_NUM = ? ORDER BY rowid LIMIT 1"_s, {tikNum, ker});
+      u"SELECT * FROM KLAL WHERE TIK_NUM = ? AND KER_NUM = ? "
+      u"ORDER BY (UNTIL_DT IS NULL OR trim(UNTIL_DT) = '') DESC, FROM_DT DESC, UNTIL_DT DESC, rowid DESC LIMIT 1"_s,
+      {tikNum, ker});
   if (r.recordCount() == 0) return texts;
   const QString klal = r.text(u"KLAL_K"_s).trimmed();
   if (!klal.isEmpty()) {
@@ -312,9 +318,15 @@ QStringList HiavDetailTexts(const Recordset& h) {
   return t;
 }
 
+Recordset LatestHaky(const QString& tikNum, const QString& hNum) {
+  // A debtor keeps a row for each decision of the registrar: the latest decision stands.
+  return kont().query(
+      u"SELECT * FROM HAKY WHERE TIK_NUM = ? AND H_NUM = ? ORDER BY HAH_DT DESC, rowid DESC LIMIT 1"_s,
+      {tikNum, hNum});
+}
+
 std::optional<QStringList> HakyTexts(const QString& tikNum, const QString& hNum) {
-  const Recordset r = kont().query(u"SELECT * FROM HAKY WHERE TIK_NUM = ? AND H_NUM = ? ORDER BY rowid LIMIT 1"_s,
-                                   {tikNum, hNum});
+  const Recordset r = LatestHaky(tikNum, hNum);
   if (r.recordCount() == 0) return std::nullopt;
   QStringList t(6);
   if (!r.text(u"LISHKA_HOK"_s).isEmpty()) t[0] = GetTeurFromTables1(u"0020"_s, code4(r.value(u"LISHKA_HOK"_s)));

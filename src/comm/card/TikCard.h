@@ -102,7 +102,8 @@ Recordset PerutLines(const QString& tikNum, const QString& alichNum);
 // ---- Principal sums.
 
 // The calculation rule of a principal, as its labels show it: index 0 the rule by law, 1 and 2
-// the period, then the tables, rates and frequencies. All empty when no rule is found.
+// the period, then the tables, rates and frequencies. The rule in force is shown: the one with no
+// until-date, else the one that began last. All empty when no rule is found.
 QStringList KlalTexts(const QString& tikNum, const QString& kerenNum);
 
 // ---- Texts of the execution-office records.
@@ -121,7 +122,9 @@ QString dateText(const QVariant& value);
 QString flagText(const QVariant& value);
 // The texts of the debtor's details frame, by label index (0 to 13; unused indexes empty).
 QStringList HiavDetailTexts(const Recordset& hiav);
-// The means investigation of a debtor as its six labels show it, or std::nullopt without one.
+// The debtor's latest means investigation (by the registrar's decision date); no rows if none.
+Recordset LatestHaky(const QString& tikNum, const QString& hNum);
+// The latest means investigation of a debtor as its six labels show it, or std::nullopt without one.
 std::optional<QStringList> HakyTexts(const QString& tikNum, const QString& hNum);
 // The debtor of a proceeding: its number, " -" and the debtor's first and last name.
 QString GetHaiavFromMeida(const QString& tikNum, const QString& alichNum);

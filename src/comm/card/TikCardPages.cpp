@@ -107,9 +107,7 @@ QStringList hiavBlocks(const QString& tikNum, const Recordset& h) {
   third << std::pair{40, u"סוג תיק חלוקה: "_s + t[10]} << std::pair{30, u"מס' תיק חלוקה (אב) : "_s + t[11]}
         << std::pair{15, u"חקירת יכולת: "_s + t[13]};
   row(third);
-  const Recordset haky = Database::open(ctx().paths.KontMdbPath)
-                             .query(u"SELECT * FROM HAKY WHERE TIK_NUM = ? AND H_NUM = ? ORDER BY rowid LIMIT 1"_s,
-                                    {tikNum, h.text(u"NUM"_s)});
+  const Recordset haky = LatestHaky(tikNum, h.text(u"NUM"_s));
   if (haky.recordCount() > 0) {
     b << table(0) << u"<tr>"_s
       << u"<td width='100%'><font size='2'><b><u><center>פרטי חקירת היכולת</center></u></b></font></td>"_s

@@ -122,8 +122,14 @@ void stageParty(const Database& db, const QString& tikNum, bool debtor) {
     }
     v[u"ISHUV"_s + sfx] = cut(p.value(u"CITY"_s), 10);
     v[u"MIKUD"_s + sfx] = cut(p.value(u"MIKUD"_s), 5);
-    // The record's phone field takes digits only: "03-1234567" goes as 031234567.
-    v[u"TELEFON"_s + sfx] = cut(DigitsOnly(p.text(u"TEL1"_s)), 10);
+    // The record's phone field takes digits only: "03-1234567" goes as 031234567. A number of
+    // more digits than the field is not cut: the file is refused, naming it.
+    const QString tel = DigitsOnly(p.text(u"TEL1"_s));
+    if (tel.size() > 10)
+      throw GviaError(err::General, u"תיק %1: הטלפון של %2 %3 \"%4\" ארוך מ-10 ספרות, והתיק לא נוסף לרשימה."_s.arg(
+                                        tikNum, debtor ? u"חייב"_s : u"זוכה"_s, p.text(u"NUMINTIK"_s),
+                                        p.text(u"TEL1"_s)));
+    v[u"TELEFON"_s + sfx] = cut(tel, 10);
     if (debtor) {
       v[u"K_KSHIRUT_H"_s] = cut(p.value(u"KSHEROT"_s), 1);
       v[u"SHTACHIM_H"_s] = cut(p.value(u"SHTAHIM"_s), 1);

@@ -420,6 +420,22 @@ QStringList resetFiles(const QString& office, const QStringList& senders, const 
   return files;
 }
 
+// A file locked into Snd has not been sent: the preparation packs it and moves it on. The reset
+// does not delete it (nor, with it, the attachments it carries to the Execution Office): while
+// one waits and Snd is to be emptied, it refuses, naming them.
+void refuseUnsentFiles(const QString& office, const QStringList& senders, const OutgoingResetOptions& options) {
+  const bool all = office == QLatin1String(kAllOfficesReset);
+  if (!all && !options.folders[1]) return;
+  const QStringList unsent = filesOf(outgoingFolders().snd, [&](const QString& name) {
+    for (const QString& sender : senders)
+      if (isRequestFileOf(name, sender) && (all || name.right(2) == office)) return true;
+    return false;
+  });
+  if (unsent.isEmpty()) return;
+  fail(u"האיפוס לא בוצע: בתיקיית Snd ממתינים קבצי בקשות שננעלו וטרם נשלחו:\n%1\n"
+       u"יש להכין אותם למשלוח לפני האיפוס."_s.arg(unsent.join(u'\n')));
+}
+
 bool reached999(const Database& kont, const QString& office, const QStringList& senders) {
   if (senders.isEmpty()) return false;
   QVariantList params{office};
@@ -436,12 +452,14 @@ OutgoingResetPlan PlanOutgoingReset(const QString& office, const OutgoingResetOp
   const QStringList senders = officeSenders();
   if (office == QLatin1String(kAllOfficesReset)) {
     plan.reached999 = true;
+    refuseUnsentFiles(office, senders, options);
     plan.files = resetFiles(office, senders, options);
     return plan;
   }
   const Database kont = Database::open(ctx().paths.KontMdbPath);
   plan.reached999 = reached999(kont, office, senders);
   if (!plan.reached999) return plan;
+  refuseUnsentFiles(office, senders, options);
   QVariantList params{office};
   for (const QString& s : senders) params << s;
   if (options.numbering)
@@ -467,6 +485,7 @@ OutgoingResetResult ResetOutgoingOffice(const QString& office, const OutgoingRes
     Transaction tx(kont, Transaction::Mode::Immediate);
     result.reached999 = reached999(kont, office, senders);
     if (!result.reached999) return result;
+    refuseUnsentFiles(office, senders, options);
     QVariantList params{office};
     for (const QString& s : senders) params << s;
     // A file cut short before its rename is finished while its number is still recorded.
@@ -479,6 +498,7 @@ OutgoingResetResult ResetOutgoingOffice(const QString& office, const OutgoingRes
     tx.commit();
   } else {
     result.reached999 = true;
+    refuseUnsentFiles(office, senders, options);
   }
   for (const QString& path : resetFiles(office, senders, options)) {
     if (RemoveOwnEntry(path))

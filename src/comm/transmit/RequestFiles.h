@@ -140,7 +140,7 @@ inline constexpr const char* kAllOfficesReset = "88";
 
 struct OutgoingResetOptions {
   bool numbering = true;  // the office's YIZ_F rows of the office's own senders
-  bool attachments = true;  // the office's sent attachment rows (waiting rows stay)
+  bool attachments = true;  // the office's attachment rows locked into files (waiting rows stay)
   bool folders[3] = {true, true, true};  // mail-out, Snd, Snd/Old
 };
 struct OutgoingResetPlan {
@@ -155,7 +155,9 @@ QStringList officeSenders();
 // The three folders in the window's order: mail-out, Snd, Snd/Old.
 QStringList resetFolders();
 // What a reset of the office would remove. For the all-offices code every request file and
-// archive of the office's senders in the three folders.
+// archive of the office's senders in the three folders. Both this and the reset refuse (throw,
+// naming them) while a request file of the office is locked into Snd and not yet sent, and Snd
+// is among the folders to empty.
 OutgoingResetPlan PlanOutgoingReset(const QString& office, const OutgoingResetOptions& options);
 struct OutgoingResetResult {
   bool reached999 = false;

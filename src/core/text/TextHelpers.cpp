@@ -193,6 +193,14 @@ QString RemoveChar(const QString& text, const QString& ch) {
   return out.remove(ch.front());
 }
 
+std::optional<QString> FitPhone(const QString& text, int width) {
+  QString t = text;
+  if (t.size() > width) t = t.trimmed();
+  if (t.size() > width) t = DigitsOnly(t);
+  if (t.size() > width) return std::nullopt;
+  return t;
+}
+
 QString DigitsOnly(const QString& text) {
   QString out;
   out.reserve(text.size());

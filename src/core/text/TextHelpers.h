@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QStringView>
 #include <QVariant>
+#include <optional>
 
 #include "core/text/HebrewText.h"
 
@@ -81,6 +82,10 @@ QString RemoveChar(const QString& text, const QString& ch);
 QString DigitsOnly(const QString& text);
 // The text without its dashes.
 QString RemoveDashes(const QString& text);
+// A telephone fitted to a field of `width` characters: as typed when it fits, else without its
+// surrounding blanks, else its digits only ("052-1234567" becomes "0521234567"); none when even
+// its digits are too many, for a number is never cut.
+std::optional<QString> FitPhone(const QString& text, int width);
 
 // --- Lists in a message -------------------------------------------------------------------
 // The first `most` lines, one a line, and where there are more, a last line `more` that tells in

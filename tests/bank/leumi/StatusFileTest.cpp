@@ -284,6 +284,32 @@ TEST_F(StatusFileTest, TheStatusIsTheFilesOwn) {
   EXPECT_EQ(statuses, (QStringList{u"2"_s, u"1"_s}));
 }
 
+// Phones typed with their dashes and blanks: one that fits goes as typed, a longer one loses its
+// blanks and dashes rather than its last digits, and one whose digits alone are too many is refused.
+TEST_F(StatusFileTest, PhonesLongerThanTheFieldLoseTheirDashesNotTheirDigits) {
+  mainSql(u"UPDATE ADV_00 SET TEL = '052-7654321', FAX = ' 03-5551234 '"_s);
+  mainSql(u"UPDATE HIAVIM SET TEL1 = '052-1234567' WHERE NUMINTIK = '02'"_s);
+  mainSql(u"UPDATE HIAVIM SET TEL1 = '04-8123456' WHERE NUMINTIK = '01'"_s);
+  RevaluationRun run;
+  BuildStatusFile(mainDb(), context().paths.AdvBankMdbPath, out(), QDate(2024, 5, 1), run);
+  const QStringList lines = writtenLines();
+  ASSERT_FALSE(lines.isEmpty());
+  EXPECT_EQ(field(lines.first(), u"TEL"_s), u"0527654321"_s);
+  EXPECT_EQ(field(lines.first(), u"FAX"_s), u"03-5551234"_s);
+  QStringList debtors;
+  for (const QString& line : lines)
+    if (line.startsWith(u"30"_s)) debtors << field(line, u"TEL"_s);
+  EXPECT_EQ(debtors, (QStringList{u"04-8123456"_s, u"0521234567"_s}));
+
+  mainSql(u"UPDATE HIAVIM SET TEL1 = '+972-52-1234567' WHERE NUMINTIK = '02'"_s);
+  try {
+    BuildStatusFile(mainDb(), context().paths.AdvBankMdbPath, out(), QDate(2024, 5, 1), run);
+    FAIL() << "a phone of twelve digits was cut";
+  } catch (const GviaError& e) {
+    EXPECT_TRUE(e.description().contains(u"חייב 02, רשומה 30, השדה TEL"_s)) << e.description().toStdString();
+  }
+}
+
 TEST_F(StatusFileTest, AValueThatCannotBeWrittenRefusesTheWholeFile) {
   QFile old(out());
   ASSERT_TRUE(old.open(QIODevice::WriteOnly));

@@ -6,6 +6,7 @@
 #include "../../revaluation/RevaluationFixture.h"
 #include "PdfTools.h"
 #include "comm/card/TikCard.h"
+#include "comm/card/TikCardPages.h"
 #include "comm/card/TikCardReports.h"
 #include "core/data/Database.h"
 #include "core/results/Rounding.h"
@@ -266,13 +267,16 @@ TEST_F(TikCardTest, ALineWithoutAValueDateStandsInTheWholeRange) {
   }
 }
 
+// A reminder of no workstation (as the DOS conversion brings them) is every workstation's.
 TEST_F(TikCardTest, RemindersOfOtherWorkstationsOnlyForTheAdministrator) {
   for (const char* aimda : {"01", "02", "02"})
     kontSql(u"INSERT INTO REMIND (TIK_NUM, TAR, TIME, REM, AIMDA_NUM) VALUES (?, ?, '09:00:00', 'x', ?)"_s,
             {kTik, d(1, 1, 2014), QString::fromLatin1(aimda)});
-  EXPECT_EQ(load()->remind.recordCount(), 2);
-  context().login.IsAdmin = true;
+  kontSql(u"INSERT INTO REMIND (TIK_NUM, TAR, TIME, REM, AIMDA_NUM) VALUES (?, ?, '09:00:00', 'x', NULL)"_s,
+          {kTik, d(3, 1, 2014)});
   EXPECT_EQ(load()->remind.recordCount(), 3);
+  context().login.IsAdmin = true;
+  EXPECT_EQ(load()->remind.recordCount(), 4);
   // An administrator changing another workstation's reminder leaves it that workstation's.
   Recordset r = load()->remind;
   r.moveFirst();
@@ -390,6 +394,46 @@ TEST_F(TikCardTest, RuleOfAPrincipalShowsStoredRatesAndNothingWithoutARule) {
   EXPECT_EQ(one[7], u"% 0.50"_s);
   EXPECT_EQ(KlalTexts(kTik, u"2"_s)[0], u"123- "_s);
   EXPECT_EQ(KlalTexts(kTik, u"0003"_s), QStringList(11));
+}
+
+// A principal keeps a row per period and a debtor one per registrar's decision; the rows come in
+// no order of their dates, so neither the first nor the last stored row is the current one.
+TEST_F(TikCardTest, CardShowsTheRuleInForceAndTheLatestInvestigation) {
+  const auto klal = [&](const char* ker, const char* k, QDate from, QDate until) {
+    kontSql(u"INSERT INTO KLAL (TIK_NUM, KER_NUM, KLAL_K, FROM_DT, UNTIL_DT) VALUES (?, ?, ?, ?, ?)"_s,
+            {kTik, QString::fromLatin1(ker), QString::fromLatin1(k), from,
+             until.isValid() ? QVariant(until) : QVariant()});
+  };
+  klal("001", "003", d(1, 1, 2013), d(31, 12, 2013));
+  klal("001", "007", d(1, 1, 2014), {});  // in force
+  klal("001", "006", d(1, 1, 2012), d(31, 12, 2012));
+  klal("002", "003", d(1, 1, 2012), d(31, 12, 2012));
+  klal("002", "008", d(1, 1, 2013), d(30, 6, 2013));  // ended too: the one that began last
+  klal("002", "006", d(1, 1, 2010), d(31, 12, 2011));
+  const QStringList one = KlalTexts(kTik, u"1"_s);
+  EXPECT_EQ(one[0], u"007- ריבית של הבנק"_s);
+  EXPECT_EQ(one[1], u"01/01/2014"_s);
+  EXPECT_EQ(one[2], QString());
+  EXPECT_EQ(KlalTexts(kTik, u"2"_s)[0], u"008- ריבית דריבית"_s);
+
+  const auto haky = [&](const char* decision, const char* status, QDate date) {
+    kontSql(u"INSERT INTO HAKY (TIK_NUM, H_NUM, NUM_HAH_RA, STATUS_BIZ, HAH_DT) VALUES (?, '01', ?, ?, ?)"_s,
+            {kTik, QString::fromLatin1(decision), QString::fromLatin1(status), date});
+  };
+  haky("100", "0", d(1, 3, 2012));
+  haky("300", "1", d(1, 5, 2014));
+  haky("200", "0", d(1, 3, 2013));
+  const std::optional<QStringList> t = HakyTexts(kTik, u"01"_s);
+  ASSERT_TRUE(t);
+  EXPECT_EQ((*t)[2], u"300"_s);
+  EXPECT_EQ((*t)[4], u"ההחלטה בוצעה"_s);
+  EXPECT_EQ((*t)[5], u"01/05/2014"_s);
+  // The debtor page (the card's and the file report's debtor block) prints the same investigation.
+  kontSql(u"INSERT INTO HAIAV (NUM_TIK, NUM, L_NAME) VALUES (?, '01', 'כהן')"_s, {kTik});
+  const QString page =
+      hiavBlocks(kTik, Database::open(context().paths.KontMdbPath).query(u"SELECT * FROM HAIAV WHERE NUM_TIK = ?"_s, {kTik})).join(QString());
+  EXPECT_TRUE(page.contains(u"מס' החלטת רשם: 300"_s)) << page.toStdString();
+  EXPECT_FALSE(page.contains(u"מס' החלטת רשם: 100"_s));
 }
 
 TEST_F(TikCardTest, ProceedingsFilterSortDetailsAndDetailLines) {

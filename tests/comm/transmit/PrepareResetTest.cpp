@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 
 #include "TestSupport.h"
 #include "comm/transmit/RequestFiles.h"
@@ -180,9 +181,10 @@ TEST_F(PrepareResetTest, EmptyMailFolderLeavesEverythingInPlace) {
   EXPECT_TRUE(files(old()).isEmpty());
 }
 
-// The reset of an office at 999 removes its numbering of the office's own senders, its sent
+// The reset of an office at 999 removes its numbering of the office's own senders, its locked
 // attachment rows and its files in the three folders; other offices, other senders and files
-// that merely look alike (.BAK) stay.
+// that merely look alike (.BAK) stay. A file locked into Snd and never sent is no file to
+// delete: while one waits there, the reset refuses, naming it, and leaves everything.
 TEST_F(PrepareResetTest, ResetRemovesOnlyTheOfficesOwnRowsAndFiles) {
   kontSql(u"INSERT INTO YIZ_F (NAME, LISHKA, MIS) VALUES ('40517', '05', '998'), ('40517', '05', '999'),"
           " ('11111', '05', '003'), ('40517', '03', '010')"_s);
@@ -190,22 +192,40 @@ TEST_F(PrepareResetTest, ResetRemovesOnlyTheOfficesOwnRowsAndFiles) {
           " ('0500000002', '05', NULL, NULL), ('0300000001', '03', '010', '*')"_s);
   put(snd() + u"/40517999.O05"_s);
   put(old() + u"/40517998.B05"_s);
-  put(mailOut() + u"/40517999.B05"_s);
   put(mailOut() + u"/40517010.B03"_s);
   put(old() + u"/11111003.O05"_s);
   put(old() + u"/NOTES.BAK"_s);
 
   OutgoingResetOptions options;
+  const Database kont = Database::open(context().paths.KontMdbPath);
+  for (const bool all : {false, true}) {
+    const QString office = all ? QString::fromLatin1(kAllOfficesReset) : u"05"_s;
+    for (const auto& run : std::initializer_list<std::function<void()>>{
+             [&] { PlanOutgoingReset(office, options); }, [&] { ResetOutgoingOffice(office, options); }}) {
+      try {
+        run();
+        ADD_FAILURE() << "the reset went on over an unsent file, all offices: " << all;
+      } catch (const GviaError& e) {
+        EXPECT_TRUE(e.description().contains(u"40517999.O05"_s)) << e.description().toStdString();
+      }
+    }
+  }
+  EXPECT_EQ(files(snd()), QStringList{u"40517999.O05"_s});
+  EXPECT_EQ(kont.scalar(u"SELECT COUNT(*) FROM YIZ_F WHERE LISHKA = '05'"_s).toInt(), 3);
+  EXPECT_EQ(kont.scalar(u"SELECT COUNT(*) FROM AICOL WHERE LISHKA = '05'"_s).toInt(), 2);
+  // Prepared, it is in the mail-out folder as sent, and the reset goes on.
+  ASSERT_TRUE(QFile::remove(snd() + u"/40517999.O05"_s));
+  put(mailOut() + u"/40517999.B05"_s);
+
   const OutgoingResetPlan plan = PlanOutgoingReset(u"05"_s, options);
   EXPECT_TRUE(plan.reached999);
   EXPECT_EQ(plan.yizFRows, 2);
   EXPECT_EQ(plan.aicolRows, 1);
-  EXPECT_EQ(plan.files.size(), 3);
+  EXPECT_EQ(plan.files.size(), 2);
 
   const OutgoingResetResult result = ResetOutgoingOffice(u"05"_s, options);
   EXPECT_TRUE(result.failures.isEmpty());
-  EXPECT_EQ(result.removed.size(), 3);
-  const Database kont = Database::open(context().paths.KontMdbPath);
+  EXPECT_EQ(result.removed.size(), 2);
   EXPECT_EQ(kont.scalar(u"SELECT group_concat(NAME || LISHKA || MIS) FROM YIZ_F ORDER BY rowid"_s).toString(),
             u"1111105003,4051703010"_s);
   EXPECT_EQ(kont.scalar(u"SELECT COUNT(*) FROM AICOL WHERE LISHKA = '05'"_s).toInt(), 1) << "the waiting row stays";
@@ -218,11 +238,11 @@ TEST_F(PrepareResetTest, ResetRemovesOnlyTheOfficesOwnRowsAndFiles) {
 
   // All offices: only files, only ours. A file of ours that is a link to a read-only file
   // elsewhere goes as a link: what it points at keeps its permissions.
-  put(snd() + u"/40517011.O03"_s);
+  put(mailOut() + u"/40517011.B03"_s);
   const QString elsewhere = path(u"elsewhere.txt"_s);
   put(elsewhere);
   ASSERT_TRUE(QFile::setPermissions(elsewhere, QFileDevice::ReadOwner));
-  ASSERT_TRUE(QFile::link(elsewhere, snd() + u"/40517012.O03"_s));
+  ASSERT_TRUE(QFile::link(elsewhere, mailOut() + u"/40517012.B03"_s));
   ResetOutgoingOffice(QString::fromLatin1(kAllOfficesReset), options);
   EXPECT_FALSE(QFile::permissions(elsewhere) & QFileDevice::WriteOwner) << "made writable through the link";
   EXPECT_TRUE(files(snd()).isEmpty());

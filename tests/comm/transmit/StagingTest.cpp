@@ -119,6 +119,18 @@ TEST_F(StagingTest, BankTablesGoByTheirExecutionOfficeCode) {
   EXPECT_EQ(count(u"SELECT count(*) FROM PTIHA_ZOCI WHERE PNIMI_TIK = '000030'"_s), 0);
 }
 
+// A phone of more digits than the record's field is never cut: its file is refused, naming it.
+TEST_F(StagingTest, APhoneLongerThanItsFieldRefusesTheFile) {
+  file(u"000040"_s, u"02"_s, u"0300000000"_s);
+  party(u"ZOCIM"_s, u"000040"_s, u"01"_s, u"כהן"_s);
+  party(u"HIAVIM"_s, u"000040"_s, u"01"_s, u"לוי"_s);
+  mainSql(u"UPDATE HIAVIM SET TEL1 = '+972-52-1234567' WHERE TIKNUM = '000040'"_s);
+  const StagingRun run = StageMarkedFiles(0, u"00"_s, {});
+  ASSERT_EQ(run.refused.size(), 1);
+  EXPECT_TRUE(run.refused[0].reason.contains(u"+972-52-1234567"_s)) << run.refused[0].reason.toStdString();
+  EXPECT_EQ(count(u"SELECT count(*) FROM PTIHA_HIAV"_s), 0);
+}
+
 // Every judgment kind, 02 to 06, goes with its judgment record and its principal sums in their
 // order, as the card counts the same rows; a file with no judgment row has no judgment record.
 TEST_F(StagingTest, EveryJudgmentKindSendsItsJudgmentAndItsSums) {

@@ -99,8 +99,11 @@ void TikCardPartiesTab::refreshHiav() {
   Fill_Hiav_Flags();
   for (QLabel* l : LabelHaky) l->clear();
   Recordset* h = currentRow(DBGrid, model);
-  FrameHaky->setVisible(h && h->text(u"HAKIRA"_s).trimmed() == u"1"_s);
-  if (!FrameHaky->isVisibleTo(&card_) || !h) return;
+  // Filled whether or not the tab is on view: the card loads on its first tab, and the debtors
+  // tab chosen later shows the frame as it stands.
+  const bool investigated = h && h->text(u"HAKIRA"_s).trimmed() == u"1"_s;
+  FrameHaky->setVisible(investigated);
+  if (!investigated) return;
   std::optional<QStringList> haky;
   runReported([&] { haky = HakyTexts(card_.CurTikHozlp, h->text(u"NUM"_s)); });
   if (haky)

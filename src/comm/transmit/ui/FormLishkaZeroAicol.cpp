@@ -51,7 +51,7 @@ void FormLishkaZeroAicol::CmdZero_Click() {
   QStringList what;
   if (!all) {
     if (options.numbering) what << u"מספור הקבצים היוצאים של הלשכה (%1 שורות)"_s.arg(plan.yizFRows);
-    if (options.attachments) what << u"שורות העיקול שנשלחו בלשכה (%1 שורות; שורות הממתינות לשליחה נשארות)"_s.arg(plan.aicolRows);
+    if (options.attachments) what << u"שורות העיקול שננעלו לקבצים בלשכה (%1 שורות; שורות שטרם ננעלו נשארות)"_s.arg(plan.aicolRows);
   }
   what << (plan.files.isEmpty() ? u"אין קבצים למחיקה"_s : u"הקבצים:\n"_s + plan.files.join(u'\n'));
   const QString question = all ? u"האם את/ה בטוח/ה שברצונך למחוק את קבצי הבקשות היוצאים של כל הלשכות ?"_s

@@ -262,6 +262,24 @@ TEST_F(FormTQuery2Test, MainDebtorStaysDebtorOneAndTheDebtorsDetailsFollowTheLis
   EXPECT_FALSE(form_->FrameHaky->isVisibleTo(form_));
 }
 
+// The card opens on its first tab; the debtors tab chosen afterwards shows the current debtor's
+// investigation filled, not an empty frame.
+TEST_F(FormTQuery2Test, TheDebtorsTabChosenAfterTheLoadShowsTheInvestigation) {
+  kont().exec(u"UPDATE HAIAV SET HAKIRA = '1' WHERE NUM_TIK = ? AND NUM = '01'"_s, {kTik});
+  kont().exec(u"INSERT INTO HAKY (TIK_NUM, H_NUM, NUM_HAH_RA, STATUS_BIZ, HAH_DT) VALUES (?, '01', '555', '1', '2014-03-01')"_s,
+              {kTik});
+  openCard(kTik);
+  ASSERT_EQ(form_->SSTabTQuery2->currentIndex(), 0);
+  QTabBar* bar = form_->SSTabTQuery2->tabBar();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
+  ASSERT_EQ(form_->SSTabTQuery2->currentIndex(), 2);
+  ASSERT_TRUE(test::waitForTimers(form_));
+  EXPECT_TRUE(form_->FrameHaky->isVisibleTo(form_));
+  EXPECT_EQ(label(u"LabelHaky(2)"_s), u"555"_s);
+  EXPECT_EQ(label(u"LabelHaky(4)"_s), u"ההחלטה בוצעה"_s);
+  EXPECT_EQ(label(u"LabelHaky(5)"_s), u"01/03/2014"_s);
+}
+
 TEST_F(FormTQuery2Test, RepeatedAccountLinesGoOnlyAfterAYes) {
   kont().exec(u"INSERT INTO TNHSH SELECT * FROM TNHSH WHERE TIK_NUM = ? AND TIMEX = '00000001'"_s, {kTik});
   openCard(kTik, 5);

@@ -130,6 +130,7 @@ class FormLishkaZeroAicolTest : public test::FormTest<test::OfficeTest, FormLish
     kontSql(u"DELETE FROM INFORM"_s);
     kontSql(u"INSERT INTO INFORM (OD_NUM) VALUES ('40517')"_s);
     kontSql(u"INSERT INTO YIZ_F (NAME, LISHKA, MIS) VALUES ('40517', '05', '999'), ('40517', '03', '004')"_s);
+    context().paths.MailOutPath = path(u"mailout"_s);
     QDir().mkpath(context().paths.KontDirPath + u"/Snd"_s);
     QFile f(context().paths.KontDirPath + u"/Snd/40517999.O05"_s);
     f.open(QIODevice::WriteOnly);
@@ -158,14 +159,27 @@ TEST_F(FormLishkaZeroAicolTest, AsksNamingWhatGoesThenResets) {
   form_->CmdZero->click();
   EXPECT_EQ(shown_.back().prompt, u"בלשכה זו לא הגעת לקובץ עיקולים מספר 999 "_s);
 
+  // The file locked at 999 waits unsent in Snd: the reset refuses, naming it, and keeps it.
+  const QString unsent = context().paths.KontDirPath + u"/Snd/40517999.O05"_s;
   form_->MyMaskEdBox4->setText(u"05"_s);
-  answer_ = MsgNo;
-  form_->CmdZero->click();
-  EXPECT_TRUE(shown_.back().prompt.contains(u"40517999.O05"_s)) << "the question names the files";
-  EXPECT_TRUE(QFile::exists(context().paths.KontDirPath + u"/Snd/40517999.O05"_s));
   answer_ = MsgYes;
   form_->CmdZero->click();
-  EXPECT_FALSE(QFile::exists(context().paths.KontDirPath + u"/Snd/40517999.O05"_s));
+  EXPECT_TRUE(shown_.back().prompt.contains(u"טרם נשלחו"_s) && shown_.back().prompt.contains(u"40517999.O05"_s))
+      << shown_.back().prompt.toStdString();
+  EXPECT_TRUE(QFile::exists(unsent));
+  EXPECT_EQ(Database::open(context().paths.KontMdbPath).scalar(u"SELECT COUNT(*) FROM YIZ_F"_s).toInt(), 2);
+
+  // Prepared for sending, it has gone on to the mail-out folder; the reset asks, naming it.
+  QDir().mkpath(context().paths.MailOutPath);
+  const QString sent = context().paths.MailOutPath + u"/40517999.B05"_s;
+  ASSERT_TRUE(QFile::rename(unsent, sent));
+  answer_ = MsgNo;
+  form_->CmdZero->click();
+  EXPECT_TRUE(shown_.back().prompt.contains(u"40517999.B05"_s)) << "the question names the files";
+  EXPECT_TRUE(QFile::exists(sent));
+  answer_ = MsgYes;
+  form_->CmdZero->click();
+  EXPECT_FALSE(QFile::exists(sent));
   EXPECT_EQ(Database::open(context().paths.KontMdbPath).scalar(u"SELECT COUNT(*) FROM YIZ_F"_s).toInt(), 1);
   EXPECT_TRUE(shown_.back().prompt.startsWith(u"איפוס הלשכה הסתיים בהצלחה"_s));
 }
