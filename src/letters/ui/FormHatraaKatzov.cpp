@@ -160,9 +160,9 @@ void FormHatraaKatzov::preparePdf() {
 }
 
 bool FormHatraaKatzov::PrintHatraa(bool ShowPrinter) {
-  if (!ShowPrinter) return printPaper(false);
+  if (!ShowPrinter) return produce(false);
   bool produced = false;
-  if (!runReported([&] { produced = printPaper(true); }) || !produced) return false;
+  if (!runReported([&] { produced = produce(true); }) || !produced) return false;
   offerAction();
   return true;
 }

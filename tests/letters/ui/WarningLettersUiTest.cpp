@@ -565,6 +565,40 @@ TEST_F(WarningLettersUiTest, TheFixedSumListGoesOnPastAFileWhoseLetterCannotBeMa
             u"וכתובתו בחלון החייבים של התיק."_s);
 }
 
+// With the workstation set to print to PDF, the list archives each file's letter as a PDF in
+// that file, as the letter of one file does; no printer is asked for.
+TEST_F(WarningLettersUiTest, TheFixedSumListPrintsEachLetterTheWayTheWorkstationPrints) {
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM, AodNum, Simon1) VALUES ('000313', '07', '000045', "
+          "'000007', '0')"_s);
+  mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, FNAME, CITY) VALUES ('000313', '01', 'שלום', 'דן', "
+          "'חיפה')"_s);
+  mainSql(u"INSERT INTO KRANOT_KATZOV (TIKNUM, NUMINTIK, SOGKRN, SCHOM, KERENDATE) VALUES ('000313', '01', '01', "
+          "400, '2014-01-01')"_s);
+  QStringList printed;
+  const auto restore = printLettersTo(printed, u"way"_s);
+  setMsgInterceptor([this](const MsgRequest& r) {
+    shown_.push_back(r);
+    return r.prompt.endsWith(u"להדפיס ?"_s) ? int(MsgYes) : int(MsgOk);
+  });
+  context().print.PrintWay = 1;
+  FormTfasim* c = formInstance<FormTfasim>();
+  c->OpenFor(nullptr, u"000301"_s);
+  c->MaskEdBoxHiav->setBoxText(u"01"_s);
+  c->OptionTofis[13]->setChecked(true);
+  c->CmdPrintTikim->click();
+  EXPECT_TRUE(printed.isEmpty());
+  for (const MsgRequest& r : shown_) EXPECT_FALSE(r.prompt.contains(u"לא הודפסה"_s)) << r.prompt.toStdString();
+  Recordset docs = OpenQuery(mainDb(), u"SELECT TIK, FILE_NAME FROM DOCS ORDER BY TIK"_s);
+  QStringList files;
+  for (; !docs.eof(); docs.moveNext()) {
+    const QString tik = docs.text(u"TIK"_s);
+    files << tik;
+    const QString text = pdfText(context().paths.DocumentsPath + u'/' + tik + u'/' + docs.text(u"FILE_NAME"_s));
+    EXPECT_TRUE(text.contains(tik)) << tik.toStdString();
+  }
+  EXPECT_EQ(files, (QStringList{u"000307"_s, u"000313"_s}));
+}
+
 TEST_F(WarningLettersUiTest, AFixedSumFileFromTheBillsOptionsGetsItsHtmlPage) {
   FormPreHatraa* options = choose<FormPreHatraa>(0, u"000307"_s, u"01"_s);
   ASSERT_NE(options, nullptr);
