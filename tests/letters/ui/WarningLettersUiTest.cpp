@@ -599,6 +599,45 @@ TEST_F(WarningLettersUiTest, TheFixedSumListPrintsEachLetterTheWayTheWorkstation
   EXPECT_EQ(files, (QStringList{u"000307"_s, u"000313"_s}));
 }
 
+// A fixed-sum file with no principal owes nothing to warn of: its letter is refused alone, and
+// in the list it is passed over and named while the next file gets its letter.
+TEST_F(WarningLettersUiTest, NoFixedSumLetterDemandsADebtOfNothing) {
+  mainSql(u"DELETE FROM KRANOT_KATZOV WHERE TIKNUM = '000307'"_s);
+  mainSql(u"DELETE FROM PEOLOT WHERE TikNum = '000307'"_s);
+  FormPreHatraaKatzov* options = choose<FormPreHatraaKatzov>(13, u"000307"_s, u"01"_s);
+  ASSERT_NE(options, nullptr);
+  shown_.clear();
+  options->CmdNext->click();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(loadedForm<FormHatraaKatzov>(), nullptr);
+  ASSERT_FALSE(shown_.empty());
+  EXPECT_TRUE(shown_.back().prompt.contains(u"אין חוב לדרוש"_s)) << shown_.back().prompt.toStdString();
+
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM, AodNum, Simon1) VALUES ('000313', '07', '000045', "
+          "'000007', '0')"_s);
+  mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, FNAME, CITY) VALUES ('000313', '01', 'שלום', 'דן', "
+          "'חיפה')"_s);
+  mainSql(u"INSERT INTO KRANOT_KATZOV (TIKNUM, NUMINTIK, SOGKRN, SCHOM, KERENDATE) VALUES ('000313', '01', '01', "
+          "400, '2014-01-01')"_s);
+  QStringList printed;
+  const auto restore = printLettersTo(printed, u"none"_s);
+  setMsgInterceptor([this](const MsgRequest& r) {
+    shown_.push_back(r);
+    return r.prompt.endsWith(u"להדפיס ?"_s) ? int(MsgYes) : int(MsgOk);
+  });
+  context().print.PrintWay = 0;
+  FormTfasim* c = formInstance<FormTfasim>();
+  c->OpenFor(nullptr, u"000301"_s);
+  c->MaskEdBoxHiav->setBoxText(u"01"_s);
+  c->OptionTofis[13]->setChecked(true);
+  c->CmdPrintTikim->click();
+  ASSERT_EQ(printed.size(), 1);
+  EXPECT_TRUE(pdfText(printed[0]).contains(u"000313"_s));
+  ASSERT_FALSE(shown_.empty());
+  EXPECT_TRUE(shown_.back().prompt.contains(u"תיק 000307: בתיק 000307 אין חוב לדרוש"_s))
+      << shown_.back().prompt.toStdString();
+}
+
 TEST_F(WarningLettersUiTest, AFixedSumFileFromTheBillsOptionsGetsItsHtmlPage) {
   FormPreHatraa* options = choose<FormPreHatraa>(0, u"000307"_s, u"01"_s);
   ASSERT_NE(options, nullptr);
