@@ -133,6 +133,29 @@ class WarningLettersUiTest : public test::LetterTest {
               {QString::number(10 + i), QString::number(5000 + i)});
   }
 
+  // A second active fixed-sum file with debtor 01 and a principal of 400.
+  void secondFixedSumFile() {
+    mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM, AodNum, Simon1) VALUES ('000313', '07', '000045', "
+            "'000007', '0')"_s);
+    mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, FNAME, CITY) VALUES ('000313', '01', 'שלום', 'דן', "
+            "'חיפה')"_s);
+    mainSql(u"INSERT INTO KRANOT_KATZOV (TIKNUM, NUMINTIK, SOGKRN, SCHOM, KERENDATE) VALUES ('000313', '01', '01', "
+            "400, '2014-01-01')"_s);
+  }
+  // The chooser prints the fixed-sum letters of debtor 01's files, the office saying yes.
+  void printFixedSumList(int printWay) {
+    setMsgInterceptor([this](const MsgRequest& r) {
+      shown_.push_back(r);
+      return r.prompt.endsWith(u"להדפיס ?"_s) ? int(MsgYes) : int(MsgOk);
+    });
+    context().print.PrintWay = printWay;
+    FormTfasim* c = formInstance<FormTfasim>();
+    c->OpenFor(nullptr, u"000301"_s);
+    c->MaskEdBoxHiav->setBoxText(u"01"_s);
+    c->OptionTofis[13]->setChecked(true);
+    c->CmdPrintTikim->click();
+  }
+
   std::vector<MsgRequest> shown_;
   int answer_ = MsgNo;
   RequestForm::PrintDialog defaultDialog_ = RequestForm::printDialog();
@@ -568,24 +591,10 @@ TEST_F(WarningLettersUiTest, TheFixedSumListGoesOnPastAFileWhoseLetterCannotBeMa
 // With the workstation set to print to PDF, the list archives each file's letter as a PDF in
 // that file, as the letter of one file does; no printer is asked for.
 TEST_F(WarningLettersUiTest, TheFixedSumListPrintsEachLetterTheWayTheWorkstationPrints) {
-  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM, AodNum, Simon1) VALUES ('000313', '07', '000045', "
-          "'000007', '0')"_s);
-  mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, FNAME, CITY) VALUES ('000313', '01', 'שלום', 'דן', "
-          "'חיפה')"_s);
-  mainSql(u"INSERT INTO KRANOT_KATZOV (TIKNUM, NUMINTIK, SOGKRN, SCHOM, KERENDATE) VALUES ('000313', '01', '01', "
-          "400, '2014-01-01')"_s);
+  secondFixedSumFile();
   QStringList printed;
   const auto restore = printLettersTo(printed, u"way"_s);
-  setMsgInterceptor([this](const MsgRequest& r) {
-    shown_.push_back(r);
-    return r.prompt.endsWith(u"להדפיס ?"_s) ? int(MsgYes) : int(MsgOk);
-  });
-  context().print.PrintWay = 1;
-  FormTfasim* c = formInstance<FormTfasim>();
-  c->OpenFor(nullptr, u"000301"_s);
-  c->MaskEdBoxHiav->setBoxText(u"01"_s);
-  c->OptionTofis[13]->setChecked(true);
-  c->CmdPrintTikim->click();
+  printFixedSumList(1);
   EXPECT_TRUE(printed.isEmpty());
   for (const MsgRequest& r : shown_) EXPECT_FALSE(r.prompt.contains(u"לא הודפסה"_s)) << r.prompt.toStdString();
   Recordset docs = OpenQuery(mainDb(), u"SELECT TIK, FILE_NAME FROM DOCS ORDER BY TIK"_s);
@@ -613,24 +622,10 @@ TEST_F(WarningLettersUiTest, NoFixedSumLetterDemandsADebtOfNothing) {
   ASSERT_FALSE(shown_.empty());
   EXPECT_TRUE(shown_.back().prompt.contains(u"אין חוב לדרוש"_s)) << shown_.back().prompt.toStdString();
 
-  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM, AodNum, Simon1) VALUES ('000313', '07', '000045', "
-          "'000007', '0')"_s);
-  mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, FNAME, CITY) VALUES ('000313', '01', 'שלום', 'דן', "
-          "'חיפה')"_s);
-  mainSql(u"INSERT INTO KRANOT_KATZOV (TIKNUM, NUMINTIK, SOGKRN, SCHOM, KERENDATE) VALUES ('000313', '01', '01', "
-          "400, '2014-01-01')"_s);
+  secondFixedSumFile();
   QStringList printed;
   const auto restore = printLettersTo(printed, u"none"_s);
-  setMsgInterceptor([this](const MsgRequest& r) {
-    shown_.push_back(r);
-    return r.prompt.endsWith(u"להדפיס ?"_s) ? int(MsgYes) : int(MsgOk);
-  });
-  context().print.PrintWay = 0;
-  FormTfasim* c = formInstance<FormTfasim>();
-  c->OpenFor(nullptr, u"000301"_s);
-  c->MaskEdBoxHiav->setBoxText(u"01"_s);
-  c->OptionTofis[13]->setChecked(true);
-  c->CmdPrintTikim->click();
+  printFixedSumList(0);
   ASSERT_EQ(printed.size(), 1);
   EXPECT_TRUE(pdfText(printed[0]).contains(u"000313"_s));
   ASSERT_FALSE(shown_.empty());
