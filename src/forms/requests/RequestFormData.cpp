@@ -28,8 +28,8 @@ double fileDebtToday(const QString& tikNum) {
 }  // namespace
 
 QString RequestDebtToday(const QString& tikNum) {
-  if (leadingValue(tikNum) <= 0) return u"0"_s;
-  return shortestNumberText(fileDebtToday(tikNum));
+  // Printed in the money format the card shows it in, two decimals and thousands marked.
+  return formatNumber(leadingValue(tikNum) > 0 ? fileDebtToday(tikNum) : 0.0, u"#,##0.00"_s);
 }
 
 QList<RevaluationWarning> RequestDebtWarnings(const QStringList& tikNums) {

@@ -12,9 +12,9 @@ struct RevaluationWarning;
 // (BuildFormFieldData): the debt printed on them, the batch list, and what the
 // communication database says of a file and its debtor.
 
-// The debt of an internal file as of the working date, as the forms print it (the number's
-// plain text: "1500.5", "0"). Computed for the file each time it is asked for, so one file's
-// debt never stands on another file's document. A file number of value 0 has no debt: "0".
+// The debt of an internal file as of the working date, as the forms print it: the money format
+// of the card ("1,500.50", "0.00"). Computed for the file each time it is asked for, so one
+// file's debt never stands on another file's document. A file number of value 0 has no debt.
 QString RequestDebtToday(const QString& tikNum);
 // What revaluing the debts of these files to the working date has to tell the user (days the
 // court-interest table does not cover yet, a price index of 0), gathered in one run, each span

@@ -1,7 +1,10 @@
 #include "letters/ui/FormHatraaKatzov.h"
 
+#include <cmath>
+
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
+#include "core/errors/GviaError.h"
 #include "core/input/NumberText.h"
 #include "core/ui/PageLayout.h"
 #include "core/ui/ReportError.h"
@@ -106,6 +109,10 @@ void FormHatraaKatzov::Fill(const HatraaLines& l, const Options& options) {
   fillFor(l.TikNum);
   hiavNum_ = l.HatraaHiavNum;
   debt_ = KatzovDebt(l.TikNum, l.SogTik, options.revalue, ctx().login.WorkDate);
+  // A warning demands a debt: with no principal, or a principal paid in full, there is none.
+  if (std::round(debt_ * 100) <= 0)
+    throw GviaError(err::General, u"בתיק %1 אין חוב לדרוש (היתרה %2 ש\"ח), ולכן לא הופק מכתב התראה. יש לרשום "
+                                  u"את סכומי הקרן בתיק."_s.arg(l.TikNum, hatraaSum(debt_)));
   setSlot(LabelHatraa(1), l.HiavNameLine);
   setSlot(LabelHatraa(2), l.HiavStreetLine);
   setSlot(LabelHatraa(3), l.HiavStNumLine);
@@ -160,9 +167,9 @@ void FormHatraaKatzov::preparePdf() {
 }
 
 bool FormHatraaKatzov::PrintHatraa(bool ShowPrinter) {
-  if (!ShowPrinter) return printPaper(false);
+  if (!ShowPrinter) return produce(false);
   bool produced = false;
-  if (!runReported([&] { produced = printPaper(true); }) || !produced) return false;
+  if (!runReported([&] { produced = produce(true); }) || !produced) return false;
   offerAction();
   return true;
 }

@@ -24,9 +24,10 @@ class FormHatraaKatzov : public HatraaWindow {
   // letterhead and the deadline (FillHatraa). Throws when a query or a revaluation fails.
   void Fill(const HatraaLines& lines, const Options& options);
 
-  // The letter on paper. With ShowPrinter: the print dialog, its copies, then the offer of
-  // action 013 (a failure is reported). Without: one copy on the current printer, nothing
-  // offered, and a failure throws (to the run that prints many letters). True when printed.
+  // The letter the way the workstation prints (paper, or a PDF archived in the file). With
+  // ShowPrinter: paper through the print dialog, then the offer of action 013 (a failure is
+  // reported). Without: paper is one copy on the current printer, nothing is offered, and a
+  // failure throws (to the run that prints many letters). True when produced.
   bool PrintHatraa(bool ShowPrinter);
 
   PageGrid* DBGridIndex = nullptr;

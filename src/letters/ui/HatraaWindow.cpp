@@ -371,23 +371,23 @@ void HatraaWindow::ToolbarClick(const QString& tag) {
 }
 
 void HatraaWindow::print() {
-  PrintSettings& settings = ctx().print;
   bool produced = false;
-  const bool ran = runReported([&] {
-    if (settings.PrintWay == 0) {
-      produced = printPaper();
-    } else if (settings.PrintWay == 1) {
-      preparePdf();
-      settings.PdfFirstPage = true;
-      settings.PdfMorePages = false;
-      PrintAndArchiveForm(Page, tikNum_, windowTitle(), true, 0);
-      produced = true;
-    } else {
-      throw GviaError(err::General, u"אופן ההדפסה שנבחר בהגדרות המדפסת אינו מוכר; המכתב לא הופק."_s);
-    }
-  });
+  const bool ran = runReported([&] { produced = produce(true); });
   // The warning action is offered only for a letter that was produced.
   if (ran && produced) offerAction();
+}
+
+bool HatraaWindow::produce(bool showPrinter) {
+  PrintSettings& settings = ctx().print;
+  if (settings.PrintWay == 0) return printPaper(showPrinter);
+  if (settings.PrintWay == 1) {
+    preparePdf();
+    settings.PdfFirstPage = true;
+    settings.PdfMorePages = false;
+    PrintAndArchiveForm(Page, tikNum_, windowTitle(), true, 0);
+    return true;
+  }
+  throw GviaError(err::General, u"אופן ההדפסה שנבחר בהגדרות המדפסת אינו מוכר; המכתב לא הופק."_s);
 }
 
 void HatraaWindow::offerAction() {

@@ -107,6 +107,9 @@ class HatraaWindow : public QWidget {
   // Paper: through the print dialog, as many copies as it asks (false when it was cancelled),
   // or one copy on the current printer without a dialog. Throws when the printer fails.
   bool printPaper(bool showPrinter = true);
+  // The letter the way the workstation prints: on paper (printPaper), or as a PDF archived in
+  // the letter's file. True when produced; throws when it fails or the way is unknown.
+  bool produce(bool showPrinter);
   // The offer of action 013 for the letter's file, after a letter was produced.
   void offerAction();
 

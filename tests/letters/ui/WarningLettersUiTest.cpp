@@ -133,6 +133,29 @@ class WarningLettersUiTest : public test::LetterTest {
               {QString::number(10 + i), QString::number(5000 + i)});
   }
 
+  // A second active fixed-sum file with debtor 01 and a principal of 400.
+  void secondFixedSumFile() {
+    mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM, AodNum, Simon1) VALUES ('000313', '07', '000045', "
+            "'000007', '0')"_s);
+    mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, FNAME, CITY) VALUES ('000313', '01', 'שלום', 'דן', "
+            "'חיפה')"_s);
+    mainSql(u"INSERT INTO KRANOT_KATZOV (TIKNUM, NUMINTIK, SOGKRN, SCHOM, KERENDATE) VALUES ('000313', '01', '01', "
+            "400, '2014-01-01')"_s);
+  }
+  // The chooser prints the fixed-sum letters of debtor 01's files, the office saying yes.
+  void printFixedSumList(int printWay) {
+    setMsgInterceptor([this](const MsgRequest& r) {
+      shown_.push_back(r);
+      return r.prompt.endsWith(u"להדפיס ?"_s) ? int(MsgYes) : int(MsgOk);
+    });
+    context().print.PrintWay = printWay;
+    FormTfasim* c = formInstance<FormTfasim>();
+    c->OpenFor(nullptr, u"000301"_s);
+    c->MaskEdBoxHiav->setBoxText(u"01"_s);
+    c->OptionTofis[13]->setChecked(true);
+    c->CmdPrintTikim->click();
+  }
+
   std::vector<MsgRequest> shown_;
   int answer_ = MsgNo;
   RequestForm::PrintDialog defaultDialog_ = RequestForm::printDialog();
@@ -563,6 +586,51 @@ TEST_F(WarningLettersUiTest, TheFixedSumListGoesOnPastAFileWhoseLetterCannotBeMa
             u"וכתובתו בחלון החייבים של התיק.\n"
             u"תיק 000308: לחייב מספר 01 בתיק 000308 לא נרשם שם, ולכן לא הופק מכתב התראה. יש להשלים את שמו "
             u"וכתובתו בחלון החייבים של התיק."_s);
+}
+
+// With the workstation set to print to PDF, the list archives each file's letter as a PDF in
+// that file, as the letter of one file does; no printer is asked for.
+TEST_F(WarningLettersUiTest, TheFixedSumListPrintsEachLetterTheWayTheWorkstationPrints) {
+  secondFixedSumFile();
+  QStringList printed;
+  const auto restore = printLettersTo(printed, u"way"_s);
+  printFixedSumList(1);
+  EXPECT_TRUE(printed.isEmpty());
+  for (const MsgRequest& r : shown_) EXPECT_FALSE(r.prompt.contains(u"לא הודפסה"_s)) << r.prompt.toStdString();
+  Recordset docs = OpenQuery(mainDb(), u"SELECT TIK, FILE_NAME FROM DOCS ORDER BY TIK"_s);
+  QStringList files;
+  for (; !docs.eof(); docs.moveNext()) {
+    const QString tik = docs.text(u"TIK"_s);
+    files << tik;
+    const QString text = pdfText(context().paths.DocumentsPath + u'/' + tik + u'/' + docs.text(u"FILE_NAME"_s));
+    EXPECT_TRUE(text.contains(tik)) << tik.toStdString();
+  }
+  EXPECT_EQ(files, (QStringList{u"000307"_s, u"000313"_s}));
+}
+
+// A fixed-sum file with no principal owes nothing to warn of: its letter is refused alone, and
+// in the list it is passed over and named while the next file gets its letter.
+TEST_F(WarningLettersUiTest, NoFixedSumLetterDemandsADebtOfNothing) {
+  mainSql(u"DELETE FROM KRANOT_KATZOV WHERE TIKNUM = '000307'"_s);
+  mainSql(u"DELETE FROM PEOLOT WHERE TikNum = '000307'"_s);
+  FormPreHatraaKatzov* options = choose<FormPreHatraaKatzov>(13, u"000307"_s, u"01"_s);
+  ASSERT_NE(options, nullptr);
+  shown_.clear();
+  options->CmdNext->click();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(loadedForm<FormHatraaKatzov>(), nullptr);
+  ASSERT_FALSE(shown_.empty());
+  EXPECT_TRUE(shown_.back().prompt.contains(u"אין חוב לדרוש"_s)) << shown_.back().prompt.toStdString();
+
+  secondFixedSumFile();
+  QStringList printed;
+  const auto restore = printLettersTo(printed, u"none"_s);
+  printFixedSumList(0);
+  ASSERT_EQ(printed.size(), 1);
+  EXPECT_TRUE(pdfText(printed[0]).contains(u"000313"_s));
+  ASSERT_FALSE(shown_.empty());
+  EXPECT_TRUE(shown_.back().prompt.contains(u"תיק 000307: בתיק 000307 אין חוב לדרוש"_s))
+      << shown_.back().prompt.toStdString();
 }
 
 TEST_F(WarningLettersUiTest, AFixedSumFileFromTheBillsOptionsGetsItsHtmlPage) {

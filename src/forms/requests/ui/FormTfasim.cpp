@@ -51,7 +51,7 @@ void openRequestForm(FormTfasim* chooser) {
   if (form->HasDebtBox()) {
     RevaluationRun run;
     const QString debt = RequestDebtToday(ctx().madbika.MadbikaTikNum);
-    chooser->ScomToday = leadingValue(debt);
+    chooser->ScomToday = amountFromText(debt);
     form->PlaceScomToday(debt);
     // Days the rate tables do not cover are told before the form is shown, as the card tells them.
     ShowRevaluationWarnings(run.warnings());

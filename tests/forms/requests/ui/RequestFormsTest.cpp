@@ -507,11 +507,11 @@ TEST_F(RequestFormsTest, EachFormPrintsItsFilesHeaderIntoTheArchive) {
       {5, [this] { return open<FormTofisZoci2>(5, u"000123"_s, u"01"_s); }, u"בקשת זוכה - 2"_s, 12,
        sticker + QStringList{u"12345678"_s, u"בנק הדרום"_s, u"פסק דין"_s, u"גולן אבי עו\"ד"_s, u"000123"_s}},
       {7, [this] { return open<FormTofisPeolotKspeot>(7, u"000123"_s, u"01"_s); }, u"בקשת זוכה לפעולות כספיות"_s, 0,
-       sticker + QStringList{u"1500.5"_s, u"רמת גן"_s, u"52000"_s}},
+       sticker + QStringList{u"1,500.50"_s, u"רמת גן"_s, u"52000"_s}},
       {6, [this] { return open<FormTofisNHM>(6, u"000123"_s, u"01"_s); }, u"בקשת זוכה לנקיטת הליכים מבצעיים"_s, 43,
-       sticker + QStringList{u"1500.5"_s, u"12345678"_s}},
+       sticker + QStringList{u"1,500.50"_s, u"12345678"_s}},
       {22, [this] { return open<FormTofisMimoshKsfAtBetmishpat>(22, u"000123"_s, u"01"_s); },
-       u"בקשת זוכה למימוש כספים אצל הנהלת בתי המשפט"_s, 10, sticker + QStringList{u"1500.5"_s, u"12345678"_s}},
+       u"בקשת זוכה למימוש כספים אצל הנהלת בתי המשפט"_s, 10, sticker + QStringList{u"1,500.50"_s, u"12345678"_s}},
       {21, [this] { return open<FormTofisIkolKspiZoci>(21, u"000123"_s, u"01"_s); }, u"עיקול  כספי זוכה"_s, 5,
        {u"תל אביב"_s, u"גולן אבי עו\"ד"_s}},
       {8, [this] { return open<FormTofisHiav1>(8, u"000123"_s, u"02"_s); }, u"בקשות חייב - 1"_s, 2,
@@ -549,16 +549,16 @@ TEST_F(RequestFormsTest, TheSecondFilesDocumentCarriesNothingOfTheFirst) {
     form->MyCheck(1)->setChecked(true);
     form->richText(u"RTF_TofisNHM"_s)->setPlainText(u"נימוק לתיק הראשון"_s);
     const QString first = printPdf(form);
-    for (const QString& v : {u"לוי משה"_s, u"1500.5"_s, u"12-345-67"_s, u"נימוק לתיק הראשון"_s})
+    for (const QString& v : {u"לוי משה"_s, u"1,500.50"_s, u"12-345-67"_s, u"נימוק לתיק הראשון"_s})
       EXPECT_TRUE(first.contains(v)) << v.toStdString();
     EXPECT_EQ(crosses(first), 1);
     if (closeBetween) form->close();
 
     form = open<FormTofisNHM>(6, u"000200"_s, u"01"_s);
     const QString second = printPdf(form);
-    for (const QString& v : {u"מזרחי יוסף"_s, u"2750"_s, u"02-54321-67-0"_s, u"חיפה"_s})
+    for (const QString& v : {u"מזרחי יוסף"_s, u"2,750.00"_s, u"02-54321-67-0"_s, u"חיפה"_s})
       EXPECT_TRUE(second.contains(v)) << v.toStdString();
-    for (const QString& v : {u"לוי משה"_s, u"1500.5"_s, u"12-345-67"_s, u"נימוק לתיק הראשון"_s, u"01-12345-67-1"_s,
+    for (const QString& v : {u"לוי משה"_s, u"1,500.50"_s, u"12-345-67"_s, u"נימוק לתיק הראשון"_s, u"01-12345-67-1"_s,
                              u"תל אביב"_s, u"12345678"_s})
       EXPECT_FALSE(second.contains(v)) << v.toStdString();
     EXPECT_EQ(crosses(second), 0);
@@ -814,8 +814,8 @@ TEST_F(RequestFormsTest, ABatchMakesOneDocumentPerRowWithItsOwnHeaderAndDebt) {
   const QString b1 = pdfText(folder + u"/000200/0001.pdf"_s);
   EXPECT_TRUE(a1.contains(u"לוי משה"_s) && !a1.contains(u"כהן רינה"_s));
   EXPECT_TRUE(a2.contains(u"כהן רינה"_s) && !a2.contains(u"לוי משה"_s));
-  EXPECT_TRUE(b1.contains(u"מזרחי יוסף"_s) && b1.contains(u"2750"_s) && !b1.contains(u"1500.5"_s));
-  EXPECT_TRUE(a1.contains(u"1500.5"_s) && !a1.contains(u"2750"_s));
+  EXPECT_TRUE(b1.contains(u"מזרחי יוסף"_s) && b1.contains(u"2,750.00"_s) && !b1.contains(u"1,500.50"_s));
+  EXPECT_TRUE(a1.contains(u"1,500.50"_s) && !a1.contains(u"2,750.00"_s));
   for (const QString& t : {a1, a2, b1}) {
     EXPECT_TRUE(t.contains(u"777"_s));
     EXPECT_EQ(crosses(t), 1);
@@ -843,11 +843,11 @@ TEST_F(RequestFormsTest, TheOtherFormsPrintTheirFilesHeaderUnderTheirOwnDescript
   const QStringList sticker{u"לוי משה"_s, u"01-12345-67-1"_s, u"תל אביב"_s};
   const Case cases[] = {
       {4, [this] { return open<FormTofisZoci1>(4, u"000123"_s, u"01"_s); }, u"בקשת זוכה - 1"_s, 45,
-       sticker + QStringList{u"12345678"_s, u"1500.5"_s, u"בנק הדרום"_s, u"גולן אבי עו\"ד"_s, u"זימון חייב לבירור"_s}},
+       sticker + QStringList{u"12345678"_s, u"1,500.50"_s, u"בנק הדרום"_s, u"גולן אבי עו\"ד"_s, u"זימון חייב לבירור"_s}},
       {19, [this] { return open<FormTofisZoci4>(19, u"000123"_s, u"01"_s); }, u"בקשת זוכה - 4"_s, 17,
        sticker + QStringList{u"12345678"_s, u"זמני"_s, u"הגבלת רישיון נהיגה"_s}, 1},
       {17, [this] { return open<FormTofisZoci3>(17, u"000123"_s, u"01"_s); }, u"בקשת זוכה - 3"_s, 0,
-       sticker + QStringList{u"12345678"_s, u"1500.5"_s, u"טיס ושיט"_s, u"מרשם אוכלוסין"_s}, 1},
+       sticker + QStringList{u"12345678"_s, u"1,500.50"_s, u"טיס ושיט"_s, u"מרשם אוכלוסין"_s}, 1},
       {10, [this] { return open<FormTofisTsdGml>(10, u"000123"_s, u"01"_s); }, u"בקשת צד ג'"_s, 16,
        sticker + QStringList{u"12345678"_s, u"החזרת מטלטלין"_s}},
       {9, [this] { return open<FormTofisHiav2>(9, u"000123"_s, u"02"_s); }, u"בקשות חייב - 2"_s, 36,
@@ -859,7 +859,7 @@ TEST_F(RequestFormsTest, TheOtherFormsPrintTheirFilesHeaderUnderTheirOwnDescript
       {24, [this] { return open<FormTofisMimoshIkolHishbon>(24, u"000123"_s, u"01"_s); },
        u"בקשת זוכה למימוש עיקול חשבון עו\"ש"_s, -1, sticker + QStringList{u"12345678"_s, u"למימוש עיקול חשבון"_s}},
       {16, [this] { return open<FormTofisMimoshKsf>(16, u"000123"_s, u"01"_s); }, u"בקשת זוכה למימוש כספים "_s, -1,
-       sticker + QStringList{u"12345678"_s, u"1500.5"_s, u"מחשבונו/ה של"_s, u"החייב"_s}},
+       sticker + QStringList{u"12345678"_s, u"1,500.50"_s, u"מחשבונו/ה של"_s, u"החייב"_s}},
   };
   int produced = 0;
   for (const Case& c : cases) {
@@ -1315,8 +1315,8 @@ TEST_F(RequestListTest, EachPairsDocumentCarriesItsOwnValuesAndAStoppedListKeeps
                                  u"000300|0001|בקשת זוכה למימוש כספים "_s}));
   const struct {
     QString tik, debtor, debt, office;
-  } own[] = {{u"000123"_s, u"לוי משה"_s, u"1500.5"_s, u"01-12345-67-1"_s},
-             {u"000200"_s, u"מזרחי יוסף"_s, u"2750"_s, u"02-54321-67-0"_s},
+  } own[] = {{u"000123"_s, u"לוי משה"_s, u"1,500.50"_s, u"01-12345-67-1"_s},
+             {u"000200"_s, u"מזרחי יוסף"_s, u"2,750.00"_s, u"02-54321-67-0"_s},
              {u"000300"_s, u"אבו-ח׳ליל סמיר"_s, u"980.25"_s, u"01-33333-33-1"_s}};
   for (const auto& pair : own) {
     SCOPED_TRACE(pair.tik.toStdString());
