@@ -167,13 +167,12 @@ class ExportFile {
   // one; a client or a person without an identity number is taken by the name, the client of
   // the same number first.
   QString clientOfPerson() {
-    QString key = PersonId.trimmed();
+    QString key = TrimmedIdentity(PersonId);
     while (key.startsWith(u'0')) key.remove(0, 1);
-    const QVariant found = db_.scalar(
-        u"SELECT NUM FROM LAKOH WHERE LNAME IS ? AND FNAME IS ?"
-        " AND (? = '' OR ifnull(ltrim(trim(ID), '0'), '') IN ('', ?))"
-        " ORDER BY ifnull(ltrim(trim(ID), '0'), '') = ? DESC, NUM"_s,
-        {PersonLName, PersonFName, key, key, key});
+    const QString stored = u"ifnull(ltrim(%1, '0'), '')"_s.arg(TrimmedIdentitySql(u"ID"_s));
+    const QVariant found = db_.scalar(u"SELECT NUM FROM LAKOH WHERE LNAME IS ? AND FNAME IS ?"
+                                      " AND (? = '' OR %1 IN ('', ?)) ORDER BY %1 = ? DESC, NUM"_s.arg(stored),
+                                      {PersonLName, PersonFName, key, key, key});
     if (found.isValid()) return found.toString();
     const qint64 highest =
         db_.scalar(u"SELECT MAX(CAST(NUM AS INTEGER)) FROM LAKOH WHERE NUM GLOB '[0-9]*'"_s).toLongLong();
