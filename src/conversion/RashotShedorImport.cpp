@@ -61,6 +61,9 @@ QVariant textOrNull(const QVariant& v, int maxChars = -1) {
 // The second debtor's own columns: its identity number, first and last name, and phone.
 constexpr int kSecondDebtorColumns[] = {7, 8, 9, 18};
 
+// An identity-number cell as it is stored and compared: the blanks around it trimmed.
+QVariant identityOrNull(const QVariant& v) { return v.isNull() ? QVariant() : QVariant(TrimmedIdentity(cellText(v))); }
+
 }  // namespace
 
 QString RashotShedorResult::message() const {
@@ -148,7 +151,7 @@ RashotShedorResult ImportRashotShedor(const QString& mainPath, const XlsSheet& s
     // A row taken in before: the same payer, link number and debt, where the debt is its sum and
     // its date (next year's list bills the same fee again, a new debt). The payer's identity
     // number is compared as nine digits, however the sheet held it.
-    const QVariant debtor = textOrNull(row.value(6));
+    const QVariant debtor = identityOrNull(row.value(6));
     const QVariant madeBefore = db.scalar(
         u"SELECT t.TikNum FROM TIKIM t JOIN HIAVIM h ON h.TIKNUM = t.TikNum AND h.NUMINTIK = '01'"
         " LEFT JOIN KRANOT_KATZOV k ON k.TIKNUM = t.TikNum AND k.NUMINTIK = '01'"
@@ -178,7 +181,7 @@ RashotShedorResult ImportRashotShedor(const QString& mainPath, const XlsSheet& s
                       {u"NUMINTIK"_s, u"01"_s},
                       {u"FNAME"_s, textOrNull(row.value(2))},
                       {u"LNAME"_s, textOrNull(row.value(3))},
-                      {u"ID"_s, textOrNull(row.value(6))},
+                      {u"ID"_s, identityOrNull(row.value(6))},
                       {u"CITY"_s, textOrNull(row.value(10), 15)},
                       {u"MIKUD"_s, textOrNull(row.value(15))},
                       {u"TEL1"_s, textOrNull(row.value(16))},
@@ -199,7 +202,7 @@ RashotShedorResult ImportRashotShedor(const QString& mainPath, const XlsSheet& s
                                {u"NUMINTIK"_s, u"02"_s},
                                {u"FNAME"_s, textOrNull(row.value(8))},
                                {u"LNAME"_s, textOrNull(row.value(9))},
-                               {u"ID"_s, textOrNull(row.value(7))},
+                               {u"ID"_s, identityOrNull(row.value(7))},
                                {u"CITY"_s, textOrNull(row.value(10), 15)},
                                {u"MIKUD"_s, textOrNull(row.value(15))},
                                {u"TEL1"_s, textOrNull(row.value(16))},

@@ -170,13 +170,13 @@ class ExportFile {
   // aside) is another one; a client or a person without an identity number is taken by the
   // name, the client of the same number first. A phone-book contact is never a file's client.
   QString clientOfPerson() {
-    QString key = PersonId.trimmed();
+    QString key = TrimmedIdentity(PersonId);
     while (key.startsWith(u'0')) key.remove(0, 1);
-    const QVariant found = db_.scalar(
-        u"SELECT NUM FROM LAKOH WHERE LNAME IS ? AND FNAME IS ? AND %1"
-        " AND (? = '' OR ifnull(ltrim(trim(ID), '0'), '') IN ('', ?))"
-        " ORDER BY ifnull(ltrim(trim(ID), '0'), '') = ? DESC, NUM"_s.arg(LakohClientSql()),
-        {PersonLName, PersonFName, key, key, key});
+    const QString stored = u"ifnull(ltrim(%1, '0'), '')"_s.arg(TrimmedIdentitySql(u"ID"_s));
+    const QVariant found = db_.scalar(u"SELECT NUM FROM LAKOH WHERE LNAME IS ? AND FNAME IS ? AND %2"
+                                      " AND (? = '' OR %1 IN ('', ?)) ORDER BY %1 = ? DESC, NUM"_s.arg(
+                                          stored, LakohClientSql()),
+                                      {PersonLName, PersonFName, key, key, key});
     if (found.isValid()) return found.toString();
     const QString num = NextLakohNum(db_.path());
     if (num.size() > 6) fail(u"אין מספר לקוח פנוי: המספר הגבוה הוא כבר 999999."_s);

@@ -89,6 +89,20 @@ bool insideFolder(const QString& folder, const QString& outer) {
   }
 }
 
+// The folder a file goes into is still reached through the target's own folders: no link (or
+// file) stands at any level below the target, and the folder is not the source or inside it.
+// A folder of the target swapped for a link meanwhile would carry the part and its rename over
+// the live files. Asked before the part is made and again just before its rename.
+void refuseDetour(const QString& target, const QString& destination, const QString& source) {
+  const QString top = QDir::cleanPath(QDir(target).absolutePath());
+  const QString folder = QFileInfo(QDir::cleanPath(QDir(target).absoluteFilePath(destination))).path();
+  for (QString at = folder; at.size() > top.size(); at = QFileInfo(at).path())
+    if (EntryAt(at) != EntryKind::Folder)
+      fail(u"בתיקיית היעד, במקום התיקייה %1 נמצא קישור או קובץ, ולכן הגיבוי נעצר."_s.arg(at));
+  if (insideFolder(folder, source))
+    fail(u"התיקייה %1 בתיקיית היעד הוחלפה בקישור לתיקיית הנתונים עצמה, ולכן הגיבוי נעצר."_s.arg(folder));
+}
+
 }  // namespace
 
 QString BackupTargetFolder(const QString& dataRoot, const QString& destination) {
@@ -144,6 +158,7 @@ int CopyDataFolder(const QString& source, const QString& target, const BackupPro
     try {
       // A part left by a run cut short goes, a link as a link; the part is made new, and the
       // copy must have gone into that file and no other.
+      refuseDetour(target, destination, sourceAbs);
       if (!RemoveOwnEntry(part)) fail(u"לא ניתן למחוק את הקובץ %1"_s.arg(part));
       const FileIdentity made = CreateScratchFile(part);
       try {
@@ -152,6 +167,7 @@ int CopyDataFolder(const QString& source, const QString& target, const BackupPro
         else
           copyPlainFile(file, part);
         if (!PlainFileUnchanged(part, made)) fail(u"הקובץ %1 הוחלף בזמן הכתיבה"_s.arg(part));
+        refuseDetour(target, destination, sourceAbs);
         std::error_code ec;
         std::filesystem::rename(std::filesystem::path(part.toStdU16String()),
                                 std::filesystem::path(destination.toStdU16String()), ec);

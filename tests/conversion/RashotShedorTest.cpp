@@ -289,6 +289,29 @@ TEST_F(RashotShedorTest, ARowTakenInBeforeIsTheSameDebtOfTheSameDate) {
             (QStringList{u"000001|345|2006-03-01"_s, u"000002|345|2007-03-01"_s}));
 }
 
+TEST_F(RashotShedorTest, AnIdentityCellWithBlanksIsStoredTrimmedAndTheRowIsKnownAgain) {
+  mainSql(u"INSERT INTO LAKOH (NUM, LNAME) VALUES ('000007', 'רשות')"_s);
+  const QStringList ids{u"\t11111111"_s, u"22222222\r\n"_s, u"\u00A0333333333"_s, u"44444444\n"_s,
+                        u"555555555"_s, u"\u2003AB1\t"_s};
+  const XlsSheet sheet = listOf(int(ids.size()), [&](int i, QVariantList& row) {
+    row[1] = u"K%1"_s.arg(i);
+    row[3] = u"כהן"_s;
+    row[6] = ids[i];
+    row[7] = ids[i];
+    row[20] = 100.0 + i;
+    row[21] = QDate(2006, 3, 1);
+  });
+  const RashotShedorResult first = ImportRashotShedor(mainDb(), sheet, u"000007"_s, u"000077"_s, 0);
+  EXPECT_EQ(first.created, 6);
+  const RashotShedorResult again = ImportRashotShedor(mainDb(), sheet, u"000007"_s, u"000077"_s, 0);
+  EXPECT_EQ(again.created, 0);
+  EXPECT_EQ(again.skipped.size(), 6);
+  EXPECT_EQ(rows(u"SELECT count(*) FROM TIKIM"_s), QStringList{u"6"_s});
+  // Stored as read, blanks aside: neither padded nor cut.
+  EXPECT_EQ(rows(u"SELECT DISTINCT ID FROM HIAVIM ORDER BY TIKNUM"_s),
+            (QStringList{u"11111111"_s, u"22222222"_s, u"333333333"_s, u"44444444"_s, u"555555555"_s, u"AB1"_s}));
+}
+
 TEST_F(RashotShedorTest, TheComposedAddressTakesItsPartsOnlyWhenThere) {
   struct Case {
     const char* name;

@@ -481,6 +481,8 @@ TEST_F(ZimrakImportTest, TheClientOfTheCreditorIsFoundByNameAndIdentityNumber) {
       {"the creditor's number with a leading zero",
        "('000007', 'כהן', 'משה', '987654321'), ('000009', 'כהן', 'משה', '023456789')", "000009"},
       {"a client of the name without a number", "('000007', 'כהן', 'משה', NULL)", "000007"},
+      {"the creditor's number stored with a tab and a no-break space",
+       "('000007', 'כהן', 'משה', '987654321'), ('000009', 'כהן', 'משה', '023456789' || char(9, 160))", "000009"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);

@@ -4,7 +4,11 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <list>
 #include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "TestSupport.h"
 #include "core/data/Database.h"
@@ -151,6 +155,78 @@ TEST_F(FileLockTest, WhatStandsAtTheLockNameIsNamedAndNeverOpenedThrough) {
   }
   EXPECT_FALSE(QFileInfo::exists(missing)) << "a file was made where a link pointed";
   EXPECT_EQ(QFileInfo(empty).size(), 0) << "the file a link pointed at was written";
+}
+
+// A lock file this workstation may read but not write (another account's file on a share, or
+// one marked read-only) cannot keep anyone out: an exclusive hold on it would be a shared one,
+// held by every workstation at once. It is refused in either mode, naming the file and why.
+// Run under an account of its own that cannot write the file (a child process when the test
+// runs as root, whom no mode keeps from writing).
+TEST_F(FileLockTest, ALockFileThatCannotBeWrittenIsRefusedNotShared) {
+  const QString at = path(u".hamara.lock"_s);
+  {
+    FileLock made(at);
+    ASSERT_TRUE(made.take(Mode::Exclusive, 0));
+  }
+  ASSERT_TRUE(QFile::setPermissions(at, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+  ASSERT_TRUE(QFile::setPermissions(dir().path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                      QFile::ReadOther | QFile::ExeOther));
+  // 0: both takers refused with the reason; 1: held (by both, or one); 2: another refusal.
+  const auto takeBoth = [&at]() -> int {
+    int held = 0;
+    for (const Mode mode : {Mode::Exclusive, Mode::Exclusive, Mode::Shared}) {
+      try {
+        static std::list<FileLock> kept;
+        if (kept.emplace_back(at).take(mode, 0)) ++held;
+      } catch (const GviaError& e) {
+        if (!e.description().contains(at) || !e.description().contains(u"אין הרשאה לכתוב בו"_s)) return 2;
+      }
+    }
+    return held > 0 ? 1 : 0;
+  };
+  int outcome = 0;
+  if (::geteuid() != 0) {
+    outcome = takeBoth();
+  } else {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+      ::_exit(takeBoth());
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    outcome = WEXITSTATUS(status);
+  }
+  EXPECT_EQ(outcome, 0) << "1: the read-only lock was held; 2: refused for another reason; 3: no account";
+}
+
+// A lock file made new is writable by whoever may write in its folder, as the other accounts
+// of the office must write it to hold it.
+TEST_F(FileLockTest, ANewLockFileIsWritableByThoseWhoMayWriteInItsFolder) {
+  using P = QFileDevice::Permission;
+  const QFileDevice::Permissions owner = P::ReadOwner | P::WriteOwner | P::ExeOwner;
+  const struct {
+    const char* name;
+    QFileDevice::Permissions folder;
+    QFileDevice::Permissions wanted;
+  } cases[]{
+      {"the office's group", owner | P::ReadGroup | P::WriteGroup | P::ExeGroup, P::WriteGroup},
+      {"everyone", owner | P::ReadGroup | P::WriteGroup | P::ExeGroup | P::ReadOther | P::WriteOther | P::ExeOther,
+       P::WriteGroup | P::WriteOther},
+      {"the owner alone", owner | P::ReadGroup | P::ExeGroup, {}},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString folder = path(u"f%1"_s.arg(++n));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::setPermissions(folder, c.folder));
+    FileLock lock(folder + u"/.hamara.lock"_s);
+    ASSERT_TRUE(lock.take(Mode::Exclusive, 0));
+    EXPECT_EQ(QFile::permissions(lock.path()) & (P::WriteGroup | P::WriteOther), c.wanted);
+  }
 }
 
 // An office folder reached through a link (a shared folder mounted elsewhere) keeps its locks:

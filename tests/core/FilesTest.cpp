@@ -1,5 +1,7 @@
 #include <sqlite3.h>
 
+#include <memory>
+#include <chrono>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -379,6 +381,47 @@ TEST_F(BackupTest, ABackupFolderThatIsALinkIsNeitherCleanedNorWrittenThrough) {
     EXPECT_EQ(EntryAt(backup), EntryKind::Link);
     EXPECT_FALSE(QFileInfo::exists(c.pointsAt + QStringLiteral("/Main_20140515-1432.arj")));
     EXPECT_EQ(Database::open(db).scalar(QStringLiteral("SELECT N FROM T")).toInt(), 7);
+  }
+}
+
+// "Backup" swapped for a link while the backup waits for another workstation's backup to end:
+// the folder looked at before the wait is not the folder after it. Nothing is removed or
+// written through the link, and the backup is refused saying so.
+TEST_F(BackupTest, ABackupFolderSwappedForALinkDuringTheWaitIsRefused) {
+  const QString db = path(QStringLiteral("Main/Main.db"));
+  const QString backup = path(QStringLiteral("Main/Backup"));
+  ASSERT_TRUE(MakeFolderPath(backup));
+  ASSERT_TRUE(MakeFolderPath(path(QStringLiteral("elsewhere"))));
+  test::makeDatabase(db, {QStringLiteral("CREATE TABLE T (N INTEGER)"), QStringLiteral("INSERT INTO T VALUES (7)")});
+  const QString othersFile = path(QStringLiteral("elsewhere/Main.db"));
+  touch(othersFile);
+  const QDateTime at(QDate(2014, 5, 15), QTime(14, 32));
+  int n = 0;
+  for (const QString& pointsAt : {path(QStringLiteral("Main")), path(QStringLiteral("elsewhere"))}) {
+    SCOPED_TRACE(pointsAt.toStdString());
+    Database::closeAll();
+    auto other = std::make_unique<FileLock>(backup + QStringLiteral("/Backup.lock"));
+    ASSERT_TRUE(other->take(FileLock::Mode::Exclusive, 0));
+    std::thread swap([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(400));
+      ASSERT_TRUE(QDir().rename(backup, path(QStringLiteral("Backup.moved%1").arg(++n))));
+      ASSERT_TRUE(QFile::link(pointsAt, backup));
+      other.reset();
+    });
+    try {
+      const BackupOutcome outcome = MakeBackupArchive(db, at);
+      ADD_FAILURE() << "the backup ran through the link: " << int(outcome.kind);
+    } catch (const GviaError& e) {
+      EXPECT_TRUE(e.description().contains(QStringLiteral("קישור"))) << e.description().toStdString();
+    }
+    swap.join();
+    EXPECT_EQ(EntryAt(db), EntryKind::PlainFile);
+    EXPECT_EQ(EntryAt(othersFile), EntryKind::PlainFile);
+    EXPECT_FALSE(QFileInfo::exists(pointsAt + QStringLiteral("/Main_20140515-1432.arj")));
+    EXPECT_FALSE(QFileInfo::exists(pointsAt + QStringLiteral("/Main.db.snapshot")));
+    EXPECT_EQ(Database::open(db).scalar(QStringLiteral("SELECT N FROM T")).toInt(), 7);
+    ASSERT_TRUE(RemoveOwnEntry(backup));
+    ASSERT_TRUE(MakeFolderPath(backup));
   }
 }
 

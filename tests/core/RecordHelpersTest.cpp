@@ -44,6 +44,25 @@ TEST_F(RecordHelpersTest, FirstRecordFieldIsEmptyForNoRowNoFieldAndNull) {
   EXPECT_EQ(GetFirstRecordField(main_, u"INFORM"_s, u"NoSuchField"_s), u""_s);
 }
 
+// An identity number compared in the program and in a query: the same key for every blank a
+// sheet or a typed field may carry around it (tab, line breaks, no-break and wide spaces).
+TEST_F(RecordHelpersTest, IdentityKeyIsTheSameInTheProgramAndInAQuery) {
+  exec({u"CREATE TABLE PEOPLE (ID TEXT(15))"_s});
+  const QStringList ids{u"11111111"_s,           u"\t11111111"_s,        u"11111111\r\n"_s,
+                        u"\u00A011111111\u00A0"_s, u" \u2003011111111\n"_s, u"\u3000AB123\v\f"_s,
+                        u"\u0085 \t\u202F"_s,       u"12 34"_s};
+  const Database db = Database::open(main_);
+  for (const QString& id : ids) {
+    db.exec(u"DELETE FROM PEOPLE"_s);
+    db.exec(u"INSERT INTO PEOPLE VALUES (?)"_s, {id});
+    EXPECT_EQ(db.scalar(u"SELECT %1 FROM PEOPLE"_s.arg(IdentityKeySql(u"ID"_s))).toString(), IdentityKey(id))
+        << id.toStdString();
+  }
+  EXPECT_EQ(IdentityKey(u"\t11111111\r\n"_s), u"011111111"_s);
+  EXPECT_EQ(IdentityKey(u"\u00A0AB123 "_s), u"AB123"_s);
+  EXPECT_EQ(IdentityKey(u"12 34"_s), u"12 34"_s);
+}
+
 TEST_F(RecordHelpersTest, LockedWritesAndNullFilling) {
   exec(
       {u"CREATE TABLE HAIAV (NUM_TIK TEXT(10), NAME TEXT(15), SCHOM DOUBLE, KOD SHORT, DT DATETIME, "

@@ -87,13 +87,13 @@ TEST_F(RepairsTest, ActionNumbersStatusesAndDates) {
 TEST_F(RepairsTest, IdentityNumbersLoseTheirBlanks) {
   for (const auto& [db, table] : {std::pair{kont(), u"ZOCI"_s}, std::pair{kont(), u"HAIAV"_s},
                                   std::pair{main(), u"ZOCIM"_s}, std::pair{main(), u"HIAVIM"_s}})
-    exec(db, u"INSERT INTO %1 (ID) VALUES (' 123 '), (NULL), ('45')"_s.arg(table));
+    exec(db, u"INSERT INTO %1 (ID) VALUES (' 123 '), (NULL), ('45'), (char(9) || '678' || char(13, 10, 160))"_s.arg(table));
   FixZociID();
   FixZociID();
   for (const auto& [db, table] : {std::pair{kont(), u"ZOCI"_s}, std::pair{kont(), u"HAIAV"_s},
                                   std::pair{main(), u"ZOCIM"_s}, std::pair{main(), u"HIAVIM"_s}})
     EXPECT_EQ(rows(db, u"SELECT ID FROM %1 ORDER BY rowid"_s.arg(table)),
-              (QList<QVariantList>{{u"123"_s}, {QVariant()}, {u"45"_s}}))
+              (QList<QVariantList>{{u"123"_s}, {QVariant()}, {u"45"_s}, {u"678"_s}}))
         << table.toStdString();
 }
 

@@ -603,6 +603,33 @@ TEST_F(CommandsOfficeTest, ExternalBackupStoppedHalfWaySaysWhatWasNotCopied) {
   }
 }
 
+// A folder of the target swapped for a link to the live data folder while the copy runs: no
+// file is renamed through it over the live databases, and the backup stops saying why.
+TEST_F(CommandsOfficeTest, ExternalBackupWritesNothingThroughAFolderSwappedForALink) {
+  const QString target = dir().path() + u"/Ext/Office"_s;
+  const QString liveMain = QDir::cleanPath(paths().DataRootPath + u"Main"_s);
+  struct stat before {};
+  ASSERT_EQ(::stat(QFile::encodeName(paths().MainMdbPath).constData(), &before), 0);
+  bool swapped = false;
+  try {
+    CopyDataFolder(paths().DataRootPath, target, [&](int, int, const QString&) {
+      if (swapped) return;
+      swapped = true;
+      ASSERT_TRUE(QDir().rename(target + u"/Main"_s, dir().path() + u"/moved-aside"_s));
+      ASSERT_TRUE(QFile::link(liveMain, target + u"/Main"_s));
+    });
+    ADD_FAILURE() << "the copy went on through the link";
+  } catch (const GviaError& e) {
+    EXPECT_TRUE(e.description().contains(u"קישור"_s)) << e.description().toStdString();
+  }
+  ASSERT_TRUE(swapped);
+  struct stat after {};
+  ASSERT_EQ(::stat(QFile::encodeName(paths().MainMdbPath).constData(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "the live database was replaced by its copy";
+  QDirIterator parts(liveMain, {u"*.part"_s}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  EXPECT_FALSE(parts.hasNext()) << "a part was written in the live folder";
+}
+
 TEST_F(CommandsOfficeTest, BackupIntoTheDataFolderItselfIsRefused) {
   EXPECT_THROW(CopyDataFolder(paths().DataRootPath, paths().DataRootPath + u"Main/copy"_s), GviaError);
   // The same folder reached through a link: the copy would be put over the live databases.

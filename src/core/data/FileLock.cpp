@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 
@@ -79,6 +80,9 @@ bool FileLock::take(Mode mode, int waitMs) {
     refuseLockFile(path_, file, code, detail);
   };
   if (rc != SQLITE_OK) return fail(rc);
+  // SQLite opens a file it may not write read-only without a word, and an exclusive
+  // transaction there holds only a shared lock: every workstation would hold it at once.
+  if (sqlite3_db_readonly(handle, "main") != 0) return fail(SQLITE_READONLY);
   sqlite3_extended_result_codes(handle, 1);
   // SQLite's wait counts only the pauses between its tries, not the time a busy machine keeps
   // this program from running, so a taker held up between two locks of its own still has its
@@ -90,6 +94,15 @@ bool FileLock::take(Mode mode, int waitMs) {
   if (before == EntryKind::None || QFileInfo(file).size() == 0) {
     rc = sqlite3_exec(handle, "CREATE TABLE IF NOT EXISTS HOLDERS (N INTEGER)", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
+    // SQLite makes the file writable by its owner alone; the office's other accounts must
+    // write it too, or their holds could keep no one out. Whoever may write in the folder may.
+    if (before == EntryKind::None) {
+      const QFileDevice::Permissions inFolder = QFileInfo(folder).permissions();
+      QFileDevice::Permissions mode = QFile::permissions(file);
+      if (inFolder & QFileDevice::WriteGroup) mode |= QFileDevice::ReadGroup | QFileDevice::WriteGroup;
+      if (inFolder & QFileDevice::WriteOther) mode |= QFileDevice::ReadOther | QFileDevice::WriteOther;
+      QFile::setPermissions(file, mode);
+    }
   }
   // A read inside an open transaction keeps the shared lock until the transaction ends; an
   // exclusive transaction keeps every other holder out from its start. Of two exclusive takers

@@ -13,7 +13,8 @@ namespace gvia {
 // a lock never outlives its holder.
 //
 // The file is only ever the lock's own: whatever else stands at its path (a link, a folder, a
-// file that is not a lock file) is never opened through, written or taken for a holder.
+// file that is not a lock file) is never opened through, written or taken for a holder; nor is
+// a lock file this workstation cannot write, on which no hold would keep another out.
 class FileLock {
  public:
   enum class Mode { Shared, Exclusive };

@@ -105,8 +105,42 @@ QString FirstPartyJoin(const QString& table, const QString& fileExpr, const QStr
            numberColumn);
 }
 
+namespace {
+
+// The blanks an identity number may carry around it, from a sheet's cell, a typed field or a
+// file: Qt's whitespace (the controls tab to CR, NEL, and every Unicode space and line or
+// paragraph separator, the no-break ones among them). One list for the program and for SQL,
+// so that a number is the same key on both sides.
+constexpr char16_t kIdentityBlanks[] = {0x09,   0x0A,   0x0B,   0x0C,   0x0D,   0x20,   0x85,   0xA0,
+                                        0x1680, 0x2000, 0x2001, 0x2002, 0x2003, 0x2004, 0x2005, 0x2006,
+                                        0x2007, 0x2008, 0x2009, 0x200A, 0x2028, 0x2029, 0x202F, 0x205F,
+                                        0x3000};
+
+bool isIdentityBlank(QChar c) {
+  return std::find(std::begin(kIdentityBlanks), std::end(kIdentityBlanks), c.unicode()) !=
+         std::end(kIdentityBlanks);
+}
+
+// The blanks as an SQL expression: char(9, 10, ...).
+QString identityBlanksSql() {
+  QStringList codes;
+  for (const char16_t c : kIdentityBlanks) codes << QString::number(int(c));
+  return u"char("_s + codes.join(u", "_s) + u')';
+}
+
+}  // namespace
+
+QString TrimmedIdentity(const QString& id) {
+  qsizetype from = 0, to = id.size();
+  while (from < to && isIdentityBlank(id[from])) ++from;
+  while (to > from && isIdentityBlank(id[to - 1])) --to;
+  return id.mid(from, to - from);
+}
+
+QString TrimmedIdentitySql(const QString& column) { return u"trim(%1, %2)"_s.arg(column, identityBlanksSql()); }
+
 QString IdentityKey(const QString& id) {
-  const QString t = id.trimmed();
+  const QString t = TrimmedIdentity(id);
   if (t.isEmpty() || t.size() >= 9) return t;
   for (const QChar c : t)
     if (c < u'0' || c > u'9') return t;
@@ -114,10 +148,11 @@ QString IdentityKey(const QString& id) {
 }
 
 QString IdentityKeySql(const QString& column) {
+  const QString t = TrimmedIdentitySql(column);
   return QStringLiteral(
-             "(CASE WHEN trim(%1) GLOB '[0-9]*' AND trim(%1) NOT GLOB '*[^0-9]*' AND length(trim(%1)) < 9"
-             " THEN substr('000000000' || trim(%1), -9) ELSE trim(%1) END)")
-      .arg(column);
+             "(CASE WHEN %1 GLOB '[0-9]*' AND %1 NOT GLOB '*[^0-9]*' AND length(%1) < 9"
+             " THEN substr('000000000' || %1, -9) ELSE %1 END)")
+      .arg(t);
 }
 
 QString StoredIdentity(const QString& path, const QString& table, const QString& typed) {

@@ -65,6 +65,11 @@ QString FirstPartyJoin(const QString& table, const QString& fileExpr, const QStr
 // Execution Office are one person. Any other text (a passport, a company number with letters)
 // stands as it is, never cut.
 QString IdentityKey(const QString& id);
+// An identity number as it is stored: the text read, only the blanks around it trimmed (the
+// same blanks IdentityKey trims), never padded or cut.
+QString TrimmedIdentity(const QString& id);
+// The same over a column of a query, as SQL text.
+QString TrimmedIdentitySql(const QString& column);
 // The same over a column of a query, as SQL text; the column's name comes from the program.
 QString IdentityKeySql(const QString& column);
 // The identity number typed as the table's ID column stores it, for a seek on that column: the

@@ -116,6 +116,13 @@ bool PlainFileUnchanged(const QString& path, const FileIdentity& identity) {
   return S_ISREG(now.st_mode) && FileIdentity{quint64(now.st_dev), quint64(now.st_ino)} == identity;
 }
 
+std::optional<FileIdentity> OwnFolderAt(const QString& path) {
+  struct stat entry {};
+  if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &entry) != 0 || !S_ISDIR(entry.st_mode))
+    return std::nullopt;
+  return FileIdentity{quint64(entry.st_dev), quint64(entry.st_ino)};
+}
+
 EntryKind EntryAt(const QString& path) {
   struct stat entry {};
   if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &entry) != 0) return EntryKind::None;

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace gvia {
 
@@ -83,6 +84,11 @@ bool RemoveOwnEntry(const QString& path);
 // GviaError and nothing is removed; a missing folder removes nothing. Every match is tried, and
 // a GviaError names those that stayed.
 QStringList RemoveOwnEntriesIn(const QString& folder, const std::function<bool(const QString&)>& matches);
+
+// The identity of the folder standing at the path itself (a link not looked through); none
+// when no folder stands there. A step that works in a folder by its name asks again before it
+// acts that the folder is still the one it checked.
+std::optional<FileIdentity> OwnFolderAt(const QString& path);
 
 // Throws a GviaError, in Hebrew, when a link stands at the path. A file written whole through
 // QSaveFile (a temporary file beside it, renamed over the name) goes where a link at its name

@@ -8,6 +8,7 @@
 #include "core/context/AppContext.h"
 #include "core/data/BroughtRows.h"
 #include "core/data/DataCleanup.h"
+#include "core/data/RecordHelpers.h"
 #include "core/data/Recordset.h"
 #include "core/data/SchemaHelpers.h"
 #include "core/input/NumberText.h"
@@ -130,7 +131,9 @@ int SetCloseStatus() {
 }
 
 int FixZociID() {
-  const QString trimmed = u"UPDATE %1 SET ID = trim(ID, ' ') WHERE ID IS NOT NULL AND ID <> trim(ID, ' ')"_s;
+  // Every blank the program's comparisons trim (tab, line breaks, no-break space), not only spaces.
+  const QString bare = TrimmedIdentitySql(u"ID"_s);
+  const QString trimmed = u"UPDATE %1 SET ID = "_s + bare + u" WHERE ID IS NOT NULL AND ID <> "_s + bare;
   int changed = 0;
   for (const auto& [path, tables] : {std::pair{ctx().paths.KontMdbPath, QStringList{u"ZOCI"_s, u"HAIAV"_s}},
                                      std::pair{mainPath(), QStringList{u"ZOCIM"_s, u"HIAVIM"_s}}}) {
