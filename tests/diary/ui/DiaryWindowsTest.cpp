@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QToolButton>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -64,6 +65,36 @@ TEST_F(DiaryWindowsTest, NewEntryFollowsTheTargetDateAndSaves) {
   ASSERT_EQ(shown_.size(), 1u);
   EXPECT_EQ(shown_.at(0).prompt, u"התזכורת נקלטה בהצלחה !"_s);
   EXPECT_EQ(count(u"NUM = 1 AND SOG = '03' AND AIMDA = '01' AND TikNum = '000000' AND AdvNum = '012345'"_s), 1);
+}
+
+// A workstation typed into "עבור עמדה :" is stored as the list holds it, so that the reminder
+// pops up there: "1" is workstation 01; a workstation the list lacks is refused, nothing saved.
+TEST_F(DiaryWindowsTest, ATypedWorkstationIsStoredAsTheListHoldsIt) {
+  mainSql(u"DELETE FROM AIMDA"_s);
+  mainSql(u"INSERT INTO AIMDA (AIMDA, Aimda_Name) VALUES ('01', 'קבלה'), ('02', 'הנהלה')"_s);
+  const auto save = [this](const QString& typed) {
+    OpenDiaryNew(nullptr);
+    form_ = loadedForm<FormDiary>();
+    if (!form_) return;
+    form_->show();
+    form_->targetDate()->setBoxText(u"15/03/2024"_s);
+    QLineEdit* edit = child<QComboBox>(u"ComboAimda"_s)->lineEdit();
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, typed);
+    shown_.clear();
+    QTest::mouseClick(child<QPushButton>(u"CmdOk"_s), Qt::LeftButton);
+  };
+  save(u"1"_s);
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_.at(0).prompt, u"התזכורת נקלטה בהצלחה !"_s);
+  EXPECT_EQ(count(u"AIMDA = '01'"_s), 1);
+  form_->close();
+  delete loadedForm<FormDiary>();
+  save(u"7"_s);
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_.at(0).prompt, u"עמדה \"7\" אינה ברשימת העמדות. יש לבחור עמדה מהרשימה."_s);
+  EXPECT_EQ(count(), 1);
 }
 
 // A time is typed as the office reads it, hour first: over the whole text, or over the hour
