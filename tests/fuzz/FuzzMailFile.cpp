@@ -8,6 +8,7 @@
 #include "FuzzSupport.h"
 #include "comm/mail/MailFile.h"
 #include "core/context/AppContext.h"
+#include "core/data/Database.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   gvia::fuzz::startApplication();
@@ -22,7 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   name.remove(u'/').remove(QChar(0));
   if (name.isEmpty() || name == u"." || name == u"..") name = QStringLiteral("12345001.H12");
   // The first byte of the name chooses whether the office filters the mail by its creditors.
-  gvia::ctx().office.ByIdList = gvia::ctx().office.DoDelTikim = (name.at(0).unicode() & 1) != 0;
+  const bool filter = (name.at(0).unicode() & 1) != 0;
+  gvia::Database::open(gvia::ctx().paths.KontMdbPath)
+      .exec(QStringLiteral("INSERT INTO INFORM (OD_NUM, BYIDLIST, DO_DEL_TIKIM) VALUES ('12345', ?, ?)"),
+            {filter, filter});
   const QString path = gvia::fuzz::office().write(QStringLiteral("rcv/") + name, input.mid(end + 1));
   (void)gvia::ReadMailFile(path, QDate(2024, 1, 1));
   gvia::fuzz::office().restore();

@@ -12,6 +12,7 @@
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
 #include "core/files/FileSystem.h"
+#include "core/results/SettingsLoaders.h"
 #include "core/text/CodePage1255.h"
 #include "formats/MailLayouts.h"
 #include "schema/builders/KontTables.h"
@@ -190,6 +191,7 @@ MailReadResult ReadMailFile(const QString& path, const QDate& mailDate, const st
   try {
     MailRecordReader reader(db);  // attaches the proceedings database before the transaction
     reader.MailOffice = name->office;
+    LoadWorkModeSettings();  // as the office saved it last, at whichever workstation
     Transaction tx(db, Transaction::Mode::Immediate);
     if (hakFHolds(db, *name)) return alreadyTakenIn();
 

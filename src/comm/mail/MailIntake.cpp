@@ -22,6 +22,7 @@
 #include "core/errors/CrashPoint.h"
 #include "core/files/FileSystem.h"
 #include "core/files/Processes.h"
+#include "core/results/SettingsLoaders.h"
 #include "formats/MailLayouts.h"
 
 namespace gvia {
@@ -507,6 +508,7 @@ IntakeRun AutoMail(const QString& lawyer, const QList<IntakeEntry>& entries,
 }
 
 void ApplyWorkMode(const std::function<void(int, int)>& progress) {
+  LoadWorkModeSettings();
   if (ctx().office.ByIdList) MarkTikimNotInIdList(progress);
   if (ctx().office.ByLishkaList) MarkTikimNotInLishkaList(progress);
 }
@@ -756,6 +758,7 @@ QList<DumpResult> BuildFromDumps(const QStringList& paths, const std::function<v
       } else {
         MailRecordReader reader(db);
         reader.MailOffice = QFileInfo(path).fileName().right(2);
+        LoadWorkModeSettings();  // as the office saved it last, at whichever workstation
         const bool filter = ctx().office.ByIdList && ctx().office.DoDelTikim;
         QByteArray line;
         // The check and the writing each decide the lines the same way; the writing counts

@@ -18,11 +18,7 @@ void LoadInformSettings() {
 
   office.KontOdNum.clear();
   office.KontOfficeName.clear();
-  office.ZociNameList.clear();
   office.KontPassAdmin.clear();
-  office.ByIdList = false;
-  office.ByLishkaList = false;
-  office.DoDelTikim = false;
   const Recordset kont = OpenQuery(c.paths.KontMdbPath, QStringLiteral("SELECT * FROM INFORM LIMIT 1"));
   if (!kont.eof()) {
     auto text = [&kont](const char* field, QString& into) {
@@ -35,17 +31,35 @@ void LoadInformSettings() {
     };
     text("OD_NUM", office.KontOdNum);
     text("Name", office.KontOfficeName);
-    flag("BYIDLIST", office.ByIdList);
-    flag("BYLISHKALIST", office.ByLishkaList);
     text("PASS_ADMIN", office.KontPassAdmin);
-    text("ZOCI_NAME", office.ZociNameList);
-    flag("DO_DEL_TIKIM", office.DoDelTikim);
     flag("MULTI_KONT", office.MultiKont);
   }
+  LoadWorkModeSettings();
 
   c.paths.AlichMdbPath = c.paths.KontMdbPath;
   const QString alich = c.paths.DataRootPath + QStringLiteral("Kont/Kont_Alich.db");
   if (office.MultiKont && QFileInfo::exists(alich)) c.paths.AlichMdbPath = alich;
+}
+
+void LoadWorkModeSettings() {
+  OfficeSettings& office = ctx().office;
+  office.ByIdList = false;
+  office.ByLishkaList = false;
+  office.DoDelTikim = false;
+  office.ZociNameList.clear();
+  // The settings row is the first by the office's sender number, as the work-mode window
+  // writes it.
+  const Recordset kont = OpenQuery(ctx().paths.KontMdbPath,
+                                   QStringLiteral("SELECT * FROM INFORM ORDER BY OD_NUM, rowid LIMIT 1"));
+  if (kont.eof()) return;
+  const auto value = [&kont](const char* field) {
+    const QString name = QString::fromLatin1(field);
+    return kont.fieldIndex(name) < 0 ? QVariant() : kont.value(name);
+  };
+  office.ByIdList = value("BYIDLIST").toBool();
+  office.ByLishkaList = value("BYLISHKALIST").toBool();
+  office.DoDelTikim = value("DO_DEL_TIKIM").toBool();
+  office.ZociNameList = value("ZOCI_NAME").toString();
 }
 
 double StoredMaam() {

@@ -37,6 +37,12 @@ class MailIntakeTest : public test::OfficeTest {
     kont().exec(u"INSERT INTO INFORM (OD_NUM, NAME) VALUES ('12345', 'כהן')"_s);
   }
   Database kont() { return Database::open(context().paths.KontMdbPath); }
+  // The office works by the ID list, keeping out the mail of files not its own or not, as the
+  // work-mode window stores it.
+  void storeKeepOut(bool on, const QString& searchName = {}) {
+    kont().exec(u"UPDATE INFORM SET BYIDLIST = 1, DO_DEL_TIKIM = ?, ZOCI_NAME = ?"_s,
+                {on, searchName.isEmpty() ? QVariant() : QVariant(searchName)});
+  }
   void received(const QString& office, int from, int to, const QString& lawyer = u"12345"_s) {
     for (int mis = from; mis <= to; ++mis)
       kont().exec(u"INSERT INTO HAK_F (NAME, LISHKA, MIS, SIMON) VALUES (?, ?, ?, '*')"_s,
@@ -842,9 +848,7 @@ TEST_F(MailIntakeTest, DumpsAlikeForTheirFirst64KbAreToldApart) {
 // debtor (02), each read from the name columns of its own record; the name in another column
 // makes no file the office's own.
 TEST_F(MailIntakeTest, InKeepOutModeADumpFilesTheOfficesOwnFiles) {
-  context().office.ByIdList = true;
-  context().office.DoDelTikim = true;
-  context().office.ZociNameList = u"כהן"_s;
+  storeKeepOut(true, u"כהן"_s);
   kont().exec(u"INSERT INTO IDLIST (ID) VALUES ('012345678')"_s);
   const QByteArray name = test::dos(u"ןהכ"_s);  // the search name as the mail writes it
   const auto party = [](const char* type, const char* number, const QString& column,
@@ -903,8 +907,7 @@ TEST_F(MailIntakeTest, KeepOutSwitchedOnStillFilesTheUpdatesOfTheOfficesHeldFile
               u"('1299999991', '01', '555555555')"_s);
   kont().exec(u"INSERT INTO ZOCI (NUM_TIK, NUM, ID) VALUES ('1212345146', '01', '987654321'), "
               u"('1212345146', '02', '012345678')"_s);
-  context().office.ByIdList = true;
-  context().office.DoDelTikim = true;
+  storeKeepOut(true);
   const auto payment = [](const char* tik, const char* day) {
     return mailLine(u"07"_s, u"1000"_s, {{u"TIK_NUM"_s, tik}, {u"ERECH_DT"_s, day}, {u"SCHUM"_s, "000000000050000"}});
   };
@@ -964,8 +967,7 @@ TEST_F(MailIntakeTest, AMailFileReadAgainAfterASteppedBackNumberIsStoredOnceUnle
 // bank-transfer summary, another office notice), are stored like the office's own files'
 // lines, by the daily intake and by the build from dumps alike; another's file is not.
 TEST_F(MailIntakeTest, InKeepOutModeTheOfficesOwnNoticesAreStored) {
-  context().office.ByIdList = true;
-  context().office.DoDelTikim = true;
+  storeKeepOut(true);
   kont().exec(u"INSERT INTO IDLIST (ID) VALUES ('012345678')"_s);
   const QByteArray lines = mailFile(
       {mailLine(u"01"_s, u"1000"_s, {{u"NUM"_s, "1212345145"}}),
@@ -1003,6 +1005,66 @@ TEST_F(MailIntakeTest, InKeepOutModeTheOfficesOwnNoticesAreStored) {
     EXPECT_EQ(stored, (QStringList{u"00000001|1212345145|0"_s, u"00000003|ריכוז ליום|1234"_s,
                                    u"00000004|1200000000|0"_s}));
   }
+}
+
+// The keep-out switches and the search name are the office's, kept in the communication
+// settings row: a workstation open since the morning takes in mail, builds from dumps and marks
+// files by them as another workstation saved them since, not as it read them when it started.
+TEST_F(MailIntakeTest, MailIsTakenInByTheWorkModeAnotherWorkstationSavedSince) {
+  kont().exec(u"INSERT INTO IDLIST (ID) VALUES ('012345678')"_s);
+  const QByteArray cohen = test::dos(u"ןהכ"_s);
+  // A file whose only debtor is of no listed identity number, named Cohen.
+  const auto mail = [&](const char* tik) {
+    return mailFile({mailLine(u"01"_s, u"1000"_s, {{u"NUM"_s, tik}}),
+                     mailLine(u"02"_s, u"1000"_s,
+                              {{u"NUM_TIK"_s, tik}, {u"NUM"_s, "01"}, {u"ID"_s, "555555555"},
+                               {u"L_NAME"_s, cohen}})});
+  };
+  const struct {
+    const char* name;
+    bool keepOutAtStart;
+    bool keepOutNow;  // as the other workstation saved it
+    QString nameNow;
+    bool stored;
+  } cases[]{
+      {"keep-out switched off", true, false, {}, true},
+      {"the search name added", true, true, u"כהן"_s, true},
+      {"keep-out switched on", false, true, {}, false},
+  };
+  int mis = 0;
+  char tik[] = "1299999990";
+  for (const auto& c : cases) {
+    for (const bool dump : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (dump ? " (dump)" : " (mail file)"));
+      ++tik[9];
+      // Loaded at this workstation's start, as stored then.
+      storeKeepOut(c.keepOutAtStart);
+      context().office.ByIdList = true;
+      context().office.DoDelTikim = c.keepOutAtStart;
+      context().office.ZociNameList.clear();
+      storeKeepOut(c.keepOutNow, c.nameNow);  // saved at another workstation
+      if (dump) {
+        const QString path = this->path(u"COM12345.H%1"_s.arg(++mis, 2, 10, QChar(u'0')));
+        test::writeFile(path, mail(tik));
+        const QList<DumpResult> r = BuildFromDumps({path});
+        ASSERT_EQ(r.size(), 1);
+        ASSERT_EQ(r[0].status, MailReadStatus::TakenIn) << r[0].message.toStdString();
+      } else {
+        const QString path = f_.rcv + u'/' + mailFileNameOf(u"12345"_s, ++mis, 12);
+        test::writeFile(path, mail(tik));
+        ASSERT_EQ(ReadMailFile(path, QDate(2024, 1, 2)).status, MailReadStatus::TakenIn);
+      }
+      EXPECT_EQ(kont().scalar(u"SELECT count(*) FROM TIK WHERE NUM = ?"_s, {QString::fromLatin1(tik)}).toInt(),
+                c.stored ? 1 : 0);
+    }
+  }
+
+  // The files that take mail then are marked by the way saved now: none, once the office
+  // works with all the files again.
+  kont().exec(u"UPDATE INFORM SET BYIDLIST = 0, DO_DEL_TIKIM = 0"_s);
+  context().office.ByIdList = true;
+  ApplyWorkMode();
+  EXPECT_EQ(kont().scalar(u"SELECT count(*) FROM TIK WHERE SIMON IS NOT NULL"_s).toInt(), 0);
 }
 
 }  // namespace

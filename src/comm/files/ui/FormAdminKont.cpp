@@ -18,6 +18,7 @@
 #include "comm/mail/MailEvents.h"
 #include "core/context/AppContext.h"
 #include "core/errors/GviaError.h"
+#include "core/results/SettingsLoaders.h"
 #include "core/ui/ChangedRowTakeIn.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/Pickers.h"
@@ -158,6 +159,8 @@ FormAdminKont::FormAdminKont(QWidget* parent) : QWidget(parent, Qt::Window) {
   connect(DellTikimNotInList, &QPushButton::clicked, this, &FormAdminKont::DellTikimNotInList_Click);
   connect(DellTikimNotInLishkaList, &QPushButton::clicked, this, &FormAdminKont::DellTikimNotInLishkaList_Click);
 
+  // The way as stored now: another workstation may have changed it since this one started.
+  runReported([] { LoadWorkModeSettings(); });
   const int way = int(SavedWorkWay());
   OptionWorkWay[way]->setChecked(true);
   OptionWorkWay_Click(way);
@@ -330,6 +333,7 @@ void FormAdminKont::keepTypedWorkMode() {
 
 void FormAdminKont::markFiles(WorkList list) {
   const bool byId = list == WorkList::IdList;
+  if (!runReported([] { LoadWorkModeSettings(); })) return;
   if (SavedWorkWay() != (byId ? WorkWay::ByIdList : WorkWay::ByLishka)) {
     MsgBox(byId ? u"המערכת לא עובדת לפי רשימת ת.ז., תדאג לשנות אותה."_s
                 : u"המערכת לא עובדת לפי רשימת לשכות , תדאג לשנות אותה."_s);

@@ -77,10 +77,13 @@ class FormAdminKontTest : public test::FormTest<test::OfficeTest, FormAdminKont>
   bool codeRight_ = true;
 };
 
+// The window opens on the way as stored now, also when another workstation saved it after
+// this one started.
 TEST_F(FormAdminKontTest, OpensOnTheSavedWayWithItsListsAndName) {
-  context().office.ByIdList = true;
-  context().office.ByLishkaList = true;  // both on: the office list wins
-  context().office.DoDelTikim = true;
+  kontSql(u"UPDATE INFORM SET BYIDLIST = 1, BYLISHKALIST = 1, DO_DEL_TIKIM = 1"_s);  // both on: the office list wins
+  context().office.ByIdList = false;  // as read when this workstation started
+  context().office.ByLishkaList = false;
+  context().office.DoDelTikim = false;
   open();
   EXPECT_TRUE(form_->OptionWorkWay[2]->isChecked());
   EXPECT_EQ(form_->LabelSystemWorkWay->text(), u"2) מערכת תקשורת לפי לשכות נבחרות.  -->"_s);
