@@ -10,6 +10,7 @@
 #include "core/data/Recordset.h"
 #include "core/errors/GviaError.h"
 #include "core/input/CodeLookup.h"
+#include "core/input/InputChecks.h"
 #include "core/text/HebrewText.h"
 #include "core/text/TextHelpers.h"
 #include "reference/CodePickers.h"
@@ -132,7 +133,8 @@ class Gatherer {
       if (isSet(psk, u"SOGBITMISHPT"_s)) row.insert(u"BET_MISHPAT"_s, psk.text(u"SOGBITMISHPT"_s));
       QString courtFile;
       if (isSet(psk, u"TIKBITMISH"_s)) courtFile = numberText(psk.value(u"TIKBITMISH"_s));
-      if (isSet(psk, u"Year"_s)) courtFile += psk.text(u"Year"_s).right(2);
+      // The year's last two digits, however it was stored ("2009", "09", "5"), as every bank takes it.
+      if (isSet(psk, u"Year"_s)) courtFile += YearLastTwoDigits(psk.text(u"Year"_s));
       row.insert(u"TIK_BET_MISH"_s, courtFile);
       if (isSet(psk, u"TARPSK"_s)) row.insert(u"TAR_PSKDIN"_s, yyyymmdd(psk, u"TARPSK"_s));
     }

@@ -225,6 +225,16 @@ void SaveSenderDetails(const QString& mainPath, const QStringList& values) {
     const QString v = i == 0 ? num : i == 5 ? version : values.value(i);
     row.insert(SenderDetailColumns().at(i), v.isEmpty() ? QVariant() : QVariant(v));
   }
+  // The header record the status file will form from the row, its other columns as stored: what
+  // it cannot carry (a phone of more than ten digits, a character without a byte in the bank's
+  // code page) is refused now rather than when the file is made.
+  StatusSender sender{true, rowMap(db.query(u"SELECT * FROM ADV_00 ORDER BY rowid LIMIT 1"_s)), 0, {}};
+  for (auto it = row.cbegin(); it != row.cend(); ++it) sender.row.insert(it.key().toUpper(), it.value());
+  try {
+    StatusSenderRecord(sender, QDate::currentDate());
+  } catch (const GviaError& e) {
+    throw GviaError(err::General, u"פרטי השולח אינם ניתנים לשליחה בקובץ לבנק: %1"_s.arg(e.description()));
+  }
   if (rowid.isValid())
     db.updateRow(u"ADV_00"_s, rowid.toLongLong(), row);
   else

@@ -255,6 +255,23 @@ TEST_F(HapoalimTest, EveryPaymentOfAFileReachesTheBankWhateverItsCode) {
   EXPECT_EQ(payments(), before + 2);
 }
 
+// The court file goes as its number then its year's last two digits, as the other banks take it,
+// however the year was stored: in four digits, in two, in one (older data), with a blank after it.
+TEST_F(HapoalimTest, ACourtFileGoesWithItsYearsLastTwoDigits) {
+  struct Case {
+    const char* year;
+    const char* sent;
+  };
+  for (const Case& c : {Case{"2009", "1234509"}, Case{"09", "1234509"}, Case{"5", "1234505"},
+                        Case{"2009 ", "1234509"}}) {
+    SCOPED_TRACE(c.year);
+    mainSql(u"UPDATE PSKDIN SET Year = ? WHERE TikNum = '000020'"_s, {QString::fromLatin1(c.year)});
+    gather();
+    EXPECT_EQ(Database::open(bpl_).scalar(u"SELECT TIK_BET_MISH FROM TIKIM WHERE MISRAD_TIK = '000020'"_s).toString(),
+              QString::fromLatin1(c.sent));
+  }
+}
+
 // A fixed-sum principal by a bank table keeps its table in TAVLAMAT, where the fixed-sum window
 // writes it: the client is sent, the table by its Execution Office code, the sum revalued by it.
 TEST_F(HapoalimTest, AFixedSumPrincipalsBankTableIsReadWhereItIsStored) {

@@ -103,6 +103,31 @@ TEST_F(SenderTest, SavesTheOneRowAndRefusesASupplierNumberTheBankCannotRead) {
   EXPECT_EQ(db.scalar(u"SELECT TAR_NAKHON FROM ADV_00"_s).toString().left(10), u"2020-01-01"_s);
 }
 
+// What the status file's sender record cannot hold is refused when it is typed, as the
+// supplier number is, not first when the file is made: nothing is stored then.
+TEST_F(SenderTest, RefusesWhatTheStatusFileCouldNotSend) {
+  mainSql(u"INSERT INTO ADV_00 (SAPAK_NUM, SAPAK_NAME, TEL) VALUES ('12345', 'כהן', '035551234')"_s);
+  const QStringList stored{u"12345"_s, u"כהן"_s, QString(), u"035551234"_s, QString(), QString()};
+  struct Case {
+    int box;
+    QString typed;
+    const char* field;
+  };
+  for (const Case& c : {Case{3, u"+972-3-5551234"_s, "TEL"}, Case{4, u"+972 (3) 555-1235"_s, "FAX"},
+                        Case{1, u"André כהן"_s, "SAPAK_NAME"}, Case{2, u"גביה€"_s, "PROG_NAME"}}) {
+    SCOPED_TRACE(c.field);
+    open();
+    shown_.clear();
+    test::typeOver(child<QLineEdit>(u"TextAdvBnk(%1)"_s.arg(c.box)), c.typed);
+    QTest::mouseClick(child<QPushButton>(u"CmdOk"_s), Qt::LeftButton);
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_TRUE(shown_.back().prompt.contains(QString::fromLatin1(c.field))) << shown_.back().prompt.toStdString();
+    EXPECT_NE(shown_.back().prompt, u"פרטי העו'ד נקלטו בהצלחה !!"_s);
+    EXPECT_EQ(ReadSenderDetails(mainDb()), stored);
+    form_->close();
+  }
+}
+
 using SwitchTest = test::FormTest<BankOffice, FormSwitchToBank>;
 
 TEST_F(SwitchTest, AKeywordStopIsNotReportedAsSuccess) {
