@@ -4,12 +4,16 @@
 #include <QFile>
 #include <functional>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "ConversionFixtures.h"
 #include "SecondWorkstation.h"
 #include "TestSupport.h"
 #include "actions/ActionRecord.h"
 #include "conversion/DosConversion.h"
 #include "core/data/Database.h"
+#include "core/data/FileLock.h"
 #include "core/data/Recordset.h"
 #include "core/errors/GviaError.h"
 #include "diary/Diary.h"
@@ -347,6 +351,78 @@ TEST_F(DosConversionTest, AnotherWorkstationSavesWhileALongTableIsConverted) {
   EXPECT_TRUE(r.marked) << r.report().toStdString();
   EXPECT_EQ(main(u"SELECT COUNT(*) FROM PEOLOT WHERE TikNum = '000001'"_s).rows()[0][0].toInt(), records);
   EXPECT_EQ(main(u"SELECT COUNT(*) FROM PEOLOT WHERE TikNum = '000009'"_s).rows()[0][0].toInt(), 1);
+}
+
+// A conversion lock file the stations may read but not write (another account's file on a share,
+// or one marked read-only) keeps no one out. Two stations that convert at one moment are each
+// refused, naming the lock file, and convert nothing; once the file may be written, one run
+// converts every action once. The stations are processes under an account that cannot write
+// the file: this one's, or nobody's when the test runs as root, whom no mode keeps out.
+TEST_F(DosConversionTest, AReadOnlyLockFileRefusesBothStationsAndNothingIsConvertedTwice) {
+  const int files = 30, actions = 40;
+  writeDosFilesWithActions(folder_, files, actions);
+  const QString lock = QFileInfo(mainDb()).absolutePath() + u"/.hamara.lock"_s;
+  {
+    FileLock made(lock);
+    ASSERT_TRUE(made.take(FileLock::Mode::Exclusive, 0));
+  }
+  ASSERT_TRUE(QFile::setPermissions(lock, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+  Database::closeAll();
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    // Nobody may reach and write the office's folder, all but the lock file.
+    ASSERT_TRUE(QFile::setPermissions(dir().path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                        QFile::ReadOther | QFile::ExeOther));
+    const QString data = QFileInfo(mainDb()).absolutePath();
+    ASSERT_EQ(::chown(QFile::encodeName(data).constData(), 65534, 65534), 0);
+    for (const QFileInfo& f : QDir(data).entryInfoList(QDir::Files | QDir::Hidden))
+      if (f.absoluteFilePath() != QFileInfo(lock).absoluteFilePath())
+        ASSERT_EQ(::chown(QFile::encodeName(f.absoluteFilePath()).constData(), 65534, 65534), 0);
+  }
+  // Each station's outcome: 0 refused naming the lock file and that it cannot be written; 1 converted
+  // or found the conversion done; 2 refused for another reason; 3 no account to run under.
+  int start[2];
+  ASSERT_EQ(::pipe(start), 0);
+  pid_t stations[2];
+  for (pid_t& station : stations) {
+    station = ::fork();
+    ASSERT_GE(station, 0);
+    if (station == 0) {
+      ::close(start[1]);
+      char go = 0;
+      if (::read(start[0], &go, 1) != 1) ::_exit(3);
+      if (root && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+      try {
+        const DosRunResult r = RunOfficeConversion(folder_, mainDb());
+        ::_exit(r.refused.isEmpty() ? 1 : 2);
+      } catch (const GviaError& e) {
+        ::_exit(e.description().contains(lock) && e.description().contains(u"אין הרשאה לכתוב בו"_s) ? 0 : 2);
+      } catch (...) {
+        ::_exit(2);
+      }
+    }
+  }
+  ::close(start[0]);
+  ASSERT_EQ(::write(start[1], "gg", 2), 2);  // both at one moment
+  ::close(start[1]);
+  for (const pid_t station : stations) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(station, &status, 0), station);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: converted under a lock it could not hold; 2: refused for another "
+                                         "reason; 3: no account";
+  }
+  EXPECT_EQ(main(u"SELECT COUNT(*) FROM PEOLOT"_s).rows()[0][0].toInt(), 0) << "a refused station converted";
+
+  ASSERT_TRUE(QFile::setPermissions(lock, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                              QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
+  const DosRunResult once = RunOfficeConversion(folder_, mainDb());
+  EXPECT_TRUE(once.marked) << once.report().toStdString();
+  // One run's actions, each once, and the 028 that takes each file's opening sum.
+  EXPECT_EQ(main(u"SELECT COUNT(*), COUNT(DISTINCT TikNum || '/' || NUMINTIK) FROM PEOLOT WHERE CODEPEOLA <> '028'"_s)
+                .rows()[0],
+            (QVariantList{files * actions, files * actions}));
+  EXPECT_EQ(main(u"SELECT COUNT(*) FROM PEOLOT WHERE CODEPEOLA = '028'"_s).rows()[0][0].toInt(), files);
 }
 
 TEST_F(DosConversionTest, FilesOutsideTheListAndEmptyFilesAreNotConversionsAndSetNoMark) {
