@@ -425,6 +425,66 @@ TEST_F(DosConversionTest, AReadOnlyLockFileRefusesBothStationsAndNothingIsConver
   EXPECT_EQ(main(u"SELECT COUNT(*) FROM PEOLOT WHERE CODEPEOLA = '028'"_s).rows()[0][0].toInt(), files);
 }
 
+// A conversion cut short, or with a table not taken whole, is run again after the office has
+// worked on some of the files it brought: a payment recorded on one, its file row edited in
+// another, a converted action's sum corrected in a third. Those files stay as the office left
+// them and are named; their records that the earlier run had taken are passed over, not taken
+// twice; everything else the earlier run wrote gives way and is converted anew.
+TEST_F(DosConversionTest, RunAgainAfterACutTheFilesTheOfficeWorkedOnStayWholeAndNothingIsDoubled) {
+  const SmallImportSteps small(20);
+  const int files = 60, actions = 3;
+  const auto writePeolot = [&](bool badDate) {
+    QList<QVariantList> rows;
+    for (int f = 1; f <= files; ++f)
+      for (int a = 1; a <= actions; ++a)
+        rows.append({QByteArray::number(f).rightJustified(6, '0'), double(a), QByteArray(a == 1 ? "021" : "080"),
+                     QByteArray("01"),
+                     badDate && f == files && a == actions ? QVariant(QByteArray("20051340")) : QVariant(QDate(2005, 1, 2)),
+                     double(f * 100 + a), QVariant(), QVariant()});
+    writeDbf(dbf(u"PEOLOT.DBF"_s), kPeolotFields, rows);
+  };
+  writeDosFilesWithActions(folder_, files, 1);  // the files; their actions are written here
+  writePeolot(true);
+  struct CutShort {};
+  EXPECT_THROW(RunOfficeConversion(folder_, mainDb(),
+                                   [](const QString& file, int done, int total) {
+                                     if (file == u"TIKIM.DBF"_s && done < total) throw CutShort{};
+                                   }),
+               CutShort);
+  ASSERT_EQ(main(u"SELECT COUNT(*) FROM TIKIM"_s).rows()[0][0].toInt(), 20) << "cut after the files' first step";
+  ASSERT_EQ(main(u"SELECT COUNT(*) FROM PEOLOT"_s).rows()[0][0].toInt(), files * actions - 1);
+  mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, HiavNum, Scom, TARPEOLA)"
+          " VALUES ('000001', '00004', '080', '01', 100, '2006-04-01')"_s);
+  mainSql(u"UPDATE TIKIM SET TikHozlp = '0312345678' WHERE TikNum = '000003'"_s);
+  mainSql(u"UPDATE PEOLOT SET Scom = 150 WHERE TikNum = '000002' AND NUMINTIK = '00002'"_s);
+
+  writePeolot(false);
+  const DosRunResult r = RunOfficeConversion(folder_, mainDb());
+  EXPECT_TRUE(r.marked) << r.report().toStdString();
+  EXPECT_TRUE(r.report().contains(u"000001, 000003"_s)) << r.report().toStdString();
+  EXPECT_TRUE(r.report().contains(u"000002"_s)) << r.report().toStdString();
+  const auto rows = [&](const QString& sql) {
+    QStringList out;
+    for (const QVariantList& row : main(sql).rows()) {
+      QStringList values;
+      for (const QVariant& v : row) values << v.toString();
+      out << values.join(u'|');
+    }
+    return out;
+  };
+  EXPECT_EQ(rows(u"SELECT COUNT(*), COUNT(DISTINCT TikNum) FROM TIKIM"_s), QStringList{u"60|60"_s});
+  EXPECT_EQ(rows(u"SELECT TikNum FROM TIKIM WHERE TikHozlp = '0312345678'"_s), QStringList{u"000003"_s});
+  EXPECT_EQ(rows(u"SELECT TikNum, NUMINTIK, CODEPEOLA, Scom FROM PEOLOT WHERE TikNum IN ('000001', '000002')"
+                 " ORDER BY TikNum, NUMINTIK"_s),
+            (QStringList{u"000001|00001|021|0"_s, u"000001|00002|080|102"_s, u"000001|00003|080|103"_s,
+                         u"000001|00004|080|100"_s, u"000001|00005|028|101"_s, u"000002|00001|021|0"_s,
+                         u"000002|00002|080|150"_s, u"000002|00003|080|203"_s, u"000002|00004|028|201"_s}));
+  EXPECT_EQ(rows(u"SELECT COUNT(*), COUNT(DISTINCT TikNum || '/' || NUMINTIK) FROM PEOLOT WHERE CODEPEOLA <> '028'"_s),
+            QStringList{u"%1|%1"_s.arg(files * actions + 1)})
+      << "each action once, and the office's payment";
+  EXPECT_EQ(rows(u"SELECT COUNT(*) FROM PEOLOT WHERE CODEPEOLA = '028'"_s), QStringList{QString::number(files)});
+}
+
 TEST_F(DosConversionTest, FilesOutsideTheListAndEmptyFilesAreNotConversionsAndSetNoMark) {
   writeDbf(dbf(u"OTHER.DBF"_s), {{"A", 'C', 2}}, {{QByteArray("x")}});
   writeDbf(dbf(u"PEOLOT.DBF"_s), kPeolotFields, {});
