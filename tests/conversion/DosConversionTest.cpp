@@ -485,6 +485,29 @@ TEST_F(DosConversionTest, RunAgainAfterACutTheFilesTheOfficeWorkedOnStayWholeAnd
   EXPECT_EQ(rows(u"SELECT COUNT(*) FROM PEOLOT WHERE CODEPEOLA = '028'"_s), QStringList{QString::number(files)});
 }
 
+// The same for the clients: one the office corrected after a conversion cut in the clients'
+// table stays as corrected, is named, and is not refused as a number the office already has.
+TEST_F(DosConversionTest, RunAgainAfterACutAClientTheOfficeCorrectedStays) {
+  const SmallImportSteps small(20);
+  QList<QVariantList> clients;
+  for (int c = 1; c <= 30; ++c)
+    clients.append({QByteArray::number(c).rightJustified(6, '0'), dos(u"לקוח %1"_s.arg(c))});
+  writeDbf(dbf(u"LAKOH.DBF"_s), {{"NUM", 'C', 6}, {"LNAME", 'C', 30}}, clients);
+  struct CutShort {};
+  EXPECT_THROW(RunOfficeConversion(folder_, mainDb(), [](const QString&, int done, int total) {
+                 if (done < total) throw CutShort{};
+               }),
+               CutShort);
+  ASSERT_EQ(main(u"SELECT COUNT(*) FROM LAKOH"_s).rows()[0][0].toInt(), 20);
+  mainSql(u"UPDATE LAKOH SET LNAME = 'כהן ושות' WHERE NUM = '000002'"_s);
+
+  const DosRunResult r = RunOfficeConversion(folder_, mainDb());
+  EXPECT_TRUE(r.marked) << r.report().toStdString();
+  EXPECT_TRUE(r.report().contains(u"לקוחות: 000002"_s)) << r.report().toStdString();
+  EXPECT_EQ(main(u"SELECT COUNT(*), COUNT(DISTINCT NUM) FROM LAKOH"_s).rows()[0], (QVariantList{30, 30}));
+  EXPECT_EQ(main(u"SELECT LNAME FROM LAKOH WHERE NUM = '000002'"_s).rows()[0][0].toString(), u"כהן ושות"_s);
+}
+
 TEST_F(DosConversionTest, FilesOutsideTheListAndEmptyFilesAreNotConversionsAndSetNoMark) {
   writeDbf(dbf(u"OTHER.DBF"_s), {{"A", 'C', 2}}, {{QByteArray("x")}});
   writeDbf(dbf(u"PEOLOT.DBF"_s), kPeolotFields, {});
