@@ -275,6 +275,13 @@ class TableCopy {
     return {};
   }
 
+  // The numbers (of the key column) whose rows an earlier run wrote and the office has worked on
+  // since, each with the records that run had gone through: those records are passed over.
+  void passOver(QString keyColumn, QHash<QString, qint64> upTo) {
+    keyColumn_ = std::move(keyColumn);
+    passOver_ = std::move(upTo);
+  }
+
   // Copies every record, a step of records at a time.
   void copy(SteppedImport& steps) {
     for (int r = 0; r < dbf_.recordCount(); ++r) {
@@ -290,7 +297,10 @@ class TableCopy {
       if (!rule_.lineColumn.isEmpty()) put(row, rule_.lineColumn, r + 1);
       // A record with a value that could not be read is not stored without it: the refusal
       // names the record and the field, and the table is taken again by the next run.
-      if (!recordRefused_ && !ofFileHeld(row)) {
+      const auto kept = recordRefused_ ? passOver_.cend() : passOver_.constFind(valueOf(row, keyColumn_));
+      if (kept != passOver_.cend() && r < *kept) {
+        ++out_.passedOver;
+      } else if (!recordRefused_ && !ofFileHeld(row)) {
         ++out_.setAside;
         const QString number = fileNumberOf(row);
         if (!out_.setAsideFiles.contains(number)) out_.setAsideFiles << number;
@@ -303,6 +313,9 @@ class TableCopy {
         }
       }
       done_ = r + 1;
+      // How far the run has come, noted with each step: a run cut short and worked on is passed
+      // over up to there by the next.
+      steps.setPosition(done_);
       steps.wrote();
     }
   }
@@ -394,12 +407,13 @@ class TableCopy {
       if (const auto value = treated(v, treat, name)) put(row, name, *value);
     }
   }
-  // The file number a row of a file's table names.
-  static QString fileNumberOf(const QVariantMap& row) {
+  // The value of a row's column, trimmed; the file number a row of a file's table names.
+  static QString valueOf(const QVariantMap& row, const QString& column) {
     for (auto it = row.cbegin(); it != row.cend(); ++it)
-      if (it.key().compare(u"TIKNUM"_s, Qt::CaseInsensitive) == 0) return it.value().toString().trimmed();
+      if (it.key().compare(column, Qt::CaseInsensitive) == 0) return it.value().toString().trimmed();
     return {};
   }
+  static QString fileNumberOf(const QVariantMap& row) { return valueOf(row, u"TIKNUM"_s); }
   // Whether the row's file is one the register or the DOS files hold (every row, where the
   // table is not a file's).
   bool ofFileHeld(const QVariantMap& row) const { return !files_ || files_->contains(fileNumberOf(row)); }
@@ -426,6 +440,8 @@ class TableCopy {
   bool recordRefused_ = false;
   int done_ = 0;
   const QSet<QString>* files_ = nullptr;  // the files a row of a file's table must belong to
+  QString keyColumn_;
+  QHash<QString, qint64> passOver_;
 };
 
 // Which tables earlier runs took whole. (FIRST_ROW and LAST_ROW: the rows an older edition of
@@ -437,6 +453,32 @@ const TableDecl& conversionLogTable() {
                             longField(u"LAST_ROW"_s), dateField(u"TAR"_s)},
                            {}};
   return t;
+}
+
+// The numbers (files, or clients) whose rows a run cut short (or not taken whole) wrote, and the
+// office has worked on since, table by table: their rows stay as the office left them, and the
+// next runs pass over their records up to UPTO, the records the earlier run had gone through.
+const TableDecl& keptLogTable() {
+  static const TableDecl t{
+      u"HAMARA_KEPT"_s, {textField(u"TABLE_NAME"_s, 20), textField(u"NUM"_s, 20), longField(u"UPTO"_s)}, {}};
+  return t;
+}
+
+// The numbers kept of the table, each with the records passed over.
+QHash<QString, qint64> keptOf(const Database& db, const QString& table) {
+  QHash<QString, qint64> out;
+  for (const QVariantList& row : db.query(u"SELECT NUM, UPTO FROM HAMARA_KEPT WHERE TABLE_NAME = ?"_s, {table}).rows())
+    out.insert(row[0].toString(), row[1].toLongLong());
+  return out;
+}
+
+// The column that says whose a row of an office table is: its file's number, or a client's.
+QString keyColumnOf(const Database& db, const TableRule& rule) {
+  if (rule.settingsRow) return {};
+  const QList<Column> columns = targetColumns(db, rule.table);
+  if (columnIndex(columns, u"TikNum"_s) >= 0) return u"TikNum"_s;
+  if (rule.table == u"LAKOH"_s) return u"NUM"_s;
+  return {};
 }
 
 bool markSet(const Database& db) {
@@ -460,8 +502,32 @@ bool takenWhole(const Database& db, const QString& table) {
 
 // Takes out the rows an earlier run left of a table it did not take whole: the steps it noted
 // and, from an older edition, the rows FIRST_ROW to LAST_ROW. Nothing to do for one taken whole.
-void takeOutEarlierRun(const Database& db, const TableRule& rule) {
-  SteppedImport::undo(db, u"HAMARA "_s + rule.table);
+// Of the office's tables, what the office has worked on since stays (HAMARA_KEPT): a file with a
+// row of the run changed, a file the run opened on which the office has hung a row, a client
+// changed; the communication data are the Execution Office's mail, not worked on by hand.
+void takeOutEarlierRun(const Database& db, const TableRule& rule, bool kont) {
+  if (takenWhole(db, rule.table)) return;
+  const QString import = u"HAMARA "_s + rule.table;
+  SteppedImport::WorkedOn workedOn;
+  if (const QString key = kont ? QString() : keyColumnOf(db, rule); !key.isEmpty())
+    workedOn = {.changedRows = true,
+                .wholeFiles = true,
+                .filesTable = rule.table == u"TIKIM"_s ? rule.table : QString(),
+                .ownPrefix = u"HAMARA "_s,
+                .keyColumn = key};
+  const qint64 reached = SteppedImport::resumeAt(db, import);
+  const SteppedImport::Undone undone = SteppedImport::undo(db, import, {}, workedOn);
+  if (!undone.keptKeys.isEmpty()) {
+    Transaction tx(db, Transaction::Mode::Immediate);
+    const QHash<QString, qint64> before = keptOf(db, rule.table);
+    for (const QString& key : undone.keptKeys) {
+      if (!before.contains(key))
+        db.exec(u"INSERT INTO HAMARA_KEPT (TABLE_NAME, NUM, UPTO) VALUES (?, ?, ?)"_s, {rule.table, key, reached});
+      else if (before.value(key) < reached)
+        db.exec(u"UPDATE HAMARA_KEPT SET UPTO = ? WHERE TABLE_NAME = ? AND NUM = ?"_s, {reached, rule.table, key});
+    }
+    tx.commit();
+  }
   const Recordset logged =
       db.query(u"SELECT FIRST_ROW, LAST_ROW FROM HAMARA_TABLES WHERE TABLE_NAME = ?"_s, {rule.table});
   if (rule.settingsRow || logged.recordCount() == 0 || logged.isNull(u"FIRST_ROW"_s)) return;
@@ -550,7 +616,7 @@ QString takenNumbers(const Database& db, const QString& folder, const QStringLis
     if (!numbers) continue;
     if (!cleared.contains(k.table)) {
       for (const TableRule& rule : rules)
-        if (rule.table == k.table) takeOutEarlierRun(db, rule);
+        if (rule.table == k.table) takeOutEarlierRun(db, rule, kont);
       cleared.insert(k.table);
     }
     const QString place = k.table + u'.' + k.column;
@@ -559,6 +625,8 @@ QString takenNumbers(const Database& db, const QString& folder, const QStringLis
       const Recordset rs = db.query(u"SELECT %1 FROM %2 WHERE %1 IS NOT NULL"_s.arg(quoteName(k.column),
                                                                                    quoteName(k.table)));
       for (const QVariantList& row : rs.rows()) set.insert(row[0].toString());
+      // The DOS's own, kept where the office worked on them after a run cut short: passed over.
+      for (const QString& number : keptOf(db, k.table).keys()) set.remove(number);
     }
     const QSet<QString>& there = held[place];
     QStringList taken, twice;
@@ -628,7 +696,11 @@ DosTableOutcome convertFile(const Database& db, const QString& folder, const QSt
   // The rows an earlier run left of a table it did not take whole (it was cut short, or some
   // of its records were refused) give way to this run's.
   const QString import = u"HAMARA "_s + rule->table;
-  takeOutEarlierRun(db, *rule);
+  takeOutEarlierRun(db, *rule, kont);
+  const QHash<QString, qint64> kept = keptOf(db, rule->table);
+  out.kept = kept.keys();
+  out.kept.sort();
+  copy.passOver(keyColumnOf(db, *rule), kept);
   // The settings table is one row filled in place: nothing of it to take out again.
   SteppedImport steps(db, import, rule->settingsRow ? QStringList{} : QStringList{rule->table}, [&] {
     if (progress) progress(file, copy.done(), out.records);
@@ -639,7 +711,9 @@ DosTableOutcome convertFile(const Database& db, const QString& folder, const QSt
   db.insertRow(u"HAMARA_TABLES"_s, {{u"TABLE_NAME"_s, rule->table},
                                     {u"WHOLE"_s, out.refusedCount == 0 ? QVariant(u"*"_s) : QVariant()},
                                     {u"TAR"_s, QDate::currentDate()}});
-  steps.finish(out.refusedCount == 0);
+  // The notes stay until the whole conversion is done: the rows of the tables taken are told
+  // from the office's own when a table cut short is taken out again.
+  steps.finish(false);
   return out;
 }
 
@@ -657,6 +731,7 @@ DosRunResult runConversion(const QString& folder, const QString& dbPath, const Q
   }
   const Database db = Database::open(dbPath);
   BuildTable(dbPath, conversionLogTable());
+  BuildTable(dbPath, keptLogTable());
   // The marks of the settings row, in a database built before they were declared.
   AddColumnIfMissing(dbPath, u"INFORM"_s, u"HAMARA"_s, u"TEXT"_s, true, 1);
   if (kont) AddColumnIfMissing(dbPath, u"INFORM"_s, u"HAKAMA"_s, u"TEXT"_s, true, 1);
@@ -714,7 +789,11 @@ DosRunResult runConversion(const QString& folder, const QString& dbPath, const Q
   if (all) {
     setMark(db, kont);
     result.marked = true;
+    // Every table is taken whole: nothing of the conversion is ever taken out again.
+    SteppedImport::forgetOthers(db, u"HAMARA "_s, {});
+    db.exec(u"DELETE FROM HAMARA_KEPT"_s);
   }
+
   return result;
 }
 
@@ -783,6 +862,12 @@ QString DosRunResult::report() const {
         if (t.setAside > 0)
           lines << u"   %1 רשומות של תיקים שאינם במשרד ואינם בקובץ התיקים לא הועברו (תיקים: %2)"_s.arg(t.setAside)
                        .arg(SomeOf(t.setAsideFiles));
+        if (!t.kept.isEmpty())
+          lines << u"   %1 %2 שהעבירה המרה קודמת שלא הושלמה, והמשרד עבד בהם מאז, נשמרו כפי שהמשרד השאיר אותם;"
+                   u" %3 הרשומות שלהם שכבר הועברו לא הועברו שוב (%4: %5)"_s.arg(t.kept.size())
+                       .arg(t.table == u"LAKOH"_s ? u"לקוחות"_s : u"תיקים"_s)
+                       .arg(t.passedOver)
+                       .arg(t.table == u"LAKOH"_s ? u"לקוחות"_s : u"תיקים"_s, t.kept.join(u", "_s));
         if (t.refusedCount > 0) {
           lines << u"   לא נקלטו %1 ערכים או רשומות:"_s.arg(t.refusedCount);
           for (const DosRefusal& r : t.refusals) lines << u"   רשומה %1: %2"_s.arg(r.record).arg(r.what);

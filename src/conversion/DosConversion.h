@@ -33,6 +33,11 @@ struct DosTableOutcome {
   // (the next file opened under such a number would take them over), and the numbers they name.
   int setAside = 0;
   QStringList setAsideFiles;
+  // The files (of the clients' table: the clients) whose rows an earlier run cut short wrote and
+  // the office has worked on since: kept as the office left them, and their records that run
+  // had taken passed over (passedOver), not taken twice.
+  QStringList kept;
+  int passedOver = 0;
   // Taken whole: every record became a row with every value.
   bool whole() const { return kind == Kind::Converted && refusedCount == 0; }
 };

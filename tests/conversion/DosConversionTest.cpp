@@ -4,12 +4,16 @@
 #include <QFile>
 #include <functional>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "ConversionFixtures.h"
 #include "SecondWorkstation.h"
 #include "TestSupport.h"
 #include "actions/ActionRecord.h"
 #include "conversion/DosConversion.h"
 #include "core/data/Database.h"
+#include "core/data/FileLock.h"
 #include "core/data/Recordset.h"
 #include "core/errors/GviaError.h"
 #include "diary/Diary.h"
@@ -347,6 +351,161 @@ TEST_F(DosConversionTest, AnotherWorkstationSavesWhileALongTableIsConverted) {
   EXPECT_TRUE(r.marked) << r.report().toStdString();
   EXPECT_EQ(main(u"SELECT COUNT(*) FROM PEOLOT WHERE TikNum = '000001'"_s).rows()[0][0].toInt(), records);
   EXPECT_EQ(main(u"SELECT COUNT(*) FROM PEOLOT WHERE TikNum = '000009'"_s).rows()[0][0].toInt(), 1);
+}
+
+// A conversion lock file the stations may read but not write (another account's file on a share,
+// or one marked read-only) keeps no one out. Two stations that convert at one moment are each
+// refused, naming the lock file, and convert nothing; once the file may be written, one run
+// converts every action once. The stations are processes under an account that cannot write
+// the file: this one's, or nobody's when the test runs as root, whom no mode keeps out.
+TEST_F(DosConversionTest, AReadOnlyLockFileRefusesBothStationsAndNothingIsConvertedTwice) {
+  const int files = 30, actions = 40;
+  writeDosFilesWithActions(folder_, files, actions);
+  const QString lock = QFileInfo(mainDb()).absolutePath() + u"/.hamara.lock"_s;
+  {
+    FileLock made(lock);
+    ASSERT_TRUE(made.take(FileLock::Mode::Exclusive, 0));
+  }
+  ASSERT_TRUE(QFile::setPermissions(lock, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+  Database::closeAll();
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    // Nobody may reach and write the office's folder, all but the lock file.
+    ASSERT_TRUE(QFile::setPermissions(dir().path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                        QFile::ReadOther | QFile::ExeOther));
+    const QString data = QFileInfo(mainDb()).absolutePath();
+    ASSERT_EQ(::chown(QFile::encodeName(data).constData(), 65534, 65534), 0);
+    for (const QFileInfo& f : QDir(data).entryInfoList(QDir::Files | QDir::Hidden))
+      if (f.absoluteFilePath() != QFileInfo(lock).absoluteFilePath())
+        ASSERT_EQ(::chown(QFile::encodeName(f.absoluteFilePath()).constData(), 65534, 65534), 0);
+  }
+  // Each station's outcome: 0 refused naming the lock file and that it cannot be written; 1 converted
+  // or found the conversion done; 2 refused for another reason; 3 no account to run under.
+  int start[2];
+  ASSERT_EQ(::pipe(start), 0);
+  pid_t stations[2];
+  for (pid_t& station : stations) {
+    station = ::fork();
+    ASSERT_GE(station, 0);
+    if (station == 0) {
+      ::close(start[1]);
+      char go = 0;
+      if (::read(start[0], &go, 1) != 1) ::_exit(3);
+      if (root && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+      try {
+        const DosRunResult r = RunOfficeConversion(folder_, mainDb());
+        ::_exit(r.refused.isEmpty() ? 1 : 2);
+      } catch (const GviaError& e) {
+        ::_exit(e.description().contains(lock) && e.description().contains(u"אין הרשאה לכתוב בו"_s) ? 0 : 2);
+      } catch (...) {
+        ::_exit(2);
+      }
+    }
+  }
+  ::close(start[0]);
+  ASSERT_EQ(::write(start[1], "gg", 2), 2);  // both at one moment
+  ::close(start[1]);
+  for (const pid_t station : stations) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(station, &status, 0), station);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: converted under a lock it could not hold; 2: refused for another "
+                                         "reason; 3: no account";
+  }
+  EXPECT_EQ(main(u"SELECT COUNT(*) FROM PEOLOT"_s).rows()[0][0].toInt(), 0) << "a refused station converted";
+
+  ASSERT_TRUE(QFile::setPermissions(lock, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                              QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
+  const DosRunResult once = RunOfficeConversion(folder_, mainDb());
+  EXPECT_TRUE(once.marked) << once.report().toStdString();
+  // One run's actions, each once, and the 028 that takes each file's opening sum.
+  EXPECT_EQ(main(u"SELECT COUNT(*), COUNT(DISTINCT TikNum || '/' || NUMINTIK) FROM PEOLOT WHERE CODEPEOLA <> '028'"_s)
+                .rows()[0],
+            (QVariantList{files * actions, files * actions}));
+  EXPECT_EQ(main(u"SELECT COUNT(*) FROM PEOLOT WHERE CODEPEOLA = '028'"_s).rows()[0][0].toInt(), files);
+}
+
+// A conversion cut short, or with a table not taken whole, is run again after the office has
+// worked on some of the files it brought: a payment recorded on one, its file row edited in
+// another, a converted action's sum corrected in a third. Those files stay as the office left
+// them and are named; their records that the earlier run had taken are passed over, not taken
+// twice; everything else the earlier run wrote gives way and is converted anew.
+TEST_F(DosConversionTest, RunAgainAfterACutTheFilesTheOfficeWorkedOnStayWholeAndNothingIsDoubled) {
+  const SmallImportSteps small(20);
+  const int files = 60, actions = 3;
+  const auto writePeolot = [&](bool badDate) {
+    QList<QVariantList> rows;
+    for (int f = 1; f <= files; ++f)
+      for (int a = 1; a <= actions; ++a)
+        rows.append({QByteArray::number(f).rightJustified(6, '0'), double(a), QByteArray(a == 1 ? "021" : "080"),
+                     QByteArray("01"),
+                     badDate && f == files && a == actions ? QVariant(QByteArray("20051340")) : QVariant(QDate(2005, 1, 2)),
+                     double(f * 100 + a), QVariant(), QVariant()});
+    writeDbf(dbf(u"PEOLOT.DBF"_s), kPeolotFields, rows);
+  };
+  writeDosFilesWithActions(folder_, files, 1);  // the files; their actions are written here
+  writePeolot(true);
+  struct CutShort {};
+  EXPECT_THROW(RunOfficeConversion(folder_, mainDb(),
+                                   [](const QString& file, int done, int total) {
+                                     if (file == u"TIKIM.DBF"_s && done < total) throw CutShort{};
+                                   }),
+               CutShort);
+  ASSERT_EQ(main(u"SELECT COUNT(*) FROM TIKIM"_s).rows()[0][0].toInt(), 20) << "cut after the files' first step";
+  ASSERT_EQ(main(u"SELECT COUNT(*) FROM PEOLOT"_s).rows()[0][0].toInt(), files * actions - 1);
+  mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, HiavNum, Scom, TARPEOLA)"
+          " VALUES ('000001', '00004', '080', '01', 100, '2006-04-01')"_s);
+  mainSql(u"UPDATE TIKIM SET TikHozlp = '0312345678' WHERE TikNum = '000003'"_s);
+  mainSql(u"UPDATE PEOLOT SET Scom = 150 WHERE TikNum = '000002' AND NUMINTIK = '00002'"_s);
+
+  writePeolot(false);
+  const DosRunResult r = RunOfficeConversion(folder_, mainDb());
+  EXPECT_TRUE(r.marked) << r.report().toStdString();
+  EXPECT_TRUE(r.report().contains(u"000001, 000003"_s)) << r.report().toStdString();
+  EXPECT_TRUE(r.report().contains(u"000002"_s)) << r.report().toStdString();
+  const auto rows = [&](const QString& sql) {
+    QStringList out;
+    for (const QVariantList& row : main(sql).rows()) {
+      QStringList values;
+      for (const QVariant& v : row) values << v.toString();
+      out << values.join(u'|');
+    }
+    return out;
+  };
+  EXPECT_EQ(rows(u"SELECT COUNT(*), COUNT(DISTINCT TikNum) FROM TIKIM"_s), QStringList{u"60|60"_s});
+  EXPECT_EQ(rows(u"SELECT TikNum FROM TIKIM WHERE TikHozlp = '0312345678'"_s), QStringList{u"000003"_s});
+  EXPECT_EQ(rows(u"SELECT TikNum, NUMINTIK, CODEPEOLA, Scom FROM PEOLOT WHERE TikNum IN ('000001', '000002')"
+                 " ORDER BY TikNum, NUMINTIK"_s),
+            (QStringList{u"000001|00001|021|0"_s, u"000001|00002|080|102"_s, u"000001|00003|080|103"_s,
+                         u"000001|00004|080|100"_s, u"000001|00005|028|101"_s, u"000002|00001|021|0"_s,
+                         u"000002|00002|080|150"_s, u"000002|00003|080|203"_s, u"000002|00004|028|201"_s}));
+  EXPECT_EQ(rows(u"SELECT COUNT(*), COUNT(DISTINCT TikNum || '/' || NUMINTIK) FROM PEOLOT WHERE CODEPEOLA <> '028'"_s),
+            QStringList{u"%1|%1"_s.arg(files * actions + 1)})
+      << "each action once, and the office's payment";
+  EXPECT_EQ(rows(u"SELECT COUNT(*) FROM PEOLOT WHERE CODEPEOLA = '028'"_s), QStringList{QString::number(files)});
+}
+
+// The same for the clients: one the office corrected after a conversion cut in the clients'
+// table stays as corrected, is named, and is not refused as a number the office already has.
+TEST_F(DosConversionTest, RunAgainAfterACutAClientTheOfficeCorrectedStays) {
+  const SmallImportSteps small(20);
+  QList<QVariantList> clients;
+  for (int c = 1; c <= 30; ++c)
+    clients.append({QByteArray::number(c).rightJustified(6, '0'), dos(u"לקוח %1"_s.arg(c))});
+  writeDbf(dbf(u"LAKOH.DBF"_s), {{"NUM", 'C', 6}, {"LNAME", 'C', 30}}, clients);
+  struct CutShort {};
+  EXPECT_THROW(RunOfficeConversion(folder_, mainDb(), [](const QString&, int done, int total) {
+                 if (done < total) throw CutShort{};
+               }),
+               CutShort);
+  ASSERT_EQ(main(u"SELECT COUNT(*) FROM LAKOH"_s).rows()[0][0].toInt(), 20);
+  mainSql(u"UPDATE LAKOH SET LNAME = 'כהן ושות' WHERE NUM = '000002'"_s);
+
+  const DosRunResult r = RunOfficeConversion(folder_, mainDb());
+  EXPECT_TRUE(r.marked) << r.report().toStdString();
+  EXPECT_TRUE(r.report().contains(u"לקוחות: 000002"_s)) << r.report().toStdString();
+  EXPECT_EQ(main(u"SELECT COUNT(*), COUNT(DISTINCT NUM) FROM LAKOH"_s).rows()[0], (QVariantList{30, 30}));
+  EXPECT_EQ(main(u"SELECT LNAME FROM LAKOH WHERE NUM = '000002'"_s).rows()[0][0].toString(), u"כהן ושות"_s);
 }
 
 TEST_F(DosConversionTest, FilesOutsideTheListAndEmptyFilesAreNotConversionsAndSetNoMark) {

@@ -198,11 +198,18 @@ QStringList markWorkedOn(const Database& db, const QString& name, const SteppedI
     const QString opened =
         u"SELECT f.TikNum FROM %1 f JOIN IMPORT_STEPS s ON s.IMPORT_NAME = ? AND upper(s.TABLE_NAME) = upper(?) AND "
         u"f.rowid BETWEEN s.FIRST_ROW AND s.LAST_ROW"_s.arg(quoteName(filesTable));
-    for (const QString& table : fileTables)
+    const bool byPrefix = !workedOn.ownPrefix.isEmpty();
+    for (const QString& table : fileTables) {
+      QVariantList params{name, filesTable};
+      if (byPrefix) params << workedOn.ownPrefix;
+      params << (byPrefix ? workedOn.ownPrefix : name) << table;
       db.exec(u"INSERT OR IGNORE INTO temp.import_kept_files (TikNum) SELECT DISTINCT x.TikNum FROM %1 x WHERE x.TikNum "
-              u"IN (%2) AND NOT EXISTS (SELECT 1 FROM IMPORT_STEPS n WHERE n.IMPORT_NAME = ? AND upper(n.TABLE_NAME) = "
-              u"? AND x.rowid BETWEEN n.FIRST_ROW AND n.LAST_ROW)"_s.arg(quoteName(table), opened),
-              {name, filesTable, name, table});
+              u"IN (%2) AND NOT EXISTS (SELECT 1 FROM IMPORT_STEPS n WHERE %3 AND upper(n.TABLE_NAME) = "
+              u"? AND x.rowid BETWEEN n.FIRST_ROW AND n.LAST_ROW)"_s.arg(
+                  quoteName(table), opened,
+                  byPrefix ? u"substr(n.IMPORT_NAME, 1, length(?)) = ?"_s : u"n.IMPORT_NAME = ?"_s),
+              params);
+    }
   }
   for (const QVariantList& r : db.query(u"SELECT TikNum FROM temp.import_kept_files"_s).rows())
     named.insert(r[0].toString());
@@ -224,6 +231,7 @@ SteppedImport::Undone SteppedImport::undo(const Database& db, const QString& nam
     result.keptFiles = markWorkedOn(db, name, workedOn, fileTables);
     tx.commit();
   }
+  QSet<QString> keys;
   for (;;) {
     // The newest notes first, as many as make one step's rows.
     Transaction tx(db, Transaction::Mode::Immediate);
@@ -252,6 +260,15 @@ SteppedImport::Undone SteppedImport::undo(const Database& db, const QString& nam
                                  {note[2], note[3], table});
         result.removed += gone;
         result.kept += there - gone;
+        // What stays of the note's rows is all kept: every row of the range was the run's.
+        if (there > gone && !workedOn.keyColumn.isEmpty() &&
+            columnsOf(db, table).contains(workedOn.keyColumn, Qt::CaseInsensitive))
+          for (const QVariantList& k :
+               db.query(u"SELECT DISTINCT %1 FROM %2 WHERE rowid BETWEEN ? AND ? AND %1 IS NOT NULL"_s.arg(
+                            quoteName(workedOn.keyColumn), quoteName(table)),
+                        {note[2], note[3]})
+                   .rows())
+            keys.insert(k[0].toString());
         db.exec(u"DELETE FROM IMPORT_ROWS WHERE IMPORT_NAME = ? AND TABLE_NAME = ? AND ROW_ID BETWEEN ? AND ?"_s,
                 {name, table, note[2], note[3]});
       }
@@ -263,6 +280,8 @@ SteppedImport::Undone SteppedImport::undo(const Database& db, const QString& nam
   }
   for (const QString& t : {u"import_kept_rows"_s, u"import_kept_files"_s})
     db.execDirect(u"DROP TABLE IF EXISTS temp.%1"_s.arg(t));
+  result.keptKeys = QStringList(keys.cbegin(), keys.cend());
+  result.keptKeys.sort();
   return result;
 }
 

@@ -21,6 +21,13 @@ struct ImportWorkedOn {
   // The table of the files the import opens (TIKIM): a file it opened on which the office has
   // hung a row since (any row under its number that the run did not write) stays whole.
   QString filesTable;
+  // With filesTable, the beginning of the names of the imports whose noted rows count as the
+  // run's own too (an import that writes each table under a name of its own); empty: the run's
+  // name alone.
+  QString ownPrefix;
+  // A column whose values in the rows kept undo() gives (Undone::keptKeys): what the next run
+  // passes over as the office's.
+  QString keyColumn;
 };
 
 // A long import into an office database, written in steps so that the other workstations can
@@ -90,6 +97,7 @@ class SteppedImport {
     int removed = 0;        // rows taken out
     int kept = 0;           // rows of the run kept as the office's
     QStringList keptFiles;  // the files (TikNum) of the rows kept, sorted
+    QStringList keptKeys;   // the values of WorkedOn::keyColumn in the rows kept, sorted
   };
   using WorkedOn = ImportWorkedOn;
   // Takes out the rows an earlier run of the import noted, one noted step at a time, the newest
