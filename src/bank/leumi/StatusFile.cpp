@@ -257,16 +257,19 @@ StatusBuildResult BuildStatusFile(const QString& mainPath, const QString& advBan
   }
   if (marked.size() == 0) throw GviaError(err::General, u"לא סימנתם אף תיק!"_s);
 
+  // A file without the office's sender details would go to the bank with no sender record of
+  // its own (an earlier build's, or none) and sender number 0 in its closing record.
   const StatusSender sender = ReadStatusSender(mainPath);
+  if (!sender.found || sender.number == 0)
+    throw GviaError(err::General, u"הקובץ לא נבנה: לא הוגדרו פרטי השולח לבנק (מספר הספק). יש להזין אותם "
+                                  u"ב'הגדרת פרטי עו\"ד ותוכנה' ולבנות את הקובץ שוב."_s);
   StatusBuildResult result;
   QStringList refusals;
   std::optional<StatusRecord> header;
-  if (sender.found) {
-    try {
-      header = StatusSenderRecord(sender, workDate);
-    } catch (const GviaError& e) {
-      refusals << u"פרטי השולח: %1"_s.arg(e.description());
-    }
+  try {
+    header = StatusSenderRecord(sender, workDate);
+  } catch (const GviaError& e) {
+    refusals << u"פרטי השולח: %1"_s.arg(e.description());
   }
   // The records are staged as they are formed, in one transaction of the staging database that
   // is committed only once every file is formed and staged: a refusal or a failure leaves the
@@ -313,12 +316,11 @@ StatusBuildResult BuildStatusFile(const QString& mainPath, const QString& advBan
   stager.hand(std::move(records));
   stager.finish();
 
-  // The file: the sender rows as the table now holds them (the office's earlier ones when it has
-  // no sender details), then the bank files' records in the order of their rows, then the
-  // closing record. It is written, beside the file it will replace, while the staging commits;
+  // The file: the sender row as staged, then the bank files' records in the order of their
+  // rows, then the closing record. It is written, beside the file it will replace, while the staging commits;
   // it takes its place only once the staging is committed.
   const QList<QString> headerLines = stagedHeaderLines(adv);
-  const qint64 senderNumber = sender.found ? sender.number : 0;
+  const qint64 senderNumber = sender.number;
   QSaveFile out(outPath);
   if (!out.open(QIODevice::WriteOnly))
     throw GviaError(err::DiskOrNetwork, u"לא ניתן ליצור את הקובץ %1: %2"_s.arg(outPath, out.errorString()));

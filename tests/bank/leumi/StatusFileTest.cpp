@@ -352,7 +352,7 @@ TEST_F(StatusFileTest, NothingMarkedOrNoSenderRow) {
 // The file is written from the records formed in memory; the staged rows give the same file
 // through the table writer, a line with a character other than ASCII and letters included. Groups go by the bank number as sent (a short number padded with
 // blanks comes first), two internal files of one bank file share one group whose rows of each kind
-// are sorted together, and without sender details the sender rows left in the staging table lead.
+// are sorted together, and without sender details nothing is built.
 TEST_F(StatusFileTest, TheFileIsTheOneTheStagedRowsGive) {
   mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, Simon2) VALUES ('000013','77','X'), ('000012','77','X'),"
           " ('000011','77','X')"_s);
@@ -404,14 +404,23 @@ TEST_F(StatusFileTest, TheFileIsTheOneTheStagedRowsGive) {
       u"10|7654321002|00000000004"_s, u"20|7654321002|"_s};
   EXPECT_EQ(order, expected);
 
-  // Without sender details the staging table keeps the last sender row, and the file starts
-  // with it; the closing record carries sender number 0.
-  mainSql(u"DELETE FROM ADV_00"_s);
-  BuildStatusFile(mainDb(), adv, out(), QDate(2024, 5, 1), run);
-  const QByteArray second = written();
-  EXPECT_EQ(second, fromTables(0));
-  EXPECT_EQ(second.left(202), first.left(202));
-  EXPECT_EQ(second.right(202).mid(2, 8), QByteArray("00000000"));
+  // Without the office's sender details (none kept, or no supplier number) nothing is built: the
+  // file would open with an earlier build's sender row and close with sender number 0. The file
+  // and the staging tables stay as the last build left them.
+  const int staged10 = Database::open(adv).scalar(u"SELECT COUNT(*) FROM ADV_10"_s).toInt();
+  ASSERT_GT(staged10, 0);
+  for (const QString& gone : {u"UPDATE ADV_00 SET SAPAK_NUM = NULL"_s, u"DELETE FROM ADV_00"_s}) {
+    SCOPED_TRACE(gone.toStdString());
+    mainSql(gone);
+    try {
+      BuildStatusFile(mainDb(), adv, out(), QDate(2024, 5, 1), run);
+      ADD_FAILURE() << "built without sender details";
+    } catch (const GviaError& e) {
+      EXPECT_TRUE(e.description().contains(u"לא הוגדרו פרטי השולח"_s)) << e.description().toStdString();
+    }
+    EXPECT_EQ(written(), first);
+    EXPECT_EQ(Database::open(adv).scalar(u"SELECT COUNT(*) FROM ADV_10"_s).toInt(), staged10);
+  }
 }
 
 

@@ -55,15 +55,22 @@ TEST_F(SendTest, F9MarksRowByRowAndTheBuildWritesOnlyMarkedFiles) {
 
   // The second marked file has bank details; the others send nothing, and are named.
   mainSql(u"INSERT INTO BANK_11 (TIKNUM, NUMTIK, TIKSIDORI, SNIF_CODE) VALUES ('000002','1234567','001','5')"_s);
+  // Without the office's sender details nothing is built, and the office is told where to give them.
+  QTest::mouseClick(child<QPushButton>(u"CmdMakeFile"_s), Qt::LeftButton);
+  EXPECT_TRUE(shown_.back().prompt.startsWith(u"הקובץ לא נבנה: לא הוגדרו פרטי השולח"_s))
+      << shown_.back().prompt.toStdString();
+  EXPECT_FALSE(QFile::exists(path));
+  mainSql(u"INSERT INTO ADV_00 (SAPAK_NUM, SAPAK_NAME) VALUES ('12345', 'כהן')"_s);
   QTest::mouseClick(child<QPushButton>(u"CmdMakeFile"_s), Qt::LeftButton);
   EXPECT_EQ(shown_.back().prompt,
             u"הקובץ נבנה, אך 4 תיקים מסומנים ללא פרטי בנק לא נכללו בו:\n000001\n000003\n000004\n000005"_s);
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   const QList<QByteArray> lines = f.readAll().split('\n');
-  ASSERT_EQ(lines.size(), 4);  // 10, 20, 99 and nothing after the last line end
-  EXPECT_TRUE(lines.at(0).startsWith("100051234567001"));
-  EXPECT_EQ(lines.at(2).left(20), QByteArray("99000000000000000003"));
+  ASSERT_EQ(lines.size(), 5);  // 00, 10, 20, 99 and nothing after the last line end
+  EXPECT_TRUE(lines.at(0).startsWith("0000012345"));
+  EXPECT_TRUE(lines.at(1).startsWith("100051234567001"));
+  EXPECT_EQ(lines.at(3).left(20), QByteArray("99000123450000000004"));
   f.close();
 
   // Unticking "mark all" empties every mark; a new build to the same name asks first.
