@@ -16,6 +16,7 @@
 #include "TestSupport.h"
 #include "core/data/DataAccess.h"
 #include "core/ui/FormInstance.h"
+#include "core/ui/IndexPageModel.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/ReportPreview.h"
@@ -180,6 +181,37 @@ TEST_F(DiaryWindowsTest, TheFileLabelsFollowTheFileNumberTyped) {
     for (const char* name : {"LabelLakoh", "LabelAdv", "LabelZoci", "LabelHiav"})
       EXPECT_EQ(child<QLabel>(QString::fromLatin1(name))->text(), QString()) << name << " after " << typed.toStdString();
   }
+}
+
+// A file chosen in the file search names its client and debtor beside the file number at once,
+// not those of the file the box named before it, before the office leaves the box.
+TEST_F(DiaryWindowsTest, AFileChosenInTheSearchShowsItsOwnLabels) {
+  mainSql(u"INSERT INTO LAKOH (NUM, LNAME, FNAME) VALUES ('000007', 'ביטוח', 'חברה'), ('000008', 'דואר', 'בנק')"_s);
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM) VALUES ('000005', '02', '000007'), ('000006', '02', '000008')"_s);
+  mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, FNAME) VALUES ('000005', '01', 'כהן', 'דן'),"
+          " ('000006', '01', 'לוי', 'רון')"_s);
+  OpenDiaryNew(nullptr);
+  form_ = loadedForm<FormDiary>();
+  QApplication::setActiveWindow(form_);
+  auto* tik = child<MaskEdBox>(u"MyMaskEdBox(2)"_s);
+  tik->setFocus();
+  tik->setBoxText(u"5"_s);
+  child<QLineEdit>(u"TextJudge"_s)->setFocus();
+  ASSERT_EQ(child<QLabel>(u"LabelLakoh"_s)->text(), u"ביטוח חברה"_s);
+  tik->setFocus();
+  QTest::keyClick(tik, Qt::Key_F2);
+  FormIndexFiles* search = loadedForm<FormIndexFiles>();
+  ASSERT_NE(search, nullptr);
+  search->ComboFind->setCurrentIndex(0);
+  search->setKey(0);
+  search->MyMaskEdBox[0]->setBoxText(u"000006"_s);
+  search->FindTik();
+  ASSERT_EQ(search->DataIndex->recordsetAt(search->currentRow()).text(u"TikNum"_s), u"000006"_s);
+  QTest::keyClick(search->DBGridFiles, Qt::Key_Return);
+  EXPECT_EQ(tik->boxText(), u"000006"_s);
+  EXPECT_EQ(child<QLabel>(u"LabelLakoh"_s)->text(), u"דואר בנק"_s);
+  EXPECT_TRUE(child<QLabel>(u"LabelHiav"_s)->text().contains(u"לוי"_s)) << child<QLabel>(u"LabelHiav"_s)->text().toStdString();
+  delete loadedForm<FormIndexFiles>();
 }
 
 TEST_F(DiaryWindowsTest, NoticeListsDueRemindersAndDoneTakesTickedRowsOff) {
