@@ -47,6 +47,19 @@ class DiaryWindowsTest : public test::FormTest<test::OfficeTest, FormDiary> {
     delete loadedForm<FormRemind>();
     FormTest::TearDown();
   }
+  // A new entry's window, active, and its file box.
+  MaskEdBox* newEntryFileBox() {
+    OpenDiaryNew(nullptr);
+    form_ = loadedForm<FormDiary>();
+    QApplication::setActiveWindow(form_);
+    return child<MaskEdBox>(u"MyMaskEdBox(2)"_s);
+  }
+  // A file number written into the file box, and the box left.
+  void leaveFileBoxWith(MaskEdBox* tik, const QString& typed) {
+    tik->setFocus();
+    tik->setBoxText(typed);
+    child<QLineEdit>(u"TextJudge"_s)->setFocus();
+  }
   int count(const QString& where = u"1=1"_s) {
     return OpenQuery(mainDb(), u"SELECT COUNT(*) AS N FROM DIARY WHERE "_s + where).toInt(u"N"_s);
   }
@@ -139,13 +152,8 @@ TEST_F(DiaryWindowsTest, ATypedTimeIsStoredAsTyped) {
 }
 
 TEST_F(DiaryWindowsTest, UnknownFileIsSaidAndF2OpensTheFileSearch) {
-  OpenDiaryNew(nullptr);
-  form_ = loadedForm<FormDiary>();
-  QApplication::setActiveWindow(form_);
-  auto* tik = child<MaskEdBox>(u"MyMaskEdBox(2)"_s);
-  tik->setFocus();
-  tik->setBoxText(u"123"_s);
-  child<QLineEdit>(u"TextJudge"_s)->setFocus();
+  MaskEdBox* tik = newEntryFileBox();
+  leaveFileBoxWith(tik, u"123"_s);
   ASSERT_EQ(shown_.size(), 1u);
   EXPECT_EQ(shown_.at(0).prompt, u"מספר תיק לא קיים,לא חוקי !!"_s);
   EXPECT_EQ(tik->boxText(), u"000123"_s);
@@ -163,15 +171,8 @@ TEST_F(DiaryWindowsTest, TheFileLabelsFollowTheFileNumberTyped) {
   mainSql(u"INSERT INTO LAKOH (NUM, LNAME, FNAME) VALUES ('000007', 'ביטוח', 'חברה')"_s);
   mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM) VALUES ('000005', '02', '000007')"_s);
   mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, FNAME) VALUES ('000005', '01', 'כהן', 'דן')"_s);
-  OpenDiaryNew(nullptr);
-  form_ = loadedForm<FormDiary>();
-  QApplication::setActiveWindow(form_);
-  auto* tik = child<MaskEdBox>(u"MyMaskEdBox(2)"_s);
-  auto leaveWith = [&](const QString& typed) {
-    tik->setFocus();
-    tik->setBoxText(typed);
-    child<QLineEdit>(u"TextJudge"_s)->setFocus();
-  };
+  MaskEdBox* tik = newEntryFileBox();
+  auto leaveWith = [&](const QString& typed) { leaveFileBoxWith(tik, typed); };
   leaveWith(u"5"_s);
   ASSERT_EQ(child<QLabel>(u"LabelLakoh"_s)->text(), u"ביטוח חברה"_s);
   ASSERT_FALSE(child<QLabel>(u"LabelHiav"_s)->text().isEmpty());
@@ -190,13 +191,8 @@ TEST_F(DiaryWindowsTest, AFileChosenInTheSearchShowsItsOwnLabels) {
   mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM) VALUES ('000005', '02', '000007'), ('000006', '02', '000008')"_s);
   mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, FNAME) VALUES ('000005', '01', 'כהן', 'דן'),"
           " ('000006', '01', 'לוי', 'רון')"_s);
-  OpenDiaryNew(nullptr);
-  form_ = loadedForm<FormDiary>();
-  QApplication::setActiveWindow(form_);
-  auto* tik = child<MaskEdBox>(u"MyMaskEdBox(2)"_s);
-  tik->setFocus();
-  tik->setBoxText(u"5"_s);
-  child<QLineEdit>(u"TextJudge"_s)->setFocus();
+  MaskEdBox* tik = newEntryFileBox();
+  leaveFileBoxWith(tik, u"5"_s);
   ASSERT_EQ(child<QLabel>(u"LabelLakoh"_s)->text(), u"ביטוח חברה"_s);
   tik->setFocus();
   QTest::keyClick(tik, Qt::Key_F2);
