@@ -10,6 +10,8 @@
 #include <QThread>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 namespace gvia::test {
 
 namespace {
@@ -142,6 +144,19 @@ WindowManagerDisplay::Run WindowManagerDisplay::runTestOnIt(const QString& testN
   run.passed = child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0 &&
                run.output.contains(u"[  PASSED  ] 1 test"_s) && !run.output.contains(u"[  SKIPPED ]"_s);
   return run;
+}
+
+bool WindowManagerDisplay::ranCurrentTestOnIt() {
+  if (onX11()) return false;
+  WindowManagerDisplay display;
+  if (!display.start()) {
+    [&] { GTEST_SKIP() << "no X display with a window manager: " << display.error().toStdString(); }();
+    return true;
+  }
+  const auto* self = ::testing::UnitTest::GetInstance()->current_test_info();
+  const Run run = display.runTestOnIt(QString::fromLatin1(self->test_suite_name()) + u"."_s + self->name());
+  EXPECT_TRUE(run.passed) << "on " << display.name().toStdString() << ":\n" << run.output.toStdString();
+  return true;
 }
 
 bool WindowManagerDisplay::onX11() { return QGuiApplication::platformName() == u"xcb"_s; }

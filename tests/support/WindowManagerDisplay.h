@@ -37,6 +37,11 @@ class WindowManagerDisplay {
   };
   Run runTestOnIt(const QString& testName, int seconds = 180) const;
 
+  // For a test that runs under the window manager: on the headless platform, starts the display,
+  // runs the current test there and records its result (or the skip, when no display starts),
+  // and is true: the test returns. On the display's own run, false: the test goes on.
+  static bool ranCurrentTestOnIt();
+
   // Whether this program runs on an X display (the run that `runTestOnIt` started).
   static bool onX11();
   // Runs an X tool (`xprop`, `xdotool`) on the display this program draws on; its output, or

@@ -56,7 +56,8 @@ void NewPeolaInTik(QWidget* previous, const QString& tikNum, const QString& code
   form->CmdDel->setEnabled(false);
   form->show();
   form->activateWindow();
-  // The focus passes the code and the debtor so that their lookups run.
+  // The names beside the code and the debtor follow the boxes as they are written; the focus
+  // passes them so that their checks run where the window is active at once.
   form->MaskEdBoxPeolot[1]->setFocus();
   QApplication::processEvents();
   form->MaskEdBoxPeolot[2]->setFocus();

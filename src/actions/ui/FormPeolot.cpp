@@ -296,6 +296,11 @@ FormPeolot::FormPeolot(QWidget* parent) : QWidget(parent) {
     if (!MyText[2]->text().isEmpty()) runReported([&] { OpenLinkedDocument(MyText[2]->text()); });
   });
 
+  // The names beside the code and the debtor follow what the program writes into them: an
+  // action read, or one handed to the window before it is active (no focus leaves the boxes).
+  NameFollowsCode(MaskEdBoxPeolot[1], [this] { showCodeName(); });
+  NameFollowsCode(MaskEdBoxPeolot[2], [this] { FindHiav(MaskEdBoxPeolot[2]->displayText()); });
+
   holdFile(ctx().file.CurTikNum, ctx().file.CurSogTik);
   PlaceAtTopCentre(this);
 }
@@ -393,15 +398,10 @@ void FormPeolot::GetFields(const Recordset& row) {
   const QString mark = row.text(u"HovaZcot"_s);
   if (!mark.isEmpty()) ctx().pick.PickedHovaZcot = mark;
   showFramesFor(value);
-  runReported([&] {
-    if (const auto info = FindActionCodeInfo(mainPath(), codeType(), code))
-      LabelPeolaName->setText(info->name);
-  });
   if (mark == u"ז"_s || mark == u"ח"_s) LabelHovaZcot->setText(HovaZcotCaption(mark));
   if (!row.isNull(u"SIPOR"_s)) Remarks->setPlainText(row.text(u"SIPOR"_s));
   if (!row.isNull(u"File"_s)) MyText[2]->setText(row.text(u"File"_s));
   LabelChars->setText(QString::number(Remarks->toPlainText().size()));
-  FindHiav(MaskEdBoxPeolot[2]->displayText());
   if (value == peola::Opening) {
     runReported([&] {
       const OpeningDetails details = ReadOpeningDetails(mainPath(), tik_, MaskEdBoxPeolot[0]->displayText());
@@ -443,6 +443,16 @@ void FormPeolot::ClearFields() {
   FramePeola->hide();
   FrameHaloka->hide();
   FrameOpenTik->hide();
+}
+
+void FormPeolot::showCodeName() {
+  const QString code = MaskEdBoxPeolot[1]->displayText();
+  QString name;
+  if (leadingValue(code) > 0)
+    runReported([&] {
+      if (const auto info = FindActionCodeInfo(mainPath(), codeType(), code)) name = info->name;
+    });
+  LabelPeolaName->setText(name);
 }
 
 void FormPeolot::FindHiav(const QString& hiavNum) {

@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
+#include <memory>
+#include <utility>
 
 #include "core/context/AppContext.h"
 #include "core/data/Recordset.h"
@@ -54,6 +56,15 @@ void FocusBackSelected(QLineEdit* box) {
     if (!b) return;
     b->setFocus(Qt::OtherFocusReason);
     SelectAllText(b);
+  });
+}
+
+void NameFollowsCode(QLineEdit* box, std::function<void()> show) {
+  // A key typed in the box is told by textEdited just before its textChanged.
+  auto typed = std::make_shared<bool>(false);
+  QObject::connect(box, &QLineEdit::textEdited, box, [typed] { *typed = true; });
+  QObject::connect(box, &QLineEdit::textChanged, box, [typed, show = std::move(show)] {
+    if (!std::exchange(*typed, false)) show();
   });
 }
 

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <optional>
 
 #include "core/data/IndexedTable.h"
@@ -34,6 +35,13 @@ bool CheckCodeNotZero(QLineEdit* box, QLabel* nameLabel);
 // and asked for, record stands on it for the form to load.
 bool CheckCodeExists(QLineEdit* box, const QString& keyPrefix, const QString& table, const QString& indexName,
                      std::optional<IndexedTable>* record = nullptr);
+
+// The name beside a code box follows every code the program writes into the box (a window
+// opened on a record or handed a code, a choice from a list), whether or not the window is
+// active yet: show writes the label for the box's text. A code the office types is left to the
+// window's own check as the box is left, which may ask about it; a rewrite of the typed text in
+// the box's format is the program's and shows the name too.
+void NameFollowsCode(QLineEdit* box, std::function<void()> show);
 
 // Before a save: the boxes that take numbers and dates hold numbers and dates by the one rule
 // of typed input (CheckTypedBoxes). The first that does not gets the refusal and the focus

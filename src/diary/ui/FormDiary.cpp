@@ -144,6 +144,16 @@ FormDiary::FormDiary(QWidget* parent) : QWidget(parent, Qt::Window) {
     if (field == tikBox_) fileLeft();
     if (field == courtBox_) courtLeft();
   });
+  // The labels under the file number follow every number the window is given (an entry read,
+  // a file chosen in the file search), not only one typed and left.
+  NameFollowsCode(tikBox_, [this] {
+    const QString tik = codeKey(tikBox_->boxText(), u"000000"_s);
+    if (tik.toInt() == 0) {
+      for (QLabel* label : {lakoh_, adv_, zoci_, hiav_}) label->clear();
+      return;
+    }
+    GetTikLabels(tik);
+  });
   connect(tarBox_, &QLineEdit::textChanged, this, [this] { targetChanged(); });
   connect(ok, &QPushButton::clicked, this, [this] { cmdOk(); });
   connect(cancel, &QPushButton::clicked, this, &QWidget::close);
@@ -256,10 +266,7 @@ void FormDiary::showEntry(const DiaryEntry& e) {
   if (e.time.isValid()) time_->setTime(e.time);
   remBox_->setBoxText(e.remTar.toString(kDmy));
   if (e.remTime.isValid()) remTime_->setTime(e.remTime);
-  if (!e.tikNum.isEmpty()) {
-    tikBox_->setBoxText(e.tikNum);
-    if (e.tikNum != u"000000"_s) GetTikLabels(e.tikNum);
-  }
+  if (!e.tikNum.isEmpty()) tikBox_->setBoxText(e.tikNum);
   if (!e.memo.isEmpty()) memo_->setPlainText(e.memo);
   if (!e.judge.isEmpty()) judge_->setText(e.judge);
   if (!e.aimda.isEmpty()) aimda_->setCurrentText(e.aimda);
@@ -337,7 +344,6 @@ void FormDiary::openForAdd(const QString& tikNum, const QTime& targetTime) {
   advNum_ = codeKey(c.office.CurAodNum.trimmed(), u"000000"_s);
   advFile_ = tikNum.isEmpty() ? u"000000"_s : tikNum;
   tikBox_->setBoxText(tikNum.isEmpty() ? u"000000"_s : tikNum);
-  if (!tikNum.isEmpty() && tikNum != u"000000"_s) GetTikLabels(tikNum);
   tarBox_->setBoxText(c.login.WorkDate.toString(kDmy));
   remBox_->setBoxText(c.login.WorkDate.toString(kDmy));
   if (targetTime.isValid()) time_->setTime(targetTime);

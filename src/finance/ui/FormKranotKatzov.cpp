@@ -171,6 +171,17 @@ FormKranotKatzov::FormKranotKatzov(QWidget* parent)
     if (ComboTvlatBank->count() > 0) ComboTvlatBank->setCurrentIndex(0);
   });
   dateBox->setBoxText(ctx().login.WorkDate.toString(u"dd/MM/yyyy"_s));
+  // The kind's name follows every kind code the window writes: a stored principal shown, a
+  // new one cleared.
+  NameFollowsCode(TextSogKrn, [this] { LabelSogKrn->setText(kindName(TextSogKrn->text()).value_or(QString())); });
+}
+
+std::optional<QString> FormKranotKatzov::kindName(const QString& code) const {
+  for (int row = 0; row < DataSogKrnKzov->rowCount(); ++row) {
+    const Recordset& kind = DataSogKrnKzov->recordsetAt(row);
+    if (kind.text(u"CODE"_s) == code) return kind.text(u"NAME"_s);
+  }
+  return std::nullopt;
 }
 
 QString FormKranotKatzov::gridSql() const {
@@ -313,12 +324,9 @@ void FormKranotKatzov::KindLeft() {
   }
   TextSogKrn->setText(formatNumber(*code, u"00"_s));
   if (DataSogKrnKzov->rowCount() == 0) return;
-  for (int row = 0; row < DataSogKrnKzov->rowCount(); ++row) {
-    const Recordset& kind = DataSogKrnKzov->recordsetAt(row);
-    if (kind.text(u"CODE"_s) == TextSogKrn->text()) {
-      LabelSogKrn->setText(kind.text(u"NAME"_s));
-      return;
-    }
+  if (const std::optional<QString> name = kindName(TextSogKrn->text())) {
+    LabelSogKrn->setText(*name);
+    return;
   }
   MsgRtl(u"הכנסת קוד לא קיים ! נסה שוב."_s, u"בדיקת הקלדת קוד"_s, msg::Critical);
   LabelSogKrn->clear();

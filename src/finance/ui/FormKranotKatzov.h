@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "finance/ui/GridEditorForm.h"
 
 class QComboBox;
@@ -60,6 +62,8 @@ class FormKranotKatzov : public GridEditorForm {
  private:
   void methodChosen();
   void fieldLeft(QWidget* field);
+  // The name of a kind code in the kinds list, if it is there.
+  std::optional<QString> kindName(const QString& code) const;
 };
 
 }  // namespace gvia

@@ -16,6 +16,7 @@
 #include "TestSupport.h"
 #include "core/data/DataAccess.h"
 #include "core/ui/FormInstance.h"
+#include "core/ui/IndexPageModel.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/ReportPreview.h"
@@ -45,6 +46,19 @@ class DiaryWindowsTest : public test::FormTest<test::OfficeTest, FormDiary> {
     delete loadedForm<FormTReminds>();
     delete loadedForm<FormRemind>();
     FormTest::TearDown();
+  }
+  // A new entry's window, active, and its file box.
+  MaskEdBox* newEntryFileBox() {
+    OpenDiaryNew(nullptr);
+    form_ = loadedForm<FormDiary>();
+    QApplication::setActiveWindow(form_);
+    return child<MaskEdBox>(u"MyMaskEdBox(2)"_s);
+  }
+  // A file number written into the file box, and the box left.
+  void leaveFileBoxWith(MaskEdBox* tik, const QString& typed) {
+    tik->setFocus();
+    tik->setBoxText(typed);
+    child<QLineEdit>(u"TextJudge"_s)->setFocus();
   }
   int count(const QString& where = u"1=1"_s) {
     return OpenQuery(mainDb(), u"SELECT COUNT(*) AS N FROM DIARY WHERE "_s + where).toInt(u"N"_s);
@@ -138,13 +152,8 @@ TEST_F(DiaryWindowsTest, ATypedTimeIsStoredAsTyped) {
 }
 
 TEST_F(DiaryWindowsTest, UnknownFileIsSaidAndF2OpensTheFileSearch) {
-  OpenDiaryNew(nullptr);
-  form_ = loadedForm<FormDiary>();
-  QApplication::setActiveWindow(form_);
-  auto* tik = child<MaskEdBox>(u"MyMaskEdBox(2)"_s);
-  tik->setFocus();
-  tik->setBoxText(u"123"_s);
-  child<QLineEdit>(u"TextJudge"_s)->setFocus();
+  MaskEdBox* tik = newEntryFileBox();
+  leaveFileBoxWith(tik, u"123"_s);
   ASSERT_EQ(shown_.size(), 1u);
   EXPECT_EQ(shown_.at(0).prompt, u"מספר תיק לא קיים,לא חוקי !!"_s);
   EXPECT_EQ(tik->boxText(), u"000123"_s);
@@ -162,15 +171,8 @@ TEST_F(DiaryWindowsTest, TheFileLabelsFollowTheFileNumberTyped) {
   mainSql(u"INSERT INTO LAKOH (NUM, LNAME, FNAME) VALUES ('000007', 'ביטוח', 'חברה')"_s);
   mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM) VALUES ('000005', '02', '000007')"_s);
   mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, FNAME) VALUES ('000005', '01', 'כהן', 'דן')"_s);
-  OpenDiaryNew(nullptr);
-  form_ = loadedForm<FormDiary>();
-  QApplication::setActiveWindow(form_);
-  auto* tik = child<MaskEdBox>(u"MyMaskEdBox(2)"_s);
-  auto leaveWith = [&](const QString& typed) {
-    tik->setFocus();
-    tik->setBoxText(typed);
-    child<QLineEdit>(u"TextJudge"_s)->setFocus();
-  };
+  MaskEdBox* tik = newEntryFileBox();
+  auto leaveWith = [&](const QString& typed) { leaveFileBoxWith(tik, typed); };
   leaveWith(u"5"_s);
   ASSERT_EQ(child<QLabel>(u"LabelLakoh"_s)->text(), u"ביטוח חברה"_s);
   ASSERT_FALSE(child<QLabel>(u"LabelHiav"_s)->text().isEmpty());
@@ -180,6 +182,32 @@ TEST_F(DiaryWindowsTest, TheFileLabelsFollowTheFileNumberTyped) {
     for (const char* name : {"LabelLakoh", "LabelAdv", "LabelZoci", "LabelHiav"})
       EXPECT_EQ(child<QLabel>(QString::fromLatin1(name))->text(), QString()) << name << " after " << typed.toStdString();
   }
+}
+
+// A file chosen in the file search names its client and debtor beside the file number at once,
+// not those of the file the box named before it, before the office leaves the box.
+TEST_F(DiaryWindowsTest, AFileChosenInTheSearchShowsItsOwnLabels) {
+  mainSql(u"INSERT INTO LAKOH (NUM, LNAME, FNAME) VALUES ('000007', 'ביטוח', 'חברה'), ('000008', 'דואר', 'בנק')"_s);
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM) VALUES ('000005', '02', '000007'), ('000006', '02', '000008')"_s);
+  mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, FNAME) VALUES ('000005', '01', 'כהן', 'דן'),"
+          " ('000006', '01', 'לוי', 'רון')"_s);
+  MaskEdBox* tik = newEntryFileBox();
+  leaveFileBoxWith(tik, u"5"_s);
+  ASSERT_EQ(child<QLabel>(u"LabelLakoh"_s)->text(), u"ביטוח חברה"_s);
+  tik->setFocus();
+  QTest::keyClick(tik, Qt::Key_F2);
+  FormIndexFiles* search = loadedForm<FormIndexFiles>();
+  ASSERT_NE(search, nullptr);
+  search->ComboFind->setCurrentIndex(0);
+  search->setKey(0);
+  search->MyMaskEdBox[0]->setBoxText(u"000006"_s);
+  search->FindTik();
+  ASSERT_EQ(search->DataIndex->recordsetAt(search->currentRow()).text(u"TikNum"_s), u"000006"_s);
+  QTest::keyClick(search->DBGridFiles, Qt::Key_Return);
+  EXPECT_EQ(tik->boxText(), u"000006"_s);
+  EXPECT_EQ(child<QLabel>(u"LabelLakoh"_s)->text(), u"דואר בנק"_s);
+  EXPECT_TRUE(child<QLabel>(u"LabelHiav"_s)->text().contains(u"לוי"_s)) << child<QLabel>(u"LabelHiav"_s)->text().toStdString();
+  delete loadedForm<FormIndexFiles>();
 }
 
 TEST_F(DiaryWindowsTest, NoticeListsDueRemindersAndDoneTakesTickedRowsOff) {

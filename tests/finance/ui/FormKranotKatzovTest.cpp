@@ -185,11 +185,28 @@ TEST_F(FormKranotKatzovTest, KindBoxRefusesTextAndUnknownCodes) {
   }
 }
 
+// A stored principal shows its kind's name beside the kind's code, as the window opens on it and
+// as the office moves between principals; a new one shows none.
+TEST_F(FormKranotKatzovTest, AStoredPrincipalShowsItsKindsName) {
+  addRow(u"01"_s);
+  addRow(u"02"_s);
+  mainSql(u"UPDATE KRANOT_KATZOV SET SOGKRN = '05' WHERE NUMINTIK = '02'"_s);
+  FormKranotKatzov* form = open();
+  EXPECT_EQ(form->TextSogKrn->text(), u"01"_s);
+  EXPECT_EQ(form->LabelSogKrn->text(), u"קרן חוב"_s);
+  form->grid->setCurrentIndex(form->gridData->index(1, 0));
+  settle();
+  EXPECT_EQ(form->TextSogKrn->text(), u"05"_s);
+  EXPECT_EQ(form->LabelSogKrn->text(), u"ריבית"_s);
+  form->CmdNew_Click();
+  EXPECT_EQ(form->LabelSogKrn->text(), QString());
+}
+
 TEST_F(FormKranotKatzovTest, NumberingSkipsFreedSerialsAndDeleteMovesToTheNearestLower) {
   for (const QString& serial : {u"01"_s, u"02"_s, u"05"_s}) addRow(serial);
   FormKranotKatzov* form = open();
   EXPECT_EQ(form->LabelNumInTik->text(), u"01"_s);
-  EXPECT_EQ(form->LabelSogKrn->text(), QString());
+  EXPECT_EQ(form->LabelSogKrn->text(), u"קרן חוב"_s);
   form->CmdNew_Click();
   EXPECT_EQ(form->LabelNumInTik->text(), u"06"_s);
   form->CmdCancel_Click();

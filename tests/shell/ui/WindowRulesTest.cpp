@@ -1230,14 +1230,7 @@ TEST_F(WindowRulesTest, AWorkWindowOpensUnderTheMenusAndStaysInFrontOfTheMainWin
 // window stands in front of that window. Run on an X display with openbox, started for it.
 TEST_F(WindowRulesTest, WorkWindowsStayInFrontOfTheMainWindowUnderAWindowManager) {
   using test::WindowManagerDisplay;
-  if (!WindowManagerDisplay::onX11()) {
-    WindowManagerDisplay display;
-    if (!display.start()) GTEST_SKIP() << "no X display with a window manager: " << display.error().toStdString();
-    const auto* self = ::testing::UnitTest::GetInstance()->current_test_info();
-    const auto run = display.runTestOnIt(QString::fromLatin1(self->test_suite_name()) + u"."_s + self->name());
-    EXPECT_TRUE(run.passed) << "on " << display.name().toStdString() << ":\n" << run.output.toStdString();
-    return;
-  }
+  if (WindowManagerDisplay::ranCurrentTestOnIt()) return;
   const auto id = [](const QWidget* w) { return u"0x"_s + QString::number(w->winId(), 16); };
   const auto property = [](const QStringList& arguments) {
     return WindowManagerDisplay::windowIds(WindowManagerDisplay::tool(u"xprop"_s, arguments));
@@ -1341,16 +1334,7 @@ TEST_F(WindowRulesTest, WorkWindowsStayInFrontOfTheMainWindowUnderAWindowManager
 // once the notice is answered.
 TEST_F(WindowRulesTest, AWindowOpenedWithANoticeStandsInFrontOnceTheNoticeIsAnsweredUnderAWindowManager) {
   using test::WindowManagerDisplay;
-  if (!WindowManagerDisplay::onX11()) {
-    WindowManagerDisplay display;
-    if (!display.start())
-      GTEST_SKIP() << "no X display with a window manager: " << display.error().toStdString();
-    const auto* self = ::testing::UnitTest::GetInstance()->current_test_info();
-    const auto run =
-        display.runTestOnIt(QString::fromLatin1(self->test_suite_name()) + u"."_s + self->name());
-    EXPECT_TRUE(run.passed) << "on " << display.name().toStdString() << ":\n" << run.output.toStdString();
-    return;
-  }
+  if (WindowManagerDisplay::ranCurrentTestOnIt()) return;
   const auto stacking = [] {
     return WindowManagerDisplay::windowIds(
         WindowManagerDisplay::tool(u"xprop"_s, {u"-root"_s, u"_NET_CLIENT_LIST_STACKING"_s}));

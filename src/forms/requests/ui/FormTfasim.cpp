@@ -16,6 +16,7 @@
 #include "core/input/NumberText.h"
 #include "core/results/FormFieldData.h"
 #include "core/ui/PickerButton.h"
+#include "core/ui/FieldChecks.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
@@ -244,6 +245,16 @@ FormTfasim::FormTfasim(QWidget* parent) : QWidget(parent) {
   });
   MaskEdBoxTik->installEventFilter(this);
   MaskEdBoxHiav->installEventFilter(this);
+  // The file's count and state, and the debtor's, follow every number the window is given (a
+  // file or a debtor chosen in a list), not only one typed and left.
+  NameFollowsCode(MaskEdBoxTik, [this] { showFileLabels(boxTik()); });
+  NameFollowsCode(MaskEdBoxHiav, [this] {
+    LabelStatusHaiav->clear();
+    const QString hiav = digits(MaskEdBoxHiav->boxText(), 2);
+    if (leadingValue(hiav) > 0) runReported([&] {
+        if (seekHiav(boxTik(), hiav)) GetStatus();
+      });
+  });
 
   // The current file, when there is one, stands in the file box.
   const QString cur = ctx().file.CurTikNum;
@@ -384,8 +395,18 @@ void FormTfasim::showTik(const QString& box) {
     }
     ctx().file.CurTikNum = tik.text(u"TikNum"_s);
     ctx().file.CurSogTik = tik.text(u"Sog_Tik"_s);
-    const QVariant count = Database::open(ctx().paths.MainMdbPath)
-                               .scalar(u"SELECT COUNT(*) FROM HIAVIM WHERE TIKNUM = ?"_s, {ctx().file.CurTikNum});
+  });
+  showFileLabels(box);
+}
+
+void FormTfasim::showFileLabels(const QString& box) {
+  LabelStatusTik->clear();
+  LabelStatusHaiav->clear();
+  LabelHiavim->setText(u"0"_s);
+  if (leadingValue(box) <= 0) return;
+  runReported([&] {
+    const QVariant count =
+        Database::open(ctx().paths.MainMdbPath).scalar(u"SELECT COUNT(*) FROM HIAVIM WHERE TIKNUM = ?"_s, {box});
     LabelHiavim->setText(QString::number(count.toInt()));
     GetStatus();
   });

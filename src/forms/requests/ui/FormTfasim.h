@@ -84,6 +84,9 @@ class FormTfasim : public QWidget {
   // Looks the file up and shows its debtor count and state (a file the register lacks is said
   // so).
   void showTik(const QString& box);
+  // The count of the file's debtors and the states of the file and of the debtor in the boxes,
+  // or none for a number that names no file.
+  void showFileLabels(const QString& box);
   void hiavLeft();
   void view();
   // Whether the debtor box names a debtor of the file the file box shows (or either box is

@@ -15,6 +15,7 @@
 #include "core/data/Database.h"
 #include "FormTest.h"
 #include "PdfTools.h"
+#include "WindowManagerDisplay.h"
 #include "actions/ui/FormPeolot.h"
 #include "core/data/DataAccess.h"
 #include "core/input/NumberText.h"
@@ -28,6 +29,7 @@
 #include "forms/requests/ui/FormTfasim.h"
 #include "forms/requests/ui/RequestForm.h"
 #include "revaluation/RevaluationCore.h"
+#include "schema/builders/StarterCodes.h"
 
 namespace gvia {
 namespace {
@@ -540,6 +542,34 @@ TEST_F(ExecutionRequestFormsTest, TheActionCarriesTheRequestsOwnSumAndName) {
                        RevalueDelayedWages(*RateBook::Current(), 2000, d(1, 6, 2013), d(1, 6, 2014)).value;
   EXPECT_TRUE(text.contains(formatNumber(claim, u"#,##0.00"_s)));
   EXPECT_EQ(pdfPageCount(lastPdf()), 3);
+}
+
+// Under a window manager, with a new office's action codes: the actions window that a request's
+// automatic action opens shows its code 019 with the code's name beside it, on a judgment file
+// (type 03) and on a fixed-sum file (type 07), though it is filled before it is the active
+// window.
+TEST_F(ExecutionRequestFormsTest, TheAutomaticActionShowsItsCodesNameUnderAWindowManager) {
+  if (test::WindowManagerDisplay::ranCurrentTestOnIt()) return;
+  mainSql(u"DELETE FROM SOGPEOLA WHERE CODE = '019'"_s);
+  FillStarterCodes(context().paths.MainMdbPath);
+  context().print.PrintWay = 1;
+  answerAction_ = MsgYes;
+  for (const auto& [type, tofis] : {std::pair{u"03"_s, 3}, std::pair{u"07"_s, 14}}) {
+    SCOPED_TRACE(type.toStdString());
+    mainSql(u"UPDATE TIKIM SET Sog_Tik = ? WHERE TikNum = '000100'"_s, {type});
+    ExecutionRequestForm* form = request(tofis, u"000100"_s);
+    ASSERT_NE(form, nullptr);
+    form->ToolbarClick(u"Print"_s);
+    QPointer<FormPeolot> action = loadedForm<FormPeolot>();
+    ASSERT_TRUE(action && action->isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(action));
+    QTest::qWait(200);
+    EXPECT_EQ(action->MaskEdBoxPeolot[1]->displayText(), u"019"_s);
+    EXPECT_EQ(action->LabelPeolaName->text(), u"הוגשה בקשה ללשכת ההוצל\"פ"_s);
+    action->close();
+    form->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 }
 
 // The bill request's sum box is read by the one rule of typed numbers: a sum that breaks it is

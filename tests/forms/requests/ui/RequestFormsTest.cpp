@@ -481,6 +481,8 @@ TEST_F(RequestFormsTest, TheChoosersDebtorIsOfTheFileInItsBoxWhateverFileIsCurre
   QTest::mouseClick(index->CmdOk, Qt::LeftButton);
   settle();
   ASSERT_EQ(c->MaskEdBoxTik->displayText(), u"000200"_s);
+  // Its debtors counted beside it at once, not those of the file the box named before.
+  EXPECT_EQ(c->LabelHiavim->text(), u"1"_s);
   QTest::mouseClick(c->ToolbarHiav->widgetForAction(c->ToolbarHiav->actions().first()), Qt::LeftButton);
   settle();
   list = loadedForm<FormHiavimInTik>();
