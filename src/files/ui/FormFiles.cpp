@@ -545,22 +545,6 @@ bool personSaved(MaskEdBox* box, const QString& table, const QString& column, co
   return false;
 }
 
-// A code that its table lacks is refused as leaving its box refuses it: a box typed and never
-// left, or left for the code window and that window cancelled, keeps the code. "00" is none; a
-// file that already holds the code keeps it.
-bool codeSaved(MaskEdBox* box, const QString& table, const QString& asRead, const QString& caption) {
-  const QString code = digitsText(box->boxText(), 2);
-  if (code.toInt() == 0 || code == asRead) return true;
-  bool found = false;
-  if (!runReported([&] { found = FindCodeName(ctx().paths.MainMdbPath, table, u"CODE"_s, code).has_value(); }))
-    return false;
-  if (found) return true;
-  StageAndShowMsg(u"קוד %1 אינו קיים בטבלת %2. יש לבחור קוד קיים או לפתוח אותו לפני שמירת התיק."_s.arg(code, caption),
-                  msg::Critical | msg::Rtl, FileEntryBoxes::kIllegal);
-  FocusBackSelected(box);
-  return false;
-}
-
 }  // namespace
 
 bool FormFiles::checkTikFields() {
@@ -569,9 +553,12 @@ bool FormFiles::checkTikFields() {
   const auto read = [this](const QString& column, int length) {
     return updating() ? heldTik_.asRead.value(column).toString().left(length) : QString();
   };
-  if (!codeSaved(MyMaskEdBox[1], u"SOGTIK"_s, read(u"Sog_Tik"_s, 2), u"סוגי התיקים"_s) ||
-      !codeSaved(MyMaskEdBox[4], u"SOGBITHZLP"_s, read(u"TikHozlp"_s, 2), u"בתי ההוצל\"פ"_s) ||
-      !codeSaved(MyMaskEdBox[10], u"SOGBITMISHPT"_s, read(u"SOGBITMISH"_s, 2), u"בתי המשפט"_s))
+  // A code box left for the code window, that window cancelled, or never left, holds a code the
+  // office does not have: a file of no type, an opening request to an office not in its list.
+  using B = FileEntryBoxes;
+  if (!CodeBoxHolds(MyMaskEdBox[1], B::mainTable(u"SOGTIK"_s), read(u"Sog_Tik"_s, 2), u"סוגי התיקים"_s) ||
+      !CodeBoxHolds(MyMaskEdBox[4], B::mainTable(u"SOGBITHZLP"_s), read(u"TikHozlp"_s, 2), u"בתי ההוצל\"פ"_s) ||
+      !CodeBoxHolds(MyMaskEdBox[10], B::mainTable(u"SOGBITMISHPT"_s), read(u"SOGBITMISH"_s, 2), u"בתי המשפט"_s))
     return false;
   return personSaved(MyMaskEdBox[2], u"LAKOH"_s, u"LAKOHNUM"_s,
                      u"לקוח מס' %1 אינו קיים במערכת. יש לבחור לקוח קיים או לקלוט אותו לפני שמירת התיק."_s,
