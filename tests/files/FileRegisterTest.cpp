@@ -145,17 +145,27 @@ TEST_F(FileRegisterTest, AddAndUpdateWriteTheFormColumnsAndKeepAnUnsetClaim) {
   EXPECT_EQ(scalar(u"SELECT count(*) FROM TIKIM"_s).toInt(), 1);
 }
 
-// A principal left under a number no file holds keeps the number taken: a file added under it
-// would take the principal over as its own debt.
+// Rows left under a number no file holds keep the number taken: a file added under it would take
+// them over, a principal as its own debt, a staged opening request (keyed by the internal number)
+// as its own and sent with the old file's parties.
 TEST_F(FileRegisterTest, ANumberWhoseRowsRemainIsTakenAndNothingIsWritten) {
-  mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SOGKRN, SCHOM, TARKEREN) VALUES "
-          "('000011', '01', '01', 5000, '2024-01-01')"_s);
-  TikRecord r;
-  r.TikNum = u"000011"_s;
-  r.Sog_Tik = u"02"_s;
-  r.LAKOHNUM = u"000001"_s;
-  EXPECT_EQ(AddTik(mainDb(), r), TikSave::NumberTaken);
-  EXPECT_EQ(scalar(u"SELECT count(*) FROM TIKIM"_s).toInt(), 0);
+  struct Case {
+    const char* name;
+    QString tik, sql;
+  } cases[] = {{"a principal", u"000011"_s,
+                u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SOGKRN, SCHOM, TARKEREN) VALUES "
+                "('000011', '01', '01', 5000, '2024-01-01')"_s},
+               {"a staged opening request", u"000012"_s,
+                u"INSERT INTO PTIHA_HIAV (REC_NO, PNIMI_TIK, HIAV_NUM) VALUES (1, '000012', '01')"_s}};
+  for (const Case& c : cases) {
+    mainSql(c.sql);
+    TikRecord r;
+    r.TikNum = c.tik;
+    r.Sog_Tik = u"02"_s;
+    r.LAKOHNUM = u"000001"_s;
+    EXPECT_EQ(AddTik(mainDb(), r), TikSave::NumberTaken) << c.name;
+    EXPECT_EQ(scalar(u"SELECT count(*) FROM TIKIM"_s).toInt(), 0) << c.name;
+  }
 }
 
 // Every new file gets the status the file window shows: one written with none is active

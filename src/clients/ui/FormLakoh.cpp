@@ -108,6 +108,7 @@ void FormLakoh::openPersonIndex(bool fromToolbar) {
 
 void FormLakoh::CmdOkClick() {
   if (mode_ == u"Add"_s || mode_ == u"Update"_s) {
+    if (!bankHolds()) return;
     const bool add = mode_ == u"Add"_s;
     PersonSave saved = PersonSave::NotFound;
     const SaveRun run = runHeldSave([&] {

@@ -16,6 +16,7 @@
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
+#include "core/ui/FieldChecks.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/PickMark.h"
 #include "core/ui/ReportError.h"
@@ -311,6 +312,11 @@ void PersonEntryForm::bankLeft() {
     ShowCodeNameOrAdd(MyMaskEdBox[4], {ctx().paths.MainMdbPath, u"SOGBANK"_s}, u"CODE"_s, LabelSogBank,
                       u"קודי בנקים"_s, this);
   });
+}
+
+bool PersonEntryForm::bankHolds() {
+  return CodeBoxHolds(MyMaskEdBox[4], {ctx().paths.MainMdbPath, u"SOGBANK"_s}, held_.value(u"BANK"_s).toString(),
+                      u"קודי הבנקים"_s);
 }
 
 void PersonEntryForm::openBankPicker(bool fromToolbar) {

@@ -94,6 +94,8 @@ class PersonEntryForm : public PickerForm {
   // Leaving the number box and the bank box.
   virtual void numberLeft() {}
   void bankLeft();
+  // Before a save: the bank box holds a bank of the list, or the person's own (CodeBoxHolds).
+  bool bankHolds();
   // F2 or the index button: the person index for the number box.
   virtual void openPersonIndex(bool fromToolbar) = 0;
   void openBankPicker(bool fromToolbar);

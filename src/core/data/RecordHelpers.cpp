@@ -220,6 +220,11 @@ bool TikHasRows(const Database& db, const QString& tikNum) {
   for (const QString& table : tablesKeepingTikNum(db))
     if (!db.scalar(u"SELECT 1 FROM %1 WHERE TIKNUM = ? LIMIT 1"_s.arg(quoteName(table)), {tikNum}).isNull())
       return true;
+  // Rows staged for an opening request are keyed by the internal number: a file opened under it
+  // would be sent with them. The numbers proposed already pass over them (HighestTikNumInUse).
+  for (const QString& table : TablesWithColumn(db, u"PNIMI_TIK"_s))
+    if (!db.scalar(u"SELECT 1 FROM %1 WHERE PNIMI_TIK = ? LIMIT 1"_s.arg(quoteName(table)), {tikNum}).isNull())
+      return true;
   return TableExists(db.path(), u"DOCS"_s) &&
          !db.scalar(u"SELECT 1 FROM DOCS WHERE TIK = ? LIMIT 1"_s, {tikNum}).isNull();
 }

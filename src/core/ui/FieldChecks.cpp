@@ -9,10 +9,12 @@
 
 #include "core/context/AppContext.h"
 #include "core/data/Recordset.h"
+#include "core/input/CodeLookup.h"
 #include "core/input/InputChecks.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/ReportError.h"
 
 namespace gvia {
 
@@ -102,6 +104,18 @@ bool CheckCodeExists(QLineEdit* box, const QString& keyPrefix, const QString& ta
   const bool found = apply(box, result.check);
   if (record) *record = std::move(result.record);
   return found;
+}
+
+bool CodeBoxHolds(QLineEdit* box, const PickTable& data, const QString& asRead, const QString& caption) {
+  const QString code = codeKey(boxText(box).trimmed());
+  if (code.toInt() == 0 || code == codeKey(asRead.trimmed())) return true;
+  bool found = false;
+  if (!runReported([&] { found = FindCodeName(data.path, data.table, QStringLiteral("CODE"), code).has_value(); })) return false;
+  if (found) return true;
+  StageAndShowMsg(QStringLiteral("קוד %1 אינו קיים בטבלת %2. יש לבחור קוד קיים או לפתוח אותו לפני השמירה.").arg(code, caption),
+                  msg::Critical | msg::Rtl, QStringLiteral("לא חוקי"));
+  FocusBackSelected(box);
+  return false;
 }
 
 bool TypedBoxesHold(const QList<QLineEdit*>& numberBoxes, const QList<QLineEdit*>& dateBoxes) {

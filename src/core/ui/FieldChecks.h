@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+#include "core/context/AppContext.h"
 #include "core/data/IndexedTable.h"
 
 class QLabel;
@@ -35,6 +36,11 @@ bool CheckCodeNotZero(QLineEdit* box, QLabel* nameLabel);
 // and asked for, record stands on it for the form to load.
 bool CheckCodeExists(QLineEdit* box, const QString& keyPrefix, const QString& table, const QString& indexName,
                      std::optional<IndexedTable>* record = nullptr);
+// Before a save: the code box holds "00" (none), the code the record already holds (asRead), or
+// a code of its table (CODE). Leaving the box asks to open a missing code, but a box never left,
+// or left for the code window and that window cancelled, still holds it: it is refused here,
+// naming the table (caption), and the box gets the focus back.
+bool CodeBoxHolds(QLineEdit* box, const PickTable& data, const QString& asRead, const QString& caption);
 
 // The name beside a code box follows every code the program writes into the box (a window
 // opened on a record or handed a code, a choice from a list), whether or not the window is

@@ -550,6 +550,16 @@ bool personSaved(MaskEdBox* box, const QString& table, const QString& column, co
 bool FormFiles::checkTikFields() {
   for (int i = 0; i < 3; ++i)
     if (!CheckCodeNotZero(MyMaskEdBox[i], MyLabel[i])) return false;
+  const auto read = [this](const QString& column, int length) {
+    return updating() ? heldTik_.asRead.value(column).toString().left(length) : QString();
+  };
+  // A code box left for the code window, that window cancelled, or never left, holds a code the
+  // office does not have: a file of no type, an opening request to an office not in its list.
+  using B = FileEntryBoxes;
+  if (!CodeBoxHolds(MyMaskEdBox[1], B::mainTable(u"SOGTIK"_s), read(u"Sog_Tik"_s, 2), u"סוגי התיקים"_s) ||
+      !CodeBoxHolds(MyMaskEdBox[4], B::mainTable(u"SOGBITHZLP"_s), read(u"TikHozlp"_s, 2), u"בתי ההוצל\"פ"_s) ||
+      !CodeBoxHolds(MyMaskEdBox[10], B::mainTable(u"SOGBITMISHPT"_s), read(u"SOGBITMISH"_s, 2), u"בתי המשפט"_s))
+    return false;
   return personSaved(MyMaskEdBox[2], u"LAKOH"_s, u"LAKOHNUM"_s,
                      u"לקוח מס' %1 אינו קיים במערכת. יש לבחור לקוח קיים או לקלוט אותו לפני שמירת התיק."_s,
                      heldTik_, updating()) &&

@@ -409,6 +409,13 @@ void PartyEntryForm::CmdOk_Click() {
   QVariantMap asRead;
   if (current == u"Update"_s && held_) asRead = held_->held().asRead;
   if ((current == u"Add"_s || current == u"Update"_s) && (!typedEntryHolds() || !boxesHold(asRead))) return;
+  // A bank the list lacks, left for the code window and that cancelled, is refused as the box is.
+  QString bankRead;
+  for (auto it = asRead.cbegin(); it != asRead.cend(); ++it)
+    if (it.key().compare(u"BANK"_s, Qt::CaseInsensitive) == 0) bankRead = it.value().toString();
+  if ((current == u"Add"_s || current == u"Update"_s) &&
+      !CodeBoxHolds(MyMaskEdBox(4), mainTable(u"SOGBANK"_s), bankRead, u"קודי הבנקים"_s))
+    return;
   if (current == u"Add"_s) {
     bool added = false;
     if (!runReported([&] { added = AddParty(kind_, SetFields()); })) return;

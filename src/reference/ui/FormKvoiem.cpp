@@ -164,6 +164,13 @@ void FormKvoiem::leaveOffice() {
 
 void FormKvoiem::CmdOkClick() {
   if (!TypedBoxesHold(QList<QLineEdit*>(MyMaskEdBox, MyMaskEdBox + 9))) return;
+  // An office the list lacks, left for the code window and that cancelled, is refused: every new
+  // file would take it.
+  QString officeRead;
+  if (held_)
+    for (auto it = held_->asRead.cbegin(); it != held_->asRead.cend(); ++it)
+      if (it.key().compare(u"BITHOZLP"_s, Qt::CaseInsensitive) == 0) officeRead = it.value().toString();
+  if (!CodeBoxHolds(MyMaskEdBox[9], offices(), officeRead, u"בתי ההוצל\"פ"_s)) return;
   KvoiemRow row;
   for (int p = 0; p < 9; ++p) row.values[size_t(p)] = typedValue(MyMaskEdBox[p]->displayText());
   row.bitHozlp = MyMaskEdBox[9]->displayText();

@@ -29,6 +29,7 @@
 #include "clients/ui/FormLogo.h"
 #include "clients/ui/FormPreTikToLakoh.h"
 #include "core/data/DataAccess.h"
+#include "core/data/Database.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/IndexPageModel.h"
 #include "core/ui/MaskEdBox.h"
@@ -105,6 +106,56 @@ TEST_F(ClientsWindowsTest, AddFromTheClientListSavesAndListShowsTheNewClient) {
   EXPECT_EQ(shown_.back().prompt, u"קליטת הלקוח התבצעה בהצלח"_s);
   EXPECT_EQ(list->DataLakoh->recordsetAt(list->currentRow()).text(u"NUM"_s), u"000004"_s);
   EXPECT_TRUE(list->GridCaption->text().endsWith(u": 4"_s)) << list->GridCaption->text().toStdString();
+}
+
+// A bank the office's list lacks asks to open the code when its box is left; answered yes and
+// the code window cancelled, OK refuses it for a client and a lawyer alike.
+TEST_F(ClientsWindowsTest, ABankCancelledInTheCodeWindowIsNotSaved) {
+  mainSql(u"INSERT INTO SOGBANK (CODE, NAME) VALUES ('12', 'הפועלים')"_s);
+  mainSql(u"UPDATE LAKOH SET BANK = '12'"_s);
+  mainSql(u"UPDATE ADVOCATE SET BANK = '12'"_s);
+  struct Case {
+    const char* name;
+    std::function<PersonEntryForm*()> open;
+    QString table;
+  } cases[] = {{"client",
+                [] {
+                  FormLakoh* f = formInstance<FormLakoh>();
+                  f->openToUpdate(OpenQuery(ctx().paths.MainMdbPath, u"SELECT * FROM LAKOH WHERE NUM = '000001'"_s));
+                  return f;
+                },
+                u"LAKOH"_s},
+               {"lawyer",
+                [] {
+                  FormAdv* f = formInstance<FormAdv>();
+                  f->openToUpdate(OpenQuery(ctx().paths.MainMdbPath, u"SELECT * FROM ADVOCATE WHERE NUM = '000012'"_s));
+                  return f;
+                },
+                u"ADVOCATE"_s}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QPointer<PersonEntryForm> form = c.open();
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    answer_ = MsgYes;
+    test::typeOver(form->MyMaskEdBox[4], u"55"_s);
+    QTest::keyClick(form->MyMaskEdBox[4], Qt::Key_Tab);
+    QApplication::processEvents();
+    QPointer<QWidget> code = QApplication::activeWindow();
+    ASSERT_TRUE(code && code->objectName() == u"FormCode"_s);
+    QTest::mouseClick(code->findChild<QPushButton*>(u"CmdCancel"_s), Qt::LeftButton);
+    QApplication::processEvents();
+    shown_.clear();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    QTest::mouseClick(form->findChild<QPushButton*>(u"CmdOk"_s), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(shown_.empty());
+    EXPECT_EQ(Database::open(mainDb()).scalar(u"SELECT group_concat(DISTINCT BANK) FROM %1"_s.arg(c.table)).toString(),
+              u"12"_s);
+    deleteWindows();
+  }
 }
 
 TEST_F(ClientsWindowsTest, ContactOpenedFromThePhoneBookStaysAContact) {

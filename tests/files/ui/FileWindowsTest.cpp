@@ -111,6 +111,7 @@ class FileWindowsTest : public test::OfficeTest {
 
 TEST_F(FileWindowsTest, ANewFileIsCheckedSavedAndLeadsToTheGuidedSteps) {
   mainSql(u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('01', 'שטרות')"_s);
+  mainSql(u"INSERT INTO SOGBITHZLP (CODE, NAME) VALUES ('01', 'תל אביב')"_s);
   mainSql(u"INSERT INTO LAKOH (NUM, LNAME, FNAME) VALUES ('000007', 'לוי', 'רון')"_s);
   file(u"000004"_s, u"000007"_s);
   QWidget main;
@@ -555,6 +556,41 @@ TEST_F(FileWindowsTest, ALawyerCancelledInTheLawyerWindowIsNeitherNamedNorSaved)
   EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM ADVOCATE"_s).toInt(), 0);
 }
 
+// A code box left with a code its table lacks asks to open the code; the office answers yes
+// and cancels the code window. OK refuses the file as the box would have: a file is not saved
+// under a type, an execution office or a court that the office does not have.
+TEST_F(FileWindowsTest, ACodeCancelledInTheCodeWindowIsNotSaved) {
+  mainSql(u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('01', 'שטרות')"_s);
+  mainSql(u"INSERT INTO SOGBITHZLP (CODE, NAME) VALUES ('01', 'תל אביב')"_s);
+  mainSql(u"INSERT INTO SOGBITMISHPT (CODE, NAME) VALUES ('01', 'שלום')"_s);
+  mainSql(u"INSERT INTO LAKOH (NUM, LNAME, FNAME) VALUES ('000007', 'לוי', 'רון')"_s);
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM, SIMON1, TikHozlp, SOGBITMISH) VALUES "
+          "('000001', '01', '000007', '0', '0100000000', '01')"_s);
+  struct Case {
+    int box;
+    QString column;
+  } cases[] = {{1, u"Sog_Tik"_s}, {4, u"substr(TikHozlp, 1, 2)"_s}, {10, u"SOGBITMISH"_s}};
+  for (const Case& c : cases) {
+    QPointer<FormFiles> form = openFileWindow(u"000001"_s);
+    ASSERT_TRUE(form);
+    answer_ = MsgYes;
+    typeOver(form->MyMaskEdBox[c.box], u"55"_s);
+    QTest::keyClick(form->MyMaskEdBox[c.box], Qt::Key_Tab);
+    settle();
+    QPointer<QWidget> code = QApplication::activeWindow();
+    ASSERT_TRUE(code && code->objectName() == u"FormCode"_s) << c.box << prompts().join(u" / "_s).toStdString();
+    QTest::mouseClick(code->findChild<QPushButton*>(u"CmdCancel"_s), Qt::LeftButton);
+    settle();
+    shown_.clear();
+    activate(form);
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(shown_.empty()) << c.box;
+    EXPECT_EQ(scalar(u"SELECT %1 FROM TIKIM"_s.arg(c.column)).toString(), u"01"_s) << c.box;
+    mainSql(u"UPDATE TIKIM SET Sog_Tik = '01', TikHozlp = '0100000000', SOGBITMISH = '01'"_s);
+  }
+}
+
 // A client number the file window lacks, answered "yes": the client window opens to add a
 // client. Cancelled there, the file is not saved under a client the office does not have. With
 // the phone book's add form (a contact) open meanwhile, the client window is that same form:
@@ -624,6 +660,7 @@ TEST_F(FileWindowsTest, AClientAddedFromTheFileWindowIsAClientAndOneCancelledIsN
 // fit the number is refused before it is stored.
 TEST_F(FileWindowsTest, TheExecutionOfficeNumberIsTakenInOrKeptWholeAndItsCheckDigitChecked) {
   mainSql(u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('02', 'פסק דין')"_s);
+  mainSql(u"INSERT INTO SOGBITHZLP (CODE, NAME) VALUES ('01', 'תל אביב'), ('02', 'ירושלים')"_s);
   mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM, TikHozlp, SIMON1) VALUES "
           "('000001', '02', '000007', '0100005194', '0')"_s);
   const auto stored = [this] { return scalar(u"SELECT TikHozlp FROM TIKIM WHERE TikNum = '000001'"_s).toString(); };

@@ -572,6 +572,43 @@ TEST_F(EntryFormsTest, TheDebtorsLawyerIsSearchedAndALawyerTheOfficeLacksIsNotSt
   ASSERT_TRUE(loadedForm<FormIndexAdv>() && loadedForm<FormIndexAdv>()->isVisible()) << "the button opens it too";
 }
 
+// A bank the office's list lacks asks to open the code when its box is left; answered yes and
+// the code window cancelled, OK refuses it for a creditor and a debtor alike.
+TEST_F(EntryFormsTest, ABankCancelledInTheCodeWindowIsNotSaved) {
+  file(u"000001"_s);
+  mainSql(u"INSERT INTO SOGBANK (CODE, NAME) VALUES ('12', 'הפועלים')"_s);
+  creditor(u"000001"_s, u"01"_s, u"כהן"_s, u"דן"_s, u"000000123"_s);
+  mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, FNAME) VALUES ('000001', '01', 'לוי', 'רון')"_s);
+  mainSql(u"UPDATE ZOCIM SET BANK = '12'"_s);
+  mainSql(u"UPDATE HIAVIM SET BANK = '12'"_s);
+  for (const PartyKind kind : {PartyKind::Zoci, PartyKind::Hiav}) {
+    const QString table = kind == PartyKind::Zoci ? u"ZOCIM"_s : u"HIAVIM"_s;
+    SCOPED_TRACE(table.toStdString());
+    QPointer<PartyEntryForm> form;
+    if (kind == PartyKind::Zoci)
+      form = formInstance<FormZocim>();
+    else
+      form = formInstance<FormHiavim>();
+    form->OpenForUpdate(nullptr, *FindParty(kind, u"000001"_s, u"01"_s));
+    showActive(form);
+    answer_ = MsgYes;
+    test::typeOver(form->MyMaskEdBox(4), u"55"_s);
+    leave(form->MyMaskEdBox(4));
+    QPointer<QWidget> code = QApplication::activeWindow();
+    ASSERT_TRUE(code && code->objectName() == u"FormCode"_s);
+    QTest::mouseClick(code->findChild<QPushButton*>(u"CmdCancel"_s), Qt::LeftButton);
+    settle();
+    shown_.clear();
+    showActive(form);
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(shown_.empty());
+    EXPECT_EQ(column(u"SELECT BANK FROM %1"_s.arg(table)), QStringList{u"12"_s});
+    if (form) form->close();
+    settle();
+  }
+}
+
 // "מחיקה" deletes the party the window shows, never one another station changed meanwhile.
 TEST_F(EntryFormsTest, APartyChangedElsewhereIsNotDeletedButTakenIn) {
   file(u"000001"_s);

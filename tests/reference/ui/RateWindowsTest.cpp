@@ -722,6 +722,33 @@ TEST_F(RateWindowsTest, RuleConstantsLoadRightAlignedAndRefreshTheGlobals) {
             QStringList{u"5|17|250|0|6.5|01"_s});
 }
 
+// A default office the office's list lacks asks to open the code; answered yes and the code
+// window cancelled, OK refuses it as leaving the box does: new files would take it.
+TEST_F(RateWindowsTest, ADefaultOfficeCancelledInTheCodeWindowIsNotSaved) {
+  codes(u"SOGBITHZLP"_s, {{u"01"_s, u"תל אביב"_s}});
+  mainSql(u"UPDATE KVOIEM SET BITHOZLP = '01'"_s);
+  QPointer<FormKvoiem> form = formInstance<FormKvoiem>();
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+  answer_ = MsgYes;
+  QTest::mouseClick(form->MyMaskEdBox[9], Qt::LeftButton);
+  QTest::keyClick(form->MyMaskEdBox[9], Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(form->MyMaskEdBox[9], u"55"_s);
+  QTest::keyClick(form->MyMaskEdBox[9], Qt::Key_Tab);
+  settle();
+  QPointer<QWidget> code = QApplication::activeWindow();
+  ASSERT_TRUE(code && code->objectName() == u"FormCode"_s) << prompts().join(u'|').toStdString();
+  QTest::mouseClick(code->findChild<QPushButton*>(u"CmdCancel"_s), Qt::LeftButton);
+  settle();
+  shown_.clear();
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+  QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+  settle();
+  EXPECT_FALSE(shown_.empty());
+  EXPECT_EQ(column(u"SELECT BITHOZLP FROM KVOIEM"_s), QStringList{u"01"_s});
+}
+
 // The rule constants window holds the row as it read it. Another workstation saved the
 // constants while the office typed a default office: the first OK writes nothing and says what
 // changed, the window takes the stored constants in and keeps the typed office, and the second
