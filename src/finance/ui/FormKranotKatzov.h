@@ -58,6 +58,7 @@ class FormKranotKatzov : public GridEditorForm {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  bool kindHolds(bool saving);
   void methodChosen();
   void fieldLeft(QWidget* field);
 };
