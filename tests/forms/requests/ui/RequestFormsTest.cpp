@@ -1096,6 +1096,31 @@ TEST_F(RequestFormsTest, TheListWindowBuildsThePrunesAndStartsTheList) {
   EXPECT_EQ(window->LabelCount->text(), u"תיקים להפקה סה'כ: 0"_s);
 }
 
+// A list is produced to PDF files, one per pair: with printing set to paper its Print button
+// prints nothing (not the unfilled page on screen as though it were the list) and says why.
+TEST_F(RequestFormsTest, AListWithPrintingOnPaperPrintsNothingAndSaysSo) {
+  BuildTofisToMany();
+  auto* window = formInstance<FormTfasimToMany>();
+  window->show();
+  window->TextHoz[1]->setText(u"999999"_s);
+  window->CmdFilter->click();
+  window->OptionTofis[16]->click();
+  window->TextSeconds->setValue(0);
+  window->CmdProduce->click();
+  auto* form = loadedForm<FormTofisMimoshKsf>();
+  ASSERT_NE(form, nullptr);
+  ASSERT_TRUE(context().requests.ToManyMode);
+  context().print.PrintWay = 0;
+  shown_.clear();
+  form->ToolbarClick(u"Print"_s);
+  EXPECT_FALSE(QFileInfo::exists(path(u"paper.pdf"_s)));
+  ASSERT_FALSE(shown_.empty());
+  EXPECT_TRUE(shown_.back().prompt.contains(u"PDF"_s)) << shown_.back().prompt.toStdString();
+  EXPECT_TRUE(shown_.back().prompt.contains(u"לא הודפס דבר"_s)) << shown_.back().prompt.toStdString();
+  EXPECT_EQ(docs().size(), 0);
+  EXPECT_TRUE(context().requests.ToManyMode);
+}
+
 // The "debt today" box is revalued over days the court-interest table does not cover yet: the
 // office is told so before the form is shown, and before a list's forms are produced, once for
 // the whole list.
