@@ -1398,6 +1398,21 @@ TEST_F(RequestListTest, APairThatFailsIsPassedOverAndNamedAndTheListGoesOn) {
   EXPECT_FALSE(context().requests.ToManyMode);
 }
 
+// A list's form goes to a debtor by name: a pair whose debtor has no name (one stored by an
+// import, or emptied since) gets no form that names no one, and is named at the end.
+TEST_F(RequestListTest, APairWhoseDebtorHasNoNameGetsNoDocumentAndIsNamed) {
+  FillTofisToMany(firstDebtors());
+  ASSERT_EQ(pairs().size(), 3);
+  mainSql(u"UPDATE HIAVIM SET LNAME = ' ', FNAME = NULL WHERE TIKNUM = '000200'"_s);
+  auto* form = listForm<FormTofisHodaTgova>(0);
+  form->ToolbarClick(u"Print"_s);
+  ASSERT_TRUE(waitEnd(form));
+  EXPECT_EQ(docs(), QStringList({u"000123|0001|תגובה/הודעה"_s, u"000300|0001|תגובה/הודעה"_s}));
+  ASSERT_FALSE(shown_.empty());
+  const QString end = shown_.back().prompt;
+  EXPECT_TRUE(end.contains(u"\nלא הופקו טפסים עבור:\nתיק 000200 חייב 01: "_s)) << end.toStdString();
+}
+
 // The list stays in the workstation's table after the files change: a pair whose file or debtor
 // was deleted since gets no document (none stored under a number the next new file would take,
 // none naming no debtor) and is named at the end; the other pairs get theirs.
