@@ -617,10 +617,9 @@ void FormPeolot::openCodePicker() {
 }
 
 void FormPeolot::openDebtorPicker() {
-  // The debtors' list opens on the current file: the one this window shows.
-  ctx().file.CurTikNum = tik_;
-  ctx().file.CurSogTik = sogTik_;
-  OpenHiavimInTik(this, MaskEdBoxPeolot[2]);
+  // The debtors of the file this window shows; a list looked at never changes the office's
+  // current file.
+  OpenHiavimInTik(this, MaskEdBoxPeolot[2], tik_);
 }
 
 void FormPeolot::browse() {

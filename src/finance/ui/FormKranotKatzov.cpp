@@ -273,7 +273,7 @@ QVariantMap FormKranotKatzov::columns() const {
 }
 
 bool FormKranotKatzov::entryHolds() {
-  return MethodDetailsHold(ComboHeshov->currentIndex(), TextMitstarif, ComboTvlatBank);
+  return kindHolds(true) && MethodDetailsHold(ComboHeshov->currentIndex(), TextMitstarif, ComboTvlatBank);
 }
 
 void FormKranotKatzov::methodChosen() {
@@ -310,27 +310,36 @@ void FormKranotKatzov::PickKind() {
   SelectAllText(dateBox);
 }
 
-void FormKranotKatzov::KindLeft() {
-  // A kind code typed into the box, read by the one rule of typed numbers.
+void FormKranotKatzov::KindLeft() { kindHolds(false); }
+
+// The kind typed, read by the one rule of typed numbers: a number above 0 is written in two
+// digits and must be in the kinds list (when the list has rows). Leaving the box lets a kind of
+// 0 or less pass with its name cleared; the save refuses it as no kind, and refuses again
+// whatever the leaving refused, so that no principal is stored under a kind the list lacks.
+bool FormKranotKatzov::kindHolds(bool saving) {
   const std::optional<double> code = numericValue(TextSogKrn->text());
   if (!code) {
     MsgRtl(u"הכנסת ערך סכום לא חוקי ! נסה שוב."_s, u"בדיקת הקלדת ערך מספר"_s, msg::Critical);
     FocusBackSelected(TextSogKrn);
-    return;
+    return false;
   }
   if (*code <= 0) {
     LabelSogKrn->clear();
-    return;
+    if (!saving) return true;
+    MsgBox(typeRefusedText(), msg::OkOnly);
+    focusTypeControl();
+    return false;
   }
   TextSogKrn->setText(formatNumber(*code, u"00"_s));
-  if (DataSogKrnKzov->rowCount() == 0) return;
+  if (DataSogKrnKzov->rowCount() == 0) return true;
   if (const std::optional<QString> name = kindName(TextSogKrn->text())) {
     LabelSogKrn->setText(*name);
-    return;
+    return true;
   }
   MsgRtl(u"הכנסת קוד לא קיים ! נסה שוב."_s, u"בדיקת הקלדת קוד"_s, msg::Critical);
   LabelSogKrn->clear();
   FocusBackSelected(TextSogKrn);
+  return false;
 }
 
 void FormKranotKatzov::fieldLeft(QWidget* field) {

@@ -60,6 +60,7 @@ class FormKranotKatzov : public GridEditorForm {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  bool kindHolds(bool saving);
   void methodChosen();
   void fieldLeft(QWidget* field);
   // The name of a kind code in the kinds list, if it is there.

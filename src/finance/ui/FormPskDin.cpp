@@ -275,7 +275,7 @@ void FormPskDin::CmdOk_Click() {
   const QString mode = mode_;
   if (mode != u"Add"_s && mode != u"Update"_s) return;
   if (!TypedBoxesHold({}, {MyMaskEdBox(3)})) return;
-  if (!yearHolds()) return;
+  if (!monthHolds() || !yearHolds()) return;
   const PskDinEntry entry{tik_,
                           MyMaskEdBox(0)->displayText(),
                           TextTikBetMish->text(),
@@ -351,6 +351,15 @@ bool FormPskDin::yearHolds() {
   return false;
 }
 
+// A month of the court-file number is 12 at most; a month refused as its box was left is
+// refused by OK too, not stored.
+bool FormPskDin::monthHolds() {
+  if (leadingValue(MyMaskEdBox(4)->displayText()) <= 12) return true;
+  StageAndShowMsg(u"ערך חודש שגוי! נסה שוב."_s, msg::OkOnly | msg::Critical | msg::Rtl, u"מס' תיק"_s);
+  FocusBackSelected(MyMaskEdBox(4));
+  return false;
+}
+
 void FormPskDin::fieldLeft(QWidget* field) {
   if (field == MyMaskEdBox(0)) {
     if (ctx().pick.LastKeyCode == key::F2 || InPick(this)) return;
@@ -363,10 +372,7 @@ void FormPskDin::fieldLeft(QWidget* field) {
   } else if (field == MyMaskEdBox(2)) {
     yearHolds();
   } else if (field == MyMaskEdBox(4)) {
-    if (leadingValue(MyMaskEdBox(4)->displayText()) > 12) {
-      StageAndShowMsg(u"ערך חודש שגוי! נסה שוב."_s, msg::OkOnly | msg::Critical | msg::Rtl, u"מס' תיק"_s);
-      FocusBackSelected(MyMaskEdBox(4));
-    }
+    monthHolds();
   }
 }
 

@@ -72,6 +72,7 @@ class FormPskDin : public QWidget {
   void keepTypedJudgment();
   void fieldLeft(QWidget* field);
   bool yearHolds();
+  bool monthHolds();
 
   QMap<int, MaskEdBox*> masks_;
   QMap<int, QRadioButton*> options_;

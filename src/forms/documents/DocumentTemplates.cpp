@@ -209,6 +209,19 @@ void FillRtf(QTextDocument* doc, const QString& templatePath, const FillRequest&
                           u"חייב של התיק."_s.arg(request.tikNum, request.hiavNum));
     }
   }
+  // A document addressed to the debtor by name is made only for a debtor who has one: none is
+  // printed that begins "לכבוד" with no one after it.
+  if (values.debtorFound && values.values[int(Placeholder::HaiavLname)].trimmed().isEmpty() &&
+      values.values[int(Placeholder::HaiavFname)].trimmed().isEmpty()) {
+    const QString text = doc->toPlainText();
+    if (text.contains(PlaceholderText(Placeholder::HaiavLname)) ||
+        text.contains(PlaceholderText(Placeholder::HaiavFname))) {
+      doc->clear();
+      throw NamelessDebtor(err::General,
+                           u"לחייב מספר %2 בתיק %1 לא נרשם שם, והמסמך פונה לחייב בשמו: המסמך לא הופק. יש "
+                           u"להשלים את שמו בחלון החייבים של התיק."_s.arg(request.tikNum, request.hiavNum));
+    }
+  }
   // A document that names the creditor is made only for a creditor the file has: a file whose
   // creditor of that number was deleted is not sent a letter with the creditor left blank.
   if (!values.creditorFound && doc->toPlainText().contains(PlaceholderText(Placeholder::ZociName))) {

@@ -84,6 +84,12 @@ class MissingDebtor : public GviaError {
   using GviaError::GviaError;
 };
 
+// The refusal of a document addressed to the debtor by name, for a debtor without one.
+class NamelessDebtor : public GviaError {
+ public:
+  using GviaError::GviaError;
+};
+
 // The refusal of a document that names a creditor its file does not have.
 class MissingCreditor : public GviaError {
  public:
@@ -100,6 +106,7 @@ QList<RevaluationWarning> TemplateDebtWarnings(const QString& templatePath, cons
 // be read, or a database that cannot be read, throws; the document may then be partly filled.
 // A template that names the debtor, asked for a debtor the file does not have, is refused with
 // MissingDebtor before anything is filled, and the document is left empty; one that names the
+// debtor by name, for a debtor without a name, likewise with NamelessDebtor; one that names the
 // creditor, asked for a creditor the file does not have, likewise with MissingCreditor.
 void FillRtf(QTextDocument* doc, const QString& templatePath, const FillRequest& request);
 

@@ -52,8 +52,12 @@ void RequireListPair(const QString& tikNum, const QString& hiavNum) {
   const Database main = Database::open(ctx().paths.MainMdbPath);
   if (!main.scalar(u"SELECT 1 FROM TIKIM WHERE TikNum = ? LIMIT 1"_s, {tikNum}).isValid())
     throw GviaError(err::General, u"התיק אינו קיים עוד (נמחק מאז שנבנתה הרשימה)"_s);
-  if (!main.scalar(u"SELECT 1 FROM HIAVIM WHERE TIKNUM = ? AND NUMINTIK = ? LIMIT 1"_s, {tikNum, hiavNum}).isValid())
-    throw GviaError(err::General, u"החייב אינו קיים עוד בתיק (נמחק מאז שנבנתה הרשימה)"_s);
+  const Recordset debtor = main.query(u"SELECT LNAME, FNAME FROM HIAVIM WHERE TIKNUM = ? AND NUMINTIK = ? LIMIT 1"_s,
+                                      {tikNum, hiavNum});
+  if (debtor.eof()) throw GviaError(err::General, u"החייב אינו קיים עוד בתיק (נמחק מאז שנבנתה הרשימה)"_s);
+  // A form goes to a debtor by name: none is archived that names no one.
+  if (debtor.text(u"LNAME"_s).trimmed().isEmpty() && debtor.text(u"FNAME"_s).trimmed().isEmpty())
+    throw GviaError(err::General, u"לחייב לא נרשם שם; יש להשלים את שמו בחלון החייבים של התיק"_s);
 }
 
 int FillTofisToMany(const TofisFilter& f) {

@@ -30,8 +30,8 @@ struct BatchRow {
 };
 // The batch list of this workstation in file and debtor order.
 QList<BatchRow> ReadTofisToMany();
-// A pair of the list whose file or debtor was deleted since the list was made: GviaError with
-// a Hebrew message saying which, so that no document is made for it.
+// A pair of the list whose file or debtor was deleted since the list was made, or whose debtor
+// has no name: GviaError with a Hebrew message saying which, so that no document is made for it.
 void RequireListPair(const QString& tikNum, const QString& hiavNum);
 
 // The filters of a list of files. An empty optional means the group or choice is not used.

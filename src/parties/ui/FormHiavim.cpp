@@ -213,7 +213,7 @@ void FormHiavim::showNamesOfBoxes() {
 
 QLineEdit* FormHiavim::idBox() const { return MyText(12); }
 
-void FormHiavim::openPartyList(QLineEdit* box) { OpenHiavimInTik(this, box); }
+void FormHiavim::openPartyList(QLineEdit* box) { OpenHiavimInTik(this, box, shownTik()); }
 
 bool FormHiavim::formKey(QObject* watched, int keyCode, Qt::KeyboardModifiers) {
   if (watched == MyMaskEdBox(6) && keyCode == key::F2) {

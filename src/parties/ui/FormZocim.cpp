@@ -71,7 +71,7 @@ QString FormZocim::idFromRow(const QVariant& stored) const {
   return formatNumber(leadingValue(stored.toString()), u"000000000"_s);
 }
 
-void FormZocim::openPartyList(QLineEdit* box) { OpenZocimInTik(this, box); }
+void FormZocim::openPartyList(QLineEdit* box) { OpenZocimInTik(this, box, shownTik()); }
 
 int FormZocim::mikudLeftTwips(int listWidthTwips) const {
   return 1500 + MyMaskEdBox(2)->width() * kTwipsPerPixel - listWidthTwips;

@@ -198,8 +198,8 @@ void OpenHiavimInTik(QWidget* caller, QLineEdit* box, const QString& tikNum) {
   openPartiesInTik(PartyKind::Hiav, formInstance<FormHiavimInTik>(), caller, box, tikNum);
 }
 
-void OpenZocimInTik(QWidget* caller, QLineEdit* box) {
-  openPartiesInTik(PartyKind::Zoci, formInstance<FormZocimInTik>(), caller, box, {});
+void OpenZocimInTik(QWidget* caller, QLineEdit* box, const QString& tikNum) {
+  openPartiesInTik(PartyKind::Zoci, formInstance<FormZocimInTik>(), caller, box, tikNum);
 }
 
 }  // namespace gvia

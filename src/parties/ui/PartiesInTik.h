@@ -78,8 +78,8 @@ class FormZocimInTik : public PartiesInTik {
 // The per-file party lists on the parties of the current file (CurTikNum) in number order,
 // for a field of the calling window: the debtors (the debtor, action and execution-office
 // forms) and the creditors (the creditor form). A caller that names the file gets that file's
-// debtors.
+// parties.
 void OpenHiavimInTik(QWidget* caller, QLineEdit* box, const QString& tikNum = {});
-void OpenZocimInTik(QWidget* caller, QLineEdit* box);
+void OpenZocimInTik(QWidget* caller, QLineEdit* box, const QString& tikNum = {});
 
 }  // namespace gvia

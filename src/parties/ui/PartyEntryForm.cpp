@@ -567,8 +567,8 @@ void PartyEntryForm::CopyFromLakoh() {
 }
 
 void PartyEntryForm::OpenPartyList() {
-  // The list opens on the current file: the one this window shows.
-  ctx().file.CurTikNum = tik_;
+  // The parties of the file this window shows; a list looked at never changes the office's
+  // current file.
   openPartyList(MyMaskEdBox(0));
 }
 

@@ -869,8 +869,14 @@ TEST_F(FormPeolotTest, ANewOpeningShowsAndKeepsTheFilesExecutionNumber) {
   EXPECT_EQ(column(u"SELECT CODEPEOLA FROM PEOLOT WHERE CODEPEOLA = '021'"_s), QStringList{u"021"_s});
 }
 
+// The debtors' list is of the file the window shows; opening it leaves the file another window
+// has made current since as the current one.
 TEST_F(FormPeolotTest, F2OpensThePickersOfTheCodeAndDebtorBoxesWithoutTheirChecks) {
+  file(u"000002"_s, u"03"_s);
+  debtor(u"000002"_s, u"01"_s, u"לוי"_s, u"רות"_s);
+  debtor(u"000002"_s, u"02"_s, u"לוי"_s, u"גיל"_s);
   FormPeolot* form = openNew();
+  context().file.CurTikNum = u"000002"_s;
   form->MaskEdBoxPeolot[1]->setFocus();
   settle();
   QTest::keyClick(form->MaskEdBoxPeolot[1], Qt::Key_F2);
@@ -887,6 +893,8 @@ TEST_F(FormPeolotTest, F2OpensThePickersOfTheCodeAndDebtorBoxesWithoutTheirCheck
   QPointer<FormHiavimInTik> debtors = loadedForm<FormHiavimInTik>();
   ASSERT_TRUE(debtors);
   EXPECT_TRUE(debtors->isVisible());
+  EXPECT_EQ(debtors->DataIndex->rowCount(), 1);
+  EXPECT_EQ(context().file.CurTikNum, u"000002"_s);
   EXPECT_EQ(shown_.size(), size_t(0));
 }
 

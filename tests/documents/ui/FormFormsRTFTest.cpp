@@ -151,6 +151,23 @@ TEST_F(FormFormsRTFTest, RangePrintGoesOnPastAFileWithoutTheDebtorAndNamesItAtTh
             u"תיק 000202: אין בתיק חייב מספר 02, והמסמך פונה לחייב - המסמך לא הודפס."_s);
 }
 
+// A letter addressed to the debtor by name is not printed for a debtor without one (stored so
+// by an import, or emptied since): the range goes on past it and names it at the end.
+TEST_F(FormFormsRTFTest, RangePrintPassesOverADebtorWithoutAName) {
+  mainSql(u"UPDATE HIAVIM SET LNAME = NULL, FNAME = ' ' WHERE TIKNUM = '000202'"_s);
+  openActive();
+  typeNumber(0, u"201"_s);
+  typeNumber(1, u"204"_s);
+  form_->CheckPeolaHatraa->click();
+  form_->PrintRange();
+  EXPECT_EQ(actions013(), (QStringList{u"000201/01/00001"_s, u"000204/01/00001"_s}));
+  EXPECT_FALSE(test::pdfText(path(u"out.pdf"_s)).contains(u"000202"_s));
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_[0].prompt,
+            u"תיקים שלא טופלו במלואם בהדפסת הטווח:\n"
+            u"תיק 000202: לחייב מספר 01 לא נרשם שם, והמסמך פונה לחייב בשמו - המסמך לא הודפס."_s);
+}
+
 // A letter that names the creditor, for creditor 01 over 000201 to 000204: 000202's creditor 01
 // was deleted (its creditor is 02). As with a debtor the file lacks, the letter is not printed
 // with the creditor's name left blank: the range goes on past it and names it at the end; the

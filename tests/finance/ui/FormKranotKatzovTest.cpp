@@ -202,6 +202,41 @@ TEST_F(FormKranotKatzovTest, AStoredPrincipalShowsItsKindsName) {
   EXPECT_EQ(form->LabelSogKrn->text(), QString());
 }
 
+// The save checks the kind again as the box's leaving did: a kind refused there (a code not in
+// the list) or one of no kind at all (0) is not stored with the principal; a known kind is
+// stored in two digits.
+TEST_F(FormKranotKatzovTest, TheSaveRefusesAKindTheListLacks) {
+  struct Case {
+    QString typed, refusal, stored;
+  } cases[] = {{u"9"_s, u"הכנסת קוד לא קיים ! נסה שוב."_s, QString()},
+               {u"0"_s, u"סוג קרן חייב להיות שונה מ- 00 "_s, QString()},
+               {u"5"_s, QString(), u"05"_s}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed.toStdString());
+    mainSql(u"DELETE FROM KRANOT_KATZOV"_s);
+    shown_.clear();
+    FormKranotKatzov* form = open();
+    form->show();
+    form->CmdNew_Click();
+    settle();
+    test::typeOver(form->TextSogKrn, c.typed);
+    QTest::keyClick(form->TextSogKrn, Qt::Key_Tab);
+    settle();
+    form->TextSchom->setText(u"1000"_s);
+    QTest::mouseClick(form->CmdSave, Qt::LeftButton);
+    settle();
+    if (c.stored.isEmpty()) {
+      EXPECT_EQ(lastPrompt(), c.refusal);
+      EXPECT_EQ(rows(u"SOGKRN"_s), QStringList{});
+      EXPECT_EQ(form->EditMode, u"New"_s);
+    } else {
+      EXPECT_EQ(rows(u"SOGKRN"_s), QStringList{c.stored});
+    }
+    form->close();
+    settle();
+  }
+}
+
 TEST_F(FormKranotKatzovTest, NumberingSkipsFreedSerialsAndDeleteMovesToTheNearestLower) {
   for (const QString& serial : {u"01"_s, u"02"_s, u"05"_s}) addRow(serial);
   FormKranotKatzov* form = open();

@@ -662,6 +662,28 @@ TEST_F(FormKranotTest, TheJudgmentsYearIsStoredAsTyped) {
   }
 }
 
+// A month above 12 refused as its box is left is refused again by OK: the office who answers the
+// message and presses OK without correcting the month has nothing stored under a month 13.
+TEST_F(FormKranotTest, TheJudgmentsMonthAboveTwelveIsNotSaved) {
+  QPointer<FormPskDin> form = formInstance<FormPskDin>();
+  form->OpenForFile(nullptr, u"02 - פס\"ד"_s);
+  settle();
+  test::typeOver(form->TextTikBetMish, u"4512"_s);
+  test::typeOver(form->MyMaskEdBox(4), u"13"_s);
+  QTest::keyClick(form->MyMaskEdBox(4), Qt::Key_Tab);
+  settle();
+  QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+  settle();
+  EXPECT_EQ(column(u"SELECT Month FROM PSKDIN"_s), QStringList{});
+  ASSERT_FALSE(shown_.empty());
+  EXPECT_EQ(shown_.back().prompt, u"ערך חודש שגוי! נסה שוב."_s);
+  ASSERT_TRUE(form);
+  test::typeOver(form->MyMaskEdBox(4), u"12"_s);
+  QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+  settle();
+  EXPECT_EQ(column(u"SELECT Month FROM PSKDIN"_s), QStringList{u"12"_s});
+}
+
 TEST_F(FormKranotTest, TheJudgmentIsAddedThenLoadedAndUpdatedWithItsDateEmptied) {
   mainSql(u"INSERT INTO SOGBITMISHPT (CODE, NAME) VALUES ('05', 'שלום תל אביב')"_s);
   QPointer<FormPskDin> form = formInstance<FormPskDin>();

@@ -91,14 +91,19 @@ TEST_F(ListsTest, TheFormsChooserGetsTheStoredNumberInItsHiavNum) {
   EXPECT_EQ(tfasim.box->displayText(), u"03"_s);
 }
 
+// The list is of the window's file, and looking at it leaves the file another window has made
+// current since as the current one.
 TEST_F(ListsTest, AChoiceLoadsTheDebtorIntoTheDebtorForm) {
   QPointer<FormHiavim> form = formInstance<FormHiavim>();
   form->OpenForNewParty(nullptr);
   showActive(form);
+  context().file.CurTikNum = u"000002"_s;
   QTest::keyClick(form->MyMaskEdBox(0), Qt::Key_F2);
   settle();
   QPointer<FormHiavimInTik> list = loadedForm<FormHiavimInTik>();
   ASSERT_NE(list, nullptr);
+  EXPECT_EQ(numbers(list), (QStringList{u"01"_s, u"02"_s, u"03"_s}));
+  EXPECT_EQ(context().file.CurTikNum, u"000002"_s);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(list));
   list->makeCurrent(rowOf(list, u"03"_s));
   const QPoint cell = list->DBGridIndex->visualRect(list->DataIndex->index(list->currentRow(), 0)).center();
@@ -117,7 +122,9 @@ TEST_F(ListsTest, AnEmptyCreditorListChoosesNothingAndEscClosesIt) {
   form->OpenForNewParty(nullptr);
   showActive(form);
   form->MyText(0)->setText(u"טרם נשמר"_s);
+  context().file.CurTikNum = u"000002"_s;
   form->OpenPartyList();
+  EXPECT_EQ(context().file.CurTikNum, u"000002"_s);
   QPointer<FormZocimInTik> list = loadedForm<FormZocimInTik>();
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->DataIndex->rowCount(), 0);

@@ -340,6 +340,9 @@ void FormFormsRTF::PrintRange() {
       } catch (const MissingDebtor&) {
         leftOut << u"תיק %1: אין בתיק חייב מספר %2, והמסמך פונה לחייב - המסמך לא הודפס."_s.arg(doc.tikNum,
                                                                                                doc.hiavNum);
+      } catch (const NamelessDebtor&) {
+        leftOut << u"תיק %1: לחייב מספר %2 לא נרשם שם, והמסמך פונה לחייב בשמו - המסמך לא הודפס."_s.arg(
+            doc.tikNum, doc.hiavNum);
       } catch (const MissingCreditor&) {
         leftOut << u"תיק %1: אין בתיק זוכה מספר %2, והמסמך נושא את שם הזוכה - המסמך לא הודפס."_s.arg(
             doc.tikNum, doc.zociNum);

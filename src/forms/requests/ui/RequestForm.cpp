@@ -408,6 +408,12 @@ void RequestForm::print() {
   bool produced = false;
   const bool ran = runReported([&] {
     RequireTextBoxesFit(Page);
+    // A list is produced one PDF per pair; on paper the page on screen would stand for the
+    // whole list, unfilled, and the office would take the list for printed.
+    if (settings.PrintWay == 0 && forList)
+      throw GviaError(err::General,
+                      u"הרשימה מופקת לקובצי PDF בלבד, ויעד ההדפסה שנבחר בהגדרות המדפסת הוא נייר; לא הודפס דבר. "
+                      u"יש לקבוע בהגדרות המדפסת את יעד ההדפסה בשיטה 2 - לקובץ PDF, ולהדפיס שוב."_s);
     if (settings.PrintWay == 0) {
       produced = printPaper();
     } else if (settings.PrintWay == 1 && forList) {

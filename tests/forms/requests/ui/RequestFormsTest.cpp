@@ -1098,6 +1098,31 @@ TEST_F(RequestFormsTest, TheListWindowBuildsThePrunesAndStartsTheList) {
   EXPECT_EQ(window->LabelCount->text(), u"תיקים להפקה סה'כ: 0"_s);
 }
 
+// A list is produced to PDF files, one per pair: with printing set to paper its Print button
+// prints nothing (not the unfilled page on screen as though it were the list) and says why.
+TEST_F(RequestFormsTest, AListWithPrintingOnPaperPrintsNothingAndSaysSo) {
+  BuildTofisToMany();
+  auto* window = formInstance<FormTfasimToMany>();
+  window->show();
+  window->TextHoz[1]->setText(u"999999"_s);
+  window->CmdFilter->click();
+  window->OptionTofis[16]->click();
+  window->TextSeconds->setValue(0);
+  window->CmdProduce->click();
+  auto* form = loadedForm<FormTofisMimoshKsf>();
+  ASSERT_NE(form, nullptr);
+  ASSERT_TRUE(context().requests.ToManyMode);
+  context().print.PrintWay = 0;
+  shown_.clear();
+  form->ToolbarClick(u"Print"_s);
+  EXPECT_FALSE(QFileInfo::exists(path(u"paper.pdf"_s)));
+  ASSERT_FALSE(shown_.empty());
+  EXPECT_TRUE(shown_.back().prompt.contains(u"PDF"_s)) << shown_.back().prompt.toStdString();
+  EXPECT_TRUE(shown_.back().prompt.contains(u"לא הודפס דבר"_s)) << shown_.back().prompt.toStdString();
+  EXPECT_EQ(docs().size(), 0);
+  EXPECT_TRUE(context().requests.ToManyMode);
+}
+
 // The "debt today" box is revalued over days the court-interest table does not cover yet: the
 // office is told so before the form is shown, and before a list's forms are produced, once for
 // the whole list.
@@ -1373,6 +1398,21 @@ TEST_F(RequestListTest, APairThatFailsIsPassedOverAndNamedAndTheListGoesOn) {
   EXPECT_EQ(shown_.back().style & msg::Exclamation, msg::Exclamation);
   EXPECT_TRUE(QFileInfo::exists(context().paths.DocumentsPath + u"/000300/0001.pdf"_s));
   EXPECT_FALSE(context().requests.ToManyMode);
+}
+
+// A list's form goes to a debtor by name: a pair whose debtor has no name (one stored by an
+// import, or emptied since) gets no form that names no one, and is named at the end.
+TEST_F(RequestListTest, APairWhoseDebtorHasNoNameGetsNoDocumentAndIsNamed) {
+  FillTofisToMany(firstDebtors());
+  ASSERT_EQ(pairs().size(), 3);
+  mainSql(u"UPDATE HIAVIM SET LNAME = ' ', FNAME = NULL WHERE TIKNUM = '000200'"_s);
+  auto* form = listForm<FormTofisHodaTgova>(0);
+  form->ToolbarClick(u"Print"_s);
+  ASSERT_TRUE(waitEnd(form));
+  EXPECT_EQ(docs(), QStringList({u"000123|0001|תגובה/הודעה"_s, u"000300|0001|תגובה/הודעה"_s}));
+  ASSERT_FALSE(shown_.empty());
+  const QString end = shown_.back().prompt;
+  EXPECT_TRUE(end.contains(u"\nלא הופקו טפסים עבור:\nתיק 000200 חייב 01: "_s)) << end.toStdString();
 }
 
 // The list stays in the workstation's table after the files change: a pair whose file or debtor
