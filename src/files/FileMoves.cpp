@@ -135,17 +135,31 @@ void ToggleLakohMark(const QString& path, const QString& num) {
 }
 
 void SetAllLakohMarks(const QString& path, bool marked) {
-  Database::open(path).exec(u"UPDATE LAKOH SET SIMON1 = ?"_s, {marked ? QVariant(u"X"_s) : QVariant()});
+  // The list marks the clients it shows; the phone-book contacts of the table are never marked
+  // (clearing takes any mark a contact still holds).
+  if (marked)
+    Database::open(path).exec(u"UPDATE LAKOH SET SIMON1 = 'X' WHERE %1"_s.arg(LakohClientSql()));
+  else
+    Database::open(path).exec(u"UPDATE LAKOH SET SIMON1 = NULL"_s);
 }
+
+namespace {
+
+// The clients the merge takes: marked with exactly "X", phone-book contacts never.
+QString markedClientsSql() { return u"SIMON1 = 'X' AND %1"_s.arg(LakohClientSql()); }
+
+}  // namespace
 
 MergePreview PreviewMerge(const QString& path, const QString& target) {
   const Database db = Database::open(path);
   MergePreview preview;
-  preview.clients = db.scalar(u"SELECT count(*) FROM LAKOH WHERE SIMON1 = 'X'"_s).toInt();
+  const QString marked = markedClientsSql();
+  preview.clients = db.scalar(u"SELECT count(*) FROM LAKOH WHERE %1"_s.arg(marked)).toInt();
   preview.files = db.scalar(u"SELECT count(*) FROM TIKIM WHERE LAKOHNUM IN"
-                            " (SELECT NUM FROM LAKOH WHERE SIMON1 = 'X')"_s)
+                            " (SELECT NUM FROM LAKOH WHERE %1)"_s.arg(marked))
                       .toInt();
-  preview.clientsToDelete = db.scalar(u"SELECT count(*) FROM LAKOH WHERE SIMON1 = 'X' AND NUM <> ?"_s, {target}).toInt();
+  preview.clientsToDelete =
+      db.scalar(u"SELECT count(*) FROM LAKOH WHERE %1 AND NUM <> ?"_s.arg(marked), {target}).toInt();
   return preview;
 }
 
@@ -156,7 +170,8 @@ MergeResult MergeLakohs(const QString& path, const QString& target, bool rewrite
 
   MergeResult result;
   Transaction tx(db, Transaction::Mode::Immediate);
-  const Recordset clients = db.query(u"SELECT * FROM LAKOH ORDER BY NUM"_s);
+  // The clients of the list: a phone-book contact is neither merged nor deleted, whatever mark it holds.
+  const Recordset clients = db.query(u"SELECT * FROM LAKOH WHERE %1 ORDER BY NUM"_s.arg(LakohClientSql()));
   for (int i = 0; i < clients.rows().size(); ++i) {
     Recordset client = clients;
     client.moveTo(i);
@@ -175,7 +190,8 @@ MergeResult MergeLakohs(const QString& path, const QString& target, bool rewrite
     report(progress, i + 1);
   }
   if (deleteMarked)
-    result.clientsDeleted = db.exec(u"DELETE FROM LAKOH WHERE SIMON1 = 'X' AND NUM <> ?"_s, {target});
+    result.clientsDeleted =
+        db.exec(u"DELETE FROM LAKOH WHERE %1 AND NUM <> ?"_s.arg(markedClientsSql()), {target});
   tx.commit();
   return result;
 }

@@ -58,11 +58,11 @@ MoveRun MoveFilesToLakoh(const QString& path, const QList<MoveEntry>& entries, c
 Recordset LakohList(const QString& path, int sort);
 // Marks a client ("X") when it is unmarked, clears the mark when it holds anything.
 void ToggleLakohMark(const QString& path, const QString& num);
-// Marks ("X") or clears every client.
+// Marks ("X") every client, or clears every mark; a phone-book contact is never marked.
 void SetAllLakohMarks(const QString& path, bool marked);
 
 struct MergePreview {
-  int clients = 0;          // marked clients (SIMON1 exactly "X"), the target among them when marked
+  int clients = 0;          // marked clients (SIMON1 exactly "X", no phone-book contact), the target among them
   int files = 0;            // the files of those clients
   int clientsToDelete = 0;  // marked clients other than the target
 };
@@ -74,7 +74,8 @@ struct MergeResult {
   int filesMoved = 0;
   int clientsDeleted = 0;
 };
-// Moves every file of every marked client (SIMON1 exactly "X") to the target client, with its
+// Moves every file of every marked client (SIMON1 exactly "X"; a phone-book contact, which the
+// list does not show, is never merged nor deleted, whatever mark it holds) to the target client, with its
 // documents, in one transaction. rewriteCreditor: the main creditor of each moved file takes the names and
 // person columns of the client that owned the file. deleteMarked: the marked clients are
 // deleted afterwards, the target itself excepted.
