@@ -164,5 +164,47 @@ wb.save(sys.argv[1])
   EXPECT_EQ(files(), u"2/1500.5"_s);
 }
 
+// The files the list opens, and those Zimrak brings, are the office's lawyer's, whatever file
+// the office last chose (its lawyer is the program's current one); the import leaves the
+// current lawyer as it was.
+TEST_F(FormImportRashotShedorTest, TheFilesOpenedAreTheOfficesLawyersNotTheCurrentFilesLawyers) {
+  open();
+  mainSql(u"DELETE FROM INFORM"_s);
+  mainSql(u"INSERT INTO INFORM (Lisence) VALUES ('000001')"_s);
+  mainSql(u"INSERT INTO LAKOH (NUM, LNAME) VALUES ('000007', 'רשות')"_s);
+  context().office.CurAodNum = u"000044"_s;  // as the file index sets it for the file chosen
+  const QString book = writeXls(R"PY(
+import sys, xlwt
+wb = xlwt.Workbook(encoding='utf-8')
+ws = wb.add_sheet('debts')
+for c in range(22):
+    ws.write(0, c, 'col%d' % c)
+ws.write(1, 1, 'K1'); ws.write(1, 3, 'כהן'); ws.write(1, 6, '111')
+wb.save(sys.argv[1])
+)PY",
+                                path(u"debts.xls"_s));
+  ASSERT_TRUE(form_->loadWorkbook(book));
+  form_->LabelLakoh->setText(u"000007"_s);
+  QTest::mouseClick(form_->CmdStart, Qt::LeftButton);
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(Database::open(mainDb()).scalar(u"SELECT group_concat(AodNum) FROM TIKIM"_s).toString(), u"000001"_s);
+  EXPECT_EQ(context().office.CurAodNum, u"000044"_s);
+
+  FormZimrak* zimrak = formInstance<FormZimrak>();
+  const QString folder = path(u"zimrak"_s);
+  QDir().mkpath(folder);
+  QFile file(folder + u"/00123.tik"_s);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("00123," + dos(u"פ"_s) + ",01,15/03/2004\r\n");
+  file.close();
+  zimrak->setFolder(folder);
+  zimrak->Command1->click();
+  ASSERT_EQ(shown_.size(), 2u);
+  EXPECT_EQ(Database::open(mainDb()).scalar(u"SELECT AodNum FROM TIKIM WHERE TikNum = '000123'"_s).toString(),
+            u"000001"_s);
+  EXPECT_EQ(context().office.CurAodNum, u"000044"_s);
+  zimrak->close();
+}
+
 }  // namespace
 }  // namespace gvia::test
