@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -15,12 +16,15 @@
 #include "FormTest.h"
 #include "TestSupport.h"
 #include "conversion/ui/FormConvert.h"
+#include "conversion/ui/FormCopyMdbData.h"
 #include "conversion/ui/FormFixDb.h"
 #include "conversion/ui/FormImportRashotShedor.h"
 #include "conversion/ui/FormZimrak.h"
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
 #include "core/text/CodePage1255.h"
+#include "schema/builders/MainTables.h"
+#include "schema/builders/TableBuilder.h"
 
 namespace gvia::test {
 namespace {
@@ -204,6 +208,32 @@ wb.save(sys.argv[1])
             u"000001"_s);
   EXPECT_EQ(context().office.CurAodNum, u"000044"_s);
   zimrak->close();
+}
+
+class FormCopyMdbDataTest : public FormTest<OfficeTest, FormCopyMdbData> {};
+
+// A copy that finds every action there already, or none from the date on, copied nothing: it does
+// not say it ended well.
+TEST_F(FormCopyMdbDataTest, ACopyThatCopiedNothingIsNoSuccess) {
+  open();
+  mainSql(u"INSERT INTO TIKIM (TikNum, LAKOHNUM, Sog_Tik) VALUES ('000009', '000001', '02')"_s);
+  const QString source = path(u"other.db"_s);
+  Database::openOrCreate(source);
+  BuildTable(source, mainBaseTable(u"PEOLOT"_s));
+  Database::open(source).exec(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, HiavNum, TARPEOLA, Scom) VALUES"
+                              " ('000009','00001','080','01','2024-02-01',200)"_s);
+  form_->TextMdbFile->setText(source);
+  form_->DTPicker1->setDate(QDate(2024, 1, 1));
+  QTest::mouseClick(form_->CmdCopy, Qt::LeftButton);
+  QTest::mouseClick(form_->CmdCopy, Qt::LeftButton);
+  form_->DTPicker1->setDate(QDate(2025, 1, 1));
+  QTest::mouseClick(form_->CmdCopy, Qt::LeftButton);
+  ASSERT_EQ(shown_.size(), 3u);
+  EXPECT_EQ(shown_[0].prompt, u"ההעתקה הסתיימה בהצלחה!\nהועתקו 1 פעולות"_s);
+  EXPECT_EQ(shown_[1].prompt, u"ההעתקה הסתיימה: לא הועתקה אף פעולה\n"
+                              u"1 פעולות שכבר נמצאות במשרד (הועתקו בעבר) לא הועתקו שוב"_s);
+  EXPECT_EQ(shown_[2].prompt, u"ההעתקה הסתיימה: לא הועתקה אף פעולה"_s);
+  EXPECT_EQ(Database::open(mainDb()).scalar(u"SELECT count(*) FROM PEOLOT"_s).toInt(), 1);
 }
 
 }  // namespace
