@@ -62,6 +62,17 @@ bool isClient(const Recordset& creditor, const Recordset& client) {
          text(creditor, u"FNAME"_s) == text(client, u"FNAME"_s);
 }
 
+// The client the files go to, read under the run's write lock: the window checked it before,
+// and another workstation may have deleted it (or made it a phone-book contact) since.
+Recordset stillAClient(const Database& db, const QString& lakohNum) {
+  Recordset client =
+      db.query(u"SELECT * FROM LAKOH WHERE NUM = ? AND %1 ORDER BY rowid LIMIT 1"_s.arg(LakohClientSql()), {lakohNum});
+  if (client.eof())
+    throw GviaError(err::General, u"לקוח %1 אינו קיים עוד כלקוח (נמחק או הועבר לספר הטלפונים בעמדה אחרת): "
+                                  u"לא הועבר אף תיק."_s.arg(lakohNum));
+  return client;
+}
+
 }  // namespace
 
 bool GiveFileTo(const Database& db, const QString& tikNum, const QString& lakohNum) {
@@ -97,7 +108,7 @@ MoveRun MoveFilesToLakoh(const QString& path, const QList<MoveEntry>& entries, c
   const QStringList copied = sharedPersonColumns(path);
   MoveRun run;
   Transaction tx(db, Transaction::Mode::Immediate);
-  const Recordset newClient = db.query(u"SELECT * FROM LAKOH WHERE NUM = ?"_s, {newLakoh});
+  const Recordset newClient = stillAClient(db, newLakoh);
   for (int i = 0; i < entries.size(); ++i) {
     const MoveEntry& entry = entries.at(i);
     // The client the file belonged to, read before the move: a list gathered over several
@@ -106,7 +117,7 @@ MoveRun MoveFilesToLakoh(const QString& path, const QList<MoveEntry>& entries, c
         db.scalar(u"SELECT LAKOHNUM FROM TIKIM WHERE TikNum = ?"_s, {entry.tikNum}).toString();
     if (entry.ticked && GiveFileTo(db, entry.tikNum, newLakoh)) {
       ++run.moved;
-      if (!rewriteCreditor || newClient.eof()) continue;
+      if (!rewriteCreditor) continue;
       const Recordset creditor = db.query(u"SELECT * FROM ZOCIM WHERE rowid = "_s + kFileCreditorRow, {entry.tikNum});
       if (creditor.eof()) continue;
       // The creditor that was the old client becomes the new client, whole; a creditor who is
@@ -170,6 +181,7 @@ MergeResult MergeLakohs(const QString& path, const QString& target, bool rewrite
 
   MergeResult result;
   Transaction tx(db, Transaction::Mode::Immediate);
+  stillAClient(db, target);
   // The clients of the list: a phone-book contact is neither merged nor deleted, whatever mark it holds.
   const Recordset clients = db.query(u"SELECT * FROM LAKOH WHERE %1 ORDER BY NUM"_s.arg(LakohClientSql()));
   for (int i = 0; i < clients.rows().size(); ++i) {

@@ -45,7 +45,8 @@ struct MoveEntry {
 // identity number, or without one the same names) becomes the new client whole: names, ID,
 // address, phones and account, as a merge of clients writes it. A creditor who is another person
 // is left as it is, and its file is named in creditorsKept. Files that are not in TIKIM are
-// passed over.
+// passed over. A new client that is no client when the run takes the lock (deleted since the
+// window checked it, or a phone-book contact) is a GviaError, and nothing moves.
 struct MoveRun {
   int moved = 0;
   QStringList creditorsKept;
@@ -78,7 +79,8 @@ struct MergeResult {
 // list does not show, is never merged nor deleted, whatever mark it holds) to the target client, with its
 // documents, in one transaction. rewriteCreditor: the main creditor of each moved file takes the names and
 // person columns of the client that owned the file. deleteMarked: the marked clients are
-// deleted afterwards, the target itself excepted.
+// deleted afterwards, the target itself excepted. A target that is no client when the run takes
+// the lock is a GviaError, and nothing moves.
 MergeResult MergeLakohs(const QString& path, const QString& target, bool rewriteCreditor, bool deleteMarked,
                         const RunProgress& progress = {});
 

@@ -1,5 +1,6 @@
 #include <QDate>
 
+#include "SecondWorkstation.h"
 #include "TestSupport.h"
 #include "files/HozlpCheckDigit.h"
 #include "core/data/Database.h"
@@ -411,6 +412,35 @@ TEST_F(FileRegisterTest, MergingMovesMarkedClientsFilesCopiesTheCreditorAndDelet
   EXPECT_EQ(scalar(u"SELECT LNAME FROM ZOCIM WHERE NUMINTIK = '02'"_s).toString(), u"שני"_s);
   EXPECT_EQ(scalar(u"SELECT group_concat(NUM) FROM (SELECT NUM FROM LAKOH ORDER BY NUM)"_s).toString(),
             u"000001,000003"_s);
+}
+
+// The windows check the client the files go to, then move them in a transaction of its own:
+// a client another workstation deleted in between (or turned into a phone-book contact) takes
+// no file, and nothing moves.
+TEST_F(FileRegisterTest, FilesGoOnlyToAClientThatIsStillOneWhenTheyMove) {
+  client(u"000001"_s, u"יעד"_s, u"לקוח"_s);
+  client(u"000002"_s, u"מסומן"_s, u"א"_s, u"X"_s);
+  file(u"000010"_s, u"000002"_s);
+  const auto owners = [&] {
+    return scalar(u"SELECT group_concat(LAKOHNUM) FROM (SELECT LAKOHNUM FROM TIKIM ORDER BY TikNum)"_s).toString();
+  };
+  const std::function<void()> meanwhile[] = {
+      [&] { mainSql(u"DELETE FROM LAKOH WHERE NUM = '000001'"_s); },
+      [&] { mainSql(u"UPDATE LAKOH SET Simon2 = '1' WHERE NUM = '000001'"_s); }};
+  for (const auto& change : meanwhile) {
+    for (const bool merge : {false, true}) {
+      test::SecondWorkstation second;
+      second.beforeStatement(mainDb(), u"^\\s*BEGIN"_s, change);
+      EXPECT_THROW(merge ? (void)MergeLakohs(mainDb(), u"000001"_s, false, true)
+                         : (void)MoveFilesToLakoh(mainDb(), {{u"000010"_s, true}}, u"000001"_s, false),
+                   GviaError);
+      EXPECT_TRUE(second.outcome().ran);
+      EXPECT_EQ(owners(), u"000002"_s);
+      EXPECT_EQ(scalar(u"SELECT count(*) FROM LAKOH WHERE NUM = '000002'"_s).toInt(), 1);
+      mainSql(u"DELETE FROM LAKOH WHERE NUM = '000001'"_s);
+      client(u"000001"_s, u"יעד"_s, u"לקוח"_s);
+    }
+  }
 }
 
 TEST_F(FileRegisterTest, MarksToggleAndClear) {
