@@ -226,12 +226,24 @@ QStringList TikimWithoutLakoh(const QString& path) {
   return files;
 }
 
-DeleteFilesRun DeleteFilesNotOfLakoh(const QString& lakohNum, const RunProgress& progress) {
-  const QStringList files = TikimNotOfLakoh(ctx().paths.MainMdbPath, lakohNum);
+DeleteFilesRun DeleteFilesNotOfLakoh(const QString& lakohNum, const QStringList& files,
+                                     const RunProgress& progress) {
+  const Database db = Database::open(ctx().paths.MainMdbPath);
   DeleteFilesRun run;
   for (int i = 0; i < files.size(); ++i) {
     try {
-      DeleteTikAllData(files.at(i));
+      // The file as it is now: still another client's, it goes only while its row holds that
+      // client (DeleteTikAllData checks it under its own lock); given to this client since, or
+      // gone, it stays.
+      const Recordset row = db.query(
+          u"SELECT rowid, LAKOHNUM FROM TIKIM WHERE TikNum = ? AND LAKOHNUM <> ? AND trim(LAKOHNUM) <> ''"
+          " ORDER BY rowid LIMIT 1"_s,
+          {files.at(i), lakohNum});
+      if (row.eof()) {
+        report(progress, i + 1);
+        continue;
+      }
+      DeleteTikAllData(files.at(i), HeldRow{row.value(0).toLongLong(), {{u"LAKOHNUM"_s, row.value(1)}}});
       ++run.deleted;
     } catch (const GviaError& e) {
       // A refusal of this one file (its number, its documents folder) leaves it whole; the

@@ -94,10 +94,14 @@ struct DeleteFilesRun {
   int deleted = 0;
   QStringList failed;  // "file number: reason" for each file the run could not delete
 };
-// Deletes each of those files with everything that hangs on it (DeleteTikAllData: each file
-// whole or not at all). A file that cannot be deleted is kept and named in the result, and the
-// run goes on to the next one; an error of the database itself (locked, lost) ends the run.
-DeleteFilesRun DeleteFilesNotOfLakoh(const QString& lakohNum, const RunProgress& progress = {});
+// Deletes the files given (those TikimNotOfLakoh listed when the office was asked) with
+// everything that hangs on it (DeleteTikAllData: each file whole or not at all), each only while
+// it is still another client's: a file given to the client since, or no longer there, stays, and
+// a file opened since is not among them. A file that cannot be deleted is kept and named in the
+// result, and the run goes on to the next one; an error of the database itself (locked, lost)
+// ends the run.
+DeleteFilesRun DeleteFilesNotOfLakoh(const QString& lakohNum, const QStringList& files,
+                                     const RunProgress& progress = {});
 
 // The files of a client with the client and the file type joined, in file-number order: the
 // list of the client's files window.
