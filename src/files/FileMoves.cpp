@@ -62,6 +62,17 @@ bool isClient(const Recordset& creditor, const Recordset& client) {
          text(creditor, u"FNAME"_s) == text(client, u"FNAME"_s);
 }
 
+// The client the files go to, read under the run's write lock: the window checked it before,
+// and another workstation may have deleted it (or made it a phone-book contact) since.
+Recordset stillAClient(const Database& db, const QString& lakohNum) {
+  Recordset client =
+      db.query(u"SELECT * FROM LAKOH WHERE NUM = ? AND %1 ORDER BY rowid LIMIT 1"_s.arg(LakohClientSql()), {lakohNum});
+  if (client.eof())
+    throw GviaError(err::General, u"לקוח %1 אינו קיים עוד כלקוח (נמחק או הועבר לספר הטלפונים בעמדה אחרת): "
+                                  u"לא הועבר אף תיק."_s.arg(lakohNum));
+  return client;
+}
+
 }  // namespace
 
 bool GiveFileTo(const Database& db, const QString& tikNum, const QString& lakohNum) {
@@ -97,7 +108,7 @@ MoveRun MoveFilesToLakoh(const QString& path, const QList<MoveEntry>& entries, c
   const QStringList copied = sharedPersonColumns(path);
   MoveRun run;
   Transaction tx(db, Transaction::Mode::Immediate);
-  const Recordset newClient = db.query(u"SELECT * FROM LAKOH WHERE NUM = ?"_s, {newLakoh});
+  const Recordset newClient = stillAClient(db, newLakoh);
   for (int i = 0; i < entries.size(); ++i) {
     const MoveEntry& entry = entries.at(i);
     // The client the file belonged to, read before the move: a list gathered over several
@@ -106,7 +117,7 @@ MoveRun MoveFilesToLakoh(const QString& path, const QList<MoveEntry>& entries, c
         db.scalar(u"SELECT LAKOHNUM FROM TIKIM WHERE TikNum = ?"_s, {entry.tikNum}).toString();
     if (entry.ticked && GiveFileTo(db, entry.tikNum, newLakoh)) {
       ++run.moved;
-      if (!rewriteCreditor || newClient.eof()) continue;
+      if (!rewriteCreditor) continue;
       const Recordset creditor = db.query(u"SELECT * FROM ZOCIM WHERE rowid = "_s + kFileCreditorRow, {entry.tikNum});
       if (creditor.eof()) continue;
       // The creditor that was the old client becomes the new client, whole; a creditor who is
@@ -135,17 +146,31 @@ void ToggleLakohMark(const QString& path, const QString& num) {
 }
 
 void SetAllLakohMarks(const QString& path, bool marked) {
-  Database::open(path).exec(u"UPDATE LAKOH SET SIMON1 = ?"_s, {marked ? QVariant(u"X"_s) : QVariant()});
+  // The list marks the clients it shows; the phone-book contacts of the table are never marked
+  // (clearing takes any mark a contact still holds).
+  if (marked)
+    Database::open(path).exec(u"UPDATE LAKOH SET SIMON1 = 'X' WHERE %1"_s.arg(LakohClientSql()));
+  else
+    Database::open(path).exec(u"UPDATE LAKOH SET SIMON1 = NULL"_s);
 }
+
+namespace {
+
+// The clients the merge takes: marked with exactly "X", phone-book contacts never.
+QString markedClientsSql() { return u"SIMON1 = 'X' AND %1"_s.arg(LakohClientSql()); }
+
+}  // namespace
 
 MergePreview PreviewMerge(const QString& path, const QString& target) {
   const Database db = Database::open(path);
   MergePreview preview;
-  preview.clients = db.scalar(u"SELECT count(*) FROM LAKOH WHERE SIMON1 = 'X'"_s).toInt();
+  const QString marked = markedClientsSql();
+  preview.clients = db.scalar(u"SELECT count(*) FROM LAKOH WHERE %1"_s.arg(marked)).toInt();
   preview.files = db.scalar(u"SELECT count(*) FROM TIKIM WHERE LAKOHNUM IN"
-                            " (SELECT NUM FROM LAKOH WHERE SIMON1 = 'X')"_s)
+                            " (SELECT NUM FROM LAKOH WHERE %1)"_s.arg(marked))
                       .toInt();
-  preview.clientsToDelete = db.scalar(u"SELECT count(*) FROM LAKOH WHERE SIMON1 = 'X' AND NUM <> ?"_s, {target}).toInt();
+  preview.clientsToDelete =
+      db.scalar(u"SELECT count(*) FROM LAKOH WHERE %1 AND NUM <> ?"_s.arg(marked), {target}).toInt();
   return preview;
 }
 
@@ -156,7 +181,9 @@ MergeResult MergeLakohs(const QString& path, const QString& target, bool rewrite
 
   MergeResult result;
   Transaction tx(db, Transaction::Mode::Immediate);
-  const Recordset clients = db.query(u"SELECT * FROM LAKOH ORDER BY NUM"_s);
+  stillAClient(db, target);
+  // The clients of the list: a phone-book contact is neither merged nor deleted, whatever mark it holds.
+  const Recordset clients = db.query(u"SELECT * FROM LAKOH WHERE %1 ORDER BY NUM"_s.arg(LakohClientSql()));
   for (int i = 0; i < clients.rows().size(); ++i) {
     Recordset client = clients;
     client.moveTo(i);
@@ -175,7 +202,8 @@ MergeResult MergeLakohs(const QString& path, const QString& target, bool rewrite
     report(progress, i + 1);
   }
   if (deleteMarked)
-    result.clientsDeleted = db.exec(u"DELETE FROM LAKOH WHERE SIMON1 = 'X' AND NUM <> ?"_s, {target});
+    result.clientsDeleted =
+        db.exec(u"DELETE FROM LAKOH WHERE %1 AND NUM <> ?"_s.arg(markedClientsSql()), {target});
   tx.commit();
   return result;
 }
@@ -198,12 +226,24 @@ QStringList TikimWithoutLakoh(const QString& path) {
   return files;
 }
 
-DeleteFilesRun DeleteFilesNotOfLakoh(const QString& lakohNum, const RunProgress& progress) {
-  const QStringList files = TikimNotOfLakoh(ctx().paths.MainMdbPath, lakohNum);
+DeleteFilesRun DeleteFilesNotOfLakoh(const QString& lakohNum, const QStringList& files,
+                                     const RunProgress& progress) {
+  const Database db = Database::open(ctx().paths.MainMdbPath);
   DeleteFilesRun run;
   for (int i = 0; i < files.size(); ++i) {
     try {
-      DeleteTikAllData(files.at(i));
+      // The file as it is now: still another client's, it goes only while its row holds that
+      // client (DeleteTikAllData checks it under its own lock); given to this client since, or
+      // gone, it stays.
+      const Recordset row = db.query(
+          u"SELECT rowid, LAKOHNUM FROM TIKIM WHERE TikNum = ? AND LAKOHNUM <> ? AND trim(LAKOHNUM) <> ''"
+          " ORDER BY rowid LIMIT 1"_s,
+          {files.at(i), lakohNum});
+      if (row.eof()) {
+        report(progress, i + 1);
+        continue;
+      }
+      DeleteTikAllData(files.at(i), HeldRow{row.value(0).toLongLong(), {{u"LAKOHNUM"_s, row.value(1)}}});
       ++run.deleted;
     } catch (const GviaError& e) {
       // A refusal of this one file (its number, its documents folder) leaves it whole; the

@@ -45,7 +45,8 @@ struct MoveEntry {
 // identity number, or without one the same names) becomes the new client whole: names, ID,
 // address, phones and account, as a merge of clients writes it. A creditor who is another person
 // is left as it is, and its file is named in creditorsKept. Files that are not in TIKIM are
-// passed over.
+// passed over. A new client that is no client when the run takes the lock (deleted since the
+// window checked it, or a phone-book contact) is a GviaError, and nothing moves.
 struct MoveRun {
   int moved = 0;
   QStringList creditorsKept;
@@ -58,11 +59,11 @@ MoveRun MoveFilesToLakoh(const QString& path, const QList<MoveEntry>& entries, c
 Recordset LakohList(const QString& path, int sort);
 // Marks a client ("X") when it is unmarked, clears the mark when it holds anything.
 void ToggleLakohMark(const QString& path, const QString& num);
-// Marks ("X") or clears every client.
+// Marks ("X") every client, or clears every mark; a phone-book contact is never marked.
 void SetAllLakohMarks(const QString& path, bool marked);
 
 struct MergePreview {
-  int clients = 0;          // marked clients (SIMON1 exactly "X"), the target among them when marked
+  int clients = 0;          // marked clients (SIMON1 exactly "X", no phone-book contact), the target among them
   int files = 0;            // the files of those clients
   int clientsToDelete = 0;  // marked clients other than the target
 };
@@ -74,10 +75,12 @@ struct MergeResult {
   int filesMoved = 0;
   int clientsDeleted = 0;
 };
-// Moves every file of every marked client (SIMON1 exactly "X") to the target client, with its
+// Moves every file of every marked client (SIMON1 exactly "X"; a phone-book contact, which the
+// list does not show, is never merged nor deleted, whatever mark it holds) to the target client, with its
 // documents, in one transaction. rewriteCreditor: the main creditor of each moved file takes the names and
 // person columns of the client that owned the file. deleteMarked: the marked clients are
-// deleted afterwards, the target itself excepted.
+// deleted afterwards, the target itself excepted. A target that is no client when the run takes
+// the lock is a GviaError, and nothing moves.
 MergeResult MergeLakohs(const QString& path, const QString& target, bool rewriteCreditor, bool deleteMarked,
                         const RunProgress& progress = {});
 
@@ -91,10 +94,14 @@ struct DeleteFilesRun {
   int deleted = 0;
   QStringList failed;  // "file number: reason" for each file the run could not delete
 };
-// Deletes each of those files with everything that hangs on it (DeleteTikAllData: each file
-// whole or not at all). A file that cannot be deleted is kept and named in the result, and the
-// run goes on to the next one; an error of the database itself (locked, lost) ends the run.
-DeleteFilesRun DeleteFilesNotOfLakoh(const QString& lakohNum, const RunProgress& progress = {});
+// Deletes the files given (those TikimNotOfLakoh listed when the office was asked) with
+// everything that hangs on it (DeleteTikAllData: each file whole or not at all), each only while
+// it is still another client's: a file given to the client since, or no longer there, stays, and
+// a file opened since is not among them. A file that cannot be deleted is kept and named in the
+// result, and the run goes on to the next one; an error of the database itself (locked, lost)
+// ends the run.
+DeleteFilesRun DeleteFilesNotOfLakoh(const QString& lakohNum, const QStringList& files,
+                                     const RunProgress& progress = {});
 
 // The files of a client with the client and the file type joined, in file-number order: the
 // list of the client's files window.

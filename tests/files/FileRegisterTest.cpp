@@ -1,5 +1,6 @@
 #include <QDate>
 
+#include "SecondWorkstation.h"
 #include "TestSupport.h"
 #include "files/HozlpCheckDigit.h"
 #include "core/data/Database.h"
@@ -423,6 +424,35 @@ TEST_F(FileRegisterTest, MergingMovesMarkedClientsFilesCopiesTheCreditorAndDelet
             u"000001,000003"_s);
 }
 
+// The windows check the client the files go to, then move them in a transaction of its own:
+// a client another workstation deleted in between (or turned into a phone-book contact) takes
+// no file, and nothing moves.
+TEST_F(FileRegisterTest, FilesGoOnlyToAClientThatIsStillOneWhenTheyMove) {
+  client(u"000001"_s, u"יעד"_s, u"לקוח"_s);
+  client(u"000002"_s, u"מסומן"_s, u"א"_s, u"X"_s);
+  file(u"000010"_s, u"000002"_s);
+  const auto owners = [&] {
+    return scalar(u"SELECT group_concat(LAKOHNUM) FROM (SELECT LAKOHNUM FROM TIKIM ORDER BY TikNum)"_s).toString();
+  };
+  const std::function<void()> meanwhile[] = {
+      [&] { mainSql(u"DELETE FROM LAKOH WHERE NUM = '000001'"_s); },
+      [&] { mainSql(u"UPDATE LAKOH SET Simon2 = '1' WHERE NUM = '000001'"_s); }};
+  for (const auto& change : meanwhile) {
+    for (const bool merge : {false, true}) {
+      test::SecondWorkstation second;
+      second.beforeStatement(mainDb(), u"^\\s*BEGIN"_s, change);
+      EXPECT_THROW(merge ? (void)MergeLakohs(mainDb(), u"000001"_s, false, true)
+                         : (void)MoveFilesToLakoh(mainDb(), {{u"000010"_s, true}}, u"000001"_s, false),
+                   GviaError);
+      EXPECT_TRUE(second.outcome().ran);
+      EXPECT_EQ(owners(), u"000002"_s);
+      EXPECT_EQ(scalar(u"SELECT count(*) FROM LAKOH WHERE NUM = '000002'"_s).toInt(), 1);
+      mainSql(u"DELETE FROM LAKOH WHERE NUM = '000001'"_s);
+      client(u"000001"_s, u"יעד"_s, u"לקוח"_s);
+    }
+  }
+}
+
 TEST_F(FileRegisterTest, MarksToggleAndClear) {
   client(u"000001"_s, u"א"_s, u"א"_s);
   client(u"000002"_s, u"ב"_s, u"ב"_s, u"x"_s);
@@ -448,7 +478,10 @@ TEST_F(FileRegisterTest, DeletingOtherClientsFilesKeepsTheClientsAndTheFilesWith
   party(u"HIAVIM"_s, u"000001"_s, u"01"_s, u"נשאר"_s);
   EXPECT_EQ(TikimWithoutLakoh(mainDb()), (QStringList{u"000003"_s, u"000004"_s}));
   std::vector<int> steps;
-  EXPECT_EQ(DeleteFilesNotOfLakoh(u"000005"_s, [&](int i) { steps.push_back(i); }).deleted, 1);
+  EXPECT_EQ(DeleteFilesNotOfLakoh(u"000005"_s, TikimNotOfLakoh(mainDb(), u"000005"_s),
+                                  [&](int i) { steps.push_back(i); })
+                .deleted,
+            1);
   EXPECT_EQ(steps, std::vector<int>{1});
   EXPECT_EQ(
       scalar(u"SELECT group_concat(coalesce(TikNum, '~')) FROM (SELECT TikNum FROM TIKIM ORDER BY TikNum)"_s)
@@ -466,7 +499,8 @@ TEST_F(FileRegisterTest, DeletingOtherClientsFilesGoesOnPastAFileItCannotDeleteA
   file(u"000009"_s, u"000005"_s);
   for (const QString& tik : {u"000001"_s, u"000002 "_s, u"000003"_s}) party(u"HIAVIM"_s, tik, u"01"_s, u"חייב"_s);
   std::vector<int> steps;
-  const DeleteFilesRun run = DeleteFilesNotOfLakoh(u"000005"_s, [&](int i) { steps.push_back(i); });
+  const DeleteFilesRun run = DeleteFilesNotOfLakoh(u"000005"_s, TikimNotOfLakoh(mainDb(), u"000005"_s),
+                                                   [&](int i) { steps.push_back(i); });
   EXPECT_EQ(run.deleted, 2);
   ASSERT_EQ(run.failed.size(), 1);
   EXPECT_TRUE(run.failed.first().startsWith(u"000002 : "_s)) << run.failed.first().toStdString();
@@ -474,6 +508,23 @@ TEST_F(FileRegisterTest, DeletingOtherClientsFilesGoesOnPastAFileItCannotDeleteA
   EXPECT_EQ(scalar(u"SELECT group_concat(TikNum) FROM (SELECT TikNum FROM TIKIM ORDER BY TikNum)"_s).toString(),
             u"000002 ,000009"_s);
   EXPECT_EQ(scalar(u"SELECT group_concat(TIKNUM) FROM HIAVIM"_s).toString(), u"000002 "_s);
+}
+
+// The office is asked about the files counted; another workstation works meanwhile. A file
+// opened since for another client, and one given to the kept client since, stay: only the files
+// counted go, and only while they are still another client's.
+TEST_F(FileRegisterTest, DeletingOtherClientsFilesTakesOnlyTheFilesCounted) {
+  file(u"000001"_s, u"000006"_s);
+  file(u"000002"_s, u"000006"_s);
+  file(u"000009"_s, u"000005"_s);
+  const QStringList counted = TikimNotOfLakoh(mainDb(), u"000005"_s);
+  ASSERT_EQ(counted, (QStringList{u"000001"_s, u"000002"_s}));
+  file(u"000010"_s, u"000007"_s);
+  mainSql(u"UPDATE TIKIM SET LAKOHNUM = '000005' WHERE TikNum = '000002'"_s);
+  const DeleteFilesRun run = DeleteFilesNotOfLakoh(u"000005"_s, counted);
+  EXPECT_EQ(run.deleted, 1);
+  EXPECT_EQ(scalar(u"SELECT group_concat(TikNum) FROM (SELECT TikNum FROM TIKIM ORDER BY TikNum)"_s).toString(),
+            u"000002,000009,000010"_s);
 }
 
 TEST_F(FileRegisterTest, TheFilesOfAClientJoinTheirTypeName) {

@@ -352,6 +352,27 @@ TEST_F(RepairsTest, ActionsOfFilesNeverOpenedAndMissingFields) {
         {{u"01"_s, u"קרן חוב"_s, u"hv"_s}, {u"02"_s, u"ריבית"_s, u"rb"_s}});
 }
 
+// Between the look-up and the office's yes another workstation works the files: only the actions
+// the question counted go. A new action saved under a row id freed meanwhile (the table's highest)
+// and an action whose sum was corrected are not among them.
+TEST_F(RepairsTest, ActionsOfFilesNeverOpenedGoOnlyAsTheQuestionCountedThem) {
+  exec(main(), u"INSERT INTO TIKIM (TikNum, TikHozlp) VALUES ('000001', NULL), ('000002', NULL)"_s);
+  exec(main(),
+       u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom) VALUES "
+       "('000001', '00001', '034', '2010-01-01', 100), ('000001', '00002', '083', '2010-01-02', 200), "
+       "('000002', '00001', '086', '2010-01-03', 300)"_s);
+  const NoHozlpActions found = FindPeolot_34_83_86_WhenNoHozlp();
+  ASSERT_EQ(found.rowids.size(), 3);
+  exec(main(), u"UPDATE PEOLOT SET Scom = 250 WHERE TikNum = '000001' AND NUMINTIK = '00002'"_s);
+  exec(main(), u"DELETE FROM PEOLOT WHERE TikNum = '000002'"_s);
+  exec(main(), u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom) VALUES "
+               "('000001', '00003', '034', '2010-02-01', 400)"_s);
+  ASSERT_EQ(rows(main(), u"SELECT rowid FROM PEOLOT WHERE NUMINTIK = '00003'"_s), (QList<QVariantList>{{3}}));
+  EXPECT_EQ(DelPeolot_34_83_86_WhenNoHozlp(found, progress_), 1);
+  EXPECT_EQ(rows(main(), u"SELECT NUMINTIK, Scom FROM PEOLOT ORDER BY NUMINTIK"_s),
+            (QList<QVariantList>{{u"00002"_s, 250.0}, {u"00003"_s, 400.0}}));
+}
+
 // Two workstations press the proceeding-number repair at one moment: the other one runs it
 // whole just before this one's transaction begins, and the digit moves once, not twice.
 TEST_F(RepairsTest, ProceedingNumbersSwitchOnceWhenTwoWorkstationsPressAtOnce) {

@@ -71,8 +71,11 @@ void FormCopyMdbData::CmdCopy_Click() {
                                                             QEventLoop::ExcludeUserInputEvents);
                                                       });
     ProgressBar1->setVisible(false);
-    QString message = r.notHeld > 0 ? u"ההעתקה הסתיימה.\nהועתקו %1 פעולות"_s.arg(r.copied)
-                                    : u"ההעתקה הסתיימה בהצלחה!\nהועתקו %1 פעולות"_s.arg(r.copied);
+    // Success only over a copy that brought actions and set none aside; a copy that brought
+    // nothing (every action there already, none from the date on) says so.
+    QString message = r.copied == 0   ? u"ההעתקה הסתיימה: לא הועתקה אף פעולה"_s
+                      : r.notHeld > 0 ? u"ההעתקה הסתיימה.\nהועתקו %1 פעולות"_s.arg(r.copied)
+                                      : u"ההעתקה הסתיימה בהצלחה!\nהועתקו %1 פעולות"_s.arg(r.copied);
     if (r.notHeld > 0)
       message += u"\n%1 פעולות של תיקים שאינם רשומים במשרד לא הועתקו (תיקים: %2); יש לפתוח את התיקים ולהעתיק שוב"_s.arg(
           r.notHeld)

@@ -125,7 +125,10 @@ void FormImportRashotShedor::CmdStart_Click() {
   ProgressBar1->setVisible(true);
   ProgressBar1->setMaximum(0);
   try {
-    const QString aod = formatNumber(numericValue(ctx().office.CurAodNum).value_or(0.0), u"000000"_s);
+    // The office's own lawyer, as a file opened by hand takes it: the current lawyer is that of
+    // whatever file the office chose last.
+    const QString lisence = GetFirstRecordField(ctx().paths.MainMdbPath, u"INFORM"_s, u"Lisence"_s);
+    const QString aod = formatNumber(numericValue(lisence).value_or(0.0), u"000000"_s);
     const RashotShedorResult r =
         ImportRashotShedor(ctx().paths.MainMdbPath, *sheet_, LabelLakoh->text(), aod, expenses,
                            [] { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });

@@ -113,8 +113,11 @@ void FormZimrak::Command1_Click() {
     return;
   }
   TextTik_LostFocus();
-  ctx().office.CurAodNum = GetFirstRecordField(ctx().paths.MainMdbPath, u"INFORM"_s, u"Lisence"_s);
-  const ZimrakImporter importer(ctx().paths.MainMdbPath, ctx().office.CurAodNum, TextBankCode->text());
+  // The files brought are the office's lawyer's; the program's current lawyer (that of the file
+  // chosen last) stays as it is.
+  const ZimrakImporter importer(ctx().paths.MainMdbPath,
+                                GetFirstRecordField(ctx().paths.MainMdbPath, u"INFORM"_s, u"Lisence"_s),
+                                TextBankCode->text());
   QApplication::setOverrideCursor(Qt::WaitCursor);
   try {
     const ZimrakRun run = importer.run(folder_, ComboSog->currentIndex() == 1, TextTik->text(),

@@ -97,7 +97,7 @@ void FormDelTikimPnemi::CmdDellClick() {
   ProgressBar1->show();
   DeleteFilesRun run;
   const bool done = runReported([&] {
-    run = DeleteFilesNotOfLakoh(lakoh, [this](int i) {
+    run = DeleteFilesNotOfLakoh(lakoh, files, [this](int i) {
       ProgressBar1->setValue(i);
       QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     });

@@ -489,10 +489,12 @@ NoHozlpActions FindPeolot_34_83_86_WhenNoHozlp() {
   NoHozlpActions found;
   const Recordset rs =
       Database::open(mainPath())
-          .query(u"SELECT rowid, TikNum, Scom "_s + kNoHozlpActions + u" ORDER BY TikNum, NUMINTIK, rowid"_s);
+          .query(u"SELECT rowid, TikNum, Scom, NUMINTIK, CODEPEOLA, TARPEOLA "_s + kNoHozlpActions +
+                 u" ORDER BY TikNum, NUMINTIK, rowid"_s);
   QSet<QString> files;
   for (const QVariantList& row : rs.rows()) {
     found.rowids << row.at(0);
+    found.counted << QVariantList{row.at(1), row.at(3), row.at(4), row.at(5), row.at(2)};
     files.insert(row.at(1).toString());
     found.sum += row.at(2).toDouble();
   }
@@ -506,8 +508,16 @@ int DelPeolot_34_83_86_WhenNoHozlp(const NoHozlpActions& actions, RepairProgress
   Transaction tx(db, Transaction::Mode::Immediate);
   ProgressScope scope(progress, int(actions.rowids.size()));
   int deleted = 0;
+  // The office answered for the rows counted before its question; another workstation may have
+  // deleted, corrected or added actions since, and a new row may hold a freed row id. A row goes
+  // only as it was counted.
   for (int i = 0; i < actions.rowids.size(); ++i) {
-    deleted += db.exec(u"DELETE "_s + kNoHozlpActions + u" AND rowid = ?"_s, {actions.rowids.at(i)});
+    const QVariantList& counted = actions.counted.value(i);
+    if (counted.size() != 5) continue;
+    deleted += db.exec(u"DELETE "_s + kNoHozlpActions +
+                           u" AND rowid = ? AND TikNum IS ? AND NUMINTIK IS ? AND CODEPEOLA IS ?"
+                           " AND TARPEOLA IS ? AND Scom IS ?"_s,
+                       QVariantList{actions.rowids.at(i)} + counted);
     progress.step(i + 1);
   }
   tx.commit();

@@ -128,12 +128,14 @@ void RecordConvertedProceedings(const Database& kont, const QList<std::pair<QStr
 // The actions 034, 083 and 086 of files never opened at the Execution Office.
 struct NoHozlpActions {
   QVariantList rowids;
+  QList<QVariantList> counted;  // each row as it was counted: file, number, code, date and sum
   int files = 0;
   double sum = 0;
 };
 NoHozlpActions FindPeolot_34_83_86_WhenNoHozlp();
-// Deletes the actions found, in one transaction; a row that since changed its code or its file,
-// or whose file was opened at the Execution Office, stays. Returns the actions deleted.
+// Deletes the actions found, in one transaction; a row that since changed (its file, number,
+// code, date or sum: another action saved under a freed row id is another row), or whose file
+// was opened at the Execution Office, stays. Returns the actions deleted.
 int DelPeolot_34_83_86_WhenNoHozlp(const NoHozlpActions& actions, RepairProgress& progress);
 
 }  // namespace gvia

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -15,12 +16,15 @@
 #include "FormTest.h"
 #include "TestSupport.h"
 #include "conversion/ui/FormConvert.h"
+#include "conversion/ui/FormCopyMdbData.h"
 #include "conversion/ui/FormFixDb.h"
 #include "conversion/ui/FormImportRashotShedor.h"
 #include "conversion/ui/FormZimrak.h"
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
 #include "core/text/CodePage1255.h"
+#include "schema/builders/MainTables.h"
+#include "schema/builders/TableBuilder.h"
 
 namespace gvia::test {
 namespace {
@@ -162,6 +166,74 @@ wb.save(sys.argv[1])
   EXPECT_EQ(shown_[1].prompt, u"לא נפתחו תיקים חדשים\n2 שורות כבר נקלטו מהרשימה בעבר ולא נפתח להן תיק נוסף:\n"
                               u"שורה 2 (קישור K1): תיק 000001\nשורה 3 (קישור K2): תיק 000002"_s);
   EXPECT_EQ(files(), u"2/1500.5"_s);
+}
+
+// The files the list opens, and those Zimrak brings, are the office's lawyer's, whatever file
+// the office last chose (its lawyer is the program's current one); the import leaves the
+// current lawyer as it was.
+TEST_F(FormImportRashotShedorTest, TheFilesOpenedAreTheOfficesLawyersNotTheCurrentFilesLawyers) {
+  open();
+  mainSql(u"DELETE FROM INFORM"_s);
+  mainSql(u"INSERT INTO INFORM (Lisence) VALUES ('000001')"_s);
+  mainSql(u"INSERT INTO LAKOH (NUM, LNAME) VALUES ('000007', 'רשות')"_s);
+  context().office.CurAodNum = u"000044"_s;  // as the file index sets it for the file chosen
+  const QString book = writeXls(R"PY(
+import sys, xlwt
+wb = xlwt.Workbook(encoding='utf-8')
+ws = wb.add_sheet('debts')
+for c in range(22):
+    ws.write(0, c, 'col%d' % c)
+ws.write(1, 1, 'K1'); ws.write(1, 3, 'כהן'); ws.write(1, 6, '111')
+wb.save(sys.argv[1])
+)PY",
+                                path(u"debts.xls"_s));
+  ASSERT_TRUE(form_->loadWorkbook(book));
+  form_->LabelLakoh->setText(u"000007"_s);
+  QTest::mouseClick(form_->CmdStart, Qt::LeftButton);
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(Database::open(mainDb()).scalar(u"SELECT group_concat(AodNum) FROM TIKIM"_s).toString(), u"000001"_s);
+  EXPECT_EQ(context().office.CurAodNum, u"000044"_s);
+
+  FormZimrak* zimrak = formInstance<FormZimrak>();
+  const QString folder = path(u"zimrak"_s);
+  QDir().mkpath(folder);
+  QFile file(folder + u"/00123.tik"_s);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("00123," + dos(u"פ"_s) + ",01,15/03/2004\r\n");
+  file.close();
+  zimrak->setFolder(folder);
+  zimrak->Command1->click();
+  ASSERT_EQ(shown_.size(), 2u);
+  EXPECT_EQ(Database::open(mainDb()).scalar(u"SELECT AodNum FROM TIKIM WHERE TikNum = '000123'"_s).toString(),
+            u"000001"_s);
+  EXPECT_EQ(context().office.CurAodNum, u"000044"_s);
+  zimrak->close();
+}
+
+class FormCopyMdbDataTest : public FormTest<OfficeTest, FormCopyMdbData> {};
+
+// A copy that finds every action there already, or none from the date on, copied nothing: it does
+// not say it ended well.
+TEST_F(FormCopyMdbDataTest, ACopyThatCopiedNothingIsNoSuccess) {
+  open();
+  mainSql(u"INSERT INTO TIKIM (TikNum, LAKOHNUM, Sog_Tik) VALUES ('000009', '000001', '02')"_s);
+  const QString source = path(u"other.db"_s);
+  Database::openOrCreate(source);
+  BuildTable(source, mainBaseTable(u"PEOLOT"_s));
+  Database::open(source).exec(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, HiavNum, TARPEOLA, Scom) VALUES"
+                              " ('000009','00001','080','01','2024-02-01',200)"_s);
+  form_->TextMdbFile->setText(source);
+  form_->DTPicker1->setDate(QDate(2024, 1, 1));
+  QTest::mouseClick(form_->CmdCopy, Qt::LeftButton);
+  QTest::mouseClick(form_->CmdCopy, Qt::LeftButton);
+  form_->DTPicker1->setDate(QDate(2025, 1, 1));
+  QTest::mouseClick(form_->CmdCopy, Qt::LeftButton);
+  ASSERT_EQ(shown_.size(), 3u);
+  EXPECT_EQ(shown_[0].prompt, u"ההעתקה הסתיימה בהצלחה!\nהועתקו 1 פעולות"_s);
+  EXPECT_EQ(shown_[1].prompt, u"ההעתקה הסתיימה: לא הועתקה אף פעולה\n"
+                              u"1 פעולות שכבר נמצאות במשרד (הועתקו בעבר) לא הועתקו שוב"_s);
+  EXPECT_EQ(shown_[2].prompt, u"ההעתקה הסתיימה: לא הועתקה אף פעולה"_s);
+  EXPECT_EQ(Database::open(mainDb()).scalar(u"SELECT count(*) FROM PEOLOT"_s).toInt(), 1);
 }
 
 }  // namespace

@@ -1252,6 +1252,36 @@ TEST_F(FileWindowsTest, MergingAsksWithTheCountsBeforeMovingAndDeletingMarkedCli
   EXPECT_EQ(prompts(), QStringList{u"לא סומנו לקוחות להחלפה (F9 בשורת הלקוח)."_s});
 }
 
+// The merge list shows the clients only: "mark all" and the run that moves and deletes the
+// marked ones leave the phone-book contacts kept in the same table alone, also one that a mark
+// from before still holds.
+TEST_F(FileWindowsTest, MergingAllMarkedClientsLeavesThePhoneBookContacts) {
+  mainSql(u"INSERT INTO LAKOH (NUM, LNAME, FNAME, SIMON1, Simon2) VALUES ('000001', 'אבן', 'א', NULL, '0'),"
+          " ('000002', 'בר', 'ב', NULL, '0'), ('000003', 'טלפון', 'ג', NULL, '1'),"
+          " ('000004', 'קשר', 'ד', 'X', '1'), ('000005', 'גל', 'ה', NULL, NULL)"_s);
+  file(u"000010"_s, u"000002"_s);
+  file(u"000011"_s, u"000005"_s);
+  FormReplaceTikimLakoh* form = formInstance<FormReplaceTikimLakoh>();
+  activate(form);
+  ASSERT_EQ(form->DataIndex->rowCount(), 3);
+  QTest::mouseClick(form->CheckSimon, Qt::LeftButton);
+  ASSERT_TRUE(form->CheckSimon->isChecked());
+  form->makeCurrent(0);
+  form->CmdChooseLakohClick();
+  ASSERT_EQ(form->LabelLakohNum->text(), u"000001"_s);
+  answer_ = MsgYes;
+  QTest::mouseClick(form->CmdChange, Qt::LeftButton);
+  EXPECT_EQ(prompts(), (QStringList{u"2 תיקים של 3 לקוחות מסומנים יועברו ללקוח 000001 - אבן א.\n"
+                                    u"2 הלקוחות המסומנים יימחקו.\nהאם להמשיך ?"_s,
+                                    u"הועברו 2 תיקים ללקוח 000001.\nנמחקו 2 לקוחות."_s}));
+  EXPECT_EQ(scalar(u"SELECT group_concat(NUM || ':' || coalesce(SIMON1, '-')) FROM (SELECT * FROM LAKOH "
+                   "ORDER BY NUM)"_s)
+                .toString(),
+            u"000001:X,000003:-,000004:X"_s);
+  EXPECT_EQ(scalar(u"SELECT group_concat(LAKOHNUM) FROM (SELECT LAKOHNUM FROM TIKIM ORDER BY TikNum)"_s).toString(),
+            u"000001,000001"_s);
+}
+
 TEST_F(FileWindowsTest, TheFilesOfAClientNameTheMainPartiesOfTheCurrentRow) {
   mainSql(u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('02', 'פסק דין')"_s);
   mainSql(u"INSERT INTO LAKOH (NUM, LNAME, FNAME) VALUES ('000005', 'לוי', 'רון')"_s);
