@@ -241,9 +241,11 @@ const Road kRoads[] = {
        ASSERT_TRUE(form && form->isVisible());
        ASSERT_EQ(form->MyMaskEdBox[0]->boxText(), u"000006"_s);
        t.answer_ = MsgYes;
+       t.shown_.clear();
        QTest::mouseClick(card->CmdDel, Qt::LeftButton);
        t.settle();
        ASSERT_EQ(t.scalar(u"SELECT count(*) FROM TIKIM WHERE TikNum = '000006'"_s).toInt(), 0);
+       EXPECT_EQ(t.prompts(), u"האם ברצונך למחוק תיק זה ?"_s) << "the question alone";
        EXPECT_TRUE(!form || !form->isVisible()) << "the file window goes with its file";
      }},
     {"DebtorAddedUnderADeletedDebtorsNumber",
