@@ -753,6 +753,21 @@ bool FormPeolot::splitConfirmed(double amount, double deposit, double expenses, 
   return false;
 }
 
+// The window turns to a new action under the file's next free number, and says so.
+bool FormPeolot::standForNewAction() {
+  QString next;
+  if (!runReported([&] { next = NextActionNumber(mainPath(), tik_); })) return false;
+  openedAction_.clear();
+  MaskEdBoxPeolot[0]->setBoxText(next);
+  MaskEdBoxPeolot[1]->setEnabled(true);
+  ToolbarPeolaCode->setEnabled(true);
+  mode_ = u"Add"_s;
+  LabelAction->setText(u"קליטת פעולה"_s);
+  LabelStatus->setText(u"חדש"_s);
+  CmdDel->setEnabled(false);
+  return true;
+}
+
 // The action is taken in as it stands now, what was typed kept over it, and the next OK saves
 // it; an action deleted meanwhile leaves the window on a new action holding the typed text.
 void FormPeolot::keepTypedAction(const QString& numInTik, const QString& title) {
@@ -769,17 +784,9 @@ void FormPeolot::keepTypedAction(const QString& numInTik, const QString& title) 
   if (now && !HeldRow{0, openedAction_}.changedIn({{u"CODEPEOLA"_s, now->value(u"CODEPEOLA"_s)}}).isEmpty())
     now.reset();
   if (!now) {
-    QString next;
-    if (!runReported([&] { next = NextActionNumber(mainPath(), tik_); })) return;
-    openedAction_.clear();
-    MaskEdBoxPeolot[0]->setBoxText(next);
-    MaskEdBoxPeolot[1]->setEnabled(true);
-    ToolbarPeolaCode->setEnabled(true);
-    mode_ = u"Add"_s;
-    LabelAction->setText(u"קליטת פעולה"_s);
-    LabelStatus->setText(u"חדש"_s);
-    CmdDel->setEnabled(false);
-    MsgRtl(GoneElsewhereText(u"אישור ישמור אותו כפעולה חדשה מס' %1."_s.arg(next)), title, msg::Exclamation);
+    if (!standForNewAction()) return;
+    MsgRtl(GoneElsewhereText(u"אישור ישמור אותו כפעולה חדשה מס' %1."_s.arg(MaskEdBoxPeolot[0]->displayText())),
+           title, msg::Exclamation);
     return;
   }
   static const QHash<QString, QString> labels{
@@ -832,8 +839,10 @@ void FormPeolot::CmdDel_Click() {
     });
     if (run == SaveRun::RecordChanged) keepTypedAction(number, u"מחיקה"_s);
     if (run == SaveRun::Saved) {
+      // The action is gone: the window stands on a new one and says so.
       mode_.clear();
       ClearFields();
+      standForNewAction();
     }
   }
   FocusBackSelected(MaskEdBoxPeolot[0]);

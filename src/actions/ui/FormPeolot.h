@@ -103,6 +103,7 @@ class FormPeolot : public QWidget {
   // An update or delete refused because the action was changed or deleted at another
   // workstation; title, the notice's.
   void keepTypedAction(const QString& numInTik, const QString& title);
+  bool standForNewAction();
   // The code box was left by a click on another box: the known code's step to the sum leaves
   // the focus in the box clicked.
   bool codeLeftByClick_ = false;

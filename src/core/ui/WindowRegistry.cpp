@@ -166,6 +166,10 @@ QList<QWidget*> WindowsOfFile(const QString& tikNum) {
   if (tikNum.trimmed().isEmpty()) return windows;
   for (QWidget* window : QApplication::topLevelWidgets()) {
     if (!window->isVisible()) continue;
+    if (window->property("shownTik").toString().trimmed() == tikNum.trimmed()) {
+      windows << window;
+      continue;
+    }
     for (const char* name : {"LabelTikNum", "LabelTik", "LabelTik(0)"}) {
       const QLabel* label = window->findChild<QLabel*>(QString::fromLatin1(name));
       if (label && label->text().trimmed() == tikNum.trimmed()) {

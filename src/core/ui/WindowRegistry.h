@@ -75,8 +75,9 @@ QWidget* QuestionOwner();
 void ReturnToWindow(QWidget* owner);
 
 // The open windows that work on one internal file: those whose file label (LabelTikNum, LabelTik,
-// or the card's LabelTik(0)) shows its number. A file deleted takes them with it: left open,
-// they would go on writing under a number that no file holds.
+// or the card's LabelTik(0)) shows its number, or whose `shownTik` property names it (a window
+// whose number box may hold a number being typed, as the file window). A file deleted takes them
+// with it: left open, they would go on writing under a number that no file holds.
 QList<QWidget*> WindowsOfFile(const QString& tikNum);
 
 // Follows which window the office works in, for QuestionOwner; installed once as the program

@@ -700,7 +700,10 @@ void FormQuery2::deleteFile() {
       return;
     }
   }
-  // The file's other windows (an action or a principal being entered) go with it.
+  // The file's other windows (the file window, an action or a principal being entered) go with
+  // it. The card leaves the screen first: those that reload it as they close find it hidden, and
+  // do not tell the office that the file it has just deleted is gone.
+  hide();
   LeaveDeletedFile(tik, this);
   // A remark being written for the file deleted goes with it.
   deletedTik_ = tik;

@@ -31,6 +31,9 @@ class MaskEdBox;
 // guided-step toolbar.
 class FormFiles : public QWidget {
   Q_OBJECT
+  // The stored file the window works on (empty while a new one is typed): its number box may
+  // hold another number being typed, so the windows of a deleted file find it by this.
+  Q_PROPERTY(QString shownTik READ shownTik)
  public:
   explicit FormFiles(QWidget* parent = nullptr);
 

@@ -341,8 +341,6 @@ void FormKranot::prepareAnother() {
   ClearFields();
 }
 
-void FormKranot::rowDeleted() { ClearFields(); }
-
 void FormKranot::OpenKranotList() {
   OpenIndexOnQuery(ctx().paths.MainMdbPath, FormKranotInTik::listSql(0), {tik_},
                    formInstance<FormKranotInTik>(), this, MaskEdBoxKranot(0));

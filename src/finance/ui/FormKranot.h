@@ -65,7 +65,6 @@ class FormKranot : public NumberedEntryForm {
   void numberIsFree() override;
   void openedForNew() override;
   void prepareAnother() override;
-  void rowDeleted() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

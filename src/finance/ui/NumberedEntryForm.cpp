@@ -185,9 +185,14 @@ void NumberedEntryForm::CmdDel_Click() {
       return;
     }
     if (run == SaveRun::Saved) {
+      // The row is gone: the window stands on a new row under the next free number, and says so.
       held_ = {};
       mode_.clear();
-      rowDeleted();
+      ClearFields();
+      if (proposeNextNumber()) mode_ = u"Add"_s;
+      LabelAction->setText(texts_of_.addAction);
+      LabelStatus->setText(u"חדש"_s);
+      CmdDel->setEnabled(false);
     }
   }
   focusNumberBox();

@@ -82,8 +82,6 @@ class NumberedEntryForm : public QWidget {
   virtual void openedForNew() {}
   // The user asked to add another row after an addition.
   virtual void prepareAnother() = 0;
-  // A confirmed deletion removed the row.
-  virtual void rowDeleted() {}
   // The box that takes the focus when the window opens for an addition.
   virtual QLineEdit* firstBoxOnNew() const;
   // The columns the window shows, with their boxes and labels: what a save refused because the

@@ -74,6 +74,8 @@ int FillTofisToMany(const TofisFilter& f) {
     sql += u" AND TIKIM.LakohNum = ?"_s;
     params << *f.lakohNum;
   }
+  // A file without a creditor is listed like any other while no creditor is asked for: the
+  // forms fill their header from what the file has, as they do for one file.
   QString zoci = u"ZOCIM.TIKNUM = TIKIM.TikNum"_s;
   if (f.zocim == By::Id) {
     zoci += u" AND %1 = ?"_s.arg(IdentityKeySql(u"ZOCIM.ID"_s));
@@ -84,7 +86,7 @@ int FillTofisToMany(const TofisFilter& f) {
   } else if (f.zocim == By::Marked) {
     zoci += u" AND ZOCIM.SIMON2 = 'X'"_s;
   }
-  sql += u" AND EXISTS (SELECT 1 FROM ZOCIM WHERE "_s + zoci + u')';
+  if (f.zocim != By::All) sql += u" AND EXISTS (SELECT 1 FROM ZOCIM WHERE "_s + zoci + u')';
   if (f.hiavim == By::Number) {
     sql += u" AND CAST(HIAVIM.NUMINTIK AS INTEGER) BETWEEN ? AND ?"_s;
     params << number(f.fromHiav) << number(f.toHiav);

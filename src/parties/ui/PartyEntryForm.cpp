@@ -474,9 +474,15 @@ void PartyEntryForm::CmdDel_Click() {
       return;
     }
     if (run == SaveRun::Saved) {
+      // The party is gone: the window stands ready for a new one under the next free number,
+      // and says so, so that the next OK adds a party the office knows it is adding.
       mode().clear();
       held_.reset();
       ClearFields();
+      if (proposeNextNumber()) mode() = u"Add"_s;
+      LabelAction->setText(texts_of_.addAction);
+      LabelStatus->setText(u"חדש"_s);
+      CmdDel->setEnabled(false);
     }
   }
   focusNumberBox();

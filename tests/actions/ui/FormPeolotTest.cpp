@@ -273,7 +273,11 @@ TEST_F(FormPeolotTest, AnExistingNumberSwitchesToUpdateAndTheOpeningShowsItsDeta
   form->CmdDel_Click();
   settle();
   EXPECT_EQ(actions(), QStringList{});
-  EXPECT_EQ(loadedForm<FormPeolot>()->mode(), QString());
+  // The window stands on a new action and says so.
+  EXPECT_EQ(loadedForm<FormPeolot>()->mode(), u"Add"_s);
+  EXPECT_EQ(form->LabelAction->text(), u"קליטת פעולה"_s);
+  EXPECT_EQ(form->LabelStatus->text(), u"חדש"_s);
+  EXPECT_FALSE(form->CmdDel->isEnabled());
   EXPECT_TRUE(form->isVisible());
 }
 

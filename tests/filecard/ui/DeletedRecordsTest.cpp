@@ -220,6 +220,34 @@ const Road kRoads[] = {
        EXPECT_EQ(card->LabelSumKranot->text(), u"0.00"_s);
        EXPECT_FALSE(card->CmdDel->isEnabled());
      }},
+    {"FileWindowOfAFileDeletedFromItsCard",
+     [](DeletedRecordsTest& t) {
+       ConnectFileCard();
+       t.file(u"000006"_s, u"000001"_s);
+       t.context().file.CurTikNum = u"000006"_s;
+       t.context().file.CurSogTik = u"02"_s;
+       fileLinks().showFileCard(nullptr);
+       QPointer<FormQuery2> card = loadedForm<FormQuery2>();
+       ASSERT_TRUE(card);
+       card->show();
+       t.settle();
+       // The card's "עדכון" on its first tab opens the file window on the file.
+       card->SSTabQuery->setCurrentIndex(0);
+       QAction* update = card->ToolbarActions->findChild<QAction*>(u"Update"_s);
+       ASSERT_TRUE(update && update->isEnabled());
+       QTest::mouseClick(card->ToolbarActions->widgetForAction(update), Qt::LeftButton);
+       t.settle();
+       QPointer<FormFiles> form = loadedForm<FormFiles>();
+       ASSERT_TRUE(form && form->isVisible());
+       ASSERT_EQ(form->MyMaskEdBox[0]->boxText(), u"000006"_s);
+       t.answer_ = MsgYes;
+       t.shown_.clear();
+       QTest::mouseClick(card->CmdDel, Qt::LeftButton);
+       t.settle();
+       ASSERT_EQ(t.scalar(u"SELECT count(*) FROM TIKIM WHERE TikNum = '000006'"_s).toInt(), 0);
+       EXPECT_EQ(t.prompts(), u"האם ברצונך למחוק תיק זה ?"_s) << "the question alone";
+       EXPECT_TRUE(!form || !form->isVisible()) << "the file window goes with its file";
+     }},
     {"DebtorAddedUnderADeletedDebtorsNumber",
      [](DeletedRecordsTest& t) {
        t.file(u"000007"_s, u"000001"_s);

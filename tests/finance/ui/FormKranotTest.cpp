@@ -445,7 +445,9 @@ TEST_F(FormKranotTest, APrincipalOfADeletedBankTableKeepsItsTable) {
   EXPECT_EQ(form->ComboTvlatBank->count(), 2);
 }
 
-TEST_F(FormKranotTest, DeletingClearsTheFieldsAndOkWaitsUntilTheNumberIsLeft) {
+// A principal deleted leaves the window on a new one under the next free number, saying so; an
+// OK on its empty boxes adds nothing.
+TEST_F(FormKranotTest, DeletingClearsTheFieldsAndTheWindowSaysItAddsANewPrincipal) {
   mainSql(
       u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM) VALUES ('000001', '01', 10), ('000002', '01', 20)"_s);
   FormKranot* form = openNew();
@@ -457,7 +459,11 @@ TEST_F(FormKranotTest, DeletingClearsTheFieldsAndOkWaitsUntilTheNumberIsLeft) {
   answer_ = MsgYes;
   form->CmdDel_Click();
   EXPECT_EQ(column(u"SELECT TIKNUM FROM KRANOT"_s), QStringList{u"000002"_s});
-  EXPECT_EQ(loadedForm<FormKranot>()->mode(), QString());
+  EXPECT_EQ(loadedForm<FormKranot>()->mode(), u"Add"_s);
+  EXPECT_EQ(form->LabelAction->text(), u"קליטת קרן"_s);
+  EXPECT_EQ(form->LabelStatus->text(), u"חדש"_s);
+  EXPECT_FALSE(form->CmdDel->isEnabled());
+  EXPECT_EQ(form->MaskEdBoxKranot(0)->displayText(), u"01"_s);
   EXPECT_EQ(form->MyText(1)->text(), QString());
   form->CmdOk_Click();
   settle();
@@ -598,9 +604,14 @@ TEST_F(FormKranotTest, ChecksAddASeriesThenLoadUpdateAndDeleteByTheSerial) {
   EXPECT_EQ(form->MaskEdBoxChecks(1)->displayText(), u" 000001234"_s);
   EXPECT_TRUE(form->CmdDel->isEnabled());
   form->CmdDel_Click();
-  EXPECT_EQ(loadedForm<FormChecks>()->mode(), QString());
-  EXPECT_EQ(form->MaskEdBoxChecks(1)->displayText(), u" 000001234"_s);  // the deleted one stays shown
+  // The deleted instrument leaves the window; it stands on a new one and says so, and an OK on
+  // its empty boxes adds nothing.
+  EXPECT_EQ(loadedForm<FormChecks>()->mode(), u"Add"_s);
+  EXPECT_EQ(form->LabelAction->text(), u"קליטת שטר/שיק"_s);
+  EXPECT_EQ(form->LabelStatus->text(), u"חדש"_s);
+  EXPECT_NE(form->MaskEdBoxChecks(1)->displayText(), u" 000001234"_s);
   form->CmdOk_Click();
+  settle();
   EXPECT_EQ(column(u"SELECT NUMINTIK FROM CHECKS"_s), QStringList{u"02"_s});
   form->MaskEdBoxChecks(0)->setBoxText(u"02"_s);
   form->NumberLeft();

@@ -278,23 +278,6 @@ TEST_F(EntryFormsTest, AnUpdateFromTheCardRewritesTheRowKeepsItsMarksAndRefreshe
             QStringList{u"חדש|דן|000000123|ס|X"_s});
 }
 
-TEST_F(EntryFormsTest, DeletingACreditorEmptiesTheModeSoOkDoesNothingUntilTheNumberIsLeft) {
-  file(u"000001"_s);
-  creditor(u"000001"_s, u"01"_s, u"ראשון"_s);
-  creditor(u"000001"_s, u"02"_s, u"שני"_s);
-  QPointer<FormZocim> form = formInstance<FormZocim>();
-  form->OpenForUpdate(nullptr, *FindParty(PartyKind::Zoci, u"000001"_s, u"02"_s));
-  answer_ = MsgYes;
-  form->CmdDel_Click();
-  EXPECT_EQ(lastPrompt(), u"האם אתה בטוח שברצונך למחוק רשומה זו ?"_s);
-  EXPECT_EQ(loadedForm<FormZocim>()->mode(), QString());
-  EXPECT_EQ(form->MyText(0)->text(), QString());
-  EXPECT_EQ(form->MyMaskEdBox(0)->displayText(), u"02"_s);
-  form->CmdOk_Click();
-  EXPECT_TRUE(form->isVisible());
-  EXPECT_EQ(column(u"SELECT NUMINTIK FROM ZOCIM"_s), QStringList{u"01"_s});
-}
-
 TEST_F(EntryFormsTest, ACreditorIdentityNumberIsNineDigits) {
   file(u"000001"_s);
   QPointer<FormZocim> form = formInstance<FormZocim>();
@@ -340,6 +323,53 @@ PartyEntryForm* openOnFirstParty(PartyKind kind) {
                                                  : formInstance<FormHiavim>();
   form->OpenForNewParty(nullptr);
   return form;
+}
+
+// After "מחיקה" the window stands ready for a new party under the next free number and says so;
+// the OK that follows adds a party, told as an addition, and the deleted one stays deleted.
+TEST_F(EntryFormsTest, AfterADeleteTheWindowSaysItAddsANewPartyAndOkAddsOne) {
+  const struct {
+    const char* name;
+    PartyKind kind;
+    QString adding;
+    QString added;
+  } cases[] = {
+      {"debtor", PartyKind::Hiav, u"קליטת חייב"_s, u"קליטת החייב התבצעה בהצלחה, האם ברצונך לקלוט חייב נוסף ?"_s},
+      {"creditor", PartyKind::Zoci, u"קליטת זוכה"_s, u"קליטת הזוכה התבצעה בהצלחה,האם ברצונך להוסיף עוד זוכה?"_s},
+  };
+  file(u"000001"_s);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString table = partyTable(c.kind);
+    mainSql(u"INSERT INTO %1 (TIKNUM, NUMINTIK, LNAME) VALUES ('000001','01','ראשון'), ('000001','02','שני'),"
+            " ('000001','03','שלישי')"_s.arg(table));
+    QPointer<PartyEntryForm> form = openOnFirstParty(c.kind);
+    showActive(form);
+    typeInto(form->MyMaskEdBox(0), u"2"_s);
+    leave(form->MyMaskEdBox(0));
+    ASSERT_EQ(form->MyText(0)->text(), u"שני"_s);
+    answer_ = MsgYes;
+    QTest::mouseClick(form->CmdDel, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(lastPrompt(), u"האם אתה בטוח שברצונך למחוק רשומה זו ?"_s);
+    EXPECT_EQ(form->LabelAction->text(), c.adding);
+    EXPECT_EQ(form->LabelStatus->text(), u"חדש"_s);
+    EXPECT_FALSE(form->CmdDel->isEnabled());
+    EXPECT_EQ(form->MyText(0)->text(), QString());
+    const QString offered = form->MyMaskEdBox(0)->displayText();
+    EXPECT_EQ(offered, u"04"_s);  // the next after the highest number stored
+
+    test::typeOver(form->MyText(0), u"חדש"_s);
+    answer_ = MsgNo;
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(lastPrompt(), c.added);
+    EXPECT_EQ(column(u"SELECT NUMINTIK, LNAME FROM %1 ORDER BY NUMINTIK"_s.arg(table)),
+              (QStringList{u"01|ראשון"_s, u"03|שלישי"_s, u"04|חדש"_s}));
+    if (form) form->close();
+    settle();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 }
 
 // A party's kind of identity number as the transfers store it (two digits, "03" a company) or

@@ -5,9 +5,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
+#include <QSignalBlocker>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "bank/leumi/SwitchToBank.h"
 #include "core/context/AppContext.h"
@@ -77,6 +79,10 @@ FormSwitchToBank::FormSwitchToBank(QWidget* parent) : QWidget(parent) {
   ProgressBar1->hide();
   layout->addWidget(ProgressBar1);
 
+  // The count follows every mark, one row ticked by hand as much as a whole list by a box.
+  connect(ListViewTikim, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem*, int column) {
+    if (column == 0) showMarkedCount();
+  });
   connect(CheckMarkAll, &QCheckBox::clicked, this, &FormSwitchToBank::CheckMarkAll_Click);
   connect(CheckIfMafteh, &QCheckBox::clicked, this, &FormSwitchToBank::CheckIfMafteh_Click);
   connect(Command1, &QPushButton::clicked, this, &FormSwitchToBank::Command1_Click);
@@ -85,7 +91,26 @@ FormSwitchToBank::FormSwitchToBank(QWidget* parent) : QWidget(parent) {
   FillTikimList();
 }
 
+void FormSwitchToBank::showMarkedCount() {
+  int marked = 0;
+  for (int i = 0; i < ListViewTikim->topLevelItemCount(); ++i)
+    if (ListViewTikim->topLevelItem(i)->checkState(0) == Qt::Checked) ++marked;
+  LabelMisomanin->setText(QString::number(marked));
+}
+
+void FormSwitchToBank::fitNumberColumns() {
+  // The columns of numbers show them whole in whatever font the program runs with: never
+  // narrower than their design, wider when the font needs it.
+  for (int column = 4; column <= kMaftehColumn; ++column) {
+    const int design = ListViewTikim->columnWidth(column);
+    ListViewTikim->resizeColumnToContents(column);
+    if (ListViewTikim->columnWidth(column) < design) ListViewTikim->setColumnWidth(column, design);
+  }
+}
+
 void FormSwitchToBank::FillTikimList() {
+  // Filled and marked in bulk without a count per row; counted once at the end.
+  const QSignalBlocker quiet(ListViewTikim);
   ListViewTikim->clear();
   Recordset rs;
   runReported([&] { rs = SwitchCandidates(ctx().paths.MainMdbPath); });
@@ -106,28 +131,33 @@ void FormSwitchToBank::FillTikimList() {
     item->setText(kTikNumColumn, rs.text(u"TikNum"_s));
     if (!rs.isNull(u"MAFTEH"_s)) item->setText(kMaftehColumn, rs.text(u"MAFTEH"_s));
   }
+  fitNumberColumns();
+  showMarkedCount();
 }
 
 void FormSwitchToBank::CheckMarkAll_Click() {
   const bool on = CheckMarkAll->isChecked();
-  for (int i = 0; i < ListViewTikim->topLevelItemCount(); ++i)
-    ListViewTikim->topLevelItem(i)->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
-  LabelMisomanin->setText(QString::number(on ? ListViewTikim->topLevelItemCount() : 0));
+  {
+    const QSignalBlocker quiet(ListViewTikim);
+    for (int i = 0; i < ListViewTikim->topLevelItemCount(); ++i)
+      ListViewTikim->topLevelItem(i)->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
+  }
+  showMarkedCount();
 }
 
 void FormSwitchToBank::CheckIfMafteh_Click() {
   const bool on = CheckIfMafteh->isChecked();
-  int withKeyword = 0;
-  for (int i = 0; i < ListViewTikim->topLevelItemCount(); ++i) {
-    QTreeWidgetItem* item = ListViewTikim->topLevelItem(i);
-    if (!on) {
-      item->setCheckState(0, Qt::Unchecked);
-    } else if (!item->text(kMaftehColumn).trimmed().isEmpty()) {
-      item->setCheckState(0, Qt::Checked);
-      ++withKeyword;
+  {
+    const QSignalBlocker quiet(ListViewTikim);
+    for (int i = 0; i < ListViewTikim->topLevelItemCount(); ++i) {
+      QTreeWidgetItem* item = ListViewTikim->topLevelItem(i);
+      if (!on)
+        item->setCheckState(0, Qt::Unchecked);
+      else if (!item->text(kMaftehColumn).trimmed().isEmpty())
+        item->setCheckState(0, Qt::Checked);
     }
   }
-  LabelMisomanin->setText(QString::number(on ? withKeyword : 0));
+  showMarkedCount();
 }
 
 void FormSwitchToBank::Command1_Click() {

@@ -30,6 +30,10 @@ class FormSwitchToBank : public QWidget {
   void CheckMarkAll_Click();
   void CheckIfMafteh_Click();
   void Command1_Click();
+
+ private:
+  void showMarkedCount();
+  void fitNumberColumns();
 };
 
 }  // namespace gvia

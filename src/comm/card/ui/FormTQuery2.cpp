@@ -197,6 +197,7 @@ void FormTQuery2::GetTables() {
         warnings = run.warnings();
       }))
     return;
+  const bool sameFile = shownTikHozlp_ == CurTikHozlp;
   clearCard();
   shownTikHozlp_ = CurTikHozlp;
   LabelTikHozlp->setText(formatTikHozlp(CurTikHozlp));
@@ -229,8 +230,11 @@ void FormTQuery2::GetTables() {
   remind->load(d.remind);
   if (d.kind.toInt() == 1) SSTabTQuery2->setTabText(3, u"שיקים"_s);
   // Days the court-interest table does not cover are told as the internal card tells them:
-  // before a card being opened is shown.
-  ShowRevaluationWarnings(warnings);
+  // before a card being opened is shown. A reload of the same file after a save on the card (a
+  // remark, a reminder, a line) tells them again only when they are no longer the ones told.
+  const QString told = RevaluationWarningsText(warnings);
+  if (!(sameFile && told == toldWarnings_)) ShowRevaluationWarnings(warnings);
+  toldWarnings_ = told;
 }
 
 // ---- Row refreshes.
@@ -252,6 +256,8 @@ void FormTQuery2::reloadOnTab(int tab) {
 void FormTQuery2::openFile(const QString& tikNum, int tab, QWidget* caller) {
   CurTikHozlp = bareNumber(tikNum);
   PvsForm = caller;
+  // A card opened is told what its revaluation lacks, even on the file it showed.
+  toldWarnings_.clear();
   setEnabled(true);
   GetTables();
   if (tab >= 0 && tab < SSTabTQuery2->count()) SSTabTQuery2->setCurrentIndex(tab);

@@ -135,6 +135,8 @@ class FormTQuery2 : public QWidget {
   bool placed_ = false;
   // The file the card last loaded: it stays when the office keeps an edit over a new load.
   QString shownTikHozlp_;
+  // The days without a rate told for it, so that a reload does not tell them again.
+  QString toldWarnings_;
 };
 
 // Registers the card's opener for the events report, the diary lists and the internal file card.

@@ -5,11 +5,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "../StagingTables.h"
 #include "FormTest.h"
@@ -156,6 +158,49 @@ TEST_F(SwitchTest, AKeywordStopIsNotReportedAsSuccess) {
   EXPECT_TRUE(shown_.at(1).prompt.contains(u"הומרו 1 מתוך 2"_s)) << shown_.at(1).prompt.toStdString();
   // The converted file has left the list.
   EXPECT_EQ(child<QTreeWidget>(u"ListViewTikim"_s)->topLevelItemCount(), 2);
+}
+
+// The count of marked files follows every row ticked or unticked by hand as much as the boxes'
+// marks, and the columns of numbers show them whole in a larger program font.
+TEST_F(SwitchTest, TheMarkedCountFollowsEveryTickAndTheNumbersStandWhole) {
+  const QFont before = QApplication::font();
+  QFont large = before;
+  large.setPointSize(20);
+  QApplication::setFont(large);
+  const auto restore = qScopeGuard([&] { QApplication::setFont(before); });
+  for (const char* t : {"000123", "004567", "089012"}) {
+    mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, TIKHOZLP, MAFTEH) VALUES (?, '02', '0112345671', NULL)"_s,
+            {QString::fromLatin1(t)});
+    mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK) VALUES (?, '01')"_s, {QString::fromLatin1(t)});
+    mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK) VALUES (?, '01')"_s, {QString::fromLatin1(t)});
+  }
+  mainSql(u"UPDATE TIKIM SET MAFTEH = '1234567890' WHERE TikNum = '004567'"_s);
+  open();
+  auto* list = child<QTreeWidget>(u"ListViewTikim"_s);
+  auto* count = child<QLabel>(u"LabelMisomanin"_s);
+  ASSERT_EQ(list->topLevelItemCount(), 3);
+  QApplication::setActiveWindow(form_);
+  list->setFocus();
+  const auto tick = [list](int row) {
+    list->setCurrentItem(list->topLevelItem(row), 0);
+    QTest::keyClick(list, Qt::Key_Space);
+  };
+  tick(0);
+  EXPECT_EQ(count->text(), u"1"_s);
+  tick(2);
+  EXPECT_EQ(count->text(), u"2"_s);
+  tick(0);
+  EXPECT_EQ(count->text(), u"1"_s);
+  // The keyword box adds its row to the one ticked by hand.
+  QTest::mouseClick(child<QCheckBox>(u"CheckIfMafteh"_s), Qt::LeftButton);
+  EXPECT_EQ(count->text(), u"2"_s);
+
+  for (int column = 4; column <= 7; ++column) {
+    int widest = 0;
+    for (int row = 0; row < list->topLevelItemCount(); ++row)
+      widest = std::max(widest, list->fontMetrics().horizontalAdvance(list->topLevelItem(row)->text(column)));
+    EXPECT_GE(list->columnWidth(column), widest) << "column " << column;
+  }
 }
 
 // A file whose debt to today the conversion would lower is named with both figures before it

@@ -26,6 +26,7 @@
 #include <QToolBar>
 #include <QUrl>
 #include <QXmlStreamReader>
+#include <algorithm>
 
 #include "../../mail/MailSamples.h"
 #include "FormTest.h"
@@ -231,6 +232,33 @@ TEST_F(FormTQuery2Test, TheBalancesTellTheUncoveredDaysOnceBeforeTheCardIsShown)
   EXPECT_FALSE(cardShown[0]);
   EXPECT_TRUE(form_->isVisible());
   EXPECT_EQ(label(u"LabelScum_TODAY"_s), label(u"LabelItra_Lyom"_s));
+}
+
+// A remark saved on the card loads the card again without telling again the days the opening
+// told; the card opened anew tells them again.
+TEST_F(FormTQuery2Test, ARemarkSavedDoesNotTellTheUncoveredDaysAgain) {
+  test::fillRisingIndex(context().paths.MadadMdbPath, 2012, 2013, 12, 5);
+  const auto told = [this] {
+    return std::count_if(shown_.begin(), shown_.end(), [](const MsgRequest& r) {
+      return r.prompt.contains(u"אין בטבלת הריבית הפסוקה שיעור ריבית לימים"_s);
+    });
+  };
+  openCard(kTik);
+  ASSERT_EQ(told(), 1);
+  form_->SSTabTQuery2->setCurrentWidget(form_->remarks);
+  QToolBar* bar = form_->remarks->ToolbarRemarks2;
+  const auto press = [bar](const QString& tag) {
+    QTest::mouseClick(bar->widgetForAction(bar->findChild<QAction*>(tag)), Qt::LeftButton);
+  };
+  press(u"New"_s);
+  test::typeKeys(form_->remarks->TextRemarks2, u"נשלח מכתב"_s);
+  press(u"Save"_s);
+  EXPECT_EQ(kont().scalar(u"SELECT count(*) FROM REMARKS2 WHERE REM = 'נשלח מכתב' AND REM_DATE IS NOT NULL"_s).toInt(),
+            1);
+  EXPECT_EQ(form_->SSTabTQuery2->currentWidget(), form_->remarks);
+  EXPECT_EQ(told(), 1) << "the save told the revaluation's notice again";
+  openCard(kTik);
+  EXPECT_EQ(told(), 2);
 }
 
 // The sums up to a chosen line revalue from that line's date: the days without a court-interest

@@ -1202,6 +1202,35 @@ TEST_F(RequestFormsTest, TheListWindowComparesItsRangesAsNumbersHoweverTheBoxesA
   EXPECT_EQ(listed(), QStringList({u"000012/01"_s, u"000123/01"_s, u"000200/01"_s}));
 }
 
+// A file that has no creditor yet is listed while the office asks for no creditor; a creditor
+// chosen as a filter still lists only the files that have it.
+TEST_F(RequestFormsTest, TheListWindowListsAFileWithoutACreditorUnlessACreditorIsAskedFor) {
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM) VALUES ('000400','02','000045')"_s);
+  mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME) VALUES ('000400','01','שמעוני')"_s);
+  BuildTofisToMany();
+  auto* window = formInstance<FormTfasimToMany>();
+  window->show();
+  QApplication::setActiveWindow(window);
+  const auto listed = [window] {
+    QStringList pairs;
+    for (int i = 0; i < window->DBGridTikHiav->rowCount(); ++i)
+      pairs << window->DBGridTikHiav->item(i, 1)->text() + u'/' + window->DBGridTikHiav->item(i, 0)->text();
+    return pairs;
+  };
+  QTest::mouseClick(window->CmdFilter, Qt::LeftButton);
+  EXPECT_EQ(listed(), QStringList({u"000123/01"_s, u"000123/02"_s, u"000200/01"_s, u"000400/01"_s}));
+  EXPECT_EQ(window->LabelCount->text(), u"תיקים להפקה סה'כ: 4"_s);
+
+  QTest::mouseClick(window->OptionZocim[1], Qt::LeftButton);
+  QTest::mouseClick(window->OptionZociBy[1], Qt::LeftButton);
+  test::typeOver(window->TextHoz[5], u"חברת"_s);
+  QTest::keyClick(window->TextHoz[5], Qt::Key_Return);
+  test::typeKeys(QApplication::focusWidget(), u"הצפון"_s);
+  QTest::mouseClick(window->CmdFilter, Qt::LeftButton);
+  EXPECT_EQ(window->TextHoz[6]->text(), u"הצפון"_s);
+  EXPECT_EQ(listed(), QStringList({u"000200/01"_s}));
+}
+
 // ---- Lists of files ---------------------------------------------------------------------
 
 class RequestListTest : public RequestFormsTest {
