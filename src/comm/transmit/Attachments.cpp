@@ -192,10 +192,31 @@ QVariantMap aicolRow(const QString& tikNum, const QString& debtorNum, double sum
   return v;
 }
 
+// A garnishee the list now holds as no longer active gets no new request, whatever the office's
+// saved ticks say: the requests are refused before any row is written, naming it.
+void refuseInactiveGormim(const QList<ChosenGorem>& gormim) {
+  if (gormim.isEmpty() || !GormimListPresent()) return;
+  QStringList inactive;
+  const Database tv = kontTv();
+  for (const ChosenGorem& chosen : gormim) {
+    const Recordset r = tv.query(
+        u"SELECT PAEIL, NAME_TO_DO FROM GORMIM WHERE TABLE_NUM = '0030' AND KOD_TO_DO = ? LIMIT 1"_s, {chosen.code});
+    if (r.recordCount() == 0) continue;
+    Gorem g;
+    g.code = chosen.code;
+    g.paeil = r.text(u"PAEIL"_s);
+    if (g.inactive()) inactive << chosen.code + u' ' + r.text(u"NAME_TO_DO"_s).trimmed();
+  }
+  if (!inactive.isEmpty())
+    throw GviaError(err::General, u"גורם שמוגדר כלא פעיל אין לשלוח לו יותר עיקולים חדשים, ולא נוספה שום שורת עיקול. "
+                                  u"יש לבטל את סימון: "_s + inactive.join(u", "_s));
+}
+
 }  // namespace
 
 int AddAicolRows(const QString& tikNum, const QString& debtorNum, double sumBox, int kodIkul,
                  const QList<ChosenGorem>& gormim) {
+  refuseInactiveGormim(gormim);
   const Database db = kont();
   Transaction tx(db, Transaction::Mode::Immediate);
   if (db.scalar(u"SELECT 1 FROM AICOL WHERE TIK_NUM = ? AND H_NUM = ? AND SIMON IS NULL LIMIT 1"_s, {tikNum, debtorNum})
@@ -209,6 +230,7 @@ int AddAicolRows(const QString& tikNum, const QString& debtorNum, double sumBox,
 
 MarkedRun MakeAicolForMarked(int kodIkul, const QList<ChosenGorem>& gormim,
                              const std::function<void(int, int)>& progress) {
+  refuseInactiveGormim(gormim);
   MarkedRun run;
   const Database db = kont();
   Transaction tx(db, Transaction::Mode::Immediate);
