@@ -12,6 +12,7 @@
 #include "core/errors/CrashPoint.h"
 #include "core/errors/GviaError.h"
 #include "core/text/HebrewText.h"
+#include "core/text/TextHelpers.h"
 
 namespace gvia {
 
@@ -192,10 +193,40 @@ QVariantMap aicolRow(const QString& tikNum, const QString& debtorNum, double sum
   return v;
 }
 
+// Of the garnishee codes given, those the list now holds as no longer active, each as its code
+// and name. Without a list of garnishees none is known to be inactive.
+QStringList inactiveGormim(const QStringList& codes) {
+  QStringList inactive;
+  if (codes.isEmpty() || !GormimListPresent()) return inactive;
+  const Database tv = kontTv();
+  for (const QString& code : codes) {
+    const Recordset r = tv.query(
+        u"SELECT PAEIL, NAME_TO_DO FROM GORMIM WHERE TABLE_NUM = '0030' AND KOD_TO_DO = ? LIMIT 1"_s, {code});
+    if (r.recordCount() == 0) continue;
+    Gorem g;
+    g.code = code;
+    g.paeil = r.text(u"PAEIL"_s);
+    if (g.inactive()) inactive << code + u' ' + r.text(u"NAME_TO_DO"_s).trimmed();
+  }
+  return inactive;
+}
+
+// A garnishee the list now holds as no longer active gets no new request, whatever the office's
+// saved ticks say: the requests are refused before any row is written, naming it.
+void refuseInactiveGormim(const QList<ChosenGorem>& gormim) {
+  QStringList codes;
+  for (const ChosenGorem& g : gormim) codes << g.code;
+  const QStringList inactive = inactiveGormim(codes);
+  if (!inactive.isEmpty())
+    throw GviaError(err::General, u"גורם שמוגדר כלא פעיל אין לשלוח לו יותר עיקולים חדשים, ולא נוספה שום שורת עיקול. "
+                                  u"יש לבטל את סימון: "_s + inactive.join(u", "_s));
+}
+
 }  // namespace
 
 int AddAicolRows(const QString& tikNum, const QString& debtorNum, double sumBox, int kodIkul,
                  const QList<ChosenGorem>& gormim) {
+  refuseInactiveGormim(gormim);
   const Database db = kont();
   Transaction tx(db, Transaction::Mode::Immediate);
   if (db.scalar(u"SELECT 1 FROM AICOL WHERE TIK_NUM = ? AND H_NUM = ? AND SIMON IS NULL LIMIT 1"_s, {tikNum, debtorNum})
@@ -209,6 +240,7 @@ int AddAicolRows(const QString& tikNum, const QString& debtorNum, double sumBox,
 
 MarkedRun MakeAicolForMarked(int kodIkul, const QList<ChosenGorem>& gormim,
                              const std::function<void(int, int)>& progress) {
+  refuseInactiveGormim(gormim);
   MarkedRun run;
   const Database db = kont();
   Transaction tx(db, Transaction::Mode::Immediate);
@@ -292,6 +324,23 @@ AttachmentLock LockAttachments(const QString& sender, const QDate& workDate, con
   Transaction tx(db, Transaction::Mode::Immediate);
   // What a lock cut short left in Snd is finished first, also when nothing waits now.
   settlePendingRequestFiles(db, sender);
+  // A new request made before its garnishee was made inactive is not sent: the lock is refused,
+  // naming the garnishee and its files, until those rows are deleted. A request sent before and
+  // waiting to go again is the same request once more and goes.
+  const Recordset newRequests = db.query(
+      u"SELECT KOD_TO_DO, TIK_NUM FROM AICOL WHERE SIMON IS NULL AND trim(ifnull(MIS, '')) = ''"
+      " ORDER BY KOD_TO_DO, TIK_NUM"_s);
+  QMap<QString, QStringList> filesOfCode;
+  for (const QVariantList& row : newRequests.rows()) {
+    QStringList& files = filesOfCode[text(row[0])];
+    if (!files.contains(text(row[1]))) files << text(row[1]);
+  }
+  QStringList refused;
+  for (const QString& gorem : inactiveGormim(filesOfCode.keys()))
+    refused << gorem + u": "_s + SomeOf(filesOfCode.value(gorem.section(u' ', 0, 0)));
+  if (!refused.isEmpty())
+    throw GviaError(err::General, u"גורם שמוגדר כלא פעיל אין לשלוח לו יותר עיקולים חדשים, ולא ננעל דבר. יש למחוק את "
+                                  u"שורות העיקול הממתינות לגורמים אלה (בתיקים הרשומים):\n"_s + refused.join(u'\n'));
   // A row goes out only when its debtor stands in HAIAV and its file has a creditor 01, as the
   // window lists it; the others stay waiting and are named.
   const Recordset pairs = db.query(

@@ -124,7 +124,8 @@ struct AttachmentLock {
 // ("נכס אחר"), in the same code page and order as the rest of the file. Every line is made
 // and checked before anything is written. The rows are marked sent in the transaction that
 // numbers their file; a row sent before and waiting again keeps its earlier sending and a
-// copy records the new one.
+// copy records the new one. A new request waiting for a garnishee the list now holds as
+// inactive refuses the whole lock, naming it, before anything is written.
 AttachmentLock LockAttachments(const QString& sender, const QDate& workDate, const QString& otherAsset);
 
 // ---- The sent list.

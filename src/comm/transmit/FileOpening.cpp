@@ -107,6 +107,12 @@ void stageParty(const Database& db, const QString& tikNum, bool debtor) {
   for (int i = 0; i < parties.recordCount(); ++i) {
     Recordset p = parties;
     p.moveTo(i);
+    // A party with no name (an empty row, its identity all zeros) would open an execution file
+    // against nobody: the file is refused, naming the party to complete or delete.
+    if (p.text(u"LNAME"_s).trimmed().isEmpty() && p.text(u"FNAME"_s).trimmed().isEmpty())
+      throw GviaError(err::General, u"תיק %1: ל%2 %3 לא נרשם שם, והתיק לא נוסף לרשימה. יש להשלים את שמו או "
+                                    u"למחוק אותו בתיק."_s.arg(tikNum, debtor ? u"חייב"_s : u"זוכה"_s,
+                                                               p.text(u"NUMINTIK"_s)));
     QVariantMap v;
     v[u"PNIMI_TIK"_s] = tikNum;
     v[debtor ? u"HIAV_NUM"_s : u"ZOCI_NUM"_s] = cut(p.value(u"NUMINTIK"_s), 2);

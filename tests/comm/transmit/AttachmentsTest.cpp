@@ -210,6 +210,30 @@ TEST_F(AttachmentsTest, LockRefusalsWriteNothingHalfWay) {
   }
 }
 
+// A request made while its garnishee was active and still waiting when the list made it inactive
+// is not sent: the lock is refused whole, naming the garnishee and its file, and writes nothing.
+// Once that row is deleted the rest goes, a request sent before and waiting again included.
+TEST_F(AttachmentsTest, LockSendsNoNewRequestToAGarnisheeMadeInactive) {
+  gorem(u"0123"_s, u"0"_s, u"1"_s, u"01"_s);
+  gorem(u"0456"_s, u"1"_s, u"1"_s, u"01"_s);
+  waiting(u"0312345671"_s, u"01"_s, u"0456"_s, 1);
+  waiting(u"0312345671"_s, u"01"_s, u"0123"_s, 2);
+  waiting(u"0598765432"_s, u"01"_s, u"0123"_s, 1, 0, 2, u"004"_s);  // sent before in file 004
+  try {
+    LockAttachments(u"40517"_s, QDate(2026, 12, 14), {});
+    ADD_FAILURE() << "locked";
+  } catch (const GviaError& e) {
+    EXPECT_TRUE(e.description().endsWith(u"\n0123 גורם 0123: 0312345671"_s)) << e.description().toStdString();
+  }
+  EXPECT_TRUE(QDir(snd()).entryList(QDir::Files).isEmpty());
+  EXPECT_EQ(kont().scalar(u"SELECT COUNT(*) FROM AICOL WHERE SIMON IS NULL"_s).toInt(), 3);
+
+  kontSql(u"DELETE FROM AICOL WHERE KOD_TO_DO = '0123' AND MIS IS NULL"_s);
+  const AttachmentLock lock = LockAttachments(u"40517"_s, QDate(2026, 12, 14), {});
+  EXPECT_EQ(lock.files.files.size(), 2);
+  EXPECT_EQ(kont().scalar(u"SELECT COUNT(*) FROM AICOL WHERE SIMON IS NULL"_s).toInt(), 0);
+}
+
 // The attachment lock numbers, writes and marks in one transaction of the communication
 // database: when its commit fails (a reader on another workstation holds the database), the
 // files it wrote are removed and nothing is marked, so the next lock sends the rows once.

@@ -599,5 +599,41 @@ TEST_F(FileOpeningLockTest, RefusesAMissingOrMalformedSender) {
   EXPECT_TRUE(sndFiles().isEmpty());
 }
 
+// A party stored with no name (an empty creditor or debtor row, its identity all zeros) would
+// go to the Execution Office as an opening against nobody: its file is refused at staging,
+// naming the file and the party, and only the files whose parties all have a name are written.
+TEST_F(FileOpeningLockTest, NeverSendsAPartyWithoutAName) {
+  const auto file = [&](const QString& tik) {
+    mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, TikHozlp, Simon2) VALUES (?, '01', '0300000000', 'X')"_s, {tik});
+    mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME, ID) VALUES (?, '01', 'כהן', '012345678')"_s, {tik});
+    mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, ID) VALUES (?, '01', 'לוי', '023456789')"_s, {tik});
+  };
+  for (const QString& tik : {u"000001"_s, u"000002"_s, u"000003"_s}) file(tik);
+  mainSql(u"UPDATE ZOCIM SET LNAME = '  ', FNAME = NULL, ID = '000000000' WHERE TIKNUM = '000001'"_s);
+  mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, FNAME, ID) VALUES ('000002', '02', NULL, '', '000000000')"_s);
+
+  const StagingRun run = StageMarkedFiles(0, u"07"_s, {});
+  EXPECT_EQ(run.staged, 1);
+  QStringList refused;
+  for (const StagingRun::Refused& r : run.refused) {
+    const QString party = r.reason.contains(u"לזוכה 01"_s)   ? u"זוכה 01"_s
+                          : r.reason.contains(u"לחייב 02"_s) ? u"חייב 02"_s
+                                                             : r.reason;
+    refused << r.tikNum + u": "_s + party;
+  }
+  EXPECT_EQ(refused, (QStringList{u"000001: זוכה 01"_s, u"000002: חייב 02"_s})) << refused.join(u'\n').toStdString();
+
+  LockFileOpenings(u"40517"_s, u"07"_s, QDate(2026, 12, 14));
+  ASSERT_EQ(sndFiles(), QStringList{u"40517001.O03"_s});
+  const QList<QByteArray> lines = read(u"40517001.O03"_s).split('\n');
+  QStringList records;  // each record's type with the file of its type-01 line or the party's identity
+  for (const QByteArray& line : lines) {
+    const QString type = QString::fromLatin1(line.mid(7, 2));
+    if (type == u"01"_s) records << type + u':' + QString::fromLatin1(line.mid(10, 10));
+    if (type == u"02"_s || type == u"03"_s) records << type + u':' + QString::fromLatin1(line.mid(34, 9));
+  }
+  EXPECT_EQ(records, (QStringList{u"01:0000000003"_s, u"02:012345678"_s, u"03:023456789"_s}));
+}
+
 }  // namespace
 }  // namespace gvia

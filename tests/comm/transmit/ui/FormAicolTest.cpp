@@ -237,6 +237,29 @@ TEST_F(FormAicolTest, RefusesInactiveGarnisheesAndSortsByHeader) {
   EXPECT_EQ(gorem(0)->text(3), u"ביטוח לאומי"_s);
 }
 
+// A garnishee ticked in the office's saved list and since made inactive is loaded ticked, in
+// red, without the check a click makes: the attachment, for one file or for the marked debtors,
+// makes that check again and adds no row at all while it stays ticked.
+TEST_F(FormAicolTest, NoRequestGoesToAGarnisheeTickedBeforeItWasMadeInactive) {
+  kontSql(u"UPDATE HAIAV SET SIMON2 = 'X'"_s);
+  for (const bool many : {false, true}) {
+    SCOPED_TRACE(many ? "marked debtors" : "one file");
+    open();
+    if (many) form_->SetManyMode();
+    ASSERT_EQ(gorem(2)->checkState(0), Qt::Checked);  // 0300, saved ticked, no longer active
+    gorem(0)->setCheckState(0, Qt::Checked);
+    if (!many) findTheFile();
+    form_->CheckWorningAgree->setChecked(true);
+    answer_ = MsgYes;
+    shown_.clear();
+    form_->Toolbar2->actions().first()->trigger();
+    EXPECT_EQ(waiting(), 0);
+    ASSERT_FALSE(shown_.empty());
+    EXPECT_TRUE(shown_.back().prompt.contains(u"0300 גורם סגור"_s)) << shown_.back().prompt.toStdString();
+    form_->close();
+  }
+}
+
 TEST_F(FormAicolTest, ManyModeMakesRowsForMarkedDebtors) {
   kontSql(u"UPDATE HAIAV SET SIMON2 = 'X'"_s);
   open();
