@@ -106,6 +106,12 @@ class LetterTest : public RevaluationTest {
   }
 
   // The letterhead of a lawyer: a rich-text file under the data root named in his Logo.
+  // The bills file's payments are more than its three cheques: a cheque of 5,000 more makes it
+  // owe, so that a warning letter has a debt to demand.
+  void billsFileOwes() {
+    mainSql(QStringLiteral("INSERT INTO CHECKS (TIKNUM, NUMINTIK, SHTARNUM, BANK, SNIF, HESHBON, SCHOM, TARSHTAR)"
+                           " VALUES ('000301','04','1004','12','600','123',5000,'2014-01-01')"));
+  }
   void letterhead(const QString& advNum, const QString& text) {
     const QString logo = QStringLiteral("Main/FORMS_RTF/Lg%1.rtf").arg(advNum);
     QDir().mkpath(context().paths.DataRootPath + QStringLiteral("Main/FORMS_RTF"));

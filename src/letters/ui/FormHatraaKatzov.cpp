@@ -109,10 +109,7 @@ void FormHatraaKatzov::Fill(const HatraaLines& l, const Options& options) {
   fillFor(l.TikNum);
   hiavNum_ = l.HatraaHiavNum;
   debt_ = KatzovDebt(l.TikNum, l.SogTik, options.revalue, ctx().login.WorkDate);
-  // A warning demands a debt: with no principal, or a principal paid in full, there is none.
-  if (std::round(debt_ * 100) <= 0)
-    throw GviaError(err::General, u"בתיק %1 אין חוב לדרוש (היתרה %2 ש\"ח), ולכן לא הופק מכתב התראה. יש לרשום "
-                                  u"את סכומי הקרן בתיק."_s.arg(l.TikNum, hatraaSum(debt_)));
+  RequireDebtToDemand(l.TikNum, debt_);
   setSlot(LabelHatraa(1), l.HiavNameLine);
   setSlot(LabelHatraa(2), l.HiavStreetLine);
   setSlot(LabelHatraa(3), l.HiavStNumLine);

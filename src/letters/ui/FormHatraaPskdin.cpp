@@ -154,6 +154,7 @@ void FormHatraaPskdin::Fill(const HatraaLines& l, const HatraaFee& fee) {
   chain({LabelHatraa(19), LabelHatraa(20)});
   chain({LabelHatraa(28), LabelHatraa(21), LabelHatraa(22), LabelHatraa(23), LabelHatraa(24), LabelHatraa(25)});
   FillHatraa();
+  RequireDebtToDemand(tikNum_, sums_.Total - fee_.HatraaSct - fee_.HatraaSctMaam);
 }
 
 void FormHatraaPskdin::FillHatraa() {

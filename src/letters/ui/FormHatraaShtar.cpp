@@ -191,6 +191,7 @@ void HatraaShtarLetter::Fill(const HatraaLines& lines, const HatraaFee& fee) {
   setSlot(LabelHatraa2(16), shortestNumberText(fee_.HatraaSct));
   setSlot(LabelHatraa2(19), shortestNumberText(fee_.HatraaSctMaam));
   FillHatraa();
+  RequireDebtToDemand(tikNum_, sums_.Total - fee_.HatraaSct - fee_.HatraaSctMaam);
 }
 
 void HatraaShtarLetter::FillHatraa() {

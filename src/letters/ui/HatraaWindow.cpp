@@ -10,6 +10,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <cmath>
 #include <memory>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -72,6 +73,12 @@ bool shareLine(const QRect& a, const QRect& b) {
 }  // namespace
 
 QString hatraaSum(double value) { return formatNumber(value, u"#,##0.00"_s); }
+
+void RequireDebtToDemand(const QString& tikNum, double debt) {
+  if (std::round(debt * 100) > 0) return;
+  throw GviaError(err::General, u"בתיק %1 אין חוב לדרוש (היתרה %2 ש\"ח), ולכן לא הופק מכתב התראה. יש לרשום "
+                                u"את סכומי הקרן בתיק."_s.arg(tikNum, hatraaSum(debt)));
+}
 
 HatraaWindow::HatraaWindow(const QString& name, int pageHeight, QWidget* parent) : QWidget(parent) {
   setObjectName(name);

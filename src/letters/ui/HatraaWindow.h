@@ -137,4 +137,8 @@ class HatraaWindow : public QWidget {
 // "#,##0.00"
 QString hatraaSum(double value);
 
+// A warning demands a debt: refuses the letter of a file whose debt, before the letter's own
+// fee, does not round above 0.00 (no principal, or a principal paid in full).
+void RequireDebtToDemand(const QString& tikNum, double debt);
+
 }  // namespace gvia

@@ -280,6 +280,7 @@ TEST_F(PrintedPagesTest, EveryTextOfARequestStandsInsideItsFrameApartFromItsNeig
 }
 
 TEST_F(PrintedPagesTest, NoTextOfAWarningLetterRunsIntoAnotherOrOffTheSheet) {
+  billsFileOwes();
   // Each warning letter for parties with names and addresses as long as they are kept.
   const QString longName = QString(u"שםארוךמאודמאוד"_s).repeated(3).left(30);
   mainSql(u"UPDATE HIAVIM SET LNAME = ?, FNAME = ?, STREET = ?, CITY = ?"_s,

@@ -203,6 +203,7 @@ TEST_F(WarningLettersUiTest, BillsLetterPdfCarriesTheSumsTheLawyersLetterheadAnd
 }
 
 TEST_F(WarningLettersUiTest, TheSecondWordingSpeaksForTheClientWithTheSameSums) {
+  billsFileOwes();
   auto* first = letter<FormHatraaShtar>(0, u"000301"_s, u"01"_s, u"010.00"_s, u"000000150.00"_s);
   ASSERT_NE(first, nullptr);
   QStringList values;
@@ -366,6 +367,7 @@ TEST_F(WarningLettersUiTest, PaperChequeTableGoesOnUnderItsCaptions) {
 }
 
 TEST_F(WarningLettersUiTest, AJudgmentFileGetsTheJudgmentLetterWithoutAnotherLawyersLetterhead) {
+  billsFileOwes();
   // A bills letter on the lawyer's letterhead first, then a letter of a lawyer who has none.
   auto* bills = letter<FormHatraaShtar>(0, u"000301"_s, u"01"_s, u"010.00"_s, u"000000150.00"_s);
   ASSERT_NE(bills, nullptr);
@@ -449,6 +451,7 @@ TEST_F(WarningLettersUiTest, ALongRemarkIsPrintedWholeOrRefusedBeforePrinting) {
 // A remark typed on one file's letter is that letter's: the letter window filled for the next
 // file shows no remark, and its PDF carries none.
 TEST_F(WarningLettersUiTest, ARemarkTypedOnOneFilesLetterIsNotPrintedOnTheNext) {
+  billsFileOwes();
   auto* first = letter<FormHatraaShtar>(0, u"000301"_s, u"01"_s, u"010.00"_s, u"000000150.00"_s);
   ASSERT_NE(first, nullptr);
   first->MyText(0)->setText(u"לתשומת לבך"_s);
@@ -633,6 +636,28 @@ TEST_F(WarningLettersUiTest, NoFixedSumLetterDemandsADebtOfNothing) {
       << shown_.back().prompt.toStdString();
 }
 
+// The bills and judgment letters demand no debt of nothing either: a file that owes nothing
+// (here its payments are more than its principal) gets no letter demanding the warning's own
+// fee alone, or a sum below nothing.
+TEST_F(WarningLettersUiTest, NoBillsOrJudgmentLetterDemandsOnlyItsOwnFee) {
+  mainSql(u"DELETE FROM KRANOT WHERE TIKNUM = '000302'"_s);
+  for (const QString tik : {u"000301"_s, u"000302"_s}) {
+    SCOPED_TRACE(tik.toStdString());
+    shown_.clear();
+    QWidget* shown = tik == u"000301"_s
+                         ? static_cast<QWidget*>(letter<FormHatraaShtar>(0, tik, u"01"_s, u"001.00"_s, u"000000500.00"_s))
+                         : letter<FormHatraaPskdin>(0, tik, u"01"_s, u"001.00"_s, u"000000500.00"_s);
+    EXPECT_TRUE(!shown || !shown->isVisible());
+    ASSERT_FALSE(shown_.empty());
+    EXPECT_TRUE(shown_.back().prompt.contains(u"בתיק "_s + tik + u" אין חוב לדרוש"_s))
+        << shown_.back().prompt.toStdString();
+  }
+  billsFileOwes();
+  auto* owing = letter<FormHatraaShtar>(0, u"000301"_s, u"01"_s, u"001.00"_s, u"000000500.00"_s);
+  ASSERT_NE(owing, nullptr);
+  EXPECT_TRUE(owing->isVisible());
+}
+
 TEST_F(WarningLettersUiTest, AFixedSumFileFromTheBillsOptionsGetsItsHtmlPage) {
   FormPreHatraa* options = choose<FormPreHatraa>(0, u"000307"_s, u"01"_s);
   ASSERT_NE(options, nullptr);
@@ -648,6 +673,7 @@ TEST_F(WarningLettersUiTest, AFixedSumFileFromTheBillsOptionsGetsItsHtmlPage) {
 }
 
 TEST_F(WarningLettersUiTest, NoLetterForAMissingFileAndNoActionForALetterNotProduced) {
+  billsFileOwes();
   auto* options = formInstance<FormPreHatraa>();
   options->TikNum = u"000777"_s;
   options->HiavBox = u"01"_s;
