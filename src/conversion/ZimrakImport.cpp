@@ -18,10 +18,13 @@
 #include "core/data/RecordHelpers.h"
 #include "core/data/SteppedImport.h"
 #include "core/errors/GviaError.h"
+#include "core/files/FileSystem.h"
 #include "core/input/InputChecks.h"
 #include "core/input/NumberText.h"
 #include "core/text/CodePage1255.h"
 #include "core/text/HebrewText.h"
+#include "schema/builders/MainTables.h"
+#include "schema/builders/TableBuilder.h"
 
 namespace gvia {
 
@@ -820,21 +823,36 @@ ZimrakOutcome ZimrakImporter::importRemarkFile(const QString& path, const QDate&
   try {
     QString text;
     for (const QByteArray& line : readLines(path)) text += DosToWinKeepOrder(line) + u'\r';
+    BuildTable(mainPath_, remarkFilesTakenTable(), BuildMode::CreateOnly);
     Transaction tx(db, Transaction::Mode::Immediate);
     if (!db.scalar(u"SELECT 1 FROM TIKIM WHERE TikNum = ?"_s, {out.tikNum}).isValid()) {
       out.kind = ZimrakOutcome::Kind::NoSuchFile;
       return out;
     }
-    // A second run over the same folder finds the remark already there.
-    const QVariant same = text.isEmpty()
-                              ? db.scalar(u"SELECT 1 FROM REMARKS WHERE TIKNUM = ? AND REM IS NULL"_s, {out.tikNum})
-                              : db.scalar(u"SELECT 1 FROM REMARKS WHERE TIKNUM = ? AND REM = ?"_s, {out.tikNum, text});
-    if (same.isValid()) {
+    // A second run over the same folder finds the file taken in already: by the note of the
+    // file, which stays when the office corrects the remark in the card (rewriting its line
+    // breaks too) or deletes it; a remark of these very words, from a run before the notes were
+    // kept, is taken for the file and noted now.
+    const QString digest = FileDigest(path);
+    const bool noted =
+        db.scalar(u"SELECT 1 FROM REMARK_FILES_TAKEN WHERE TIKNUM = ? AND DIGEST = ?"_s, {out.tikNum, digest})
+            .isValid();
+    const bool same =
+        noted || (text.isEmpty()
+                      ? db.scalar(u"SELECT 1 FROM REMARKS WHERE TIKNUM = ? AND REM IS NULL"_s, {out.tikNum})
+                      : db.scalar(u"SELECT 1 FROM REMARKS WHERE TIKNUM = ? AND REM = ?"_s, {out.tikNum, text}))
+                     .isValid();
+    if (!same) AddRem(mainPath_, out.tikNum, workDate, text);
+    if (!noted)
+      db.insertRow(u"REMARK_FILES_TAKEN"_s, {{u"TIKNUM"_s, out.tikNum},
+                                             {u"FILE_NAME"_s, out.fileName},
+                                             {u"DIGEST"_s, digest},
+                                             {u"TAKEN_AT"_s, workDate.isValid() ? QVariant(workDate) : QVariant()}});
+    tx.commit();
+    if (same) {
       out.kind = ZimrakOutcome::Kind::AlreadyThere;
       return out;
     }
-    AddRem(mainPath_, out.tikNum, workDate, text);
-    tx.commit();
     out.kind = ZimrakOutcome::Kind::Imported;
   } catch (const FileFailure& f) {
     out.kind = ZimrakOutcome::Kind::Failed;

@@ -52,7 +52,8 @@ class ZimrakImporter {
 
   ZimrakOutcome importExportFile(const QString& path) const;
   // A remark file becomes one remark, dated workDate, of the internal file that the first five
-  // characters of its name number.
+  // characters of its name number. The file is noted by its contents (REMARK_FILES_TAKEN), so
+  // that the same file is taken in once, whatever became of its remark since.
   ZimrakOutcome importRemarkFile(const QString& path, const QDate& workDate) const;
 
   // Every admitted file of the folder matching "*.tik" (remarks false) or "*.txt" (true).

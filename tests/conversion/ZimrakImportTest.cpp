@@ -10,6 +10,7 @@
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
 #include "core/errors/GviaError.h"
+#include "filecard/FileRemarks.h"
 
 namespace gvia::test {
 namespace {
@@ -695,6 +696,33 @@ TEST_F(ZimrakImportTest, RemarkFilesAttachOnceAndOnlyToFilesTheOfficeHas) {
   const ZimrakRun again = importer().run(folder_, true, u"00000"_s, QDate(2010, 1, 3));
   EXPECT_EQ(again.files[0].kind, Kind::AlreadyThere);
   EXPECT_EQ(rows(u"SELECT COUNT(*) FROM REMARKS"_s), QStringList{u"2"_s});
+}
+
+// A remark file is taken in once, whatever the office does with its remark since: corrected in
+// the card (which also writes its line breaks anew) or deleted, the next run over the same
+// folder does not bring it back. A file of the same name with new contents is a new remark.
+TEST_F(ZimrakImportTest, ARemarkFileTakenInStaysTakenInAfterTheOfficeEditsItsRemark) {
+  mainSql(u"INSERT INTO TIKIM (TikNum) VALUES ('001234'), ('002345')"_s);
+  write(u"01234.txt"_s, "line 1\r\nline 2\r\n");
+  write(u"02345.txt"_s, "to go\r\n");
+  ASSERT_EQ(importer().run(folder_, true, u"00000"_s, QDate(2010, 1, 2)).count(Kind::Imported), 2);
+  {
+    Recordset corrected = FileRemarks(mainDb(), u"001234"_s);
+    UpdateRemark(corrected, u"line 1\nline 2 corrected\n"_s);
+    DeleteRemark(FileRemarks(mainDb(), u"002345"_s));
+  }
+  const QStringList afterEdits{u"001234|1|line 1\nline 2 corrected\n"_s};
+  const QString remarks = u"SELECT TIKNUM, REM_NUM, REM FROM REMARKS ORDER BY TIKNUM, REM_NUM"_s;
+  ASSERT_EQ(rows(remarks), afterEdits);
+
+  const ZimrakRun again = importer().run(folder_, true, u"00000"_s, QDate(2010, 1, 3));
+  EXPECT_EQ(again.count(Kind::AlreadyThere), 2);
+  EXPECT_EQ(rows(remarks), afterEdits) << "neither the corrected nor the deleted remark comes back";
+
+  write(u"01234.txt"_s, "line 3\r\n");
+  const ZimrakRun renewed = importer().run(folder_, true, u"01234"_s, QDate(2010, 1, 4));
+  EXPECT_EQ(renewed.count(Kind::Imported), 1);
+  EXPECT_EQ(rows(remarks), (QStringList{afterEdits.first(), u"001234|2|line 3\r"_s}));
 }
 
 TEST_F(ZimrakImportTest, TheReportListsExpensesCarryingThePaymentMark) {

@@ -205,12 +205,15 @@ namespace {
 
 QStringList tablesWithTikNum(const Database& db) { return TablesWithColumn(db, u"TIKNUM"_s); }
 
-// The tables whose rows keep a file number in use. The record of the files a conversion brought
-// (HAMARA_TIKIM) names numbers without being a file's row: it goes with a deleted file, but
-// keeps no number taken by itself.
+// The tables whose rows keep a file number in use. The records of the files a conversion brought
+// (HAMARA_TIKIM) and of the remark files taken in (REMARK_FILES_TAKEN) name numbers without
+// being a file's rows: they go with a deleted file, but keep no number taken by themselves.
 QStringList tablesKeepingTikNum(const Database& db) {
   QStringList tables = tablesWithTikNum(db);
-  tables.removeIf([](const QString& t) { return t.compare(u"HAMARA_TIKIM"_s, Qt::CaseInsensitive) == 0; });
+  tables.removeIf([](const QString& t) {
+    return t.compare(u"HAMARA_TIKIM"_s, Qt::CaseInsensitive) == 0 ||
+           t.compare(u"REMARK_FILES_TAKEN"_s, Qt::CaseInsensitive) == 0;
+  });
   return tables;
 }
 

@@ -51,6 +51,7 @@ const TableDecl& rchvTable();
 const TableDecl& docsTable();
 const TableDecl& sogDocTable();
 const TableDecl& remarksTable();
+const TableDecl& remarkFilesTakenTable();
 const TableDecl& tikimTable();
 const TableDecl& lakohTable();
 const TableDecl& kranotKatzovTable();
