@@ -368,6 +368,12 @@ void FormDiary::cmdOk() {
     return;
   }
   const AppContext& c = ctx();
+  // A court the list lacks, its box never left or left for the code window and that cancelled,
+  // is refused as leaving the box refuses it; the court the entry holds is kept.
+  if (!CodeBoxHolds(courtBox_, PickTable{c.paths.MainMdbPath, u"SOGBITMISHPT"_s},
+                    mode_ == u"Update"_s ? heldEntry_.value(u"SOGBITMISH"_s).toString() : QString(),
+                    u"בתי המשפט"_s))
+    return;
   DiaryEntry e;
   e.num = entryNum_;
   e.tikNum = codeKey(tikBox_->boxText(), u"000000"_s);

@@ -560,6 +560,20 @@ bool FormFiles::checkTikFields() {
       !CodeBoxHolds(MyMaskEdBox[4], B::mainTable(u"SOGBITHZLP"_s), read(u"TikHozlp"_s, 2), u"בתי ההוצל\"פ"_s) ||
       !CodeBoxHolds(MyMaskEdBox[10], B::mainTable(u"SOGBITMISHPT"_s), read(u"SOGBITMISH"_s, 2), u"בתי המשפט"_s))
     return false;
+  // The linked file goes out to the bank with the file: a number of no file, typed and never
+  // left, or left while a search opened by F2 quiets the checks, is refused as leaving the box
+  // refuses it. A file that already holds the number keeps it.
+  const QString linked = digitsText(MyMaskEdBox[9]->boxText(), 6);
+  if (linked.toLongLong() != 0 && linked != digitsText(read(u"TikMikoshar"_s, 6), 6)) {
+    bool found = false;
+    if (!runReported([&] { found = TikExists(ctx().paths.MainMdbPath, linked); })) return false;
+    if (!found) {
+      StageAndShowMsg(u"תיק מקושר מס' %1 אינו קיים במערכת. יש לבחור תיק קיים לפני שמירת התיק."_s.arg(linked),
+                      msg::Critical | msg::Rtl, FileEntryBoxes::kIllegal);
+      FocusBackSelected(MyMaskEdBox[9]);
+      return false;
+    }
+  }
   return personSaved(MyMaskEdBox[2], u"LAKOH"_s, u"LAKOHNUM"_s,
                      u"לקוח מס' %1 אינו קיים במערכת. יש לבחור לקוח קיים או לקלוט אותו לפני שמירת התיק."_s,
                      heldTik_, updating()) &&

@@ -206,7 +206,12 @@ QList<QLineEdit*> FormChecks::numberBoxes() const { return {MyText(3)}; }
 
 // An instrument is a sum above 0: a new one is never stored without its sum, nor a stored one
 // corrected to 0 or less.
-bool FormChecks::entryHolds() { return CheckSumAboveZero(MyText(3)); }
+// A bank the list lacks, its box never left or left for the code window and that cancelled, is
+// refused as leaving the box refuses it; the bank a stored instrument holds is kept.
+bool FormChecks::entryHolds() {
+  return CheckSumAboveZero(MyText(3)) &&
+         CodeBoxHolds(MaskEdBoxChecks(2), bankTable(), heldValue(u"BANK"_s).toString(), u"קודי הבנקים"_s);
+}
 QList<QLineEdit*> FormChecks::dateBoxes() const { return {MaskEdBoxChecks(5)}; }
 
 QVariantMap FormChecks::columns() const {

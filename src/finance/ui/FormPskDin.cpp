@@ -276,6 +276,10 @@ void FormPskDin::CmdOk_Click() {
   if (mode != u"Add"_s && mode != u"Update"_s) return;
   if (!TypedBoxesHold({}, {MyMaskEdBox(3)})) return;
   if (!monthHolds() || !yearHolds()) return;
+  // A court the list lacks, its box never left or left for the code window and that cancelled,
+  // is refused as leaving the box refuses it; the court the judgment holds is kept.
+  if (!CodeBoxHolds(MyMaskEdBox(0), mainTable(u"SOGBITMISHPT"_s), held_ ? held_->asRead.value(u"SOGBITMISHPT"_s).toString() : QString(), u"בתי המשפט"_s))
+    return;
   const PskDinEntry entry{tik_,
                           MyMaskEdBox(0)->displayText(),
                           TextTikBetMish->text(),

@@ -141,6 +141,10 @@ void NumberedEntryForm::CmdOk_Click() {
   }
 }
 
+QVariant NumberedEntryForm::heldValue(const QString& column) const {
+  return mode_ == u"Update"_s ? held_.asRead.value(column) : QVariant();
+}
+
 void NumberedEntryForm::rowShown(const Recordset& row) {
   runReported([&] { held_ = rows_.held(row); });
   typed_.shown(this);

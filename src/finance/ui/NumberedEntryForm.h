@@ -88,6 +88,9 @@ class NumberedEntryForm : public QWidget {
   // row changed elsewhere names.
   virtual QList<ShownColumn> shownColumns() const { return {}; }
 
+  // The value of a column of the row the window updates, as it was read; none for a new row.
+  QVariant heldValue(const QString& column) const;
+
   // Writes the next free number of the file into the number box; false (with the message)
   // when the file has used every number, the mode then empty.
   bool proposeNextNumber();

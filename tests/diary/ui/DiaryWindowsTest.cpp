@@ -6,6 +6,7 @@
 #include <QToolButton>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -652,6 +653,37 @@ TEST_F(DiaryHeldEntryTest, AnEntryChangedElsewhereIsTakenInKeepingWhatWasTyped) 
     EXPECT_FALSE(form_->isVisible());
     EXPECT_EQ(stored(), QStringList{c.stored});
   }
+}
+
+// A court the office's list lacks asks to open the code when its box is left; answered yes and
+// the code window cancelled, OK refuses it and the entry keeps its court.
+TEST_F(DiaryHeldEntryTest, ACourtCancelledInTheCodeWindowIsNotSaved) {
+  mainSql(u"INSERT INTO SOGBITMISHPT (CODE, NAME) VALUES ('05', 'שלום תל אביב')"_s);
+  mainSql(u"UPDATE DIARY SET SOGBITMISH = '05'"_s);
+  openAndType();
+  if (HasFatalFailure()) return;
+  auto* court = child<MaskEdBox>(u"MyMaskEdBox(1)"_s);
+  answer_ = MsgYes;
+  test::typeOver(court, u"55"_s);
+  QTest::keyClick(court, Qt::Key_Tab);
+  QApplication::processEvents();
+  QPointer<QWidget> code = QApplication::activeWindow();
+  ASSERT_TRUE(code && code->objectName() == u"FormCode"_s);
+  QTest::mouseClick(code->findChild<QPushButton*>(u"CmdCancel"_s), Qt::LeftButton);
+  QApplication::processEvents();
+  shown_.clear();
+  form_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_));
+  // The click on OK leaves the box again: asked again, the office answers no.
+  answer_ = MsgNo;
+  QTest::mouseClick(child<QPushButton>(u"CmdOk"_s), Qt::LeftButton);
+  QApplication::processEvents();
+  ASSERT_FALSE(shown_.empty());
+  EXPECT_TRUE(shown_.back().prompt.contains(u"בתי המשפט"_s)) << shown_.back().prompt.toStdString();
+  EXPECT_EQ(OpenQuery(mainDb(), u"SELECT SOGBITMISH || '|' || Memo FROM DIARY"_s).rows().value(0).value(0).toString(),
+            u"05|ישן"_s);
+  EXPECT_TRUE(form_->isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), court);
 }
 
 TEST_F(DiaryHeldEntryTest, AnEntryDeletedElsewhereKeepsTheTypedWorkAsANewEntry) {

@@ -591,6 +591,46 @@ TEST_F(FileWindowsTest, ACodeCancelledInTheCodeWindowIsNotSaved) {
   }
 }
 
+// The linked file goes out to the bank with the file: a number of no file is refused by OK as
+// leaving the box refuses it, also when the box was never left, or left while the file search
+// opened by F2 still stood behind the window (the checks of the boxes wait for a search then).
+TEST_F(FileWindowsTest, ALinkedFileTheOfficeLacksIsNotSaved) {
+  mainSql(u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('01', 'שטרות')"_s);
+  mainSql(u"INSERT INTO LAKOH (NUM, LNAME, FNAME) VALUES ('000007', 'לוי', 'רון')"_s);
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM, SIMON1, TikMikoshar) VALUES "
+          "('000001', '01', '000007', '0', '000002'), ('000002', '01', '000007', '0', '000000')"_s);
+  const struct {
+    const char* road;
+    bool searchFirst;
+  } roads[] = {{"typed, OK pressed", false}, {"left after F2", true}};
+  for (const auto& r : roads) {
+    SCOPED_TRACE(r.road);
+    QPointer<FormFiles> form = openFileWindow(u"000001"_s);
+    ASSERT_TRUE(form);
+    MaskEdBox* linked = form->MyMaskEdBox[9];
+    if (r.searchFirst) {
+      linked->setFocus();
+      QTest::keyClick(linked, Qt::Key_F2);
+      settle();
+      ASSERT_TRUE(loadedForm<FormIndexFiles>() && loadedForm<FormIndexFiles>()->isVisible());
+      activate(form);
+    }
+    typeOver(linked, u"000999"_s);
+    if (r.searchFirst) QTest::keyClick(linked, Qt::Key_Tab);
+    settle();
+    shown_.clear();
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    settle();
+    ASSERT_FALSE(shown_.empty());
+    EXPECT_TRUE(shown_.back().prompt.startsWith(u"תיק מקושר מס' 000999"_s)) << shown_.back().prompt.toStdString();
+    EXPECT_EQ(scalar(u"SELECT TikMikoshar FROM TIKIM WHERE TikNum = '000001'"_s).toString(), u"000002"_s);
+    EXPECT_EQ(QApplication::focusWidget(), linked);
+    delete loadedForm<FormIndexFiles>();
+    if (form) form->close();
+    settle();
+  }
+}
+
 // A client number the file window lacks, answered "yes": the client window opens to add a
 // client. Cancelled there, the file is not saved under a client the office does not have. With
 // the phone book's add form (a contact) open meanwhile, the client window is that same form:

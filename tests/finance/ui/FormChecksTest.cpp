@@ -85,6 +85,53 @@ TEST_F(FormChecksTest, TheFormOfAMissingBankCodeStandsInFrontAndTheChequeWaitsFo
   EXPECT_EQ(QApplication::focusWidget(), bank);
 }
 
+// A bank the office's list lacks asks to open the code when its box is left; answered yes and
+// the code window cancelled, OK refuses it: a new cheque is not stored, a stored one keeps its
+// bank.
+TEST_F(FormChecksTest, ABankCancelledInTheCodeWindowIsNotSaved) {
+  mainSql(u"INSERT INTO SOGBANK (CODE, NAME) VALUES ('12', 'בנק מזרחי טפחות')"_s);
+  mainSql(u"INSERT INTO CHECKS (TIKNUM, NUMINTIK, SHTARNUM, TARSHTAR, SCHOM, BANK) "
+          "VALUES ('000001', '01', '000000123', '2024-01-31', 1000, '12')"_s);
+  for (const bool stored : {true, false}) {
+    SCOPED_TRACE(stored ? "stored" : "new");
+    QPointer<FormChecks> checks = formInstance<FormChecks>();
+    form_ = checks;
+    if (stored)
+      checks->OpenForUpdate(nullptr, u"01 - שטרות"_s,
+                            OpenQuery(mainDb(), u"SELECT * FROM CHECKS WHERE TIKNUM = '000001'"_s));
+    else
+      checks->OpenForNew(nullptr, u"01 - שטרות"_s);
+    checks->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(checks));
+    settle();
+    test::typeOver(checks->MyText(3), u"500"_s);
+    MaskEdBox* bank = checks->MaskEdBoxChecks(2);
+    answer_ = MsgYes;
+    test::typeOver(bank, u"55"_s);
+    QTest::keyClick(bank, Qt::Key_Tab);
+    settle();
+    QPointer<QWidget> code = QApplication::activeWindow();
+    ASSERT_TRUE(code && code->objectName() == u"FormCode"_s);
+    QTest::mouseClick(code->findChild<QPushButton*>(u"CmdCancel"_s), Qt::LeftButton);
+    settle();
+    shown_.clear();
+    checks->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(checks));
+    // The click on OK leaves the box again: asked again, the office answers no.
+    answer_ = MsgNo;
+    QTest::mouseClick(checks->CmdOk, Qt::LeftButton);
+    settle();
+    ASSERT_FALSE(shown_.empty());
+    EXPECT_TRUE(shown_.back().prompt.contains(u"הבנקים"_s)) << shown_.back().prompt.toStdString();
+    EXPECT_EQ(OpenQuery(mainDb(), u"SELECT group_concat(BANK || '|' || SCHOM) FROM CHECKS"_s).rows().value(0).value(0).toString(),
+              u"12|1000.0"_s);
+    ASSERT_TRUE(checks && checks->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), bank);
+    checks->close();
+    settle();
+  }
+}
+
 // The office types a series of cheques from 31/01: a sum of 0.00 and a due date of day 00 are
 // refused in Hebrew and store nothing; each saved cheque proposes the next on the series' day,
 // the month's last day when it is shorter (29/02, then 31/03, not 29/03); a stored cheque

@@ -695,6 +695,38 @@ TEST_F(FormKranotTest, TheJudgmentsMonthAboveTwelveIsNotSaved) {
   EXPECT_EQ(column(u"SELECT Month FROM PSKDIN"_s), QStringList{u"12"_s});
 }
 
+// A court the office's list lacks asks to open the code when its box is left; answered yes and
+// the code window cancelled, OK refuses it and the judgment keeps its court.
+TEST_F(FormKranotTest, ACourtCancelledInTheCodeWindowIsNotSaved) {
+  mainSql(u"INSERT INTO SOGBITMISHPT (CODE, NAME) VALUES ('05', 'שלום תל אביב')"_s);
+  mainSql(u"INSERT INTO PSKDIN (TikNum, SOGBITMISHPT, TIKBITMISH, CODEPSK, IKUL_ZMANI) "
+          "VALUES ('000001', '05', 12345, 1, 0)"_s);
+  QPointer<FormPskDin> form = formInstance<FormPskDin>();
+  form->OpenForFile(nullptr, u"02 - פס\"ד"_s);
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+  settle();
+  answer_ = MsgYes;
+  test::typeOver(form->MyMaskEdBox(0), u"55"_s);
+  QTest::keyClick(form->MyMaskEdBox(0), Qt::Key_Tab);
+  settle();
+  QPointer<QWidget> code = QApplication::activeWindow();
+  ASSERT_TRUE(code && code->objectName() == u"FormCode"_s);
+  QTest::mouseClick(code->findChild<QPushButton*>(u"CmdCancel"_s), Qt::LeftButton);
+  settle();
+  shown_.clear();
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+  // The click on OK leaves the box again: asked again, the office answers no.
+  answer_ = MsgNo;
+  QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+  settle();
+  EXPECT_TRUE(lastPrompt().contains(u"בתי המשפט"_s)) << lastPrompt().toStdString();
+  EXPECT_EQ(column(u"SELECT SOGBITMISHPT FROM PSKDIN"_s), QStringList{u"05"_s});
+  ASSERT_TRUE(form && form->isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), form->MyMaskEdBox(0));
+}
+
 TEST_F(FormKranotTest, TheJudgmentIsAddedThenLoadedAndUpdatedWithItsDateEmptied) {
   mainSql(u"INSERT INTO SOGBITMISHPT (CODE, NAME) VALUES ('05', 'שלום תל אביב')"_s);
   QPointer<FormPskDin> form = formInstance<FormPskDin>();
