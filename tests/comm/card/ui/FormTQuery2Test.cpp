@@ -1167,6 +1167,31 @@ TEST_F(FormTQuery2Test, TheFreeRemarkChangedOrDeletedElsewhereKeepsTheTypedText)
   }
 }
 
+// Another file whose load fails leaves the card on the file it shows: a remark saved then is the
+// shown file's, not the one that could not be read.
+TEST_F(FormTQuery2Test, ALoadThatFailsLeavesTheRemarksWithTheShownFile) {
+  openCard(kTik);
+  const QString shown = form_->LabelTikHozlp->text();
+  kont().exec(u"ALTER TABLE BAKASHA RENAME TO BAKASHA_GONE"_s);
+  shown_.clear();
+  WindowRegistry::open(u"FormTQuery2"_s, WindowRequest{nullptr, {}, kOther});
+  ASSERT_FALSE(shown_.empty()) << "the failed load is told";
+  EXPECT_EQ(form_->LabelTikHozlp->text(), shown);
+  kont().exec(u"ALTER TABLE BAKASHA_GONE RENAME TO BAKASHA"_s);
+  TikCardRemarksTab* tab = form_->remarks;
+  form_->SSTabTQuery2->setCurrentWidget(tab);
+  const auto press = [&](const QString& name) {
+    QTest::mouseClick(tab->ToolbarRemarks2->widgetForAction(tab->ToolbarRemarks2->findChild<QAction*>(name)),
+                      Qt::LeftButton);
+    EXPECT_TRUE(test::waitForTimers(form_));
+  };
+  press(u"New"_s);
+  QTest::keyClicks(tab->TextRemarks2, u"call back"_s);
+  press(u"Save"_s);
+  EXPECT_EQ(kont().query(u"SELECT TIK_NUM FROM REMARKS2 WHERE REM = 'call back'"_s).rows().value(0).value(0).toString(),
+            kTik);
+}
+
 }  // namespace
 }  // namespace gvia
 
