@@ -1192,6 +1192,38 @@ TEST_F(FormTQuery2Test, ALoadThatFailsLeavesTheRemarksWithTheShownFile) {
             kTik);
 }
 
+// New then save with nothing typed is refused with a word and stores nothing, on the remarks tab
+// as on the reminders tab; the edit stays open for the text.
+TEST_F(FormTQuery2Test, ANewRemarkOrReminderWithNothingTypedIsRefused) {
+  openCard(kTik);
+  TikCardRemarksTab* remarks = form_->remarks;
+  form_->SSTabTQuery2->setCurrentWidget(remarks);
+  const auto press = [&](const QString& name) {
+    QTest::mouseClick(remarks->ToolbarRemarks2->widgetForAction(remarks->ToolbarRemarks2->findChild<QAction*>(name)),
+                      Qt::LeftButton);
+    EXPECT_TRUE(test::waitForTimers(form_));
+  };
+  press(u"New"_s);
+  QTest::keyClicks(remarks->TextRemarks2, u"  "_s);
+  shown_.clear();
+  press(u"Save"_s);
+  EXPECT_EQ(kont().scalar(u"SELECT count(*) FROM REMARKS2"_s).toInt(), 0);
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_TRUE(shown_.back().prompt.contains(u"אין מה לשמור"_s)) << shown_.back().prompt.toStdString();
+  EXPECT_FALSE(remarks->TextRemarks2->isReadOnly()) << "the new remark stays open";
+
+  TikCardRemindTab* remind = form_->remind;
+  form_->SSTabTQuery2->setCurrentWidget(remind);
+  const int before = kont().scalar(u"SELECT count(*) FROM REMIND"_s).toInt();
+  QTest::mouseClick(remind->CmdRemindAdd, Qt::LeftButton);
+  shown_.clear();
+  QTest::mouseClick(remind->CmdRemindSave, Qt::LeftButton);
+  EXPECT_EQ(kont().scalar(u"SELECT count(*) FROM REMIND"_s).toInt(), before);
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_TRUE(shown_.back().prompt.contains(u"אין מה לשמור"_s)) << shown_.back().prompt.toStdString();
+  EXPECT_TRUE(remind->CmdRemindSave->isEnabled()) << "the new reminder stays open";
+}
+
 }  // namespace
 }  // namespace gvia
 
