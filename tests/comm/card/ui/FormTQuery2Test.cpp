@@ -147,6 +147,12 @@ class FormTQuery2Test : public test::FormTest<test::OfficeTest, FormTQuery2> {
     return form_;
   }
   QString label(const QString& name) { return child<QLabel>(name)->text(); }
+  // A command of the remarks tab's toolbar, clicked.
+  void pressRemarks(const QString& name) {
+    QToolBar* bar = form_->remarks->ToolbarRemarks2;
+    QTest::mouseClick(bar->widgetForAction(bar->findChild<QAction*>(name)), Qt::LeftButton);
+    EXPECT_TRUE(test::waitForTimers(form_));
+  }
   int rows(const QString& grid) { return child<QTableView>(grid)->model()->rowCount(); }
   QString read(const QString& path) {
     QFile f(path);
@@ -1180,14 +1186,9 @@ TEST_F(FormTQuery2Test, ALoadThatFailsLeavesTheRemarksWithTheShownFile) {
   kont().exec(u"ALTER TABLE BAKASHA_GONE RENAME TO BAKASHA"_s);
   TikCardRemarksTab* tab = form_->remarks;
   form_->SSTabTQuery2->setCurrentWidget(tab);
-  const auto press = [&](const QString& name) {
-    QTest::mouseClick(tab->ToolbarRemarks2->widgetForAction(tab->ToolbarRemarks2->findChild<QAction*>(name)),
-                      Qt::LeftButton);
-    EXPECT_TRUE(test::waitForTimers(form_));
-  };
-  press(u"New"_s);
+  pressRemarks(u"New"_s);
   QTest::keyClicks(tab->TextRemarks2, u"call back"_s);
-  press(u"Save"_s);
+  pressRemarks(u"Save"_s);
   EXPECT_EQ(kont().query(u"SELECT TIK_NUM FROM REMARKS2 WHERE REM = 'call back'"_s).rows().value(0).value(0).toString(),
             kTik);
 }
@@ -1198,15 +1199,10 @@ TEST_F(FormTQuery2Test, ANewRemarkOrReminderWithNothingTypedIsRefused) {
   openCard(kTik);
   TikCardRemarksTab* remarks = form_->remarks;
   form_->SSTabTQuery2->setCurrentWidget(remarks);
-  const auto press = [&](const QString& name) {
-    QTest::mouseClick(remarks->ToolbarRemarks2->widgetForAction(remarks->ToolbarRemarks2->findChild<QAction*>(name)),
-                      Qt::LeftButton);
-    EXPECT_TRUE(test::waitForTimers(form_));
-  };
-  press(u"New"_s);
+  pressRemarks(u"New"_s);
   QTest::keyClicks(remarks->TextRemarks2, u"  "_s);
   shown_.clear();
-  press(u"Save"_s);
+  pressRemarks(u"Save"_s);
   EXPECT_EQ(kont().scalar(u"SELECT count(*) FROM REMARKS2"_s).toInt(), 0);
   ASSERT_EQ(shown_.size(), 1u);
   EXPECT_TRUE(shown_.back().prompt.contains(u"אין מה לשמור"_s)) << shown_.back().prompt.toStdString();
