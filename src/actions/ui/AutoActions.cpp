@@ -1,6 +1,5 @@
 #include "actions/ui/AutoActions.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -56,12 +55,9 @@ void NewPeolaInTik(QWidget* previous, const QString& tikNum, const QString& code
   form->CmdDel->setEnabled(false);
   form->show();
   form->activateWindow();
-  // The names beside the code and the debtor follow the boxes as they are written; the focus
-  // passes them so that their checks run where the window is active at once.
-  form->MaskEdBoxPeolot[1]->setFocus();
-  QApplication::processEvents();
-  form->MaskEdBoxPeolot[2]->setFocus();
-  QApplication::processEvents();
+  // The boxes filled here are checked at once, not by the focus passing them: under a window
+  // manager the window is not active yet and no box would be left.
+  form->checkFilledBoxes();
   form->MyText[0]->setText(shortestNumberText(sum));
   form->Remarks->setPlainText(description);
   form->Remarks->setFocus();

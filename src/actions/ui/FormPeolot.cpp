@@ -489,6 +489,14 @@ void FormPeolot::fieldLeft(QWidget* field) {
   }
 }
 
+void FormPeolot::checkFilledBoxes() {
+  // The program wrote these values: no list's key and no click stand behind them.
+  ctx().pick.LastKeyCode = 0;
+  codeLeftByClick_ = false;
+  codeLeft();
+  debtorLeft();
+}
+
 void FormPeolot::numberLeft() {
   if (ctx().pick.LastKeyCode == key::F2 || MaskEdBoxPeolot[0]->displayText() == u"00000"_s) return;
   // Clearing the boxes hides the frames for a moment, and a hidden box gives its focus away to

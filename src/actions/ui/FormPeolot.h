@@ -72,6 +72,11 @@ class FormPeolot : public QWidget {
   QString mode() const { return mode_; }
   void setMode(const QString& mode) { mode_ = mode; }
 
+  // The checks of the code and debtor boxes as the program filled them (an automatic action):
+  // the code's frames, the closing status and default sum, the debtor's name. Run at once, as
+  // leaving the boxes would run them: a window not yet active sees no focus pass its boxes.
+  void checkFilledBoxes();
+
   void GetFields(const Recordset& row);
   void ClearFields();
   void FindHiav(const QString& hiavNum);

@@ -17,8 +17,11 @@ class RecordsetModel;
 // the document, and hands the chosen action to the action window for update.
 class FormPeolotInTik : public PickerForm {
   Q_OBJECT
+  // The file the list shows: a file deleted closes it (WindowsOfFile).
+  Q_PROPERTY(QString shownTik READ shownTik)
  public:
   explicit FormPeolotInTik(QWidget* parent = nullptr);
+  QString shownTik() const { return listTik_; }
 
   RecordsetModel* DataIndex;
   QTableView* DBGridIndex;

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTimer>
 #include <memory>
@@ -127,6 +128,14 @@ bool TypedBoxesHold(const QList<QLineEdit*>& numberBoxes, const QList<QLineEdit*
   QLineEdit* box = refused->box < numberBoxes.size() ? numberBoxes.at(refused->box)
                                                      : dateBoxes.at(refused->box - numberBoxes.size());
   apply(box, FieldCheck{false, boxText(box), refused->refusal});
+  return false;
+}
+
+bool TextBoxHolds(QPlainTextEdit* box, const QString& what, const QString& title) {
+  if (!box->toPlainText().trimmed().isEmpty()) return true;
+  MsgBox(QStringLiteral("לא נכתב דבר ב%1, ולכן אין מה לשמור.").arg(what), msg::OkOnly | msg::Exclamation | msg::Rtl,
+         title);
+  box->setFocus(Qt::OtherFocusReason);
   return false;
 }
 

@@ -11,6 +11,7 @@
 
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 
 namespace gvia {
 
@@ -53,6 +54,11 @@ void NameFollowsCode(QLineEdit* box, std::function<void()> show);
 // of typed input (CheckTypedBoxes). The first that does not gets the refusal and the focus
 // back, and the save must not go on (false).
 bool TypedBoxesHold(const QList<QLineEdit*>& numberBoxes, const QList<QLineEdit*>& dateBoxes = {});
+
+// Before a save of a text (a remark, a reminder): a box holding nothing but blanks would store
+// a row that says nothing. It is refused, the message naming what was not written (`what`,
+// "הערה"), the box gets the focus back, and the save must not go on (false).
+bool TextBoxHolds(QPlainTextEdit* box, const QString& what, const QString& title);
 
 // The decimal point in a sum box (see the engine's AmountDecimalKey); true when the key was
 // taken.

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "core/context/AppContext.h"
+#include "core/ui/FieldChecks.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/ReadOnlyGrid.h"
 #include "core/ui/RecordsetModel.h"
@@ -153,6 +154,7 @@ void FileCardRemarks::button(const QString& tag) {
              u"מחיקה"_s);
     runReported([&] { load(shown); });
   } else if (tag == u"Save"_s) {
+    if (!RemMode.isEmpty() && !TextBoxHolds(TextRem, u"הערה"_s, u"הערות"_s)) return;
     const QString text = TextRem->toPlainText();
     bool saved = false;
     if (RemMode == u"Add"_s) {

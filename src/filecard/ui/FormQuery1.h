@@ -16,6 +16,8 @@ namespace gvia {
 // made from the sections ticked in the chooser, with commands to print, copy, find and select.
 class FormQuery1 : public QWidget {
   Q_OBJECT
+  // The file the window works on: a file deleted closes it (WindowsOfFile).
+  Q_PROPERTY(QString shownTik READ shownTik)
  public:
   explicit FormQuery1(QWidget* parent = nullptr);
 

@@ -18,8 +18,11 @@ class RecordsetModel;
 // entry window then shows that row. Nothing is written.
 class FileRowList : public PickerForm {
   Q_OBJECT
+  // The file the list shows: a file deleted closes it (WindowsOfFile).
+  Q_PROPERTY(QString shownTik READ shownTik)
  public:
   RecordsetModel* DataIndex = nullptr;
+  QString shownTik() const { return listTik_; }
   QTableView* DBGridIndex = nullptr;
   QComboBox* ComboSort = nullptr;
   QPushButton* CmdOk = nullptr;

@@ -29,6 +29,8 @@ class RecordsetModel;
 // there, the typed details stay for an addition under the next free serial.
 class GridEditorForm : public QWidget {
   Q_OBJECT
+  // The file the window works on: a file deleted closes it (WindowsOfFile).
+  Q_PROPERTY(QString shownTik READ shownTik)
  public:
   QPointer<QWidget> PvsForm;
   QString EditMode;

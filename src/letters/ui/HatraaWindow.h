@@ -25,6 +25,8 @@ namespace gvia {
 // of action 013 for the letter's file, only when the letter was produced.
 class HatraaWindow : public QWidget {
   Q_OBJECT
+  // The file the window works on: a file deleted closes it (WindowsOfFile).
+  Q_PROPERTY(QString shownTik READ tikNum)
  public:
   static constexpr int kPageWidth = 11415;
 

@@ -19,8 +19,11 @@ class RecordsetModel;
 // Nothing is written to the database.
 class PartiesInTik : public PickerForm {
   Q_OBJECT
+  // The file the list shows: a file deleted closes it (WindowsOfFile).
+  Q_PROPERTY(QString shownTik READ shownTik)
  public:
   RecordsetModel* DataIndex = nullptr;
+  QString shownTik() const { return listTik_; }
   QTableView* DBGridIndex = nullptr;
   QLabel* LabelFind = nullptr;
   QComboBox* ComboSort = nullptr;

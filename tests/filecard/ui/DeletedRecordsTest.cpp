@@ -24,14 +24,22 @@
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/Pickers.h"
+#include "filecard/ui/FormQuery1.h"
 #include "filecard/ui/FormQuery2.h"
 #include "files/FileNumbers.h"
 #include "files/ui/FileLinks.h"
 #include "files/ui/FormFiles.h"
 #include "finance/Kranot.h"
 #include "finance/ui/FinanceWindows.h"
+#include "finance/ui/FileRowList.h"
 #include "finance/ui/FormKranot.h"
+#include "finance/ui/FormKranotKatzov.h"
+#include "forms/execution/ui/FormMsira.h"
+#include "letters/ui/FormPreHatraa.h"
+#include "letters/ui/HatraaWindow.h"
 #include "parties/ui/FormHiavim.h"
+#include "parties/ui/PartiesInTik.h"
 #include "parties/ui/PartyWindows.h"
 #include "revaluation/FileDebt.h"
 #include "schema/builders/MainTables.h"
@@ -141,6 +149,7 @@ class DeletedRecordsTest : public test::OfficeTest {
   }
 
   QWidget main_;
+  QLineEdit pickBox_{&main_};
   std::vector<MsgRequest> shown_;
   int answer_ = MsgYes;
 };
@@ -392,6 +401,84 @@ TEST_P(DeletedRecordRoads, LeaveNothingForTheNextRecord) { GetParam().run(*this)
 
 INSTANTIATE_TEST_SUITE_P(Roads, DeletedRecordRoads, ::testing::ValuesIn(kRoads),
                          [](const ::testing::TestParamInfo<Road>& info) { return std::string(info.param.name); });
+
+// A window that works on one file, opened on file 000006 as the office opens it.
+struct FileWindow {
+  const char* name;
+  std::function<QPointer<QWidget>(DeletedRecordsTest&)> open;
+};
+void PrintTo(const FileWindow& w, std::ostream* os) { *os << w.name; }
+
+class WindowsOfADeletedFile : public DeletedRecordsTest, public ::testing::WithParamInterface<FileWindow> {};
+
+const FileWindow kFileWindows[] = {
+    {"WarningLetter",
+     [](DeletedRecordsTest&) -> QPointer<QWidget> {
+       FormPreHatraa* options = formInstance<FormPreHatraa>();
+       options->TikNum = u"000006"_s;
+       options->HiavBox = u"01"_s;
+       return options->Set_Hatraa();
+     }},
+    {"Delivery",
+     [](DeletedRecordsTest&) -> QPointer<QWidget> {
+       FormMsira* form = formInstance<FormMsira>();
+       form->OpenFor(nullptr, 3, u"000006"_s);
+       return form;
+     }},
+    {"FixedSumPrincipals",
+     [](DeletedRecordsTest& t) -> QPointer<QWidget> {
+       ConnectFinanceWindows();
+       OpenKranotKatzov(&t.main_);
+       return loadedForm<FormKranotKatzov>();
+     }},
+    {"TextSheet",
+     [](DeletedRecordsTest&) -> QPointer<QWidget> {
+       FormQuery1* sheet = formInstance<FormQuery1>();
+       sheet->Reload();
+       sheet->show();
+       return sheet;
+     }},
+    {"DebtorsList",
+     [](DeletedRecordsTest& t) -> QPointer<QWidget> {
+       OpenHiavimInTik(&t.main_, &t.pickBox_, u"000006"_s);
+       return loadedForm<FormHiavimInTik>();
+     }},
+    {"PrincipalsList",
+     [](DeletedRecordsTest& t) -> QPointer<QWidget> {
+       OpenIndexOnQuery(t.context().paths.MainMdbPath, FormKranotInTik::listSql(0), {u"000006"_s},
+                        formInstance<FormKranotInTik>(), &t.main_, &t.pickBox_);
+       return loadedForm<FormKranotInTik>();
+     }},
+};
+
+// Each window on a file goes when the file is deleted from its card: left open, it would go on
+// writing (an action of a letter or a delivery, a principal) under a number no file holds.
+TEST_P(WindowsOfADeletedFile, CloseWithIt) {
+  ConnectFileCard();
+  file(u"000006"_s, u"000001"_s);
+  mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, FNAME) VALUES ('000006', '01', 'לוי', 'דן')"_s);
+  mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME, FNAME) VALUES ('000006', '01', 'כהן', 'דוד')"_s);
+  principal(u"000006"_s, 1000);
+  context().file.CurTikNum = u"000006"_s;
+  context().file.CurSogTik = u"02"_s;
+  const QPointer<QWidget> window = GetParam().open(*this);
+  settle();
+  ASSERT_TRUE(window && window->isVisible()) << prompts().toStdString();
+  context().file.CurTikNum = u"000006"_s;
+  fileLinks().showFileCard(nullptr);
+  QPointer<FormQuery2> card = loadedForm<FormQuery2>();
+  ASSERT_TRUE(card);
+  card->show();
+  settle();
+  answer_ = MsgYes;
+  QTest::mouseClick(card->CmdDel, Qt::LeftButton);
+  settle();
+  ASSERT_EQ(scalar(u"SELECT count(*) FROM TIKIM WHERE TikNum = '000006'"_s).toInt(), 0) << prompts().toStdString();
+  EXPECT_TRUE(!window || !window->isVisible()) << "the window goes with its file";
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, WindowsOfADeletedFile, ::testing::ValuesIn(kFileWindows),
+                         [](const ::testing::TestParamInfo<FileWindow>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace gvia

@@ -739,6 +739,15 @@ TEST_F(FileCardTest, RemarksAreAddedUpdatedAndDeletedFromTheirToolbar) {
   button(u"Del"_s);
   EXPECT_EQ(card->DataRem->rowCount(), 0);
   EXPECT_EQ(card->TextRem->toPlainText(), QString());
+
+  // New then save with nothing typed: refused, nothing stored, the new remark still open.
+  button(u"New"_s);
+  shown_.clear();
+  button(u"Save"_s);
+  EXPECT_EQ(Database::open(mainDb()).scalar(u"SELECT count(*) FROM REMARKS"_s).toInt(), 0);
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_TRUE(shown_.back().prompt.contains(u"אין מה לשמור"_s)) << shown_.back().prompt.toStdString();
+  EXPECT_EQ(card->remarks()->RemMode, u"Add"_s);
 }
 
 // A remark being written is never overwritten by a load of the card: a correction of remark 1

@@ -195,8 +195,11 @@ void FormTQuery2::GetTables() {
         RevaluationRun run;
         loaded = LoadTikCard(CurTikHozlp, from, to, ctx().login, courtInterestRevalue());
         warnings = run.warnings();
-      }))
+      })) {
+    // The card still shows the file it showed: what is saved on it now goes to that file.
+    CurTikHozlp = shownTikHozlp_;
     return;
+  }
   const bool sameFile = shownTikHozlp_ == CurTikHozlp;
   clearCard();
   shownTikHozlp_ = CurTikHozlp;

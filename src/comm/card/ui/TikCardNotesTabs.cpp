@@ -23,6 +23,7 @@
 #include "comm/card/ui/TQuery2Widgets.h"
 #include "core/context/AppContext.h"
 #include "core/input/KeyboardLayout.h"
+#include "core/ui/FieldChecks.h"
 #include "core/results/SharedLookups.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/RecordsetModel.h"
@@ -119,6 +120,7 @@ void TikCardRemarksTab::remarks2Command(const QString& tag) {
     if (!runReported([&] { DeleteRow(*r); })) return;
     card_.reloadOnTab(card_.SSTabTQuery2->indexOf(this));
   } else if (tag == u"Save"_s) {
+    if (!remarks2Mode_.isEmpty() && !TextBoxHolds(TextRemarks2, u"הערה"_s, u"הערות"_s)) return;
     const QString hz = ComboPickRem->currentIndex() == 0 ? u"ח"_s : u"ז"_s;
     bool ok = true;
     if (remarks2Mode_ == u"Add"_s) {
@@ -327,6 +329,7 @@ void TikCardRemindTab::setRemindEditing(bool editing, bool adding) {
 
 void TikCardRemindTab::saveRemind() {
   if (!card_.data) return;
+  if (!TextBoxHolds(TextRemind, u"תזכורת"_s, u"תזכורת"_s)) return;
   std::optional<Recordset> row;
   if (LabelRemindAction->text() != u"הוספה"_s) {
     if (!heldRemind_) return;

@@ -25,6 +25,8 @@ namespace gvia {
 // records it.
 class FormMsira : public QWidget {
   Q_OBJECT
+  // The file the window works on: a file deleted closes it (WindowsOfFile).
+  Q_PROPERTY(QString shownTik READ tikNum)
  public:
   explicit FormMsira(QWidget* parent = nullptr);
 

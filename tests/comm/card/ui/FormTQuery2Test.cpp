@@ -147,6 +147,12 @@ class FormTQuery2Test : public test::FormTest<test::OfficeTest, FormTQuery2> {
     return form_;
   }
   QString label(const QString& name) { return child<QLabel>(name)->text(); }
+  // A command of the remarks tab's toolbar, clicked.
+  void pressRemarks(const QString& name) {
+    QToolBar* bar = form_->remarks->ToolbarRemarks2;
+    QTest::mouseClick(bar->widgetForAction(bar->findChild<QAction*>(name)), Qt::LeftButton);
+    EXPECT_TRUE(test::waitForTimers(form_));
+  }
   int rows(const QString& grid) { return child<QTableView>(grid)->model()->rowCount(); }
   QString read(const QString& path) {
     QFile f(path);
@@ -1165,6 +1171,53 @@ TEST_F(FormTQuery2Test, TheFreeRemarkChangedOrDeletedElsewhereKeepsTheTypedText)
     EXPECT_EQ(remarks(), c.afterSecond);
     form_->close();
   }
+}
+
+// Another file whose load fails leaves the card on the file it shows: a remark saved then is the
+// shown file's, not the one that could not be read.
+TEST_F(FormTQuery2Test, ALoadThatFailsLeavesTheRemarksWithTheShownFile) {
+  openCard(kTik);
+  const QString shown = form_->LabelTikHozlp->text();
+  kont().exec(u"ALTER TABLE BAKASHA RENAME TO BAKASHA_GONE"_s);
+  shown_.clear();
+  WindowRegistry::open(u"FormTQuery2"_s, WindowRequest{nullptr, {}, kOther});
+  ASSERT_FALSE(shown_.empty()) << "the failed load is told";
+  EXPECT_EQ(form_->LabelTikHozlp->text(), shown);
+  kont().exec(u"ALTER TABLE BAKASHA_GONE RENAME TO BAKASHA"_s);
+  TikCardRemarksTab* tab = form_->remarks;
+  form_->SSTabTQuery2->setCurrentWidget(tab);
+  pressRemarks(u"New"_s);
+  QTest::keyClicks(tab->TextRemarks2, u"call back"_s);
+  pressRemarks(u"Save"_s);
+  EXPECT_EQ(kont().query(u"SELECT TIK_NUM FROM REMARKS2 WHERE REM = 'call back'"_s).rows().value(0).value(0).toString(),
+            kTik);
+}
+
+// New then save with nothing typed is refused with a word and stores nothing, on the remarks tab
+// as on the reminders tab; the edit stays open for the text.
+TEST_F(FormTQuery2Test, ANewRemarkOrReminderWithNothingTypedIsRefused) {
+  openCard(kTik);
+  TikCardRemarksTab* remarks = form_->remarks;
+  form_->SSTabTQuery2->setCurrentWidget(remarks);
+  pressRemarks(u"New"_s);
+  QTest::keyClicks(remarks->TextRemarks2, u"  "_s);
+  shown_.clear();
+  pressRemarks(u"Save"_s);
+  EXPECT_EQ(kont().scalar(u"SELECT count(*) FROM REMARKS2"_s).toInt(), 0);
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_TRUE(shown_.back().prompt.contains(u"אין מה לשמור"_s)) << shown_.back().prompt.toStdString();
+  EXPECT_FALSE(remarks->TextRemarks2->isReadOnly()) << "the new remark stays open";
+
+  TikCardRemindTab* remind = form_->remind;
+  form_->SSTabTQuery2->setCurrentWidget(remind);
+  const int before = kont().scalar(u"SELECT count(*) FROM REMIND"_s).toInt();
+  QTest::mouseClick(remind->CmdRemindAdd, Qt::LeftButton);
+  shown_.clear();
+  QTest::mouseClick(remind->CmdRemindSave, Qt::LeftButton);
+  EXPECT_EQ(kont().scalar(u"SELECT count(*) FROM REMIND"_s).toInt(), before);
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_TRUE(shown_.back().prompt.contains(u"אין מה לשמור"_s)) << shown_.back().prompt.toStdString();
+  EXPECT_TRUE(remind->CmdRemindSave->isEnabled()) << "the new reminder stays open";
 }
 
 }  // namespace

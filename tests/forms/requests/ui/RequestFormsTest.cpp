@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QGroupBox>
 #include <QTest>
 #include <QToolBar>
 
@@ -25,6 +26,7 @@
 #include "core/ui/RenderFormToPdf.h"
 #include "FormTest.h"
 #include "TestSupport.h"
+#include "WindowManagerDisplay.h"
 #include "actions/ui/FormPeolot.h"
 #include "core/data/DataAccess.h"
 #include "core/ui/FormInstance.h"
@@ -698,6 +700,29 @@ TEST_F(RequestFormsTest, ANewOfficesStayOfProceedingsIsNamedAndShowsOnTheCard) {
   for (listed.moveFirst(); !listed.eof(); listed.moveNext())
     rows << listed.text(u"CODEPEOLA"_s) + u'|' + listed.text(u"NAME"_s);
   EXPECT_EQ(rows, QStringList{u"043|עיכוב הליכים"_s});
+}
+
+// The action a request offers is checked as the office's typed code would be, though under a
+// window manager the window is not active yet when its boxes are filled: the decrease of debt
+// (080) shows its split frame, and its code's name.
+TEST_F(RequestFormsTest, TheOfferedActionShowsItsCodesSplitFrameUnderAWindowManager) {
+  if (test::WindowManagerDisplay::ranCurrentTestOnIt()) return;
+  mainSql(u"DELETE FROM SOGPEOLA"_s);
+  FillStarterCodes(mainDb());
+  context().file.CurTikNum = u"000123"_s;
+  FormTofisPeolotKspeot* form = open<FormTofisPeolotKspeot>(7, u"000123"_s, u"01"_s);
+  ASSERT_NE(form, nullptr);
+  form->MyCheck(13)->setChecked(true);  // [102] הקטנת חוב, code 080
+  answerOffer_ = [](int) { return int(MsgYes); };
+  printPdf(form);
+  QPointer<FormPeolot> action = loadedForm<FormPeolot>();
+  ASSERT_TRUE(action && action->isVisible());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(action));
+  QTest::qWait(200);
+  EXPECT_EQ(action->MaskEdBoxPeolot[1]->displayText(), u"080"_s);
+  EXPECT_FALSE(action->LabelPeolaName->text().isEmpty());
+  EXPECT_TRUE(action->FrameHaloka->isVisible()) << "the split of a payment code";
+  EXPECT_EQ(action->Remarks->toPlainText(), form->windowTitle() + u" : "_s + form->MyCheck(13)->text());
 }
 
 // A ticked option without an action code does not stand in the way of its request.
