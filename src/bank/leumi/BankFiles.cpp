@@ -174,7 +174,7 @@ bool InternalFileExists(const QString& mainPath, const QString& tikNum) {
 }
 
 QString TransfareTik(const QString& mainPath, const QString& advBankPath, const QString& number,
-                     const QString& serial, const QString& curAodNum,
+                     const QString& serial, const QString& aodNum,
                      const std::function<bool(const QString& tikNum)>& confirmOverwrite) {
   requireBankSetUp(mainPath);
   const Recordset file =
@@ -267,8 +267,8 @@ QString TransfareTik(const QString& mainPath, const QString& advBankPath, const 
   // a number that no file holds.
   if (overwrite) RequireTikOnRecord(db, tikNum);
 
+  const QString lawyer = u"%1"_s.arg(aodNum.trimmed().toInt(), 6, 10, QLatin1Char('0'));
   const QVariantMap common{{u"Sog_Tik"_s, u"77"_s},
-                           {u"AodNum"_s, u"%1"_s.arg(curAodNum.trimmed().toInt(), 6, 10, QLatin1Char('0'))},
                            {u"TARKAB"_s, file.value(u"RECV_DATE"_s)},
                            {u"KISHOR"_s, number + u'/' + serial},
                            {u"SOGBITMISH"_s, u"00"_s},
@@ -282,12 +282,15 @@ QString TransfareTik(const QString& mainPath, const QString& advBankPath, const 
       sets << quoteName(it.key()) + u" = ?"_s;
       params << it.value();
     }
-    params << tikNum;
+    // The lawyer the file has stays; one that names none becomes the office's.
+    sets << u"AodNum = CASE WHEN TRIM(COALESCE(AodNum, '')) IN ('', '000000') THEN ? ELSE AodNum END"_s;
+    params << lawyer << tikNum;
     db.exec(u"UPDATE TIKIM SET %1 WHERE TikNum = ?"_s.arg(sets.join(u", "_s)), params);
   } else {
     tikNum = NextTikNum(mainPath);
     QVariantMap row = common;
     row.insert(u"TikNum"_s, tikNum);
+    row.insert(u"AodNum"_s, lawyer);
     row.insert(u"TikHozlp"_s, u"0000000000"_s);
     row.insert(u"STATUS"_s, u"0"_s);
     InsertNewTik(db, row);

@@ -72,12 +72,13 @@ bool InternalFileExists(const QString& mainPath, const QString& tikNum);
 // its debts (KRANOT_TVEA). A bank file transferred before is written over its internal file
 // only when `confirmOverwrite` (given that file's number) says yes; the overwrite keeps what
 // the office recorded in the file since (its execution-office number, status, client and the
-// rest), and replaces debtors and debts only where the bank sent some. A new file's number is
+// rest, its lawyer among them), and replaces debtors and debts only where the bank sent some.
+// `aodNum` is the lawyer of a new file (and of one that names none). A new file's number is
 // taken inside the transaction. Returns the internal file number, or the empty text when the
 // overwrite was declined. Throws GviaError (Hebrew) when the bank file is not in the bank
 // exchange database or a received value cannot be stored; nothing is written then.
 QString TransfareTik(const QString& mainPath, const QString& advBankPath, const QString& number,
-                     const QString& serial, const QString& curAodNum,
+                     const QString& serial, const QString& aodNum,
                      const std::function<bool(const QString& tikNum)>& confirmOverwrite);
 
 // --- The extra details of a file of type 77 ---------------------------------------------------

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "core/context/AppContext.h"
+#include "core/data/RecordHelpers.h"
 #include "core/input/CodeLookup.h"
 #include "core/ui/FieldChecks.h"
 #include "core/ui/FieldNavigation.h"
@@ -42,6 +43,16 @@ MaskEdBox* maskBox(const QString& name, const QString& mask, const QString& form
   box->setMask(mask);
   box->setFormat(format);
   return box;
+}
+
+// The lawyer of a file's entries: the file's own, or the office's lawyer when it names none
+// (never the current lawyer, that of whatever file the office chose last). Lawyers are
+// numbered with six digits; the office's lawyer comes from the user settings by his licence,
+// which has five.
+QString fileLawyer(const QString& mainPath, const QString& tikNum) {
+  const QString own = GetDiaryFileLabels(mainPath, tikNum).advNum;
+  if (!own.isEmpty()) return own;
+  return codeKey(GetFirstRecordField(mainPath, u"INFORM"_s, u"Lisence"_s).trimmed(), u"000000"_s);
 }
 }  // namespace
 
@@ -343,6 +354,9 @@ void FormDiary::openForAdd(const QString& tikNum, const QTime& targetTime) {
   // by his licence, which has five.
   advNum_ = codeKey(c.office.CurAodNum.trimmed(), u"000000"_s);
   advFile_ = tikNum.isEmpty() ? u"000000"_s : tikNum;
+  // An entry opened for a file is that file's lawyer's; one without a file is the current
+  // lawyer's.
+  if (advFile_ != u"000000"_s) runReported([&] { advNum_ = fileLawyer(c.paths.MainMdbPath, advFile_); });
   tikBox_->setBoxText(tikNum.isEmpty() ? u"000000"_s : tikNum);
   tarBox_->setBoxText(c.login.WorkDate.toString(kDmy));
   remBox_->setBoxText(c.login.WorkDate.toString(kDmy));
@@ -385,10 +399,7 @@ void FormDiary::cmdOk() {
   // An entry moved to another file than it was opened with is that file's lawyer's, as the
   // window names him, not the lawyer of the file current before.
   if (e.tikNum != advFile_ && e.tikNum != u"000000"_s &&
-      !runReported([&] {
-        const QString fileAdv = GetDiaryFileLabels(c.paths.MainMdbPath, e.tikNum).advNum;
-        if (!fileAdv.isEmpty()) e.advNum = fileAdv;
-      }))
+      !runReported([&] { e.advNum = fileLawyer(c.paths.MainMdbPath, e.tikNum); }))
     return;
   e.memo = memo_->toPlainText();
   e.court = codeKey(courtBox_->boxText());

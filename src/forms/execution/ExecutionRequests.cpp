@@ -4,6 +4,7 @@
 
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
+#include "core/data/RecordHelpers.h"
 #include "core/data/SchemaHelpers.h"
 #include "core/errors/GviaError.h"
 #include "core/input/CodeLookup.h"
@@ -118,9 +119,11 @@ FileRow readFile(const QString& tikNum) {
   const QString digits = DigitsOnly(rs.text(u"TikHozlp"_s));
   f.hozlp = digits.isEmpty() ? QString() : digits.rightJustified(10, u'0');
   f.aodNum = rs.text(u"AodNum"_s).trimmed();
-  if (f.aodNum.isEmpty()) f.aodNum = ctx().office.CurAodNum.trimmed();
-  // Lawyers are numbered with six digits; the office's own lawyer comes from the user settings
-  // by his licence, which has five.
+  // A file without a lawyer is the office's own lawyer's, as a file opened by hand takes him; the
+  // current lawyer is that of whatever file the office chose last. Lawyers are numbered with six
+  // digits; the office's lawyer comes from the user settings by his licence, which has five.
+  if (f.aodNum.isEmpty())
+    f.aodNum = GetFirstRecordField(ctx().paths.MainMdbPath, u"INFORM"_s, u"Lisence"_s).trimmed();
   f.aodNum = codeKey(f.aodNum, u"000000"_s);
   f.courtCode = rs.text(u"SOGBITMISH"_s).trimmed();
   f.rem = rs.text(u"REM"_s);

@@ -595,6 +595,33 @@ TEST_F(DiaryWindowsTest, AnEntryForAFileTypedTakesThatFilesLawyer) {
   }
 }
 
+// A new entry opened for a file (from the file's card or its actions) is that file's lawyer's,
+// or the office's own lawyer when the file names none; the program's current lawyer is that of
+// whatever file the office chose last.
+TEST_F(DiaryWindowsTest, AnEntryOpenedForAFileTakesThatFilesLawyer) {
+  mainSql(u"DELETE FROM INFORM"_s);
+  mainSql(u"INSERT INTO INFORM (Lisence) VALUES ('00009')"_s);
+  mainSql(u"INSERT INTO ADVOCATE (NUM, LNAME, FNAME) VALUES ('000007', 'גולן', 'אבי'), ('000008', 'ברק', 'דנה')"_s);
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, AodNum) VALUES ('000001', '02', '000007'), ('000002', '02', '000008'),"
+          " ('000003', '02', NULL)"_s);
+  context().office.CurAodNum = u"000007"_s;
+  const struct {
+    QString tikNum, stored;
+  } cases[] = {{u"000002"_s, u"000008"_s}, {u"000003"_s, u"000009"_s}};
+  int num = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tikNum.toStdString());
+    WindowRegistry::open(u"FormDiary"_s, WindowRequest{nullptr, {}, c.tikNum});
+    form_ = loadedForm<FormDiary>();
+    ASSERT_NE(form_, nullptr);
+    QTest::mouseClick(child<QPushButton>(u"CmdOk"_s), Qt::LeftButton);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(OpenQuery(mainDb(), u"SELECT TikNum || '|' || AdvNum AS r FROM DIARY WHERE NUM = ?"_s, {++num}).text(u"r"_s),
+              c.tikNum + u'|' + c.stored);
+  }
+  EXPECT_EQ(context().office.CurAodNum, u"000007"_s);
+}
+
 class DiaryHeldEntryTest : public DiaryWindowsTest {
  protected:
   void SetUp() override {

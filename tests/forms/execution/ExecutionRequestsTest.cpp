@@ -113,14 +113,20 @@ TEST_F(ExecutionRequestsTest, JudgmentRequestStatesCostsAndFeeAtTheJudgmentDate)
 }
 
 // A file without a lawyer of its own is the office's: the office's licence number (five digits,
-// as the user settings keep it) names the lawyer whose number has six.
+// as the user settings keep it) names the lawyer whose number has six. The program's current
+// lawyer, that of the file the office chose last, is not this file's.
 TEST_F(ExecutionRequestsTest, AFileWithoutALawyerTakesTheOfficesLawyerByHisLicence) {
   mainSql(u"UPDATE TIKIM SET AodNum = NULL WHERE TikNum = '000100'"_s);
-  context().office.CurAodNum = u"12345"_s;
+  mainSql(u"DELETE FROM INFORM"_s);
+  mainSql(u"INSERT INTO INFORM (Lisence) VALUES ('12345')"_s);
+  mainSql(u"INSERT INTO ADVOCATE (NUM, LNAME, FNAME, Id) VALUES ('000777','אחר','עו\"ד','99887766')"_s);
+  context().office.CurAodNum = u"000777"_s;
   const RequestPageFill f = LoadExecutionRequest(ExecutionRequestKind::PskdinKspi, u"000100"_s, account).fixed;
   EXPECT_EQ(f.textOf(u"LabelAdvocate(0)"_s), u"12345"_s);
   EXPECT_EQ(f.textOf(u"LabelAdvocate(1)"_s), u"גולן"_s);
   EXPECT_EQ(f.textOf(u"LabelAdvocate(2)"_s), u"22334455"_s);
+  // The parameters window offers that lawyer's account.
+  EXPECT_EQ(FileLawyerNum(u"000100"_s), u"012345"_s);
 }
 
 // Two creditors and six debtors a page, in NUMINTIK order whatever the stored order.

@@ -25,6 +25,7 @@
 #include "comm/mail/MailFile.h"
 #include "comm/mail/MailIntake.h"
 #include "core/context/AppContext.h"
+#include "core/data/RecordHelpers.h"
 #include "core/errors/GviaError.h"
 #include "core/results/SharedLookups.h"
 #include "core/secrets/SecretStore.h"
@@ -266,8 +267,10 @@ FormBankHapoalem::FormBankHapoalem(QWidget* parent) : QWidget(parent) {
 void FormBankHapoalem::GetAdvInfo() {
   const AdvInfo info = gvia::GetAdvInfo(BplMdbPath);
   if (!info.exists) {
-    if (!ctx().office.CurAodNum.isEmpty())
-      TextAdvBnk[1]->setText(u"%1"_s.arg(ctx().office.CurAodNum.toInt(), 5, 10, QLatin1Char('0')));
+    // The office's own lawyer sends; the current lawyer is that of whatever file the office
+    // chose last.
+    const QString lisence = GetFirstRecordField(ctx().paths.MainMdbPath, u"INFORM"_s, u"Lisence"_s).trimmed();
+    if (!lisence.isEmpty()) TextAdvBnk[1]->setText(u"%1"_s.arg(lisence.toInt(), 5, 10, QLatin1Char('0')));
     TextAdvBnk[3]->setText(u"001"_s);
     return;
   }

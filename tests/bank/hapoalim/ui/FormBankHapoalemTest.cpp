@@ -30,7 +30,11 @@ class FormBankHapoalemTest : public FormTest<OfficeTest, FormBankHapoalem> {
   void SetUp() override {
     FormTest::SetUp();
     context().login.WorkDate = QDate(2014, 3, 12);
-    context().office.CurAodNum = u"1234"_s;
+    // The office's lawyer; the program's current lawyer is that of the file chosen last, which
+    // the sender's lawyer box never offers.
+    mainSql(u"DELETE FROM INFORM"_s);
+    mainSql(u"INSERT INTO INFORM (Lisence) VALUES ('1234')"_s);
+    context().office.CurAodNum = u"000044"_s;
     mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM, TikHozlp) VALUES ('000020', '02', '000777', "
             "'0112345678')"_s);
     mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM) VALUES ('000020', '01', 1000)"_s);

@@ -211,6 +211,31 @@ TEST_F(FormBankTiksTest, TransfersAndShowsTheLinkOfTheCurrentBankFile) {
   EXPECT_EQ(query->LabelTikPnemi->text(), u"000125"_s);
 }
 
+// A transferred file is the office's lawyer's, whatever file the office last chose (its lawyer
+// is the program's current one); a transfer again, answered Yes, keeps the lawyer the office
+// gave the file since.
+TEST_F(FormBankTiksTest, ATransferredFileIsTheOfficesLawyersAndKeepsTheOneTheOfficeGaveIt) {
+  mainSql(u"DELETE FROM INFORM"_s);
+  mainSql(u"INSERT INTO INFORM (Lisence) VALUES ('00003')"_s);
+  context().office.CurAodNum = u"000044"_s;  // as the file search sets it for the file chosen
+  open();
+  settle();
+  ASSERT_EQ(form_->DataTikim->recordsetAt(0).text(u"NUMTIK"_s), u"1111111"_s);
+  form_->Toolbar1_ButtonClick(u"Transfare"_s);
+  settle();
+  ASSERT_EQ(shown_.back().prompt, u"הועברו 1 בהצלחה לפנימית!"_s);
+  EXPECT_EQ(rows(mainDb(), u"SELECT AodNum FROM TIKIM WHERE TikNum = '000124'"_s), QStringList{u"000003"_s});
+
+  mainSql(u"UPDATE TIKIM SET AodNum = '000007' WHERE TikNum = '000124'"_s);
+  answer_ = MsgYes;
+  form_->DBGridTikim->setCurrentIndex(form_->DataTikim->index(0, 0));
+  form_->Toolbar1_ButtonClick(u"Transfare"_s);
+  settle();
+  ASSERT_EQ(shown_.back().prompt, u"הועברו 1 בהצלחה לפנימית!"_s);
+  EXPECT_EQ(rows(mainDb(), u"SELECT AodNum FROM TIKIM WHERE TikNum = '000124'"_s), QStringList{u"000007"_s});
+  EXPECT_EQ(context().office.CurAodNum, u"000044"_s);
+}
+
 // A bank file gone from the received files (taken out at another station) is not transferred:
 // the office is told why, and no count of files transferred follows.
 TEST_F(FormBankTiksTest, ACurrentBankFileThatFailsClaimsNoTransfer) {
