@@ -388,9 +388,22 @@ void FormDiary::cmdOk() {
                     mode_ == u"Update"_s ? heldEntry_.value(u"SOGBITMISH"_s).toString() : QString(),
                     u"בתי המשפט"_s))
     return;
+  // A file number the register lacks, typed and never left, or left by the click on OK whose
+  // refusal did not stop the save, is refused again here: an entry is never stored under no file.
+  const QString tikNum = codeKey(tikBox_->boxText(), u"000000"_s);
+  bool fileFound = true;
+  if (tikNum.toInt() != 0 &&
+      !runReported([&] { fileFound = GetDiaryFileLabels(c.paths.MainMdbPath, tikNum).found; }))
+    return;
+  if (!fileFound) {
+    MsgBox(u"מספר תיק לא קיים,לא חוקי !!"_s, msg::Critical | msg::Rtl, u"לא חוקי"_s);
+    tikBox_->setFocus();
+    tikBox_->selectAll();
+    return;
+  }
   DiaryEntry e;
   e.num = entryNum_;
-  e.tikNum = codeKey(tikBox_->boxText(), u"000000"_s);
+  e.tikNum = tikNum;
   e.kind = std::max(0, kind_->currentIndex());
   e.status = std::max(0, status_->currentIndex());
   e.tar = tar;

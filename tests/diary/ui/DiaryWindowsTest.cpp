@@ -713,6 +713,24 @@ TEST_F(DiaryHeldEntryTest, ACourtCancelledInTheCodeWindowIsNotSaved) {
   EXPECT_EQ(QApplication::focusWidget(), court);
 }
 
+// A file number the register lacks is refused when its box is left; typed and left by the click
+// on OK, the save refuses it too, and the entry keeps its file.
+TEST_F(DiaryHeldEntryTest, AFileTheRegisterLacksIsNotSaved) {
+  openAndType();
+  if (HasFatalFailure()) return;
+  auto* tik = child<MaskEdBox>(u"MyMaskEdBox(2)"_s);
+  tik->setFocus();
+  test::typeOver(tik, u"999999"_s);
+  shown_.clear();
+  QTest::mouseClick(child<QPushButton>(u"CmdOk"_s), Qt::LeftButton);
+  QApplication::processEvents();
+  ASSERT_FALSE(shown_.empty());
+  EXPECT_EQ(shown_.back().prompt, u"מספר תיק לא קיים,לא חוקי !!"_s);
+  EXPECT_EQ(OpenQuery(mainDb(), u"SELECT TikNum || '|' || Memo FROM DIARY"_s).rows().value(0).value(0).toString(),
+            u"000000|ישן"_s);
+  EXPECT_TRUE(form_->isVisible());
+}
+
 TEST_F(DiaryHeldEntryTest, AnEntryDeletedElsewhereKeepsTheTypedWorkAsANewEntry) {
   openAndType();
   if (HasFatalFailure()) return;
