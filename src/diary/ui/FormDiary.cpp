@@ -183,12 +183,7 @@ void FormDiary::openPicker(QLineEdit* box) {
     OpenPickerForm(this, formInstance<FormSogMish>(), courtBox_, courtName_);
     return;
   }
-  FormIndexFiles* search = formInstance<FormIndexFiles>();
-  search->PvsForm = this;
-  search->show();
-  search->raise();
-  search->activateWindow();
-  SetPickTarget(search, tikBox_, pickLabel());
+  FormIndexFiles::OpenToPick(this, tikBox_, pickLabel());
 }
 
 void FormDiary::targetChanged() {

@@ -264,14 +264,7 @@ void FormQuery2::numberBoxLeft() {
   });
 }
 
-void FormQuery2::openFilePicker() {
-  FormIndexFiles* index = formInstance<FormIndexFiles>();
-  SetPickTarget(index, MaskEdBoxTik, pickLabel());
-  index->PvsForm = this;
-  index->show();
-  index->raise();
-  index->activateWindow();
-}
+void FormQuery2::openFilePicker() { FormIndexFiles::OpenToPick(this, MaskEdBoxTik, pickLabel()); }
 
 void FormQuery2::openLinkedFile() {
   const QString linked = LabelTik[13]->text().trimmed();

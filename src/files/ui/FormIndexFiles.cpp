@@ -233,6 +233,11 @@ FormIndexFiles* FormIndexFiles::OpenFromMain(QWidget* mainWindow) {
   return search;
 }
 
+FormIndexFiles* FormIndexFiles::OpenToPick(QWidget* from, QLineEdit* box, QLabel* label) {
+  SetPickTarget(formInstance<FormIndexFiles>(), box, label);
+  return OpenFromMain(from);
+}
+
 int FormIndexFiles::currentRow() const {
   const QModelIndex index = DBGridFiles->currentIndex();
   return index.isValid() ? index.row() : (DataIndex->rowCount() > 0 ? 0 : -1);

@@ -31,6 +31,8 @@ class FormIndexFiles : public PickerForm {
 
   // Shows the search for the main window's file index.
   static FormIndexFiles* OpenFromMain(QWidget* mainWindow);
+  // Opens the search over `from` to pick a file into `box`, naming it in `label`.
+  static FormIndexFiles* OpenToPick(QWidget* from, QLineEdit* box, QLabel* label);
 
   void FindTik();
   void FindRec(int key, const QString& value);

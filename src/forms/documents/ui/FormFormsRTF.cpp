@@ -185,14 +185,7 @@ bool FormFormsRTF::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void FormFormsRTF::openPicker(int index) {
-  FormIndexFiles* picker = formInstance<FormIndexFiles>();
-  SetPickTarget(picker, MaskEdBoxTik[index], pickLabel());
-  picker->PvsForm = this;
-  picker->show();
-  picker->raise();
-  picker->activateWindow();
-}
+void FormFormsRTF::openPicker(int index) { FormIndexFiles::OpenToPick(this, MaskEdBoxTik[index], pickLabel()); }
 
 void FormFormsRTF::numberLeft(int index) {
   // A number that is not a file changes nothing; no error of these steps is shown.

@@ -345,14 +345,7 @@ void FormTfasim::keyPressEvent(QKeyEvent* event) {
 
 bool FormTfasim::picking() const { return InPick(this); }
 
-void FormTfasim::openFilePicker() {
-  FormIndexFiles* index = formInstance<FormIndexFiles>();
-  SetPickTarget(index, MaskEdBoxTik, pickLabel());
-  index->PvsForm = this;
-  index->show();
-  index->raise();
-  index->activateWindow();
-}
+void FormTfasim::openFilePicker() { FormIndexFiles::OpenToPick(this, MaskEdBoxTik, pickLabel()); }
 
 QString FormTfasim::boxTik() const { return digits(MaskEdBoxTik->boxText(), 6); }
 
