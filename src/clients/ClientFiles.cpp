@@ -169,12 +169,14 @@ int FindLakohListRow(const Recordset& rows, int field, const QString& text, int 
   if (column < 0) return -1;
   const QString typedId = field == 3 ? IdentityKey(text) : QString();
   if (field == 3 && typedId.isEmpty()) return -1;
+  // A number is typed as said, without the zeros the register pads it with to six digits.
+  const QString typed = field == 0 ? digitsText(text, 6) : text;
   for (int i = qMax(0, after + 1); i < rows.recordCount(); ++i) {
     const QVariant value = rows.rows().at(i).at(column);
     if (value.isNull()) continue;
     // An identity number is found as itself, with or without its leading zeros.
     if (field == 3 ? IdentityKey(value.toString()) == typedId
-                   : QString::compare(value.toString(), text) >= 0)
+                   : QString::compare(value.toString(), typed) >= 0)
       return i;
   }
   return -1;

@@ -65,7 +65,8 @@ QString LakohListSql(bool phoneBook, int sortPosition);
 
 // The find of the lists: the first row after `after` (-1: from the first row) whose field
 // (0 number, 1 last name, 2 first name, 3 ID, 4 town, 5 telephone) is equal to or after the
-// text in text order; the ID must be the same number (IdentityKey). -1 when none.
+// text in text order, a number typed in digits padded to six first; the ID must be the same
+// number (IdentityKey). -1 when none.
 int FindLakohListRow(const Recordset& rows, int field, const QString& text, int after);
 
 }  // namespace gvia

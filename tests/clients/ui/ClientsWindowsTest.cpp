@@ -175,6 +175,40 @@ TEST_F(ClientsWindowsTest, ContactOpenedFromThePhoneBookStaysAContact) {
   EXPECT_EQ(row.text(u"Simon2"_s), u"1"_s);
 }
 
+// The office finds a client or a contact by the number as it says it, without the zeros the
+// register pads it with; in either list's order.
+TEST_F(ClientsWindowsTest, TheListsFindANumberTypedWithoutItsLeadingZeros) {
+  mainSql(u"INSERT INTO LAKOH (NUM, LNAME, FNAME, Simon2) VALUES ('000012','אבן','גיל','0')"_s);
+  struct Case {
+    const char* name;
+    bool phoneBook;
+    int order;
+    QString typed;
+    QString expected;
+  } cases[] = {{"client list by number", false, 0, u"2"_s, u"000002"_s},
+               {"client list by name", false, 1, u"12"_s, u"000012"_s},
+               {"typed whole", false, 0, u"000003"_s, u"000003"_s},
+               {"absent goes to the next", false, 0, u"4"_s, u"000012"_s},
+               {"phone book", true, 0, u"3"_s, u"000003"_s},
+               {"a contact", true, 0, u"900001"_s, u"900001"_s}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    shown_.clear();
+    LakohListForm* list = c.phoneBook ? static_cast<LakohListForm*>(FormPhoneBook::OpenFromMain())
+                                      : FormLakohot::OpenFromMain();
+    list->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(list));
+    list->ComboLakoh->setCurrentIndex(c.order);
+    list->ComboLakohClick();
+    QTest::mouseClick(list->OptionFind[0], Qt::LeftButton);
+    QTest::keyClicks(list->TextFind, c.typed);
+    QTest::keyClick(list->TextFind, Qt::Key_Return);
+    EXPECT_TRUE(shown_.empty()) << shown_.back().prompt.toStdString();
+    EXPECT_EQ(list->DataLakoh->recordsetAt(list->currentRow()).text(u"NUM"_s), c.expected);
+    deleteWindows();
+  }
+}
+
 TEST_F(ClientsWindowsTest, ListRefusesToDeleteAClientWithFilesAndStaysOnTheNextRow) {
   mainSql(u"INSERT INTO TIKIM (TikNum, LAKOHNUM) VALUES ('000001','000001')"_s);
   FormLakohot* list = FormLakohot::OpenFromMain();  // name order: כהן, לוי, מזרחי
