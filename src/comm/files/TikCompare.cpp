@@ -83,7 +83,9 @@ Recordset LoadCompareTikim(CompareOrder order) {
              u" WHERE TIK.SIMON IS NULL"_s + orders[int(order)]);
 }
 
-QSet<QString> OtherTikNumbers(const QString& path) {
+namespace {
+
+QSet<QString> readOtherTikNumbers(const QString& path) {
   const QString file = QFileInfo(path).fileName();
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) throw GviaError(err::FileNotFound, u"לא ניתן לפתוח את הקובץ %1"_s.arg(file));
@@ -101,6 +103,18 @@ QSet<QString> OtherTikNumbers(const QString& path) {
     return numbers;
   }
   throw GviaError(err::General, u"הקובץ %1 אינו קובץ נתוני תקשורת"_s.arg(file));
+}
+
+}  // namespace
+
+QSet<QString> OtherTikNumbers(const QString& path) {
+  QSet<QString> numbers = readOtherTikNumbers(path);
+  // Without a single file there is nothing to compare with: no file would be found in common
+  // and none struck, which would read as an answer.
+  if (numbers.isEmpty())
+    throw GviaError(err::General, u"בקובץ %1 אין אף תיק: אין עם מה להשוות, ותוצאת ההשוואה לא שונתה"_s.arg(
+                                      QDir::toNativeSeparators(path)));
+  return numbers;
 }
 
 int CompareTikim(const QString& otherPath, CompareOrder order, const CompareProgress& progress) {

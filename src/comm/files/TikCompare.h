@@ -20,7 +20,7 @@ Recordset LoadCompareTikim(CompareOrder order);
 
 // The file numbers of another communication database, read without changing it: a database
 // of this program (SQLite), or an Access database of the older system (".mdb"). Throws a
-// GviaError with a Hebrew message when the file is neither or has no file table.
+// GviaError with a Hebrew message when the file is neither, has no file table or holds no file.
 QSet<QString> OtherTikNumbers(const QString& path);
 
 using CompareProgress = std::function<void(int done, int total)>;

@@ -243,11 +243,11 @@ void MarkEventsSeen(const QList<AvKey>& shown) {
   for (const AvKey& key : shown) {
     if (key.row > 0)
       db.exec(u"UPDATE AV SET SIMON = '*' WHERE rowid = ? AND LISHKA IS ? AND MIS IS ? AND LINE IS ?"
-              u" AND (SIMON IS NULL OR SIMON <> '*')"_s,
+              u" AND SIMON IS NULL"_s,
               {key.row, key.lishka, key.mis, key.line});
     else
       db.exec(u"UPDATE AV SET SIMON = '*' WHERE LISHKA IS ? AND MIS IS ? AND LINE IS ?"
-              u" AND (SIMON IS NULL OR SIMON <> '*')"_s,
+              u" AND SIMON IS NULL"_s,
               {key.lishka, key.mis, key.line});
   }
   tx.commit();

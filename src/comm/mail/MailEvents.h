@@ -73,8 +73,9 @@ void CreateLocalAvTable();
 // The selection's values are bound. Returns the rows copied.
 int CopyEventsToLocal(const QString& selectSql, const QVariantList& params,
                       const std::function<void(int, int)>& progress = {});
-// Marks as seen ("*") the rows of AV that a list showed (by office, mail number and line); the
-// checked mark "1" becomes "*" as well.
+// Marks as seen ("*") the new rows (no mark) of AV that a list showed (by office, mail number
+// and line). A row the office checked keeps its mark: it counts as seen all the same, and the
+// old-events report shows the check again.
 // `row`, when the list has it, is the event's own row in AV (AV_ROW of the selection): an
 // office's earlier numbering, kept at its reset, may have left an event of the same office,
 // number and line, which the row tells apart; without it the first event of the key counts.

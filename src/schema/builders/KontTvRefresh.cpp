@@ -62,8 +62,12 @@ KeptColumns kontTvKeptColumns(const QString& table) {
 void RefreshKontTvTable(const QString& table, KontTvRefreshResult& result) {
   for (const QString& target : kontTvTargets()) {
     try {
-      CopyTableToDatabase(kontTvTableDecl(table), ctx().paths.KontTvMdbPath, target,
-                          kontTvKeptColumns(table));
+      if (!CopyTableToDatabase(kontTvTableDecl(table), ctx().paths.KontTvMdbPath, target,
+                               kontTvKeptColumns(table))) {
+        // The source lacks the table: so it does for every target.
+        result.missing.append(table);
+        return;
+      }
     } catch (const GviaError& e) {
       result.failures.append({table, target, e.number(), e.description()});
     }

@@ -26,7 +26,11 @@ struct KontTvCopyFailure {
 struct KontTvRefreshResult {
   bool sourceFound = false;
   QList<KontTvCopyFailure> failures;
-  // Every chosen table reached every target (a table missing from KONT_TV.db is passed over).
+  // Chosen tables that KONT_TV.db does not hold: nothing was copied for them.
+  QStringList missing;
+  // Every chosen table that KONT_TV.db holds reached every target. A table missing from it
+  // is no failure here: the two tables that come ready-made are missing from a KONT_TV.db
+  // built from TAB.DAT alone, and the code-table fix would otherwise never be done.
   bool ok() const { return sourceFound && failures.isEmpty(); }
 };
 
@@ -47,7 +51,7 @@ KeptColumns kontTvKeptColumns(const QString& table);
 
 // Copies one table from KONT_TV.db into every target, each copy in one transaction; a failure
 // is added to the result and the next target is still tried. A table missing from KONT_TV.db
-// is passed over.
+// is added to the result's missing tables and no target is touched.
 void RefreshKontTvTable(const QString& table, KontTvRefreshResult& result);
 
 // Copies the chosen tables. Without KONT_TV.db nothing is copied and sourceFound stays false.

@@ -1,6 +1,7 @@
 #include "comm/files/ui/FormUpTablesKontTV.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -8,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/context/AppContext.h"
 #include "core/ui/MsgBox.h"
 
 namespace gvia {
@@ -58,8 +60,18 @@ FormUpTablesKontTV::FormUpTablesKontTV(QWidget* parent) : QWidget(parent) {
 }
 
 void FormUpTablesKontTV::CmdStart_Click() {
+  const QString title = u"עדכון טבלאות"_s;
   result_ = {};
-  if (!KontTvSourceExists()) return;
+  // Without a source, or with no table chosen, nothing is copied and the window stays open.
+  if (!KontTvSourceExists()) {
+    MsgRtl(u"הקובץ %1 לא נמצא: לא עודכנה אף טבלה."_s.arg(QDir::toNativeSeparators(ctx().paths.KontTvMdbPath)),
+           title, msg::Critical);
+    return;
+  }
+  if (ListTables->selectedItems().isEmpty()) {
+    MsgRtl(u"לא נבחרה אף טבלה לעדכון."_s, title, msg::Exclamation);
+    return;
+  }
   result_.sourceFound = true;
   CmdStart->setEnabled(false);
   ProgressBar1->setMaximum(ListTables->count());
@@ -74,13 +86,14 @@ void FormUpTablesKontTV::CmdStart_Click() {
     }
     ProgressBar1->setValue(i + 1);
   }
-  if (result_.ok()) {
-    MsgRtl(u"העדכון הסתיים בהצלחה!"_s, u"עדכון טבלאות"_s, msg::Information);
+  if (result_.ok() && result_.missing.isEmpty()) {
+    MsgRtl(u"העדכון הסתיים בהצלחה!"_s, title, msg::Information);
   } else {
     QStringList lines{u"העדכון לא הושלם. טבלאות שלא עודכנו:"_s};
     for (const KontTvCopyFailure& f : result_.failures)
       lines << u"%1 (%2): %3 - %4"_s.arg(f.table, f.target).arg(f.number).arg(f.description);
-    MsgRtl(lines.join(u'\n'), u"עדכון טבלאות"_s, msg::Critical);
+    for (const QString& table : result_.missing) lines << u"%1: אינה בקובץ KONT_TV"_s.arg(table);
+    MsgRtl(lines.join(u'\n'), title, result_.ok() ? msg::Exclamation : msg::Critical);
   }
   CmdStart->setEnabled(true);
   ProgressBar1->setVisible(false);

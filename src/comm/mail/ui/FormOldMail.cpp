@@ -139,7 +139,8 @@ void FormOldMail::chooseCriterion(int index) {
 }
 
 void FormOldMail::CmdOk_Click() {
-  QString sql = u"SELECT AV.*, AV.rowid AS AV_ROW FROM AV WHERE SIMON = '*'"_s;
+  // Every event seen: marked seen, or checked by the office in the report it was shown in.
+  QString sql = u"SELECT AV.*, AV.rowid AS AV_ROW FROM AV WHERE SIMON IS NOT NULL"_s;
   QVariantList params;
   QString title;
   if (OptionMail[1]->isChecked()) {

@@ -138,14 +138,20 @@ TEST_F(FormTCompareTikimTest, AFileThatIsNoCommunicationDatabaseIsRefusedAndTheR
   ASSERT_EQ(before.size(), 2);
   const QString noTable = path(u"empty.db"_s);
   test::makeDatabase(noTable, {u"CREATE TABLE OTHER (X TEXT)"_s});
+  // A database without a single file (one made afresh at another workstation) has nothing to
+  // compare with: no file would be found in common, and none struck.
+  const QString noFiles = path(u"nofiles/Kont.db"_s);
+  QDir().mkpath(path(u"nofiles"_s));
+  test::makeDatabase(noFiles, {u"CREATE TABLE TIK (NUM TEXT)"_s, u"INSERT INTO TIK (NUM) VALUES (NULL)"_s});
   const QString text = path(u"kont.mdb"_s);
   QFile f(text);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write("not a database at all");
   f.close();
-  for (const QString& bad : {noTable, text, path(u"missing.db"_s)}) {
+  for (const QString& bad : {noTable, noFiles, text, path(u"missing.db"_s)}) {
     SCOPED_TRACE(bad.toStdString());
     EXPECT_THROW(CompareTikim(bad, CompareOrder::Tik), GviaError);
+    EXPECT_THROW(StrikeCommonTikim(bad), GviaError);
     EXPECT_EQ(result(), before);
   }
   try {

@@ -54,13 +54,54 @@ class FormUpTablesKontTVTest : public test::TempDirTest {
   QStringList boxes_;
 };
 
-TEST_F(FormUpTablesKontTVTest, WithoutTheSourceNothingHappens) {
+// Nothing to copy from, or nothing chosen: the office is told so, nothing is copied and the
+// window stays open for another try.
+TEST_F(FormUpTablesKontTVTest, NothingToCopyIsToldAndTheWindowStays) {
+  struct Case {
+    const char* name;
+    bool source;
+    bool chooseNone;
+    QString told;
+  };
+  for (const Case& c : {Case{"no KONT_TV file", false, false, context().paths.KontTvMdbPath},
+                        Case{"no table chosen", true, true, u"לא נבחרה"_s}}) {
+    SCOPED_TRACE(c.name);
+    boxes_.clear();
+    if (c.source) makeSource();
+    FormUpTablesKontTV* form = open();
+    auto* list = form->findChild<QListWidget*>(u"ListTables"_s);
+    EXPECT_EQ(list->selectedItems().size(), 8);
+    if (c.chooseNone)
+      for (QListWidgetItem* item : list->selectedItems()) item->setSelected(false);
+    start(form);
+    EXPECT_EQ(boxes_.size(), 1);
+    const QString told = boxes_.value(0);
+    EXPECT_TRUE(told.contains(c.told)) << told.toStdString();
+    EXPECT_FALSE(told.contains(u"בהצלחה"_s)) << told.toStdString();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->findChild<QPushButton*>(u"CmdStart"_s)->isEnabled());
+    EXPECT_EQ(rows(context().paths.KontMdbPath, u"SELECT CODE FROM AIROA"_s), (QList<QVariantList>{{u"9999"_s}}));
+    form->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+// The source holds two of the eight tables: those two are copied, and the six it lacks are
+// named instead of a success.
+TEST_F(FormUpTablesKontTVTest, TablesTheSourceLacksAreNamed) {
+  makeSource();
   FormUpTablesKontTV* form = open();
-  EXPECT_EQ(form->findChild<QListWidget*>(u"ListTables"_s)->selectedItems().size(), 8);
   start(form);
-  EXPECT_TRUE(boxes_.isEmpty());
-  EXPECT_TRUE(form->isVisible());
-  EXPECT_FALSE(form->result().sourceFound);
+  ASSERT_EQ(boxes_.size(), 1);
+  const QString told = boxes_.first();
+  EXPECT_FALSE(told.contains(u"בהצלחה"_s)) << told.toStdString();
+  for (const QString& table : {u"TABLES1"_s, u"MADAD_RIBIT"_s, u"GORMIM"_s, u"GORMIM_FREE"_s, u"MHIR_MSIRA"_s,
+                               u"Gormim_Zoci3"_s})
+    EXPECT_TRUE(told.contains(table)) << table.toStdString() << " in " << told.toStdString();
+  for (const QString& table : {u"AIROA"_s, u"SCHAT"_s})
+    EXPECT_FALSE(told.contains(table)) << table.toStdString() << " in " << told.toStdString();
+  EXPECT_EQ(rows(context().paths.KontMdbPath, u"SELECT CODE FROM AIROA"_s), (QList<QVariantList>{{u"1300"_s}}));
+  EXPECT_EQ(rows(context().paths.KontMdbPath, u"SELECT COUNT(*) FROM SCHAT"_s), (QList<QVariantList>{{1}}));
 }
 
 TEST_F(FormUpTablesKontTVTest, CopiesTheChosenTablesIntoBothDatabases) {
@@ -71,7 +112,9 @@ TEST_F(FormUpTablesKontTVTest, CopiesTheChosenTablesIntoBothDatabases) {
   context().office.MultiKont = true;
   FormUpTablesKontTV* form = open();
   auto* list = form->findChild<QListWidget*>(u"ListTables"_s);
-  list->item(6)->setSelected(false);  // SCHAT
+  // Only AIROA of the tables the source holds; SCHAT stays as it is.
+  for (QListWidgetItem* item : list->selectedItems())
+    if (item->text() != u"AIROA"_s) item->setSelected(false);
   start(form);
   EXPECT_EQ(boxes_, (QStringList{u"העדכון הסתיים בהצלחה!"_s}));
   EXPECT_FALSE(form->isVisible());
@@ -99,7 +142,11 @@ TEST_F(FormUpTablesKontTVTest, TheOfficesEventMarksStayWithTheCodesThatStay) {
     ToggleEventMark(db, 1);
     ToggleEventMark(db, 2);
   }
-  start(open());
+  FormUpTablesKontTV* form = open();
+  auto* list = form->findChild<QListWidget*>(u"ListTables"_s);
+  for (QListWidgetItem* item : list->selectedItems())
+    if (item->text() != u"AIROA"_s) item->setSelected(false);
+  start(form);
   EXPECT_EQ(boxes_, (QStringList{u"העדכון הסתיים בהצלחה!"_s}));
   for (const QString& db : {p.KontMdbPath, p.AlichMdbPath})
     EXPECT_EQ(rows(db, u"SELECT CODE, NAME, SIMON FROM AIROA ORDER BY CODE"_s),

@@ -121,6 +121,41 @@ TEST_F(FormMailTest, TheTickGoesToTheEventShownWhenAnEarlierNumberingLeftOneOfTh
   EXPECT_EQ(marks(), u"* *"_s);
 }
 
+// The office ticks with the space key the events it has dealt with. Closing the report marks
+// the others seen and keeps the ticks, which the old-events report shows again.
+TEST_F(FormMailTest, TheTicksOutliveTheReportAndComeBackWithTheOldEvents) {
+  waiting(2, "0112345145");
+  waiting(3, "0299999991");
+  open();
+  QTest::mouseClick(child<QPushButton>(u"CmdAuto"_s), Qt::LeftButton);
+  FormAiroa* report = form_->eventsReport();
+  ASSERT_NE(report, nullptr);
+  ASSERT_EQ(report->rowCount(), 2);
+  auto* grid = report->findChild<QTableView*>(u"DBGridAiroa"_s);
+  report->setCurrentRow(0);
+  QTest::keyClick(grid, Qt::Key_Space);
+  report->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(kont().scalar(u"SELECT group_concat(MIS || ':' || ifnull(SIMON, '-'), ' ') FROM "
+                          u"(SELECT MIS, SIMON FROM AV WHERE LISHKA = '12' ORDER BY MIS)"_s)
+                .toString(),
+            u"002:1 003:*"_s);
+
+  auto* old = formInstance<FormOldMail>();
+  old->show();
+  old->findChild<QRadioButton*>(u"OptionMail1"_s)->setChecked(true);
+  old->findChild<QLineEdit*>(u"MaskEdBoxOld0"_s)->setText(u"12"_s);
+  old->findChild<QLineEdit*>(u"MaskEdBoxOld1"_s)->setText(u"001"_s);
+  old->findChild<QLineEdit*>(u"MaskEdBoxOld2"_s)->setText(u"999"_s);
+  QTest::mouseClick(old->findChild<QPushButton*>(u"CmdOk"_s), Qt::LeftButton);
+  FormAiroa* again = loadedForm<FormAiroa>();
+  ASSERT_NE(again, nullptr);
+  ASSERT_EQ(again->rowCount(), 2);
+  const QAbstractItemModel* shown = again->findChild<QTableView*>(u"DBGridAiroa"_s)->model();
+  EXPECT_EQ(shown->index(0, 0).data().toString() + u' ' + shown->index(1, 0).data().toString(), u"1 *"_s);
+  delete old;
+}
+
 // Office 12 received 001; 002 and 004 wait. The run takes 002 in, names 004 with the file it
 // waits for, and the missing list, built again after the run, asks for 003.
 TEST_F(FormMailTest, AFilePassedOverIsNamedAndTheGapBetweenWaitingFilesIsMissing) {
