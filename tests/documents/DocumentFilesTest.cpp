@@ -164,6 +164,33 @@ TEST_F(DocumentFilesTest, HostileOrTakenNamesAreRefusedAndWriteNothing) {
   EXPECT_TRUE(QFile::exists(QDir(source_).filePath(u"scan.jpeg"_s)));
 }
 
+// A document the register still holds whose file is gone from the folder (deleted outside the
+// program) keeps its name: a new or attached document of that name gets no second row.
+TEST_F(DocumentFilesTest, ANameTheRegisterHoldsIsRefusedThoughItsFileIsGone) {
+  mainSql(u"INSERT INTO DOCS (REC_NO, CARD, TIK, DOC_NUM, DOC_SOG, FILE_NAME) VALUES "
+          "(1, 7, '000101', '0001', '1', '0001.docx'), (2, 7, '000101', '0000', '0', 'scan.jpeg')"_s);
+  outsideFile(u"scan.jpeg"_s);
+  const struct {
+    const char* name;
+    std::function<void()> write;
+  } cases[] = {
+      {"new document", [&] { CreateNewDocument(owner_, {u"0005"_s, NewDocKind::Word, u"0001"_s, {}}); }},
+      {"attached file", [&] { AttachFile(owner_, {source_, u"scan.jpeg"_s, {}, true}); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      c.write();
+      ADD_FAILURE() << "written";
+    } catch (const GviaError& e) {
+      EXPECT_TRUE(e.description().contains(u"רשום כבר"_s)) << e.description().toStdString();
+    }
+  }
+  EXPECT_EQ(docsRows(), 2);
+  EXPECT_TRUE(folderFiles().isEmpty());
+  EXPECT_TRUE(QFile::exists(QDir(source_).filePath(u"scan.jpeg"_s)));
+}
+
 // A link left at the name of a new or attached document (one to nothing passes the test for a
 // file already there) must not carry the new file to where it points.
 TEST_F(DocumentFilesTest, ALinkAtTheDocumentsNameIsRefusedAndWritesNothingWhereItPoints) {

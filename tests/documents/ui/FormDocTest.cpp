@@ -103,5 +103,22 @@ TEST_F(FormDocTest, ANumberTypedAndSavedFromTheToolbarIsCheckedAsIfLeft) {
   EXPECT_EQ(rows().mid(1), QStringList{u"0008:letter.docx"_s});
 }
 
+// A name the file's register holds is refused on save though its file is gone from the folder,
+// and the register keeps one row of it.
+TEST_F(FormDocTest, ANameRegisteredWhoseFileIsGoneIsRefused) {
+  mainSql(
+      u"INSERT INTO DOCS (REC_NO, CARD, TIK, DOC_NUM, DOC_SOG, FILE_NAME) VALUES"
+      " (1, 12, '000001', '0001', '1', 'letter.docx')"_s);
+  openNew();
+  test::typeOver(form_->TextYes[1], u"letter"_s);
+  shown_.clear();
+  clickSave();
+  EXPECT_EQ(rows(), QStringList{u"0001:letter.docx"_s});
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_TRUE(shown_[0].prompt.contains(u"letter.docx"_s)) << shown_[0].prompt.toStdString();
+  EXPECT_TRUE(form_->isVisible());
+  EXPECT_TRUE(opens_.paths.isEmpty());
+}
+
 }  // namespace
 }  // namespace gvia
