@@ -162,6 +162,18 @@ TEST_F(DocumentFilesTest, HostileOrTakenNamesAreRefusedAndWriteNothing) {
   ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
   EXPECT_EQ(kept.readAll(), QByteArray("keep me"));
   EXPECT_TRUE(QFile::exists(QDir(source_).filePath(u"scan.jpeg"_s)));
+
+  // A name with no folder of its own, or a folder not written whole, is not looked for (nor,
+  // when asked, deleted) wherever the program happens to run.
+  const QString running = QDir::currentPath();
+  QDir::setCurrent(source_);
+  const QString unseen = outsideFile(u"unseen.txt"_s);
+  for (const QString& folder : {QString(), u"."_s, u"../outside"_s}) {
+    EXPECT_THROW(AttachFile(owner_, {folder, u"unseen.txt"_s, {}, true}), GviaError) << folder.toStdString();
+  }
+  QDir::setCurrent(running);
+  EXPECT_TRUE(QFile::exists(unseen));
+  EXPECT_EQ(docsRows(), 1);
 }
 
 // A document the register still holds whose file is gone from the folder (deleted outside the

@@ -150,6 +150,11 @@ bool UpdateDocumentDetails(const DocsOwner& owner, const QString& fileName, cons
 
 AttachResult AttachFile(const DocsOwner& owner, const Attachment& attachment) {
   if (const auto problem = PlainFileNameProblem(attachment.fileName)) refuse(*problem);
+  // A source folder left empty or written in part would be looked for from wherever the
+  // program runs, a place the office never named, and the source deleted there when asked.
+  if (QDir::isRelativePath(attachment.sourceFolder))
+    refuse(u"לא צוינה התיקייה המלאה שממנה מצרפים את הקובץ %1. יש לבחור את הקובץ בלחצן \"עיון\"."_s.arg(
+        attachment.fileName));
   const QString source = QDir(attachment.sourceFolder).filePath(attachment.fileName);
   const QString destination = QDir(owner.folder).filePath(attachment.fileName);
   if (!QFileInfo(source).isFile())
