@@ -162,6 +162,45 @@ TEST_F(DocumentFilesTest, HostileOrTakenNamesAreRefusedAndWriteNothing) {
   ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
   EXPECT_EQ(kept.readAll(), QByteArray("keep me"));
   EXPECT_TRUE(QFile::exists(QDir(source_).filePath(u"scan.jpeg"_s)));
+
+  // A name with no folder of its own, or a folder not written whole, is not looked for (nor,
+  // when asked, deleted) wherever the program happens to run.
+  const QString running = QDir::currentPath();
+  QDir::setCurrent(source_);
+  const QString unseen = outsideFile(u"unseen.txt"_s);
+  for (const QString& folder : {QString(), u"."_s, u"../outside"_s}) {
+    EXPECT_THROW(AttachFile(owner_, {folder, u"unseen.txt"_s, {}, true}), GviaError) << folder.toStdString();
+  }
+  QDir::setCurrent(running);
+  EXPECT_TRUE(QFile::exists(unseen));
+  EXPECT_EQ(docsRows(), 1);
+}
+
+// A document the register still holds whose file is gone from the folder (deleted outside the
+// program) keeps its name: a new or attached document of that name gets no second row.
+TEST_F(DocumentFilesTest, ANameTheRegisterHoldsIsRefusedThoughItsFileIsGone) {
+  mainSql(u"INSERT INTO DOCS (REC_NO, CARD, TIK, DOC_NUM, DOC_SOG, FILE_NAME) VALUES "
+          "(1, 7, '000101', '0001', '1', '0001.docx'), (2, 7, '000101', '0000', '0', 'scan.jpeg')"_s);
+  outsideFile(u"scan.jpeg"_s);
+  const struct {
+    const char* name;
+    std::function<void()> write;
+  } cases[] = {
+      {"new document", [&] { CreateNewDocument(owner_, {u"0005"_s, NewDocKind::Word, u"0001"_s, {}}); }},
+      {"attached file", [&] { AttachFile(owner_, {source_, u"scan.jpeg"_s, {}, true}); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      c.write();
+      ADD_FAILURE() << "written";
+    } catch (const GviaError& e) {
+      EXPECT_TRUE(e.description().contains(u"רשום כבר"_s)) << e.description().toStdString();
+    }
+  }
+  EXPECT_EQ(docsRows(), 2);
+  EXPECT_TRUE(folderFiles().isEmpty());
+  EXPECT_TRUE(QFile::exists(QDir(source_).filePath(u"scan.jpeg"_s)));
 }
 
 // A link left at the name of a new or attached document (one to nothing passes the test for a

@@ -76,8 +76,16 @@ QString archiveDocument(const OpenPdfDocument& doc, const QString& workingFolder
     throw GviaError(err::InvalidPath, u"לא ניתן ליצור את תיקיית המסמכים %1"_s.arg(folder));
   }
   // An archived document is never replaced: a number whose file is already in the folder
-  // (a file that moved to another client keeps its documents) is passed over.
-  while (QFileInfo(folder + u'/' + docNum + u".pdf"_s).isFile()) {
+  // (a file that moved to another client keeps its documents), or whose name the file's
+  // register holds though its file is gone (an attached file of that name), is passed over.
+  const int card = clientOfTik(doc.tikNum);
+  const auto taken = [&](const QString& name) {
+    return QFileInfo(folder + u'/' + name).isFile() ||
+           !db.scalar(u"SELECT 1 FROM DOCS WHERE CARD = ? AND TIK = ? AND FILE_NAME = ? LIMIT 1"_s,
+                      {card, doc.tikNum, name})
+                .isNull();
+  };
+  while (taken(docNum + u".pdf"_s)) {
     const int next = docNum.toInt() + 1;
     if (next > kLastDocNum) NextPdfDocNumLimitReached(doc.tikNum);
     docNum = QString::number(next).rightJustified(4, u'0');
@@ -87,9 +95,8 @@ QString archiveDocument(const OpenPdfDocument& doc, const QString& workingFolder
   db.exec(
       u"INSERT INTO DOCS (REC_NO, CARD, TIK, DOC_NUM, DOC_SOG, DOC_TEUR, FILE_NAME, DATE_CREATE, "
       u"TIME_CREATE) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
-      {GetNextRecNo(db.path(), u"DOCS"_s), clientOfTik(doc.tikNum), doc.tikNum, docNum, kDocSogPdf,
-       doc.description, fileName, toStorage(ctx().login.WorkDate),
-       QTime::currentTime().toString(u"HH:mm"_s)});
+      {GetNextRecNo(db.path(), u"DOCS"_s), card, doc.tikNum, docNum, kDocSogPdf, doc.description, fileName,
+       toStorage(ctx().login.WorkDate), QTime::currentTime().toString(u"HH:mm"_s)});
 
   const QString archivePath = folder + u'/' + fileName;
   const QString workingCopy = workingFolder + u'/' + fileName;

@@ -67,6 +67,17 @@ void writeBlankWorkbook(const QString& path) {
 
 [[noreturn]] void refuse(const QString& message) { throw GviaError(err::General, message); }
 
+// A name is one document of the file: a name in the folder, or one the register still holds
+// though its file is gone from the folder, takes no second file or row. Asked inside the
+// writer's transaction, so that a second workstation cannot write the name in between.
+void refuseTakenName(const DocsOwner& owner, const QString& fileName, const QString& path) {
+  if (QFileInfo::exists(path))
+    refuse(u"הקובץ : %1 קיים כבר ללקוח בתיק זה. בחר/י שם קובץ אחר."_s.arg(QDir::toNativeSeparators(path)));
+  if (DocFileNameRegistered(owner, fileName))
+    refuse(u"המסמך %1 רשום כבר ברשימת המסמכים של התיק, אף שהקובץ אינו נמצא בתיקייה. בחר/י שם קובץ אחר, "
+           u"או מחק/י תחילה את המסמך מהרשימה."_s.arg(fileName));
+}
+
 }  // namespace
 
 QString NewDocExtension(NewDocKind kind) { return kind == NewDocKind::Excel ? u".xlsx"_s : u".docx"_s; }
@@ -106,8 +117,7 @@ QString CreateNewDocument(const DocsOwner& owner, const NewDocument& doc) {
 
   const Database db = mainDb();
   Transaction tx(db, Transaction::Mode::Immediate);
-  if (QFileInfo::exists(path))
-    refuse(u"הקובץ : %1 קיים כבר ללקוח בתיק זה. בחר/י שם קובץ אחר."_s.arg(QDir::toNativeSeparators(path)));
+  refuseTakenName(owner, fileName, path);
   if (!MakeFolderPath(owner.folder))
     refuse(u"לא ניתן ליצור את תיקיית המסמכים %1"_s.arg(QDir::toNativeSeparators(owner.folder)));
   if (doc.kind == NewDocKind::Excel)
@@ -140,6 +150,11 @@ bool UpdateDocumentDetails(const DocsOwner& owner, const QString& fileName, cons
 
 AttachResult AttachFile(const DocsOwner& owner, const Attachment& attachment) {
   if (const auto problem = PlainFileNameProblem(attachment.fileName)) refuse(*problem);
+  // A source folder left empty or written in part would be looked for from wherever the
+  // program runs, a place the office never named, and the source deleted there when asked.
+  if (QDir::isRelativePath(attachment.sourceFolder))
+    refuse(u"לא צוינה התיקייה המלאה שממנה מצרפים את הקובץ %1. יש לבחור את הקובץ בלחצן \"עיון\"."_s.arg(
+        attachment.fileName));
   const QString source = QDir(attachment.sourceFolder).filePath(attachment.fileName);
   const QString destination = QDir(owner.folder).filePath(attachment.fileName);
   if (!QFileInfo(source).isFile())
@@ -149,8 +164,7 @@ AttachResult AttachFile(const DocsOwner& owner, const Attachment& attachment) {
 
   const Database db = mainDb();
   Transaction tx(db, Transaction::Mode::Immediate);
-  if (QFileInfo::exists(destination))
-    refuse(u"הקובץ : %1 קיים כבר ללקוח בתיק זה. בחר/י שם קובץ אחר."_s.arg(QDir::toNativeSeparators(destination)));
+  refuseTakenName(owner, attachment.fileName, destination);
   if (!MakeFolderPath(owner.folder))
     refuse(u"לא ניתן ליצור את תיקיית המסמכים %1"_s.arg(QDir::toNativeSeparators(owner.folder)));
   CopyFileWhole(source, destination);

@@ -50,7 +50,8 @@ QString CreateNewDocument(const DocsOwner& owner, const NewDocument& doc);
 // time it was made and its REC_NO (its place in the list) stay. False when no row names the file.
 bool UpdateDocumentDetails(const DocsOwner& owner, const QString& fileName, const QString& subject);
 
-// Attaching an outside file: the source folder and the file's name (the same at both ends).
+// Attaching an outside file: the source folder (a full path) and the file's name (the same at
+// both ends).
 struct Attachment {
   QString sourceFolder;
   QString fileName;
@@ -59,7 +60,7 @@ struct Attachment {
 };
 
 // Copies the file into the documents folder and writes its DOCS row (kind 0, number "0000"),
-// all or nothing: a refused name, a missing source, a name already in the folder or a failed
+// all or nothing: a refused name, a source folder not given whole, a missing source, a name already in the folder or a failed
 // copy or row leaves nothing behind. Only once both are in place is the source deleted, when
 // asked; a source that cannot be deleted is no failure of the attach and is returned.
 // Failures throw a GviaError with a Hebrew description.

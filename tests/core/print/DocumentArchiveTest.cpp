@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include "TestSupport.h"
@@ -102,6 +103,18 @@ TEST_F(DocumentArchiveTest, AnArchivedFileIsNeverReplaced) {
   ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
   EXPECT_EQ(kept.readAll(), QByteArray("%PDF-old"));
   EXPECT_TRUE(isPdf(docsFolder(u"000123"_s) + u"/0002.pdf"_s));
+}
+
+// An attached file named as a PDF number is registered, its file gone from the folder: the number
+// is passed over as a file in the folder is, and the name keeps one row.
+TEST_F(DocumentArchiveTest, ANumberWhoseNameTheRegisterHoldsIsPassedOver) {
+  Database::open(mainDb()).exec(u"INSERT INTO DOCS (REC_NO, CARD, TIK, DOC_NUM, DOC_SOG, FILE_NAME) VALUES "
+                                u"(1, 45, '000123', '0000', '0', '0001.pdf')"_s);
+  archive(u"000123"_s, u"חדש"_s);
+  EXPECT_EQ(context().print.PdfDocNum, u"0002"_s);
+  EXPECT_EQ(
+      Database::open(mainDb()).scalar(u"SELECT COUNT(*) FROM DOCS WHERE FILE_NAME = '0001.pdf'"_s).toInt(), 1);
+  EXPECT_FALSE(QFileInfo::exists(docsFolder(u"000123"_s) + u"/0001.pdf"_s));
 }
 
 TEST_F(DocumentArchiveTest, AfterDocument9999TheFileSaysSoAndNothingIsMade) {

@@ -63,7 +63,7 @@ FormDoc::FormDoc(QWidget* parent) : QWidget(parent) {
     if (field == TextYes[2]) LoadKeyboardLayout(kHebrewLayout);
   });
   connect(navigation, &FieldNavigation::lostFocus, this, [this](QWidget* field) {
-    if (field == TextYes[0] && TextYes[0]->isEnabled() && CheckNumberField(TextYes[0], u"0000"_s)) SetFileName();
+    if (field == TextYes[0] && TextYes[0]->isEnabled()) NumberLeft();
   });
   connect(ImageCombo1, &QComboBox::activated, this, [this] { SetFileName(); });
   resize(480, 300);
@@ -132,18 +132,27 @@ bool FormDoc::OpenEdit(const DocsOwner& owner, const QString& fileName) {
   return true;
 }
 
-void FormDoc::SetFileName() {
-  if (MyAction != u"New"_s) return;
+bool FormDoc::SetFileName() {
+  if (MyAction != u"New"_s) return true;
   const QString extension = NewDocExtension(kind());
   LabelFileType->setText(extension);
   bool taken = false;
-  runReported([&] { taken = DocFileNameRegistered(owner_, TextYes[0]->text() + extension); });
+  if (!runReported([&] { taken = DocFileNameRegistered(owner_, TextYes[0]->text() + extension); }))
+    return false;
   if (!taken) {
     TextYes[1]->setText(TextYes[0]->text());
-    return;
+    return true;
   }
   MsgBox(u"מס' קובץ זה קיים כבר ללקוח בתיק זה. בחר/י מס' אחר."_s, msg::Critical | msg::Rtl, u"מס' קובץ"_s);
   FocusBackSelected(TextYes[0]);
+  return false;
+}
+
+bool FormDoc::NumberLeft() {
+  if (!CheckNumberField(TextYes[0], u"0000"_s) || !SetFileName()) return false;
+  // Checked as it stands: the save need not check it again unless it is typed over.
+  TextYes[0]->setModified(false);
+  return true;
 }
 
 void FormDoc::Save() {
@@ -163,6 +172,9 @@ void FormDoc::Save() {
     FocusBackSelected(TextYes[0]);
     return;
   }
+  // A number typed and saved from the toolbar was never left: it gets the checks of leaving
+  // the box, and the name that follows it, before anything is written.
+  if (TextYes[0]->isModified() && !NumberLeft()) return;
   if (TextYes[1]->text().trimmed().isEmpty()) {
     MsgBox(u"לא הכנסת שם קובץ !"_s, msg::Exclamation | msg::Rtl, u"בעיות בשמירה"_s);
     FocusBackSelected(TextYes[1]);

@@ -32,8 +32,11 @@ class FormDoc : public QWidget {
   // has no such document.
   bool OpenEdit(const DocsOwner& owner, const QString& fileName);
 
-  // The name box takes the number unless a document of the file already has that name.
-  void SetFileName();
+  // The name box takes the number unless a document of the file already has that name (false,
+  // said, and the focus back on the number box).
+  bool SetFileName();
+  // The checks of leaving the number box: four digits, then SetFileName. False when refused.
+  bool NumberLeft();
   void Save();
 
   QString MyAction;  // "New" or "Edit"
