@@ -71,6 +71,9 @@ TableSave SaveBankTable(const QString& mainPath, std::optional<HeldRow> update, 
 
 // --- Rate periods -------------------------------------------------------------------------
 
+// The refusal of a period whose table code names no bank table ("00" stands for none).
+inline const QString kNoSuchBankTable = QStringLiteral("סוג לא קיים! נסה שוב.");
+
 // A period of a bank table's rates as typed, the row it makes in TAVLATBANK_AHOZIM. (The
 // revaluation reads the stored rows into its own RatePeriod.)
 struct BankRatePeriodEntry {
@@ -79,8 +82,8 @@ struct BankRatePeriodEntry {
   QString toText;
   QString rateText;  // the annual percent as typed
 };
-// Adds a period or changes the row. The table code must be one or two digits, both dates dates
-// of the office's years, the first not after the last, and the rate a number; and the period may
+// Adds a period or changes the row. The table code must be one or two digits naming a bank table
+// that TAVLATBANK holds (kNoSuchBankTable), both dates dates of the office's years, the first not after the last, and the rate a number; and the period may
 // not overlap another of its table, as court periods may not (a period saved twice would be
 // charged twice). Gaps between periods are left as typed.
 TableSave SaveRatePeriod(const QString& mainPath, std::optional<HeldRow> update,

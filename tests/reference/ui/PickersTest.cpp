@@ -14,6 +14,7 @@
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/PickMark.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/WindowRules.h"
@@ -104,7 +105,8 @@ TEST_F(PickersTest, APickedFileTypeComesBackIntoTheDialogThatOpenedThePicker) {
   typeInto(fileType, u"6"_s);
   QTest::keyClick(fileType, Qt::Key_F2);
   settle();
-  EXPECT_EQ(context().pick.LastKeyCode, 113);
+  // The dialog, not the program, waits for its picker.
+  EXPECT_TRUE(InPick(dialog));
   FormSogTik* picker = loadedForm<FormSogTik>();
   ASSERT_NE(picker, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowActive(picker));
@@ -124,7 +126,7 @@ TEST_F(PickersTest, APickedFileTypeComesBackIntoTheDialogThatOpenedThePicker) {
   EXPECT_EQ(dialog->LabelSogTik->text(), u"חמישים"_s);
   EXPECT_EQ(QApplication::focusWidget(), fileType);
   EXPECT_EQ(fileType->selectedText(), u"50"_s);
-  EXPECT_EQ(context().pick.LastKeyCode, 27);
+  EXPECT_FALSE(InPick(dialog));
   EXPECT_TRUE(shown_.empty());
 }
 

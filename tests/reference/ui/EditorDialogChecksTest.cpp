@@ -1,0 +1,154 @@
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <functional>
+
+#include "../CodeTablesOfficeTest.h"
+#include "core/ui/FormInstance.h"
+#include "core/ui/MaskEdBox.h"
+#include "core/ui/MsgBox.h"
+#include "reference/ui/CodePicker.h"
+#include "reference/ui/FormAhozRebit.h"
+#include "reference/ui/FormCodePeola.h"
+#include "reference/ui/FormKvoiem.h"
+#include "reference/ui/FormSogKerenKlali.h"
+#include "reference/ui/FormSogim.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// The dialogs of the code-tables editor and the rule constants, driven as the office does: the
+// checks a box makes when it is left, and the checks the save makes again.
+class EditorDialogChecksTest : public test::CodeTablesOfficeTest {
+ protected:
+  void SetUp() override {
+    test::CodeTablesOfficeTest::SetUp();
+    context().login.WorkDate = QDate(2024, 8, 15);
+    setMsgInterceptor([this](const MsgRequest& r) {
+      shown_.push_back(r.prompt);
+      return MsgOk;
+    });
+  }
+  void TearDown() override {
+    for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+    settle();
+    setMsgInterceptor({});
+    test::CodeTablesOfficeTest::TearDown();
+  }
+  static void settle() {
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  }
+  // The editor on a table (its list index), its add dialog open.
+  static void addOn(int table) {
+    FormSogim* editor = ShowCodeTablesEditor(nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+    editor->ComboTablesClick(table);
+    settle();
+    editor->ActionAdd->trigger();
+    settle();
+  }
+  static void typeInto(QLineEdit* box, const QString& text) {
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, text);
+  }
+
+  QStringList shown_;
+};
+
+// F2 opens a picker; the office comes back to the dialog without choosing (the picker left open
+// behind it, or a list closed with Esc) and types a code no table holds. Leaving the box checks
+// it as it does without a pick.
+TEST_F(EditorDialogChecksTest, ACodeTypedAfterAPickIsCheckedOnLeaving) {
+  codes(u"SOGTIK"_s, {{u"01"_s, u"שטרות"_s}});
+  codes(u"SOGBITHZLP"_s, {{u"01"_s, u"תל אביב"_s}});
+  mainSql(u"INSERT INTO TAVLATBANK (CODE, NAME) VALUES ('01', 'פריים')"_s);
+  const auto ahoz = [](int box) { return [box] { return loadedForm<FormAhozRebit>()->MyMaskEdBox[box]; }; };
+  const auto peola = [](int box) { return [box] { return loadedForm<FormCodePeola>()->MyMaskEdBox[box]; }; };
+  const auto keren = [](int box) { return [box] { return loadedForm<FormSogKerenKlali>()->MyMaskEdBox[box]; }; };
+  const auto kvoiem = [](int box) { return [box] { return formInstance<FormKvoiem>()->MyMaskEdBox[box]; }; };
+  using Box = std::function<QLineEdit*()>;
+  const struct {
+    const char* name;
+    std::function<QWidget*()> open;  // the dialog, shown
+    Box f2;                          // the box F2 is pressed in
+    bool escape;                     // the picker is closed with Esc, else left open behind
+    Box typed;                       // the box then typed in and left with Tab
+    QString told;                    // its leave check's message
+  } cases[] = {
+      {"rate period, table picker", [] { addOn(8); return loadedForm<FormAhozRebit>(); }, ahoz(0), false,
+       ahoz(0), u"סוג לא קיים! נסה שוב."_s},
+      {"rate period, older rates", [] { addOn(8); return loadedForm<FormAhozRebit>(); }, ahoz(1), true,
+       ahoz(0), u"סוג לא קיים! נסה שוב."_s},
+      {"action code, file type picker", [] { addOn(5); return loadedForm<FormCodePeola>(); }, peola(0), false,
+       peola(0), u"סוג לא קיים! נסה שוב."_s},
+      {"principal kind, file type picker", [] { addOn(10); return loadedForm<FormSogKerenKlali>(); }, keren(0),
+       false, keren(0), u"סוג לא קיים! נסה שוב."_s},
+      {"rule constants, office picker",
+       [] {
+         QWidget* form = formInstance<FormKvoiem>();
+         form->show();
+         return form;
+       },
+       kvoiem(9), false, kvoiem(9), u"קוד לא קיים, האם לפתוח אותו ?"_s},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QPointer<QWidget> dialog = c.open();
+    ASSERT_TRUE(dialog && QTest::qWaitForWindowActive(dialog));
+    QTest::mouseClick(c.f2(), Qt::LeftButton);
+    QTest::keyClick(c.f2(), Qt::Key_F2);
+    settle();
+    ASSERT_NE(QApplication::activeWindow(), dialog.data()) << "no picker opened";
+    if (c.escape) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+      settle();
+    }
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    shown_.clear();
+    typeInto(c.typed(), u"77"_s);
+    QTest::keyClick(c.typed(), Qt::Key_Tab);
+    settle();
+    EXPECT_EQ(shown_, QStringList{c.told});
+    for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+    settle();
+  }
+}
+
+// A rate period is stored only under a bank table that exists: the table box left at its "00"
+// (no table) or typed last and never left is refused by OK, nothing stored, the focus in the box.
+TEST_F(EditorDialogChecksTest, ARatePeriodOfNoBankTableIsNotSaved) {
+  mainSql(u"INSERT INTO TAVLATBANK (CODE, NAME) VALUES ('01', 'פריים')"_s);
+  const struct {
+    const char* name;
+    QString table;  // typed last; empty: the box keeps its "00"
+  } cases[] = {{"the table box never touched", {}}, {"a table no row holds", u"77"_s}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    addOn(8);
+    QPointer<FormAhozRebit> period = loadedForm<FormAhozRebit>();
+    ASSERT_TRUE(period && QTest::qWaitForWindowActive(period));
+    typeInto(period->MyMaskEdBox[1], u"01012024"_s);
+    typeInto(period->MyMaskEdBox[2], u"30062024"_s);
+    typeInto(period->MyMaskEdBox[3], u"5.25"_s);
+    if (!c.table.isEmpty()) typeInto(period->MyMaskEdBox[0], c.table);
+    shown_.clear();
+    QTest::mouseClick(period->CmdOk, Qt::LeftButton);
+    settle();
+    ASSERT_FALSE(shown_.isEmpty());
+    EXPECT_EQ(shown_.last(), u"סוג לא קיים! נסה שוב."_s);
+    EXPECT_EQ(QApplication::focusWidget(), period->MyMaskEdBox[0]);
+    EXPECT_EQ(column(u"SELECT TABLE_NUM, FROM_DT FROM TAVLATBANK_AHOZIM"_s), QStringList{});
+    for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+    settle();
+  }
+}
+
+}  // namespace
+}  // namespace gvia
