@@ -943,9 +943,16 @@ TEST_F(RateWindowsTest, ABadLineStopsTheLoadAndChangesNoTable) {
   ASSERT_EQ(shown_.size(), 1u);
   EXPECT_EQ(shown_.front().title, u"שגיאה"_s);
   EXPECT_TRUE(shown_.front().prompt.startsWith(u"שגיאה מס' (13) שורה 2:"_s)) << shown_.front().prompt.toStdString();
-  EXPECT_FALSE(form->CmdStart->isEnabled());
   EXPECT_EQ(column(u"SELECT KOD_NUM_1 FROM TABLES1"_s, kontTv), QStringList{u"0009"_s});
   EXPECT_FALSE(TableExists(kontTv, u"GORMIM"_s));
+  // The window is ready for another try, as after a load that ended well.
+  EXPECT_TRUE(form->CmdStart->isEnabled());
+  EXPECT_FALSE(form->ProgressBar1->isVisible());
+  form->setFileName(QStringLiteral(GVIA_FIXTURES_DIR "/reference/TAB.DAT"));
+  QTest::mouseClick(form->CmdStart, Qt::LeftButton);
+  QTRY_COMPARE_WITH_TIMEOUT(form->CmdStart->isEnabled(), true, 5000);
+  EXPECT_EQ(shown_.back().prompt, u"העדכון הסתיים בהצלחה!!"_s);
+  EXPECT_EQ(column(u"SELECT COUNT(*) FROM TABLES1"_s, kontTv), QStringList{u"6"_s});
 }
 
 TEST_F(RateWindowsTest, F9MarksTheEventsOnlyAndTheGridsAreReadOnly) {
