@@ -1,5 +1,7 @@
 #include "reference/RateTables.h"
 
+#include <QRegularExpression>
+
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
 #include "core/input/CodeLookup.h"
@@ -101,6 +103,13 @@ QString MadadMonthText(const QString& year, const QString& month) {
 
 std::optional<QString> BankTableName(const QString& mainPath, const QString& code) {
   return FindCodeName(mainPath, u"TAVLATBANK"_s, u"CODE"_s, codeKey(code));
+}
+
+QString ExecutionTableNumber(const QString& codeHozlp) {
+  const QString typed = codeHozlp.trimmed();
+  static const QRegularExpression digits(u"^[0-9]{1,9}$"_s);
+  if (!digits.match(typed).hasMatch() || typed.toInt() > 9999) return typed;
+  return formatNumber(typed.toInt(), u"0000"_s);
 }
 
 TableSave SaveBankTable(const QString& mainPath, std::optional<HeldRow> update, const QString& code,

@@ -69,6 +69,12 @@ std::optional<QString> BankTableName(const QString& mainPath, const QString& cod
 TableSave SaveBankTable(const QString& mainPath, std::optional<HeldRow> update, const QString& code,
                         const QString& name, const QString& codeHozlp);
 
+// The Execution Office's number of a bank table (CODEHOZLP), as the office may have typed it
+// ("127", " 0127 "), in the form its series are numbered (TBL_NUM of MADAD_RIBIT, four digits):
+// a number of up to four digits is written with four ("0127"); other text is taken trimmed.
+// Every lookup of a table by this number compares it in this form.
+QString ExecutionTableNumber(const QString& codeHozlp);
+
 // --- Rate periods -------------------------------------------------------------------------
 
 // The refusal of a period whose table code names no bank table ("00" stands for none).

@@ -16,6 +16,7 @@
 #include "reference/ui/FormKvoiem.h"
 #include "reference/ui/FormSogKerenKlali.h"
 #include "reference/ui/FormSogim.h"
+#include "reference/ui/FormTavlatBank.h"
 
 namespace gvia {
 namespace {
@@ -148,6 +149,29 @@ TEST_F(EditorDialogChecksTest, ARatePeriodOfNoBankTableIsNotSaved) {
     for (QWidget* w : QApplication::topLevelWidgets()) w->close();
     settle();
   }
+}
+
+// A bank table whose Execution Office number was typed without its leading zeros takes the
+// rates of that series when the editor refreshes them.
+TEST_F(EditorDialogChecksTest, ABankTableTypedWithoutLeadingZerosTakesItsSeriesRates) {
+  Database::open(context().paths.KontTvMdbPath)
+      .exec(u"INSERT INTO MADAD_RIBIT (TABLE_NUM, TBL_NUM, UNTIL_DT, RIBIT) VALUES "
+            "('0027', '0127', '1999-12-31', 4), ('0027', '0127', NULL, 4.5)"_s);
+  addOn(7);
+  QPointer<FormTavlatBank> table = loadedForm<FormTavlatBank>();
+  ASSERT_TRUE(table && QTest::qWaitForWindowActive(table));
+  table->MyText[0]->setText(u"פריים"_s);
+  typeInto(table->MyText[1], u"127"_s);
+  QTest::mouseClick(table->CmdOk, Qt::LeftButton);
+  settle();
+  ASSERT_EQ(column(u"SELECT CODE, NAME FROM TAVLATBANK"_s), QStringList{u"01|פריים"_s});
+  shown_.clear();
+  QTest::mouseClick(ShowCodeTablesEditor(nullptr)->CmdUpAhozim, Qt::LeftButton);
+  settle();
+  EXPECT_EQ(column(u"SELECT TABLE_NUM, FROM_DT, TO_DT, AHOZ_RIBIT FROM TAVLATBANK_AHOZIM ORDER BY FROM_DT"_s),
+            (QStringList{u"01|1900-01-01|1999-12-31|4"_s, u"01|2000-01-01|<null>|4.5"_s}));
+  EXPECT_EQ(shown_.size(), 1u) << shown_.join(u'|').toStdString();
+  EXPECT_TRUE(shown_.value(0).contains(u"בהצלחה"_s)) << shown_.join(u'|').toStdString();
 }
 
 }  // namespace
