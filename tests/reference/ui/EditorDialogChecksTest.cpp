@@ -12,6 +12,7 @@
 #include "core/ui/MsgBox.h"
 #include "reference/ui/CodePicker.h"
 #include "reference/ui/FormAhozRebit.h"
+#include "reference/ui/FormCode.h"
 #include "reference/ui/FormCodePeola.h"
 #include "reference/ui/FormKvoiem.h"
 #include "reference/ui/FormSogKerenKlali.h"
@@ -172,6 +173,41 @@ TEST_F(EditorDialogChecksTest, ABankTableTypedWithoutLeadingZerosTakesItsSeriesR
             (QStringList{u"01|1900-01-01|1999-12-31|4"_s, u"01|2000-01-01|<null>|4.5"_s}));
   EXPECT_EQ(shown_.size(), 1u) << shown_.join(u'|').toStdString();
   EXPECT_TRUE(shown_.value(0).contains(u"בהצלחה"_s)) << shown_.join(u'|').toStdString();
+}
+
+// A code a lookup offers to open, corrected in the code window before it is saved, comes back
+// into the box that asked with its name: the box does not keep the code that was never stored.
+TEST_F(EditorDialogChecksTest, ACodeCorrectedInTheCodeWindowComesBackIntoTheBox) {
+  codes(u"SOGBITHZLP"_s, {{u"01"_s, u"תל אביב"_s}});
+  mainSql(u"UPDATE KVOIEM SET BITHOZLP = '01'"_s);
+  QPointer<FormKvoiem> form = formInstance<FormKvoiem>();
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+  setMsgInterceptor([this](const MsgRequest& r) {
+    shown_.push_back(r.prompt);
+    return MsgYes;
+  });
+  typeInto(form->MyMaskEdBox[9], u"55"_s);
+  QTest::keyClick(form->MyMaskEdBox[9], Qt::Key_Tab);
+  settle();
+  QPointer<FormCode> code = loadedForm<FormCode>();
+  ASSERT_TRUE(code && code->isVisible()) << shown_.join(u'|').toStdString();
+  ASSERT_EQ(code->MyMaskEdBox->displayText(), u"55"_s);
+  typeInto(code->MyMaskEdBox, u"56"_s);
+  code->MyText->setText(u"באר שבע"_s);
+  QTest::mouseClick(code->CmdOk, Qt::LeftButton);
+  settle();
+  EXPECT_EQ(column(u"SELECT CODE, NAME FROM SOGBITHZLP ORDER BY CODE"_s),
+            (QStringList{u"01|תל אביב"_s, u"56|באר שבע"_s}));
+  EXPECT_EQ(form->MyMaskEdBox[9]->displayText(), u"56"_s);
+  EXPECT_EQ(form->LabelSogHozlp->text(), u"באר שבע"_s);
+  shown_.clear();
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+  QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+  settle();
+  EXPECT_EQ(shown_, QStringList{});
+  EXPECT_EQ(column(u"SELECT BITHOZLP FROM KVOIEM"_s), QStringList{u"56"_s});
 }
 
 }  // namespace
