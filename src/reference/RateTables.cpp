@@ -157,8 +157,7 @@ TableSave SaveRatePeriod(const QString& mainPath, std::optional<HeldRow> update,
   Transaction tx(db, Transaction::Mode::Immediate);
   // A period of no table is charged to nothing: the table is checked as the code box checks it
   // on leaving, which a code typed and never left, or a picker, passes by.
-  if (*table == u"00"_s ||
-      db.scalar(u"SELECT 1 FROM TAVLATBANK WHERE CODE = ? LIMIT 1"_s, {*table}).isNull())
+  if (*table == u"00"_s || db.scalar(u"SELECT 1 FROM TAVLATBANK WHERE CODE = ? LIMIT 1"_s, {*table}).isNull())
     return {std::nullopt, kNoSuchBankTable};
   // A period saved twice, or over another of its table, would be charged twice.
   if (const QString clash = overlapRefusal(db, u"TAVLATBANK_AHOZIM"_s, *table, first, last, update);

@@ -6,7 +6,8 @@
 #include <QTest>
 #include <functional>
 
-#include "../CodeTablesOfficeTest.h"
+#include "CodeTablesWindowTest.h"
+#include "FormTest.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
@@ -26,41 +27,13 @@ using namespace Qt::StringLiterals;
 
 // The dialogs of the code-tables editor and the rule constants, driven as the office does: the
 // checks a box makes when it is left, and the checks the save makes again.
-class EditorDialogChecksTest : public test::CodeTablesOfficeTest {
+class EditorDialogChecksTest : public test::CodeTablesWindowTest {
  protected:
-  void SetUp() override {
-    test::CodeTablesOfficeTest::SetUp();
-    context().login.WorkDate = QDate(2024, 8, 15);
-    setMsgInterceptor([this](const MsgRequest& r) {
-      shown_.push_back(r.prompt);
-      return MsgOk;
-    });
-  }
-  void TearDown() override {
-    for (QWidget* w : QApplication::topLevelWidgets()) w->close();
-    settle();
-    setMsgInterceptor({});
-    test::CodeTablesOfficeTest::TearDown();
-  }
-  static void settle() {
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
-  }
   // The editor on a table (its list index), its add dialog open.
-  static void addOn(int table) {
-    FormSogim* editor = ShowCodeTablesEditor(nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
-    editor->ComboTablesClick(table);
-    settle();
-    editor->ActionAdd->trigger();
+  void addOn(int table) {
+    editorOn(table)->ActionAdd->trigger();
     settle();
   }
-  static void typeInto(QLineEdit* box, const QString& text) {
-    QTest::mouseClick(box, Qt::LeftButton);
-    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(box, text);
-  }
-
-  QStringList shown_;
 };
 
 // F2 opens a picker; the office comes back to the dialog without choosing (the picker left open
@@ -72,7 +45,9 @@ TEST_F(EditorDialogChecksTest, ACodeTypedAfterAPickIsCheckedOnLeaving) {
   mainSql(u"INSERT INTO TAVLATBANK (CODE, NAME) VALUES ('01', 'פריים')"_s);
   const auto ahoz = [](int box) { return [box] { return loadedForm<FormAhozRebit>()->MyMaskEdBox[box]; }; };
   const auto peola = [](int box) { return [box] { return loadedForm<FormCodePeola>()->MyMaskEdBox[box]; }; };
-  const auto keren = [](int box) { return [box] { return loadedForm<FormSogKerenKlali>()->MyMaskEdBox[box]; }; };
+  const auto keren = [](int box) {
+    return [box] { return loadedForm<FormSogKerenKlali>()->MyMaskEdBox[box]; };
+  };
   const auto kvoiem = [](int box) { return [box] { return formInstance<FormKvoiem>()->MyMaskEdBox[box]; }; };
   using Box = std::function<QLineEdit*()>;
   const struct {
@@ -83,14 +58,30 @@ TEST_F(EditorDialogChecksTest, ACodeTypedAfterAPickIsCheckedOnLeaving) {
     Box typed;                       // the box then typed in and left with Tab
     QString told;                    // its leave check's message
   } cases[] = {
-      {"rate period, table picker", [] { addOn(8); return loadedForm<FormAhozRebit>(); }, ahoz(0), false,
-       ahoz(0), u"סוג לא קיים! נסה שוב."_s},
-      {"rate period, older rates", [] { addOn(8); return loadedForm<FormAhozRebit>(); }, ahoz(1), true,
-       ahoz(0), u"סוג לא קיים! נסה שוב."_s},
-      {"action code, file type picker", [] { addOn(5); return loadedForm<FormCodePeola>(); }, peola(0), false,
-       peola(0), u"סוג לא קיים! נסה שוב."_s},
-      {"principal kind, file type picker", [] { addOn(10); return loadedForm<FormSogKerenKlali>(); }, keren(0),
-       false, keren(0), u"סוג לא קיים! נסה שוב."_s},
+      {"rate period, table picker",
+       [this] {
+         addOn(8);
+         return loadedForm<FormAhozRebit>();
+       },
+       ahoz(0), false, ahoz(0), u"סוג לא קיים! נסה שוב."_s},
+      {"rate period, older rates",
+       [this] {
+         addOn(8);
+         return loadedForm<FormAhozRebit>();
+       },
+       ahoz(1), true, ahoz(0), u"סוג לא קיים! נסה שוב."_s},
+      {"action code, file type picker",
+       [this] {
+         addOn(5);
+         return loadedForm<FormCodePeola>();
+       },
+       peola(0), false, peola(0), u"סוג לא קיים! נסה שוב."_s},
+      {"principal kind, file type picker",
+       [this] {
+         addOn(10);
+         return loadedForm<FormSogKerenKlali>();
+       },
+       keren(0), false, keren(0), u"סוג לא קיים! נסה שוב."_s},
       {"rule constants, office picker",
        [] {
          QWidget* form = formInstance<FormKvoiem>();
@@ -114,10 +105,10 @@ TEST_F(EditorDialogChecksTest, ACodeTypedAfterAPickIsCheckedOnLeaving) {
     dialog->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
     shown_.clear();
-    typeInto(c.typed(), u"77"_s);
+    test::typeOver(c.typed(), u"77"_s);
     QTest::keyClick(c.typed(), Qt::Key_Tab);
     settle();
-    EXPECT_EQ(shown_, QStringList{c.told});
+    EXPECT_EQ(prompts(), QStringList{c.told});
     for (QWidget* w : QApplication::topLevelWidgets()) w->close();
     settle();
   }
@@ -136,15 +127,15 @@ TEST_F(EditorDialogChecksTest, ARatePeriodOfNoBankTableIsNotSaved) {
     addOn(8);
     QPointer<FormAhozRebit> period = loadedForm<FormAhozRebit>();
     ASSERT_TRUE(period && QTest::qWaitForWindowActive(period));
-    typeInto(period->MyMaskEdBox[1], u"01012024"_s);
-    typeInto(period->MyMaskEdBox[2], u"30062024"_s);
-    typeInto(period->MyMaskEdBox[3], u"5.25"_s);
-    if (!c.table.isEmpty()) typeInto(period->MyMaskEdBox[0], c.table);
+    test::typeOver(period->MyMaskEdBox[1], u"01012024"_s);
+    test::typeOver(period->MyMaskEdBox[2], u"30062024"_s);
+    test::typeOver(period->MyMaskEdBox[3], u"5.25"_s);
+    if (!c.table.isEmpty()) test::typeOver(period->MyMaskEdBox[0], c.table);
     shown_.clear();
     QTest::mouseClick(period->CmdOk, Qt::LeftButton);
     settle();
-    ASSERT_FALSE(shown_.isEmpty());
-    EXPECT_EQ(shown_.last(), u"סוג לא קיים! נסה שוב."_s);
+    ASSERT_FALSE(shown_.empty());
+    EXPECT_EQ(prompts().last(), u"סוג לא קיים! נסה שוב."_s);
     EXPECT_EQ(QApplication::focusWidget(), period->MyMaskEdBox[0]);
     EXPECT_EQ(column(u"SELECT TABLE_NUM, FROM_DT FROM TAVLATBANK_AHOZIM"_s), QStringList{});
     for (QWidget* w : QApplication::topLevelWidgets()) w->close();
@@ -156,13 +147,14 @@ TEST_F(EditorDialogChecksTest, ARatePeriodOfNoBankTableIsNotSaved) {
 // rates of that series when the editor refreshes them.
 TEST_F(EditorDialogChecksTest, ABankTableTypedWithoutLeadingZerosTakesItsSeriesRates) {
   Database::open(context().paths.KontTvMdbPath)
-      .exec(u"INSERT INTO MADAD_RIBIT (TABLE_NUM, TBL_NUM, UNTIL_DT, RIBIT) VALUES "
-            "('0027', '0127', '1999-12-31', 4), ('0027', '0127', NULL, 4.5)"_s);
+      .exec(
+          u"INSERT INTO MADAD_RIBIT (TABLE_NUM, TBL_NUM, UNTIL_DT, RIBIT) VALUES "
+          "('0027', '0127', '1999-12-31', 4), ('0027', '0127', NULL, 4.5)"_s);
   addOn(7);
   QPointer<FormTavlatBank> table = loadedForm<FormTavlatBank>();
   ASSERT_TRUE(table && QTest::qWaitForWindowActive(table));
-  table->MyText[0]->setText(u"פריים"_s);
-  typeInto(table->MyText[1], u"127"_s);
+  test::typeOver(table->MyText[0], u"פריים"_s);
+  test::typeOver(table->MyText[1], u"127"_s);
   QTest::mouseClick(table->CmdOk, Qt::LeftButton);
   settle();
   ASSERT_EQ(column(u"SELECT CODE, NAME FROM TAVLATBANK"_s), QStringList{u"01|פריים"_s});
@@ -171,8 +163,8 @@ TEST_F(EditorDialogChecksTest, ABankTableTypedWithoutLeadingZerosTakesItsSeriesR
   settle();
   EXPECT_EQ(column(u"SELECT TABLE_NUM, FROM_DT, TO_DT, AHOZ_RIBIT FROM TAVLATBANK_AHOZIM ORDER BY FROM_DT"_s),
             (QStringList{u"01|1900-01-01|1999-12-31|4"_s, u"01|2000-01-01|<null>|4.5"_s}));
-  EXPECT_EQ(shown_.size(), 1u) << shown_.join(u'|').toStdString();
-  EXPECT_TRUE(shown_.value(0).contains(u"בהצלחה"_s)) << shown_.join(u'|').toStdString();
+  ASSERT_EQ(prompts().size(), 1) << prompts().join(u'|').toStdString();
+  EXPECT_TRUE(prompts().first().contains(u"בהצלחה"_s)) << prompts().first().toStdString();
 }
 
 // A code a lookup offers to open, corrected in the code window before it is saved, comes back
@@ -183,18 +175,15 @@ TEST_F(EditorDialogChecksTest, ACodeCorrectedInTheCodeWindowComesBackIntoTheBox)
   QPointer<FormKvoiem> form = formInstance<FormKvoiem>();
   form->show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form));
-  setMsgInterceptor([this](const MsgRequest& r) {
-    shown_.push_back(r.prompt);
-    return MsgYes;
-  });
-  typeInto(form->MyMaskEdBox[9], u"55"_s);
+  answer_ = MsgYes;
+  test::typeOver(form->MyMaskEdBox[9], u"55"_s);
   QTest::keyClick(form->MyMaskEdBox[9], Qt::Key_Tab);
   settle();
   QPointer<FormCode> code = loadedForm<FormCode>();
-  ASSERT_TRUE(code && code->isVisible()) << shown_.join(u'|').toStdString();
+  ASSERT_TRUE(code && code->isVisible()) << prompts().join(u'|').toStdString();
   ASSERT_EQ(code->MyMaskEdBox->displayText(), u"55"_s);
-  typeInto(code->MyMaskEdBox, u"56"_s);
-  code->MyText->setText(u"באר שבע"_s);
+  test::typeOver(code->MyMaskEdBox, u"56"_s);
+  test::typeOver(code->MyText, u"באר שבע"_s);
   QTest::mouseClick(code->CmdOk, Qt::LeftButton);
   settle();
   EXPECT_EQ(column(u"SELECT CODE, NAME FROM SOGBITHZLP ORDER BY CODE"_s),
@@ -206,7 +195,7 @@ TEST_F(EditorDialogChecksTest, ACodeCorrectedInTheCodeWindowComesBackIntoTheBox)
   ASSERT_TRUE(QTest::qWaitForWindowActive(form));
   QTest::mouseClick(form->CmdOk, Qt::LeftButton);
   settle();
-  EXPECT_EQ(shown_, QStringList{});
+  EXPECT_EQ(prompts(), QStringList{});
   EXPECT_EQ(column(u"SELECT BITHOZLP FROM KVOIEM"_s), QStringList{u"56"_s});
 }
 

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-#include "../CodeTablesOfficeTest.h"
+#include "CodeTablesWindowTest.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
@@ -56,23 +56,11 @@ class HostForm : public QWidget {
   QLabel* hovaZcot;
 };
 
-class PickersTest : public test::CodeTablesOfficeTest {
+class PickersTest : public test::CodeTablesWindowTest {
  protected:
   void SetUp() override {
-    test::CodeTablesOfficeTest::SetUp();
-    setMsgInterceptor([this](const MsgRequest& r) {
-      shown_.push_back(r);
-      return answer_;
-    });
-  }
-  void TearDown() override {
-    for (QWidget* w : QApplication::topLevelWidgets()) w->close();
-    settle();
-    setMsgInterceptor({});
-    test::CodeTablesOfficeTest::TearDown();
-  }
-  static void settle() {
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    test::CodeTablesWindowTest::SetUp();
+    answer_ = MsgYes;
   }
   static void showActive(QWidget* w) {
     w->show();
@@ -91,8 +79,6 @@ class PickersTest : public test::CodeTablesOfficeTest {
     QTest::keyClicks(box, text);
   }
 
-  std::vector<MsgRequest> shown_;
-  int answer_ = MsgYes;
 };
 
 TEST_F(PickersTest, APickedFileTypeComesBackIntoTheDialogThatOpenedThePicker) {

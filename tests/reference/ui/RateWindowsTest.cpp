@@ -13,7 +13,7 @@
 #include <cmath>
 #include <functional>
 
-#include "../CodeTablesOfficeTest.h"
+#include "CodeTablesWindowTest.h"
 #include "TestSupport.h"
 #include "core/results/SettingsLoaders.h"
 #include "core/input/NumberText.h"
@@ -42,32 +42,8 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-class RateWindowsTest : public test::CodeTablesOfficeTest {
+class RateWindowsTest : public test::CodeTablesWindowTest {
  protected:
-  void SetUp() override {
-    test::CodeTablesOfficeTest::SetUp();
-    context().login.WorkDate = QDate(2024, 8, 15);
-    setMsgInterceptor([this](const MsgRequest& r) {
-      shown_.push_back(r);
-      return answer_;
-    });
-  }
-  void TearDown() override {
-    for (QWidget* w : QApplication::topLevelWidgets()) w->close();
-    settle();
-    setMsgInterceptor({});
-    test::CodeTablesOfficeTest::TearDown();
-  }
-  static void settle() {
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
-  }
-  FormSogim* editorOn(int table) {
-    FormSogim* editor = ShowCodeTablesEditor(nullptr);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(editor));
-    editor->ComboTablesClick(table);
-    settle();
-    return editor;
-  }
   // The editor on a table of one row, its update dialog open on it; nothing when the table holds
   // another number of rows.
   FormSogim* updateOnlyRow(int table) {
@@ -83,20 +59,12 @@ class RateWindowsTest : public test::CodeTablesOfficeTest {
     const int row = editor->currentRow();
     return row < 0 ? QString() : editor->DataSog[editor->CurTableIndex]->recordsetAt(row).text(field);
   }
-  QStringList prompts() const {
-    QStringList out;
-    for (const MsgRequest& r : shown_) out << r.prompt;
-    return out;
-  }
   static void leave(QLineEdit* box, QWidget* next) {
     box->setFocus();
     settle();
     next->setFocus();
     settle();
   }
-
-  std::vector<MsgRequest> shown_;
-  int answer_ = MsgOk;
 };
 
 TEST_F(RateWindowsTest, APriceIndexIsAddedOnceAndUpdatedInPlace) {
