@@ -321,8 +321,10 @@ DeleteResult DeleteEditorRow(const EditorTable& table, const Recordset& rows) {
 
 CodeSave SaveCodeRow(const PickTable& table, std::optional<HeldRow> update, const QString& code,
                      const QString& name) {
+  // Two digits, and "00" stands for no code wherever one is chosen: a row under it would show as
+  // none, and the editor could neither change nor delete it.
   const std::optional<QString> typed = readCode(code, 2);
-  if (!typed) return {std::nullopt, u"קוד לא חוקי ! הכנס קוד בן שתי ספרות."_s};
+  if (!typed || *typed == u"00"_s) return {std::nullopt, u"קוד לא חוקי ! הכנס קוד בן שתי ספרות."_s};
   // A code without a name shows as nothing wherever it is chosen.
   if (name.trimmed().isEmpty()) return {std::nullopt, kCodeWithoutName};
   const QString stored = *typed;

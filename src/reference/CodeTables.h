@@ -72,7 +72,7 @@ DeleteResult DeleteEditorRow(const EditorTable& table, const Recordset& rows);
 // The refusal of a code whose name was left empty.
 inline const QString kCodeWithoutName = QStringLiteral("לא הכנסת תיאור לקוד , נסה שוב !");
 // The save of a plain code row (CODE written "00", NAME): a new row, or the row with the id
-// when updating. A code needs its name. A refused save gives its reason and writes nothing.
+// when updating. A code needs its name, and "00" (no code) is refused. A refused save gives its reason and writes nothing.
 struct CodeSave {
   std::optional<qint64> rowid;
   QString refusal;

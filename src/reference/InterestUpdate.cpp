@@ -1,6 +1,7 @@
 #include "reference/InterestUpdate.h"
 
 #include "core/data/DataAccess.h"
+#include "reference/RateTables.h"
 
 namespace gvia {
 
@@ -64,8 +65,9 @@ InterestUpdateResult UpdateBankInterestPeriods(const QString& mainPath, const QS
   // KONT_TV is opened before anything is deleted, so a missing file changes nothing.
   Database::open(kontTvPath);
   for (const QVariantList& row : tables.rows()) {
+    // The number as the office typed it is told when no series has it.
     const QString series = row.at(1).toString();
-    if (!RebuildBankTablePeriods(main, kontTvPath, row.at(0).toString(), series)) {
+    if (!RebuildBankTablePeriods(main, kontTvPath, row.at(0).toString(), ExecutionTableNumber(series))) {
       result.missingSeries << series;
       result.keptTables << row.at(0).toString();
     }

@@ -1,5 +1,7 @@
 #include "reference/RateTables.h"
 
+#include <QRegularExpression>
+
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
 #include "core/input/CodeLookup.h"
@@ -103,6 +105,13 @@ std::optional<QString> BankTableName(const QString& mainPath, const QString& cod
   return FindCodeName(mainPath, u"TAVLATBANK"_s, u"CODE"_s, codeKey(code));
 }
 
+QString ExecutionTableNumber(const QString& codeHozlp) {
+  const QString typed = codeHozlp.trimmed();
+  static const QRegularExpression digits(u"^[0-9]{1,9}$"_s);
+  if (!digits.match(typed).hasMatch() || typed.toInt() > 9999) return typed;
+  return formatNumber(typed.toInt(), u"0000"_s);
+}
+
 TableSave SaveBankTable(const QString& mainPath, std::optional<HeldRow> update, const QString& code,
                         const QString& name, const QString& codeHozlp) {
   // A table without a name shows as nothing wherever it is chosen.
@@ -146,6 +155,10 @@ TableSave SaveRatePeriod(const QString& mainPath, std::optional<HeldRow> update,
       {u"TABLE_NUM"_s, *table}, {u"FROM_DT"_s, first}, {u"TO_DT"_s, last}, {u"AHOZ_RIBIT"_s, *rate.value}};
   const Database db = Database::open(mainPath);
   Transaction tx(db, Transaction::Mode::Immediate);
+  // A period of no table is charged to nothing: the table is checked as the code box checks it
+  // on leaving, which a code typed and never left, or a picker, passes by.
+  if (*table == u"00"_s || db.scalar(u"SELECT 1 FROM TAVLATBANK WHERE CODE = ? LIMIT 1"_s, {*table}).isNull())
+    return {std::nullopt, kNoSuchBankTable};
   // A period saved twice, or over another of its table, would be charged twice.
   if (const QString clash = overlapRefusal(db, u"TAVLATBANK_AHOZIM"_s, *table, first, last, update);
       !clash.isEmpty())

@@ -69,7 +69,16 @@ std::optional<QString> BankTableName(const QString& mainPath, const QString& cod
 TableSave SaveBankTable(const QString& mainPath, std::optional<HeldRow> update, const QString& code,
                         const QString& name, const QString& codeHozlp);
 
+// The Execution Office's number of a bank table (CODEHOZLP), as the office may have typed it
+// ("127", " 0127 "), in the form its series are numbered (TBL_NUM of MADAD_RIBIT, four digits):
+// a number of up to four digits is written with four ("0127"); other text is taken trimmed.
+// Every lookup of a table by this number compares it in this form.
+QString ExecutionTableNumber(const QString& codeHozlp);
+
 // --- Rate periods -------------------------------------------------------------------------
+
+// The refusal of a period whose table code names no bank table ("00" stands for none).
+inline const QString kNoSuchBankTable = QStringLiteral("סוג לא קיים! נסה שוב.");
 
 // A period of a bank table's rates as typed, the row it makes in TAVLATBANK_AHOZIM. (The
 // revaluation reads the stored rows into its own RatePeriod.)
@@ -79,8 +88,8 @@ struct BankRatePeriodEntry {
   QString toText;
   QString rateText;  // the annual percent as typed
 };
-// Adds a period or changes the row. The table code must be one or two digits, both dates dates
-// of the office's years, the first not after the last, and the rate a number; and the period may
+// Adds a period or changes the row. The table code must be one or two digits naming a bank table
+// that TAVLATBANK holds (kNoSuchBankTable), both dates dates of the office's years, the first not after the last, and the rate a number; and the period may
 // not overlap another of its table, as court periods may not (a period saved twice would be
 // charged twice). Gaps between periods are left as typed.
 TableSave SaveRatePeriod(const QString& mainPath, std::optional<HeldRow> update,

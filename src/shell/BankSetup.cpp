@@ -7,6 +7,7 @@
 #include "core/data/Recordset.h"
 #include "core/data/SchemaHelpers.h"
 #include "core/errors/GviaError.h"
+#include "reference/RateTables.h"
 #include "schema/builders/MainTables.h"
 
 namespace gvia {
@@ -94,8 +95,14 @@ bool FillArvBnk_RibitTbl(const QString& mainPath, const QString& kontTvPath, con
   BuildTable(mainPath, tavlatBankAhozimTable(), BuildMode::CreateOnly);
   const Database db = Database::open(mainPath);
   Transaction tx(db, Transaction::Mode::Immediate);
-  QString number =
-      db.scalar(u"SELECT CODE FROM TAVLATBANK WHERE CODEHOZLP = ? LIMIT 1"_s, {office}).toString();
+  // The office's own table of that number, however its number was typed ("127" is "0127").
+  QString number;
+  const Recordset tables = db.query(u"SELECT CODE, CODEHOZLP FROM TAVLATBANK ORDER BY rowid"_s);
+  for (const QVariantList& row : tables.rows())
+    if (!row.at(1).isNull() && ExecutionTableNumber(row.at(1).toString()) == ExecutionTableNumber(office)) {
+      number = row.at(0).toString();
+      break;
+    }
   if (number.isEmpty()) {
     const QVariant last = db.scalar(u"SELECT max(CAST(CODE AS INTEGER)) FROM TAVLATBANK"_s);
     number = u"%1"_s.arg(last.isNull() ? 1 : last.toInt() + 1, 2, 10, QLatin1Char('0'));

@@ -198,6 +198,9 @@ TEST_F(CodeTablesTest, ACodeRowIsSavedPaddedAndADuplicateIsRefused) {
   EXPECT_EQ(column(u"SELECT CODE, NAME FROM SOGBANK"_s), QStringList{u"07|לאומי"_s});
   EXPECT_EQ(SaveCodeRow(banks, std::nullopt, u"07"_s, u"אחר"_s).refusal, u"קוד כבר קיים , נסה שוב !"_s);
   EXPECT_FALSE(SaveCodeRow(banks, std::nullopt, u"  "_s, u"ריק"_s).ok());
+  // 00 stands for no code wherever a code is chosen, and the editor never updates or deletes it.
+  for (const QString& none : {u"00"_s, u"0"_s, u" 0"_s})
+    EXPECT_FALSE(SaveCodeRow(banks, std::nullopt, none, u"אין"_s).ok()) << none.toStdString();
   // A code needs its name: one left empty (or blanks) is refused and nothing is written.
   EXPECT_EQ(SaveCodeRow(banks, std::nullopt, u"08"_s, u"  "_s).refusal, kCodeWithoutName);
   EXPECT_EQ(SaveCodeRow(banks, HeldRow{*added.rowid}, u"07"_s, QString()).refusal, kCodeWithoutName);

@@ -69,6 +69,31 @@ TEST_F(InterestUpdateTest, TheCurrentRateRunsOnAndATableWithoutASeriesKeepsItsPe
                                     u"03|2003-04-01|<null>|4.5"_s}));
 }
 
+// The Execution Office's number is typed as the office reads it: without its leading zeros or
+// with blanks around it, it is still the number of the four-digit series.
+TEST_F(InterestUpdateTest, ATableFindsItsSeriesHoweverItsNumberWasTyped) {
+  series(u"0127"_s, u"1999-12-31"_s, 4.0);
+  series(u"0012"_s, u"2001-01-31"_s, 7.0);
+  const struct {
+    const char* typed;
+    QStringList periods;
+  } cases[] = {
+      {"0127", {u"01|1900-01-01|1999-12-31|4"_s}}, {"127", {u"01|1900-01-01|1999-12-31|4"_s}},
+      {" 127 ", {u"01|1900-01-01|1999-12-31|4"_s}}, {"12", {u"01|1900-01-01|2001-01-31|7"_s}},
+      {"00127", {u"01|1900-01-01|1999-12-31|4"_s}}, {"1270", {}}, {"12A", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    mainSql(u"DELETE FROM TAVLATBANK"_s);
+    mainSql(u"DELETE FROM TAVLATBANK_AHOZIM"_s);
+    mainSql(u"INSERT INTO TAVLATBANK (CODE, NAME, CODEHOZLP) VALUES ('01', 'א', ?)"_s, {QString::fromUtf8(c.typed)});
+    const InterestUpdateResult result = update();
+    EXPECT_EQ(periods(), c.periods);
+    // A number that matched no series is told as it was typed.
+    EXPECT_EQ(result.missingSeries, c.periods.isEmpty() ? QStringList{QString::fromUtf8(c.typed)} : QStringList{});
+  }
+}
+
 TEST_F(InterestUpdateTest, AFailureChangesNothing) {
   mainSql(u"INSERT INTO TAVLATBANK (CODE, NAME, CODEHOZLP) VALUES ('01','א','0127')"_s);
   mainSql(u"INSERT INTO TAVLATBANK_AHOZIM (TABLE_NUM, FROM_DT, AHOZ_RIBIT) VALUES ('01','2000-01-01',3)"_s);

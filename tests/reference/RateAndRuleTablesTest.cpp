@@ -75,6 +75,7 @@ TEST_F(RateTablesTest, ABankPeriodIsCheckedAgainstItsTable) {
   const auto save = [&](const BankRatePeriodEntry& e, std::optional<qint64> row = std::nullopt) {
     return SaveRatePeriod(mainDb(), row ? std::optional<HeldRow>(HeldRow{*row}) : std::nullopt, e);
   };
+  mainSql(u"INSERT INTO TAVLATBANK (CODE, NAME) VALUES ('01', 'פריים'), ('02', 'ליבור'), ('03', 'דולר')"_s);
   const TableSave first = save({u"1"_s, u"01/01/2020"_s, u"31/12/2020"_s, u"  5.25"_s});
   ASSERT_TRUE(first.ok()) << first.refusal.toStdString();
   ASSERT_TRUE(save({u"01"_s, u"01/01/2021"_s, u"31/12/2021"_s, u"6"_s}).ok());  // day to day
@@ -92,6 +93,8 @@ TEST_F(RateTablesTest, ABankPeriodIsCheckedAgainstItsTable) {
        "01/01/2020 עד 31/12/2020"},
       {"over two periods", {u"01"_s, u"01/07/2020"_s, u"30/06/2021"_s, u"1"_s}, "01/01/2020 עד 31/12/2020"},
       {"after the current rate began", {u"03"_s, u"01/01/2023"_s, u"31/12/2023"_s, u"1"_s}, "ללא סיום"},
+      {"a table no row holds", {u"07"_s, u"01/01/2024"_s, u"31/12/2024"_s, u"1"_s}, "סוג לא קיים"},
+      {"no table (00)", {u"0"_s, u"01/01/2024"_s, u"31/12/2024"_s, u"1"_s}, "סוג לא קיים"},
   };
   for (const auto& c : refused) {
     SCOPED_TRACE(c.name);
@@ -169,6 +172,8 @@ TEST_F(RateTablesTest, NumbersCodesAndMonthsAreReadAsTypedOrRefused) {
     EXPECT_FALSE(SaveBankTable(mainDb(), std::nullopt, code, u"בנק"_s, {}).ok()) << code.toStdString();
   EXPECT_EQ(column(u"SELECT count(*) FROM TAVLATBANK"_s), QStringList{u"0"_s});
 
+  // (The periods are refused for their own faults, their table being there.)
+  mainSql(u"INSERT INTO TAVLATBANK (CODE, NAME) VALUES ('01', 'פריים')"_s);
   const struct {
     const char* name;
     BankRatePeriodEntry entry;

@@ -257,6 +257,17 @@ TEST_F(BankSetupTest, TheCurrentRateRunsOnAndATableWithoutASeriesKeepsItsPeriods
                          u"07:2020-01-01..=3.0"_s}));
 }
 
+// A table the office made by hand for the Execution Office's series, its number typed without
+// the leading zero, is the table the build fills: no second table of that series is added.
+TEST_F(BankSetupTest, ATableTypedWithoutLeadingZerosIsTheSeriesTable) {
+  main().exec(u"UPDATE TAVLATBANK SET NAME = 'בסיס', CODEHOZLP = ' 127' WHERE CODE = '03'"_s);
+  BuildBankTables(paths().MainMdbPath, paths().KontTvMdbPath);
+  EXPECT_EQ(column(main(), u"SELECT CODE || '=' || CODEHOZLP FROM TAVLATBANK WHERE CODEHOZLP IS NOT NULL "
+                           "ORDER BY CODE"_s),
+            (QStringList{u"03= 127"_s, u"06=0128"_s}));
+  EXPECT_EQ(column(main(), u"SELECT DISTINCT TABLE_NUM FROM TAVLATBANK_AHOZIM"_s), QStringList{u"03"_s});
+}
+
 // Built again once the bank's list is loaded: the source's codes are written anew, a code the
 // office added and used (399, a payment) and a principal kind of its own stay; a source with no
 // type-77 code changes nothing and says so by its count.

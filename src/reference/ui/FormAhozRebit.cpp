@@ -98,7 +98,9 @@ void FormAhozRebit::openOlderRates() {
 }
 
 void FormAhozRebit::leaveTableCode() {
-  if (ctx().pick.LastKeyCode == key::F2 || InPick(this)) return;
+  // Skipped only while a picker of this window is up: its mark ends as a box of the window takes
+  // the focus again, so a code typed after a pick is checked.
+  if (InPick(this)) return;
   runReported([this] {
     if (const std::optional<QString> name =
             BankTableName(ctx().paths.MainMdbPath, MyMaskEdBox[0]->displayText())) {
@@ -106,7 +108,7 @@ void FormAhozRebit::leaveTableCode() {
       return;
     }
     LabelTavlaBank->clear();
-    MsgRtl(u"סוג לא קיים! נסה שוב."_s, u"קוד"_s, msg::Critical);
+    MsgRtl(kNoSuchBankTable, u"קוד"_s, msg::Critical);
     FocusBackSelected(MyMaskEdBox[0]);
   });
 }
@@ -131,7 +133,7 @@ void FormAhozRebit::CmdOkClick() {
     // of the office's years, or the rate.
     MsgRtl(saved.refusal, u"אחוזי ריביות"_s, msg::Critical);
     QLineEdit* box = MyMaskEdBox[3];
-    if (!readCode(period.tableCode, 2))
+    if (!readCode(period.tableCode, 2) || saved.refusal == kNoSuchBankTable)
       box = MyMaskEdBox[0];
     else if (!typedDate(period.fromText))
       box = MyMaskEdBox[1];
@@ -163,7 +165,8 @@ bool FormAhozRebit::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     ClearInPick(this);
     if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
-      ctx().pick.LastKeyCode = key::F2;
+      // The box left for the picker skips its check while the picker is up (as with its button).
+      if (watched == MyMaskEdBox[0] || watched == MyMaskEdBox[1]) SetInPick(this);
       if (watched == MyMaskEdBox[0]) openTablePicker();
       if (watched == MyMaskEdBox[1]) openOlderRates();
       return true;

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/input/CodeLookup.h"
 #include "core/input/KeyboardLayout.h"
 #include "core/ui/FieldChecks.h"
 #include "core/ui/FieldNavigation.h"
@@ -95,10 +96,11 @@ void FormCode::CmdOkClick() {
     FocusBackSelected(!nameMissing && MyMaskEdBox->isEnabled() ? static_cast<QLineEdit*>(MyMaskEdBox) : MyText);
     return;
   }
+  // A lookup's box takes the code as stored, corrected here or not, and its name.
   if (editor)
     editor->showSavedRow(*saved.rowid);
-  else if (QLabel* label = pickLabel(this))
-    label->setText(MyText->text());
+  else
+    WritePick(codeKey(MyMaskEdBox->displayText()), MyText->text(), this);
   close();
 }
 

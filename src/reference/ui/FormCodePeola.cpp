@@ -134,7 +134,7 @@ void FormCodePeola::openSogTikPicker() {
 }
 
 void FormCodePeola::leaveFileType() {
-  if (ctx().pick.LastKeyCode == key::F2 || InPick(this) || !MyMaskEdBox[0]->isEnabled()) return;
+  if (InPick(this) || !MyMaskEdBox[0]->isEnabled()) return;
   // The type typed must exist; its codes go to the list its files read (types 01 to 07
   // share the list of 01), so the next code is proposed from that list.
   runReported([this] {
@@ -327,8 +327,11 @@ bool FormCodePeola::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return PickerForm::eventFilter(watched, event);
   const int keyCode = static_cast<QKeyEvent*>(event)->key();
   if (keyCode == Qt::Key_F2 && (watched == MyMaskEdBox[0] || watched == MyMaskEdBox[1])) {
-    ctx().pick.LastKeyCode = key::F2;
-    if (watched == MyMaskEdBox[0]) openSogTikPicker();
+    // The box left for the picker skips its check while the picker is up (as with its button).
+    if (watched == MyMaskEdBox[0]) {
+      SetInPick(this);
+      openSogTikPicker();
+    }
     return true;
   }
   if ((keyCode == Qt::Key_Return || keyCode == Qt::Key_Enter) &&

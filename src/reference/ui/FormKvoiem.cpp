@@ -156,7 +156,7 @@ void FormKvoiem::openOfficePicker() {
 }
 
 void FormKvoiem::leaveOffice() {
-  if (ctx().pick.LastKeyCode == key::F2 || InPick(this)) return;
+  if (InPick(this)) return;
   runReported([this] {
     ShowCodeNameOrAdd(MyMaskEdBox[9], offices(), u"CODE"_s, LabelSogHozlp, u"סוגי בתי הוצל\"פ"_s, this);
   });
@@ -196,7 +196,8 @@ void FormKvoiem::keyPressEvent(QKeyEvent* event) {
 bool FormKvoiem::eventFilter(QObject* watched, QEvent* event) {
   if (watched == MyMaskEdBox[9] && event->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2 && !InPick(this)) {
-    ctx().pick.LastKeyCode = key::F2;
+    // The box left for the picker skips its check while the picker is up (as with its button).
+    SetInPick(this);
     openOfficePicker();
     return true;
   }

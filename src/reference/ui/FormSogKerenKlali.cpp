@@ -157,7 +157,7 @@ void FormSogKerenKlali::openSogTikPicker() {
 
 void FormSogKerenKlali::leaveFileType() {
   // Skipped while a picker is up, and in an update, whose file type and code stay.
-  if (ctx().pick.LastKeyCode == key::F2 || InPick(this) || updating()) return;
+  if (InPick(this) || updating()) return;
   runReported([this] {
     const QString path = ctx().paths.MainMdbPath;
     const std::optional<QString> name = FileTypeName(path, MyMaskEdBox[0]->displayText());
@@ -238,8 +238,11 @@ void FormSogKerenKlali::keyPressEvent(QKeyEvent* event) {
 
 bool FormSogKerenKlali::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
-    ctx().pick.LastKeyCode = key::F2;
-    if (watched == MyMaskEdBox[0]) openSogTikPicker();
+    // The box left for the picker skips its check while the picker is up (as with its button).
+    if (watched == MyMaskEdBox[0]) {
+      SetInPick(this);
+      openSogTikPicker();
+    }
     return true;
   }
   return PickerForm::eventFilter(watched, event);

@@ -198,6 +198,11 @@ void FormTAB_DAT::stopOnError(int number, const QString& description) {
   lines_.clear();
   import_.reset();
   ShowErrObject(number, description);
+  // Nothing was written: the window is ready for another file or another try, as after a load
+  // that ended well.
+  ProgressBar1->hide();
+  CmdStart->setEnabled(true);
+  LabelTabName->clear();
 }
 
 }  // namespace gvia

@@ -9,11 +9,12 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-#include "../CodeTablesOfficeTest.h"
+#include "CodeTablesWindowTest.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/PickMark.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/WindowRules.h"
@@ -55,23 +56,11 @@ class HostForm : public QWidget {
   QLabel* hovaZcot;
 };
 
-class PickersTest : public test::CodeTablesOfficeTest {
+class PickersTest : public test::CodeTablesWindowTest {
  protected:
   void SetUp() override {
-    test::CodeTablesOfficeTest::SetUp();
-    setMsgInterceptor([this](const MsgRequest& r) {
-      shown_.push_back(r);
-      return answer_;
-    });
-  }
-  void TearDown() override {
-    for (QWidget* w : QApplication::topLevelWidgets()) w->close();
-    settle();
-    setMsgInterceptor({});
-    test::CodeTablesOfficeTest::TearDown();
-  }
-  static void settle() {
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    test::CodeTablesWindowTest::SetUp();
+    answer_ = MsgYes;
   }
   static void showActive(QWidget* w) {
     w->show();
@@ -90,8 +79,6 @@ class PickersTest : public test::CodeTablesOfficeTest {
     QTest::keyClicks(box, text);
   }
 
-  std::vector<MsgRequest> shown_;
-  int answer_ = MsgYes;
 };
 
 TEST_F(PickersTest, APickedFileTypeComesBackIntoTheDialogThatOpenedThePicker) {
@@ -104,7 +91,8 @@ TEST_F(PickersTest, APickedFileTypeComesBackIntoTheDialogThatOpenedThePicker) {
   typeInto(fileType, u"6"_s);
   QTest::keyClick(fileType, Qt::Key_F2);
   settle();
-  EXPECT_EQ(context().pick.LastKeyCode, 113);
+  // The dialog, not the program, waits for its picker.
+  EXPECT_TRUE(InPick(dialog));
   FormSogTik* picker = loadedForm<FormSogTik>();
   ASSERT_NE(picker, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowActive(picker));
@@ -124,7 +112,7 @@ TEST_F(PickersTest, APickedFileTypeComesBackIntoTheDialogThatOpenedThePicker) {
   EXPECT_EQ(dialog->LabelSogTik->text(), u"חמישים"_s);
   EXPECT_EQ(QApplication::focusWidget(), fileType);
   EXPECT_EQ(fileType->selectedText(), u"50"_s);
-  EXPECT_EQ(context().pick.LastKeyCode, 27);
+  EXPECT_FALSE(InPick(dialog));
   EXPECT_TRUE(shown_.empty());
 }
 

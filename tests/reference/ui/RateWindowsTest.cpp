@@ -13,7 +13,7 @@
 #include <cmath>
 #include <functional>
 
-#include "../CodeTablesOfficeTest.h"
+#include "CodeTablesWindowTest.h"
 #include "TestSupport.h"
 #include "core/results/SettingsLoaders.h"
 #include "core/input/NumberText.h"
@@ -42,32 +42,8 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-class RateWindowsTest : public test::CodeTablesOfficeTest {
+class RateWindowsTest : public test::CodeTablesWindowTest {
  protected:
-  void SetUp() override {
-    test::CodeTablesOfficeTest::SetUp();
-    context().login.WorkDate = QDate(2024, 8, 15);
-    setMsgInterceptor([this](const MsgRequest& r) {
-      shown_.push_back(r);
-      return answer_;
-    });
-  }
-  void TearDown() override {
-    for (QWidget* w : QApplication::topLevelWidgets()) w->close();
-    settle();
-    setMsgInterceptor({});
-    test::CodeTablesOfficeTest::TearDown();
-  }
-  static void settle() {
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
-  }
-  FormSogim* editorOn(int table) {
-    FormSogim* editor = ShowCodeTablesEditor(nullptr);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(editor));
-    editor->ComboTablesClick(table);
-    settle();
-    return editor;
-  }
   // The editor on a table of one row, its update dialog open on it; nothing when the table holds
   // another number of rows.
   FormSogim* updateOnlyRow(int table) {
@@ -83,20 +59,12 @@ class RateWindowsTest : public test::CodeTablesOfficeTest {
     const int row = editor->currentRow();
     return row < 0 ? QString() : editor->DataSog[editor->CurTableIndex]->recordsetAt(row).text(field);
   }
-  QStringList prompts() const {
-    QStringList out;
-    for (const MsgRequest& r : shown_) out << r.prompt;
-    return out;
-  }
   static void leave(QLineEdit* box, QWidget* next) {
     box->setFocus();
     settle();
     next->setFocus();
     settle();
   }
-
-  std::vector<MsgRequest> shown_;
-  int answer_ = MsgOk;
 };
 
 TEST_F(RateWindowsTest, APriceIndexIsAddedOnceAndUpdatedInPlace) {
@@ -943,9 +911,16 @@ TEST_F(RateWindowsTest, ABadLineStopsTheLoadAndChangesNoTable) {
   ASSERT_EQ(shown_.size(), 1u);
   EXPECT_EQ(shown_.front().title, u"שגיאה"_s);
   EXPECT_TRUE(shown_.front().prompt.startsWith(u"שגיאה מס' (13) שורה 2:"_s)) << shown_.front().prompt.toStdString();
-  EXPECT_FALSE(form->CmdStart->isEnabled());
   EXPECT_EQ(column(u"SELECT KOD_NUM_1 FROM TABLES1"_s, kontTv), QStringList{u"0009"_s});
   EXPECT_FALSE(TableExists(kontTv, u"GORMIM"_s));
+  // The window is ready for another try, as after a load that ended well.
+  EXPECT_TRUE(form->CmdStart->isEnabled());
+  EXPECT_FALSE(form->ProgressBar1->isVisible());
+  form->setFileName(QStringLiteral(GVIA_FIXTURES_DIR "/reference/TAB.DAT"));
+  QTest::mouseClick(form->CmdStart, Qt::LeftButton);
+  QTRY_COMPARE_WITH_TIMEOUT(form->CmdStart->isEnabled(), true, 5000);
+  EXPECT_EQ(shown_.back().prompt, u"העדכון הסתיים בהצלחה!!"_s);
+  EXPECT_EQ(column(u"SELECT COUNT(*) FROM TABLES1"_s, kontTv), QStringList{u"6"_s});
 }
 
 TEST_F(RateWindowsTest, F9MarksTheEventsOnlyAndTheGridsAreReadOnly) {
