@@ -165,6 +165,35 @@ TEST_F(ListsTest, ThePostalListFillsTheCityAndSevenDigitCode) {
   EXPECT_FALSE(InPick(form));
 }
 
+// Sorted by postal code, a name typed in the search still finds that locality: Enter, Enter
+// fills the address with it, not with the first city in code order whose name sorts after it.
+TEST_F(ListsTest, ThePostalListSortedByCodeFindsTheLocalityTyped) {
+  test::makeDatabase(
+      context().paths.KontTvMdbPath,
+      {u"CREATE TABLE MHIR_MSIRA (TABLE_NUM TEXT, ISHUV TEXT, MIKOD1 TEXT)"_s,
+       u"INSERT INTO MHIR_MSIRA VALUES ('0031', 'חיפה', '31000'), ('0031', 'אילת', '88000'), "
+       "('0031', 'בית שאן', '10900'), ('0031', 'ג''לג''וליה', '4585000')"_s});
+  QPointer<FormHiavim> form = formInstance<FormHiavim>();
+  form->OpenForNewParty(nullptr);
+  showActive(form);
+  form->MyMaskEdBox(2)->setFocus();
+  settle();
+  QTest::keyClick(form->MyMaskEdBox(2), Qt::Key_F2);
+  QPointer<FormMikudList> list = loadedForm<FormMikudList>();
+  ASSERT_NE(list, nullptr);
+  settle();
+  list->ComboSort->setCurrentIndex(0);
+  emit list->ComboSort->activated(0);  // "מיקוד"
+  list->TextFind->setFocus();
+  list->TextFind->insert(u"ג"_s);  // typed: each change looks the name up
+  QTest::keyClick(list->TextFind, Qt::Key_Return);
+  QTest::keyClick(list->DBGridMikud, Qt::Key_Return);
+  settle();
+  EXPECT_TRUE(closed(list));
+  EXPECT_EQ(form->MyText(4)->text(), u"ג'לג'וליה"_s);
+  EXPECT_EQ(form->MyMaskEdBox(2)->displayText(), u"4585000"_s);
+}
+
 // A locality chosen from the list whose row has no postal code (none, or zeros as the code table
 // file writes an empty number): the code typed for another locality no longer belongs to the
 // address and is emptied; the same locality keeps its code.
