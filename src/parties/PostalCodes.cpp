@@ -21,13 +21,15 @@ Recordset PostalCodeList(bool byCode) {
       u"SELECT rowid AS rowid, * FROM MHIR_MSIRA WHERE TABLE_NUM = '0031' ORDER BY "_s + orderOf(byCode));
 }
 
-int FindLocality(const Recordset& list, bool byCode, const QString& text) {
+int FindLocality(const Recordset& list, const QString& text) {
   if (list.recordCount() == 0) return -1;
-  // The typed name is a bound value: an apostrophe (a geresh) needs no doubling.
+  // The typed name is a bound value: an apostrophe (a geresh) needs no doubling. The name is
+  // found in name order whatever order the list shows: in code order the first row whose name
+  // sorts after the text is another locality.
   const Recordset found = OpenQuery(ctx().paths.KontTvMdbPath,
                                     u"SELECT rowid FROM MHIR_MSIRA WHERE TABLE_NUM = '0031' AND ISHUV >= ? "
                                     "ORDER BY "_s +
-                                        orderOf(byCode) + u" LIMIT 1"_s,
+                                        orderOf(false) + u" LIMIT 1"_s,
                                     {text});
   if (found.recordCount() == 0) return -1;
   return rowOfRowId(list, found.value(0).toLongLong());

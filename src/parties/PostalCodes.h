@@ -12,9 +12,9 @@ namespace gvia {
 // The list sorted by postal code (byCode) or by locality name, with rowid as a column. It is one
 // of the Execution Office's tables: before TAB.DAT is taken in, a refusal that says so.
 Recordset PostalCodeList(bool byCode);
-// The position, in a list read by PostalCodeList with the same order, of the first locality
-// whose name is at or after the text in the database's comparison; -1 when there is none.
-int FindLocality(const Recordset& list, bool byCode, const QString& text);
+// The position, in a list read by PostalCodeList in either order, of the first locality in name
+// order whose name is at or after the text in the database's comparison; -1 when there is none.
+int FindLocality(const Recordset& list, const QString& text);
 // A postal code as the address boxes hold it: seven digits with leading zeros.
 QString postalCodeText(const QVariant& mikod);
 

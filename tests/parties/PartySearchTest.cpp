@@ -169,13 +169,13 @@ TEST_F(PartySearchTest, ThePostalListIsLookedUpByNameInEitherOrder) {
     return row < 0 ? u"<none>"_s : rows.rows().at(row).at(rows.fieldIndex(u"ISHUV"_s)).toString();
   };
   EXPECT_EQ(ishuvAt(byName, 0), u"אילת"_s);
-  EXPECT_EQ(ishuvAt(byName, FindLocality(byName, false, u"ב"_s)), u"בית שאן"_s);
-  EXPECT_EQ(ishuvAt(byName, FindLocality(byName, false, u"ג'"_s)), u"ג'לג'וליה"_s);
-  EXPECT_EQ(FindLocality(byName, false, u"ת"_s), -1);
-  // Sorted by code, the first row in code order whose name is at or after the text.
+  EXPECT_EQ(ishuvAt(byName, FindLocality(byName, u"ב"_s)), u"בית שאן"_s);
+  EXPECT_EQ(ishuvAt(byName, FindLocality(byName, u"ג'"_s)), u"ג'לג'וליה"_s);
+  EXPECT_EQ(FindLocality(byName, u"ת"_s), -1);
+  // Sorted by code, the name is still found in name order, at its own row of the list.
   const Recordset byCode = PostalCodeList(true);
   EXPECT_EQ(ishuvAt(byCode, 0), u"בית שאן"_s);
-  EXPECT_EQ(ishuvAt(byCode, FindLocality(byCode, true, u"ג"_s)), u"חיפה"_s);
+  EXPECT_EQ(ishuvAt(byCode, FindLocality(byCode, u"ג"_s)), u"ג'לג'וליה"_s);
   EXPECT_EQ(postalCodeText(u"31000"_s), u"0031000"_s);
 }
 

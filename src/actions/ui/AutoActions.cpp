@@ -58,7 +58,9 @@ void NewPeolaInTik(QWidget* previous, const QString& tikNum, const QString& code
   // The boxes filled here are checked at once, not by the focus passing them: under a window
   // manager the window is not active yet and no box would be left.
   form->checkFilledBoxes();
-  form->MyText[0]->setText(shortestNumberText(sum));
+  // A sum of 0 is no sum given (a request form has none): the code's default amount, which the
+  // code's check put in, stands.
+  if (sum != 0) form->MyText[0]->setText(shortestNumberText(sum));
   form->Remarks->setPlainText(description);
   form->Remarks->setFocus();
   form->setMode(u"Add"_s);

@@ -20,7 +20,8 @@ bool ContinuesAutoActions(QWidget* form);
 
 // Opens the action window on a new action of the file tikNum (with its type and status read
 // from the file, and made the current file): the next number, the code and the debtor (their
-// checks run as the focus passes them), the sum and the description. A file that is not there
+// checks run as the focus passes them), the sum (0 keeps the code's default amount) and the
+// description. A file that is not there
 // is refused in Hebrew.
 void NewPeolaInTik(QWidget* previous, const QString& tikNum, const QString& code, const QString& description,
                    const QString& hiavNum, double sum);

@@ -61,7 +61,8 @@ struct DiaryState {
 
 // Office settings loaded from the office database when the main window opens.
 struct OfficeSettings {
-  QString CurAodNum;          // the office's lawyer number (INFORM.Lisence of the office database)
+  QString CurAodNum;          // the current lawyer's number: the office's own (INFORM.Lisence of the
+                              // office database) until a chosen file or lawyer replaces it
   QString KontOdNum;          // the office's sender number at the Execution Office
   QString KontOfficeName;     // the name shown beside that number
   bool ByIdList = false;      // accept received files only for the creditor IDs of the ID list

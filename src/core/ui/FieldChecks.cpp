@@ -12,6 +12,7 @@
 #include "core/data/Recordset.h"
 #include "core/input/CodeLookup.h"
 #include "core/input/InputChecks.h"
+#include "core/input/NumberText.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
@@ -108,8 +109,11 @@ bool CheckCodeExists(QLineEdit* box, const QString& keyPrefix, const QString& ta
 }
 
 bool CodeBoxHolds(QLineEdit* box, const PickTable& data, const QString& asRead, const QString& caption) {
-  const QString code = codeKey(boxText(box).trimmed());
-  if (code.toInt() == 0 || code == codeKey(asRead.trimmed())) return true;
+  const QString typed = boxText(box).trimmed();
+  const QString code = codeKey(typed);
+  // Empty or zeros is no code; a text that is no number is no code either, and is refused.
+  if (typed.isEmpty() || (isNumericText(typed) && code.toInt() == 0) || code == codeKey(asRead.trimmed()))
+    return true;
   bool found = false;
   if (!runReported([&] { found = FindCodeName(data.path, data.table, QStringLiteral("CODE"), code).has_value(); })) return false;
   if (found) return true;

@@ -280,6 +280,7 @@ void FormPskDin::CmdOk_Click() {
   // is refused as leaving the box refuses it; the court the judgment holds is kept.
   if (!CodeBoxHolds(MyMaskEdBox(0), mainTable(u"SOGBITMISHPT"_s), held_ ? held_->asRead.value(u"SOGBITMISHPT"_s).toString() : QString(), u"בתי המשפט"_s))
     return;
+  if (!courtFileTypeHolds()) return;
   const PskDinEntry entry{tik_,
                           MyMaskEdBox(0)->displayText(),
                           TextTikBetMish->text(),
@@ -364,6 +365,31 @@ bool FormPskDin::monthHolds() {
   return false;
 }
 
+// The court-file type is a code of its list, written with two digits as the list writes it; one
+// the list lacks is refused, as the court is, unless the judgment already holds it.
+bool FormPskDin::courtFileTypeHolds() {
+  writeCourtFileType();
+  return CodeBoxHolds(TextSogTikBM, mainTable(u"SOGTIKBITMISHPT"_s),
+                      held_ ? held_->asRead.value(u"SOGTIKBITMISHPT"_s).toString() : QString(),
+                      u"סוגי תיקי בית המשפט"_s);
+}
+
+void FormPskDin::writeCourtFileType() {
+  const QString typed = TextSogTikBM->text().trimmed();
+  if (isNumericText(typed) && codeKey(typed) != TextSogTikBM->text()) TextSogTikBM->setText(codeKey(typed));
+}
+
+// The name beside the court-file type is the name of the code the box holds, none for a code
+// the list lacks.
+void FormPskDin::courtFileTypeLeft() {
+  writeCourtFileType();
+  const QString code = TextSogTikBM->text().trimmed();
+  std::optional<QString> name;
+  if (!code.isEmpty() && !runReported([&] { name = FindCodeName(ctx().paths.MainMdbPath, u"SOGTIKBITMISHPT"_s, u"CODE"_s, code); }))
+    return;
+  LabelSogTikBitMish->setText(name.value_or(QString()));
+}
+
 void FormPskDin::fieldLeft(QWidget* field) {
   if (field == MyMaskEdBox(0)) {
     if (ctx().pick.LastKeyCode == key::F2 || InPick(this)) return;
@@ -377,6 +403,8 @@ void FormPskDin::fieldLeft(QWidget* field) {
     yearHolds();
   } else if (field == MyMaskEdBox(4)) {
     monthHolds();
+  } else if (field == TextSogTikBM) {
+    courtFileTypeLeft();
   }
 }
 

@@ -73,6 +73,9 @@ class FormPskDin : public QWidget {
   void fieldLeft(QWidget* field);
   bool yearHolds();
   bool monthHolds();
+  bool courtFileTypeHolds();
+  void writeCourtFileType();
+  void courtFileTypeLeft();
 
   QMap<int, MaskEdBox*> masks_;
   QMap<int, QRadioButton*> options_;

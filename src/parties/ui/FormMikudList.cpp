@@ -112,8 +112,6 @@ FormMikudList* FormMikudList::Open(QLineEdit* mikudBox, QLineEdit* ishuvBox, con
   return list;
 }
 
-bool FormMikudList::byCode() const { return ComboSort->currentIndex() == 0; }
-
 int FormMikudList::currentRow() const {
   const QModelIndex index = DBGridMikud->currentIndex();
   return index.isValid() ? index.row() : -1;
@@ -132,7 +130,7 @@ void FormMikudList::ComboSort_Click(int item) {
 
 void FormMikudList::lookUp() {
   int row = -1;
-  if (!runReported([&] { row = FindLocality(DataMikud->recordset(), byCode(), TextFind->text()); }) ||
+  if (!runReported([&] { row = FindLocality(DataMikud->recordset(), TextFind->text()); }) ||
       row < 0)
     return;
   DBGridMikud->setCurrentIndex(DataMikud->index(row, 0));

@@ -53,7 +53,6 @@ class FormMikudList : public QWidget {
 
  private:
   void lookUp();
-  bool byCode() const;
 };
 
 }  // namespace gvia

@@ -809,7 +809,8 @@ TEST_F(FormPeolotTest, AutomaticActionsAreOfferedOneRequestAtATime) {
   EXPECT_EQ(form->MaskEdBoxPeolot[1]->displayText(), u"013"_s);
   EXPECT_EQ(form->LabelHiav->text(), u"דן כהן"_s);
   EXPECT_EQ(form->Remarks->toPlainText(), u"בקשה : בקשה 013"_s);
-  EXPECT_EQ(form->MyText[0]->text(), u"0"_s);
+  // No sum comes with a request: the code's default amount stands.
+  EXPECT_EQ(form->MyText[0]->text(), u"25"_s);
   EXPECT_EQ(boxes[0]->checkState(), Qt::PartiallyChecked);
 
   // Saving offers the next request: the second is declined, the third accepted.
@@ -829,12 +830,25 @@ TEST_F(FormPeolotTest, AutomaticActionsAreOfferedOneRequestAtATime) {
   EXPECT_TRUE(form->isVisible());
   EXPECT_EQ(form->MaskEdBoxPeolot[0]->displayText(), u"00002"_s);
   EXPECT_EQ(form->MaskEdBoxPeolot[1]->displayText(), u"042"_s);
-  EXPECT_EQ(actions(), QStringList{u"00001|013|01|2014-05-01|0|בקשה : בקשה 013"_s});
+  EXPECT_EQ(actions(), QStringList{u"00001|013|01|2014-05-01|25|בקשה : בקשה 013"_s});
 
   // No file: nothing is offered.
   const size_t before = shown_.size();
   OfferAutoPeola(&request, QString(), u"01"_s);
   EXPECT_EQ(shown_.size(), before);
+}
+
+// A sum the document gives (a letter's total) is the action's, over the code's default amount.
+TEST_F(FormPeolotTest, AnAutomaticActionTakesTheSumGivenOverTheCodesDefault) {
+  QWidget letter;
+  NewPeolaInTik(&letter, u"000001"_s, u"013"_s, u"מכתב התראה"_s, u"01"_s, 312.5);
+  settle();
+  FormPeolot* form = loadedForm<FormPeolot>();
+  ASSERT_TRUE(form);
+  EXPECT_EQ(form->MyText[0]->text(), u"312.5"_s);
+  form->CmdOk_Click();
+  settle();
+  EXPECT_EQ(actions(), QStringList{u"00001|013|01|2014-05-01|312.5|מכתב התראה"_s});
 }
 
 TEST_F(FormPeolotTest, TheOpeningComputesTheCheckDigitAndCancelWritesNothing) {

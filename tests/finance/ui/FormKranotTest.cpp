@@ -727,6 +727,53 @@ TEST_F(FormKranotTest, ACourtCancelledInTheCodeWindowIsNotSaved) {
   EXPECT_EQ(QApplication::focusWidget(), form->MyMaskEdBox(0));
 }
 
+// The court-file type is a code of its list, kept with the two digits the list and its readers
+// use: a code typed short is written so, and one the list lacks is refused, not stored.
+TEST_F(FormKranotTest, TheCourtFileTypeIsACodeOfItsList) {
+  mainSql(u"INSERT INTO SOGTIKBITMISHPT (CODE, NAME) VALUES ('03', 'ערעור'), ('04', 'המרצת פתיחה')"_s);
+  mainSql(u"INSERT INTO PSKDIN (TikNum, SOGTIKBITMISHPT, TIKBITMISH, CODEPSK, IKUL_ZMANI) "
+          "VALUES ('000001', '03', 12345, 1, 0)"_s);
+  const struct {
+    QString typed, label, stored;
+    bool refused;
+  } cases[] = {
+      {u"7"_s, QString(), u"03"_s, true},
+      {u"4"_s, u"המרצת פתיחה"_s, u"04"_s, false},
+      {QString(), QString(), QString(), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed.toStdString());
+    QPointer<FormPskDin> form = formInstance<FormPskDin>();
+    form->OpenForFile(nullptr, u"02 - פס\"ד"_s);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    settle();
+    form->TextSogTikBM->setFocus();
+    settle();
+    form->TextSogTikBM->selectAll();
+    if (c.typed.isEmpty())
+      QTest::keyClick(form->TextSogTikBM, Qt::Key_Delete);
+    else
+      QTest::keyClicks(form->TextSogTikBM, c.typed);
+    QTest::keyClick(form->TextSogTikBM, Qt::Key_Tab);
+    settle();
+    EXPECT_EQ(form->LabelSogTikBitMish->text(), c.label);
+    shown_.clear();
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(column(u"SELECT SOGTIKBITMISHPT FROM PSKDIN"_s), QStringList{c.stored});
+    if (c.refused) {
+      EXPECT_TRUE(lastPrompt().contains(u"סוגי תיקי בית המשפט"_s)) << lastPrompt().toStdString();
+      ASSERT_TRUE(form && form->isVisible());
+      EXPECT_EQ(QApplication::focusWidget(), form->TextSogTikBM);
+      form->close();
+      settle();
+    } else {
+      EXPECT_TRUE(lastPrompt().startsWith(u"עדכון פרטי פס"_s)) << lastPrompt().toStdString();
+    }
+  }
+}
+
 TEST_F(FormKranotTest, TheJudgmentIsAddedThenLoadedAndUpdatedWithItsDateEmptied) {
   mainSql(u"INSERT INTO SOGBITMISHPT (CODE, NAME) VALUES ('05', 'שלום תל אביב')"_s);
   QPointer<FormPskDin> form = formInstance<FormPskDin>();

@@ -58,6 +58,20 @@ class ListsTest : public test::PartiesUiTest {
     return out;
   }
   static int rowOf(PartiesInTik* list, const QString& number) { return numbers(list).indexOf(number); }
+  // The postal list of the given rows ("'0031', name, code" each), opened by F2 in the postal
+  // code box of a new debtor.
+  QPointer<FormMikudList> openPostalList(const QString& rows, QPointer<FormHiavim>& form) {
+    test::makeDatabase(context().paths.KontTvMdbPath,
+                       {u"CREATE TABLE MHIR_MSIRA (TABLE_NUM TEXT, ISHUV TEXT, MIKOD1 TEXT)"_s,
+                        u"INSERT INTO MHIR_MSIRA VALUES "_s + rows});
+    form = formInstance<FormHiavim>();
+    form->OpenForNewParty(nullptr);
+    showActive(form);
+    form->MyMaskEdBox(2)->setFocus();
+    settle();
+    QTest::keyClick(form->MyMaskEdBox(2), Qt::Key_F2);
+    return loadedForm<FormMikudList>();
+  }
 };
 
 TEST_F(ListsTest, TheActionFormGetsTheChosenDebtorsNumberAndName) {
@@ -163,6 +177,28 @@ TEST_F(ListsTest, ThePostalListFillsTheCityAndSevenDigitCode) {
   EXPECT_EQ(form->MyText(4)->text(), u"חיפה"_s);
   EXPECT_EQ(QApplication::focusWidget(), form->MyMaskEdBox(2));
   EXPECT_FALSE(InPick(form));
+}
+
+// Sorted by postal code, a name typed in the search still finds that locality: Enter, Enter
+// fills the address with it, not with the first city in code order whose name sorts after it.
+TEST_F(ListsTest, ThePostalListSortedByCodeFindsTheLocalityTyped) {
+  QPointer<FormHiavim> form;
+  QPointer<FormMikudList> list = openPostalList(
+      u"('0031', 'חיפה', '31000'), ('0031', 'אילת', '88000'), ('0031', 'בית שאן', '10900'), "
+      "('0031', 'ג''לג''וליה', '4585000')"_s,
+      form);
+  ASSERT_NE(list, nullptr);
+  settle();
+  list->ComboSort->setCurrentIndex(0);
+  emit list->ComboSort->activated(0);  // "מיקוד"
+  list->TextFind->setFocus();
+  list->TextFind->insert(u"ג"_s);  // typed: each change looks the name up
+  QTest::keyClick(list->TextFind, Qt::Key_Return);
+  QTest::keyClick(list->DBGridMikud, Qt::Key_Return);
+  settle();
+  EXPECT_TRUE(closed(list));
+  EXPECT_EQ(form->MyText(4)->text(), u"ג'לג'וליה"_s);
+  EXPECT_EQ(form->MyMaskEdBox(2)->displayText(), u"4585000"_s);
 }
 
 // A locality chosen from the list whose row has no postal code (none, or zeros as the code table

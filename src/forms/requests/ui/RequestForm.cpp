@@ -431,9 +431,10 @@ void RequestForm::print() {
   });
   // Only a document that was produced leads to its actions; a list offers none.
   if (!ran || !produced || forList) return;
-  // The actions go to the file whose header the page holds; a page filled from no file, to the
-  // current file as it printed.
-  const QString tik = filled_ && leadingValue(pageTik_) > 0 ? pageTik_ : ctx().file.CurTikNum;
+  // The actions go to the file whose header the page holds; a page filled for no file (000000)
+  // offers none, whatever file another window made current. A page never filled is the
+  // current file's.
+  const QString tik = filled_ ? pageTik_ : ctx().file.CurTikNum;
   // The debtor of the action is the page's debtor: the box that shows it where the page has one
   // (a box of that name may hold something else on another page, such as the debtor's number in
   // another execution file).

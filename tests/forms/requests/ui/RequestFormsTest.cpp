@@ -757,6 +757,31 @@ TEST_F(RequestFormsTest, TheOfferedActionTakesThePagesDebtor) {
   EXPECT_EQ(action->MaskEdBoxPeolot[2]->displayText(), u"01"_s);
 }
 
+// A page filled for no file (the chooser's file box left at 000000) belongs to no file: after
+// another window made a file current, printing it offers no action into that file.
+TEST_F(RequestFormsTest, APageOfNoFileOffersNoActionIntoTheCurrentFile) {
+  context().file.CurTikNum = u"000123"_s;
+  FormTfasim* c = chooser(u"000123"_s, u"01"_s);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(c));
+  c->MaskEdBoxTik->setFocus();
+  QTest::keyClicks(c->MaskEdBoxTik, u"000000"_s);
+  QTest::keyClick(c->MaskEdBoxTik, Qt::Key_Tab);
+  ASSERT_EQ(c->MaskEdBoxTik->boxText(), u"000000"_s);
+  c->OptionTofis[5]->setChecked(true);
+  c->CmdView->click();
+  FormTofisZoci2* form = loadedForm<FormTofisZoci2>();
+  ASSERT_TRUE(form && form->isVisible());
+  context().file.CurTikNum = u"000200"_s;  // a file chosen in the file search meanwhile
+  form->MyCheck(18)->setChecked(true);     // [132] מינוי כונס נכסים
+  answerOffer_ = [](int) { return int(MsgYes); };
+  context().print.PrintWay = 0;
+  form->ToolbarClick(u"Print"_s);
+  EXPECT_EQ(pdfPageCount(path(u"paper.pdf"_s)), 1);
+  EXPECT_TRUE(shownOffers().empty());
+  const FormPeolot* action = loadedForm<FormPeolot>();
+  EXPECT_FALSE(action && action->isVisible());
+}
+
 TEST_F(RequestFormsTest, PaperCopiesAreDrawnAnewAndACancelledDialogLeavesNoTrace) {
   context().file.CurTikNum = u"000123"_s;
   context().print.TopMargin = 120;
