@@ -1,6 +1,7 @@
 #include "clients/ui/FormLakoh.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QToolBar>
@@ -14,6 +15,8 @@
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/ReportError.h"
+#include "core/ui/PickMark.h"
+#include "parties/ui/FormMikudList.h"
 
 namespace gvia {
 
@@ -38,17 +41,41 @@ PersonEntrySpec lakohSpec() {
   return spec;
 }
 
+// Window placements are given in twips; the screen has 15 of them to a pixel.
+constexpr int kTwipsPerPixel = 15;
+
 const QString kNumberTaken = u"מס' לקוח זה קיים כבר ! נא תן מספר שונה."_s;
 
 }  // namespace
 
 FormLakoh::FormLakoh(QWidget* parent) : PersonEntryForm(lakohSpec(), parent) {
-  // The postal-code list belongs to the parties' windows, not here yet.
   auto* mikud = new QToolBar(this);
   mikud->setObjectName(u"ToolbarMikud"_s);
-  MarkPickerButton(mikud->addAction(u"..."_s), u"רשימת ערים + מיקוד"_s);
-  mikud->setEnabled(false);
+  QAction* list = mikud->addAction(u"..."_s);
+  MarkPickerButton(list, u"רשימת ערים + מיקוד"_s);
+  connect(list, &QAction::triggered, this, &FormLakoh::openMikudList);
   MyMaskEdBox[2]->parentWidget()->layout()->addWidget(mikud);
+}
+
+// The postal-code list fills the postal-code and city boxes. The form's own checks stay quiet
+// while it is up; it opens below the form, its left edge by the postal-code box.
+void FormLakoh::openMikudList() {
+  SetInPick(this);
+  FormMikudList* list = formInstance<FormMikudList>();
+  const QPoint origin = frameGeometry().topLeft();
+  const int leftTwips =
+      1500 + MyMaskEdBox[2]->width() * kTwipsPerPixel - list->frameGeometry().width() * kTwipsPerPixel;
+  FormMikudList::Open(MyMaskEdBox[2], MyText[4],
+                      {origin.x() + leftTwips / kTwipsPerPixel, origin.y() + 2800 / kTwipsPerPixel});
+}
+
+bool FormLakoh::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == MyMaskEdBox[2] && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2 && !InPick(this)) {
+    openMikudList();
+    return true;
+  }
+  return PersonEntryForm::eventFilter(watched, event);
 }
 
 FormLakoh* FormLakoh::OpenNewFromMain(QWidget* mainWindow) {

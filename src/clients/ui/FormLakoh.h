@@ -27,12 +27,14 @@ class FormLakoh : public PersonEntryForm {
   void CmdDelClick() override;
 
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void numberLeft() override;
   void openPersonIndex(bool fromToolbar) override;
   QString addAnew() override;
 
  private:
   void handBack();
+  void openMikudList();
 };
 
 }  // namespace gvia

@@ -40,6 +40,7 @@
 #include <QTextDocument>
 #include "finance/ui/FinanceWindows.h"
 #include "finance/ui/FormKranotKlali.h"
+#include "parties/ui/FormMikudList.h"
 
 namespace gvia {
 namespace {
@@ -106,6 +107,53 @@ TEST_F(ClientsWindowsTest, AddFromTheClientListSavesAndListShowsTheNewClient) {
   EXPECT_EQ(shown_.back().prompt, u"קליטת הלקוח התבצעה בהצלח"_s);
   EXPECT_EQ(list->DataLakoh->recordsetAt(list->currentRow()).text(u"NUM"_s), u"000004"_s);
   EXPECT_TRUE(list->GridCaption->text().endsWith(u": 4"_s)) << list->GridCaption->text().toStdString();
+}
+
+// The client's postal-code box opens the postal-code list, by F2 and by its button, at the
+// locality typed so far; the row chosen fills the address, and OK saves it with the client.
+TEST_F(ClientsWindowsTest, ThePostalListFillsTheClientsAddress) {
+  test::makeDatabase(context().paths.KontTvMdbPath,
+                     {u"CREATE TABLE MHIR_MSIRA (TABLE_NUM TEXT, ISHUV TEXT, MIKOD1 TEXT)"_s,
+                      u"INSERT INTO MHIR_MSIRA VALUES ('0031', 'חיפה', '3100000'), ('0031', 'טבריה', '1410000'), "
+                      "('0031', 'אילת', '8800000'), ('0031', 'יבנה', '8120000')"_s});
+  const struct {
+    const char* how;
+    QString name, typedCity, city, code;
+  } cases[] = {{"F2", u"אבן"_s, u"ט"_s, u"טבריה"_s, u"1410000"_s},
+               {"button", u"גל"_s, u"יב"_s, u"יבנה"_s, u"8120000"_s}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    FormLakohot* clients = FormLakohot::OpenFromMain();
+    clients->button(u"Add"_s)->trigger();
+    QPointer<FormLakoh> form = loadedForm<FormLakoh>();
+    ASSERT_NE(form, nullptr);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    form->MyText[0]->setText(c.name);
+    form->MyText[4]->setText(c.typedCity);
+    form->MyMaskEdBox[2]->setFocus();
+    QApplication::processEvents();
+    if (QString::fromLatin1(c.how) == u"F2"_s) {
+      QTest::keyClick(form->MyMaskEdBox[2], Qt::Key_F2);
+    } else {
+      auto* toolbar = form->findChild<QToolBar*>(u"ToolbarMikud"_s);
+      ASSERT_NE(toolbar, nullptr);
+      ASSERT_TRUE(toolbar->isEnabled());
+      toolbar->actions().first()->trigger();
+    }
+    QPointer<FormMikudList> list = loadedForm<FormMikudList>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->isVisible());
+    QTest::keyClick(list->DBGridMikud, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(form->MyText[4]->text(), c.city);
+    EXPECT_EQ(form->MyMaskEdBox[2]->displayText(), c.code);
+    form->CmdOkClick();
+    const Recordset row = OpenQuery(mainDb(), u"SELECT CITY, MIKUD FROM LAKOH WHERE LNAME = ?"_s, {c.name});
+    ASSERT_EQ(row.recordCount(), 1);
+    EXPECT_EQ(row.text(u"CITY"_s) + u"|"_s + row.text(u"MIKUD"_s), c.city + u"|"_s + c.code);
+    deleteWindows();
+  }
 }
 
 // A bank the office's list lacks asks to open the code when its box is left; answered yes and
