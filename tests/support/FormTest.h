@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -48,6 +49,16 @@ inline void whenReady(std::function<bool()> ready, std::function<void()> act) {
     timer->deleteLater();
   });
   timer->start();
+}
+
+// Closes every window still shown and lets the deletions and the events they leave run.
+inline void closeAllWindows() {
+  QList<QPointer<QWidget>> windows;
+  for (QWidget* w : QApplication::topLevelWidgets()) windows << w;
+  for (const QPointer<QWidget>& w : windows)
+    if (w && w->isVisible()) w->close();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
 }
 
 // Types the text key by key into the widget that has the focus: each letter sent by its text,

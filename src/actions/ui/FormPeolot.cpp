@@ -490,15 +490,15 @@ void FormPeolot::fieldLeft(QWidget* field) {
 }
 
 void FormPeolot::checkFilledBoxes() {
-  // The program wrote these values: no list's key and no click stand behind them.
-  ctx().pick.LastKeyCode = 0;
+  // The program wrote these values: no list of the window and no click stand behind them.
+  ClearInPick(this);
   codeLeftByClick_ = false;
   codeLeft();
   debtorLeft();
 }
 
 void FormPeolot::numberLeft() {
-  if (ctx().pick.LastKeyCode == key::F2 || MaskEdBoxPeolot[0]->displayText() == u"00000"_s) return;
+  if (InPick(this) || MaskEdBoxPeolot[0]->displayText() == u"00000"_s) return;
   // Clearing the boxes hides the frames for a moment, and a hidden box gives its focus away to
   // the next one: the box the office clicked or tabbed to takes it back.
   const QPointer<QWidget> sentTo = QApplication::focusWidget();
@@ -530,8 +530,7 @@ void FormPeolot::numberLeft() {
 
 void FormPeolot::codeLeft() {
   const QString code = MaskEdBoxPeolot[1]->displayText();
-  if (mode_ == u"Update"_s || ctx().pick.LastKeyCode == key::F2 || InPick(this) ||
-      code == u"000"_s)
+  if (mode_ == u"Update"_s || InPick(this) || code == u"000"_s)
     return;
   const int value = CodeValue(code);
   if (value == peola::CloseFile) ComboStatus->setCurrentIndex(1);
@@ -584,7 +583,7 @@ void FormPeolot::codeLeft() {
 }
 
 void FormPeolot::debtorLeft() {
-  if (ctx().pick.LastKeyCode == key::F2) return;
+  if (InPick(this)) return;
   if (MaskEdBoxPeolot[2]->displayText() == u"00"_s) {
     LabelHiav->clear();
     return;
@@ -654,8 +653,10 @@ bool FormPeolot::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return false;
   const auto* key = static_cast<QKeyEvent*>(event);
   const int code = keyCodeOf(key->key(), key->modifiers());
-  ctx().pick.LastKeyCode = code;
   if (code != key::F2) return false;
+  // The box left for the list skips its check while the list is up (as with its button).
+  if (watched == MaskEdBoxPeolot[0] || watched == MaskEdBoxPeolot[1] || watched == MaskEdBoxPeolot[2])
+    SetInPick(this);
   if (watched == MaskEdBoxPeolot[0]) {
     openNumberPicker();
   } else if (watched == MaskEdBoxPeolot[1]) {

@@ -162,7 +162,7 @@ void FormPeolotInTik::keyPressEvent(QKeyEvent* event) {
 }
 
 void FormPeolotInTik::closeEvent(QCloseEvent* event) {
-  ReturnFocusToPickBox(this);
+  FocusPickBox(this);
   event->accept();
 }
 

@@ -71,7 +71,7 @@ bool FormIndexAdv::routeChoice(Recordset& row) {
 }
 
 void FormIndexAdv::closeEvent(QCloseEvent* event) {
-  if (PvsForm && returnsToBox(PvsForm->objectName())) ReturnFocusToPickBox(this);
+  if (PvsForm && returnsToBox(PvsForm->objectName())) FocusPickBox(this);
   event->accept();
 }
 

@@ -186,7 +186,7 @@ void FormIndexLakoh::copyLakohFiles(const Recordset& row) {
 void FormIndexLakoh::closeEvent(QCloseEvent* event) {
   const QString opener = PvsForm ? PvsForm->objectName() : QString();
   if (opener == u"FormFiles"_s || opener == u"FormLakoh"_s) {
-    ReturnFocusToPickBox(this);
+    FocusPickBox(this);
     LakohFunction.clear();
   }
   event->accept();

@@ -168,7 +168,7 @@ PersonEntryForm::PersonEntryForm(const PersonEntrySpec& spec, QWidget* parent)
     SetInPick(this);
     openPersonIndex(true);
   });
-  connect(bankAction, &QAction::triggered, this, [this] { openBankPicker(true); });
+  connect(bankAction, &QAction::triggered, this, [this] { openBankPicker(); });
 
   FieldNavigation* navigation = FieldNavigation::Install(this);
   connect(navigation, &FieldNavigation::gotFocus, this, [this](QWidget* field) {
@@ -307,7 +307,7 @@ void PersonEntryForm::presetLookupAdd(const QString& number) {
 }
 
 void PersonEntryForm::bankLeft() {
-  if (ctx().pick.LastKeyCode == 113 || InPick(this)) return;
+  if (InPick(this)) return;
   runReported([&] {
     ShowCodeNameOrAdd(MyMaskEdBox[4], {ctx().paths.MainMdbPath, u"SOGBANK"_s}, u"CODE"_s, LabelSogBank,
                       u"קודי בנקים"_s, this);
@@ -319,11 +319,9 @@ bool PersonEntryForm::bankHolds() {
                       u"קודי הבנקים"_s);
 }
 
-void PersonEntryForm::openBankPicker(bool fromToolbar) {
-  if (fromToolbar)
-    SetInPick(this);
-  else
-    ctx().pick.LastKeyCode = 113;
+void PersonEntryForm::openBankPicker() {
+  // The bank box skips its check while the picker is up, whether its button or F2 opened it.
+  SetInPick(this);
   OpenPickerForm(this, formInstance<FormSogBank>(), MyMaskEdBox[4], LabelSogBank);
 }
 
@@ -362,7 +360,7 @@ bool PersonEntryForm::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
     if (watched == MyMaskEdBox[4]) {
-      openBankPicker(false);
+      openBankPicker();
       return true;
     }
   }

@@ -98,7 +98,7 @@ class PersonEntryForm : public PickerForm {
   bool bankHolds();
   // F2 or the index button: the person index for the number box.
   virtual void openPersonIndex(bool fromToolbar) = 0;
-  void openBankPicker(bool fromToolbar);
+  void openBankPicker();
   // Asks and deletes the row of the number box; true when it was deleted. A person changed
   // meanwhile at another workstation is not deleted but taken in (keepTypedPerson).
   bool deleteAsked(const QString& question);

@@ -101,7 +101,6 @@ struct PickState {
   QPointer<QObject> PickLabel;
   PickTable PickData;
   QString LakohTableName;  // "LAKOH" or "ADVOCATE": the table the person index shows
-  int LastKeyCode = 0;     // 113 when F2 opened a picker, 27 after a picker closed
   bool AddFromLookup = false;
   QString PickedHovaZcot;  // debit or credit letter of the action code last picked
   QString PickedHatakh;    // account class of the action code or principal type last picked

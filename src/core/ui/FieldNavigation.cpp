@@ -118,6 +118,9 @@ bool FieldNavigation::eventFilter(QObject* watched, QEvent* event) {
       return false;
     }
     case QEvent::KeyPress: {
+      // A key typed in a box of the window: the office is back in it, no picker is waited for.
+      // (A window's F2 marks it again, for the picker it opens.)
+      ClearInPick(field);
       const auto* key = static_cast<QKeyEvent*>(event);
       const int code = keyCodeOf(key->key(), key->modifiers());
       if (box && box->amountDecimalKey() && AmountDecimalKey(code, box)) return true;

@@ -107,11 +107,6 @@ void WritePickBox(const QString& code, const QWidget* picker) {
 
 void FocusPickBox(const QWidget* picker) { focusSelected(pickBox(picker)); }
 
-void ReturnFocusToPickBox(const QWidget* picker) {
-  FocusPickBox(picker);
-  ctx().pick.LastKeyCode = 27;
-}
-
 void PlaceAtTopCentre(QWidget* window) {
   // At the top of the main window's client area, under its menu bar and toolbar.
   const std::optional<QRect> client = MainWindowClientArea(window);

@@ -76,8 +76,6 @@ void WritePickBox(const QString& code, const QWidget* picker = nullptr);
 // Gives the target field (its window brought to the front) the focus with its whole text
 // selected.
 void FocusPickBox(const QWidget* picker = nullptr);
-// The same as a picker closes: LastKeyCode becomes 27.
-void ReturnFocusToPickBox(const QWidget* picker = nullptr);
 
 // Places a window at the top of the main window's client area (under its menu bar and
 // toolbar), centred across it.

@@ -214,7 +214,7 @@ void FormDiary::fileLeft() {
 
 void FormDiary::courtLeft() {
   const AppContext& c = ctx();
-  if (InPick(this) || c.pick.LastKeyCode == 113) return;
+  if (InPick(this)) return;
   if (codeKey(courtBox_->boxText()).toInt() == 0) {
     courtBox_->setBoxText(u"00"_s);
     courtName_->clear();
@@ -451,7 +451,8 @@ void FormDiary::keyPressEvent(QKeyEvent* event) {
   }
   QWidget* focus = focusWidget();
   if (event->key() == Qt::Key_F2 && (focus == tikBox_ || focus == courtBox_) && !InPick(this)) {
-    ctx().pick.LastKeyCode = 113;
+    // The box left for the picker skips its check while the picker is up (as with its button).
+    SetInPick(this);
     openPicker(static_cast<QLineEdit*>(focus));
     return;
   }

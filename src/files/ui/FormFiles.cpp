@@ -293,7 +293,7 @@ FormFiles::FormFiles(QWidget* parent) : QWidget(parent) {
 QAction* FormFiles::stepButton(const QString& tag) const { return steps->stepButton(tag); }
 bool FormFiles::guidedStepsOpen() const { return steps->isOpen(); }
 
-bool FormFiles::picking() const { return ctx().pick.LastKeyCode == key::F2 || InPick(this); }
+bool FormFiles::picking() const { return InPick(this); }
 bool FormFiles::adding() const { return mode_ == u"Add"_s; }
 bool FormFiles::updating() const { return mode_ == u"Update"_s; }
 QString FormFiles::typeText() const { return digitsText(MyMaskEdBox[1]->boxText(), 2); }
@@ -509,7 +509,8 @@ bool FormFiles::eventFilter(QObject* watched, QEvent* event) {
         if (watched != MyMaskEdBox[i]) continue;
         const bool hasPicker = i != 3 && i != 5 && i != 6 && i != 7;
         if (hasPicker && !InPick(this)) {
-          ctx().pick.LastKeyCode = key::F2;
+          // The box left for the picker skips its check while the picker is up (as with its button).
+          SetInPick(this);
           boxes->openPicker(i);
         }
         return true;

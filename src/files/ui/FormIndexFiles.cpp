@@ -454,7 +454,7 @@ bool FormIndexFiles::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FormIndexFiles::closeEvent(QCloseEvent* event) {
-  if (!PvsForm || PvsForm->objectName() != u"MDIFormMain"_s) ReturnFocusToPickBox(this);
+  if (!PvsForm || PvsForm->objectName() != u"MDIFormMain"_s) FocusPickBox(this);
   event->accept();
 }
 

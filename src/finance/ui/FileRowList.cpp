@@ -120,7 +120,7 @@ void FileRowList::keyPressEvent(QKeyEvent* event) {
 }
 
 void FileRowList::closeEvent(QCloseEvent* event) {
-  ReturnFocusToPickBox(this);
+  FocusPickBox(this);
   event->accept();
 }
 

@@ -258,7 +258,7 @@ void FormChecks::fieldLeft(QWidget* field) {
   if (field == MaskEdBoxChecks(0)) {
     NumberLeft();
   } else if (field == MaskEdBoxChecks(2)) {
-    if (ctx().pick.LastKeyCode == key::F2 || InPick(this)) return;
+    if (InPick(this)) return;
     runReported([this] {
       ShowCodeNameOrAdd(MaskEdBoxChecks(2), bankTable(), u"CODE"_s, LabelSogBank, u"קודי בנקים"_s, this);
     });
@@ -275,12 +275,14 @@ bool FormChecks::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   const int code = keyCodeOf(key->key(), key->modifiers());
-  if (qobject_cast<MaskEdBox*>(watched)) ctx().pick.LastKeyCode = code;
+  // The box left for a list skips its check while the list is up (as with its button).
   if (code == key::F2 && watched == MaskEdBoxChecks(0)) {
+    SetInPick(this);
     OpenChecksList();
     return true;
   }
   if (code == key::F2 && watched == MaskEdBoxChecks(2)) {
+    SetInPick(this);
     OpenBankPicker();
     return true;
   }

@@ -23,6 +23,7 @@
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/PickMark.h"
 #include "core/ui/PickerButton.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/ReportError.h"
@@ -362,8 +363,9 @@ bool FormKranot::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   const int code = keyCodeOf(key->key(), key->modifiers());
-  if (qobject_cast<MaskEdBox*>(watched)) ctx().pick.LastKeyCode = code;
   if (code == key::F2 && watched == MaskEdBoxKranot(0)) {
+    // The box left for the list skips its check while the list is up.
+    SetInPick(this);
     OpenKranotList();
     return true;
   }

@@ -392,7 +392,7 @@ void FormPskDin::courtFileTypeLeft() {
 
 void FormPskDin::fieldLeft(QWidget* field) {
   if (field == MyMaskEdBox(0)) {
-    if (ctx().pick.LastKeyCode == key::F2 || InPick(this)) return;
+    if (InPick(this)) return;
     runReported([this] {
       ShowCodeNameOrAdd(MyMaskEdBox(0), mainTable(u"SOGBITMISHPT"_s), u"CODE"_s, LabelSogMish,
                         u"סוגי בתי משפט"_s, this);
@@ -416,12 +416,14 @@ bool FormPskDin::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   const int code = keyCodeOf(key->key(), key->modifiers());
-  if (qobject_cast<MaskEdBox*>(watched)) ctx().pick.LastKeyCode = code;
+  // The box left for a list skips its check while the list is up (as with its button).
   if (code == key::F2 && watched == MyMaskEdBox(0)) {
+    SetInPick(this);
     OpenPickerForm(this, formInstance<FormSogMish>(), MyMaskEdBox(0), LabelSogMish);
     return true;
   }
   if (code == key::F2 && watched == TextSogTikBM) {
+    SetInPick(this);
     OpenPickerForm(this, formInstance<FormSogTikMish>(), TextSogTikBM, LabelSogTikBitMish);
     return true;
   }

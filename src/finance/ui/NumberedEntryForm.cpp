@@ -12,6 +12,7 @@
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/PickMark.h"
 #include "core/ui/ReportError.h"
 #include "files/ui/FileLinks.h"
 
@@ -77,7 +78,7 @@ void NumberedEntryForm::OpenForUpdate(QWidget* caller, const QString& sogTikText
 }
 
 void NumberedEntryForm::NumberLeft() {
-  if (ctx().pick.LastKeyCode == key::F2) return;
+  if (InPick(this)) return;
   std::optional<IndexedTable> record;
   bool found = false;
   bool shownRow = false;

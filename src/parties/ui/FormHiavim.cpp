@@ -218,7 +218,7 @@ void FormHiavim::openPartyList(QLineEdit* box) { OpenHiavimInTik(this, box, show
 bool FormHiavim::formKey(QObject* watched, int keyCode, Qt::KeyboardModifiers) {
   if (watched == MyMaskEdBox(6) && keyCode == key::F2) {
     if (!InPick(this)) {
-      ctx().pick.LastKeyCode = key::F2;
+      SetInPick(this);
       openLawyerIndex();
     }
     return true;
@@ -237,7 +237,7 @@ bool FormHiavim::formKey(QObject* watched, int keyCode, Qt::KeyboardModifiers) {
 
 void FormHiavim::fieldLeft(QWidget* field) {
   if (field == MyMaskEdBox(6)) {
-    if (ctx().pick.LastKeyCode != key::F2) lawyerLeft();
+    lawyerLeft();
     return;
   }
   PartyEntryForm::fieldLeft(field);

@@ -35,7 +35,6 @@ class FormHiavim : public PartyEntryForm {
   void openPartyList(QLineEdit* box) override;
   int mikudTopTwips() const override { return 3000; }
   int mikudLeftTwips(int listWidthTwips) const override { return 3570 - listWidthTwips; }
-  bool keepsEveryKey() const override { return true; }
   bool formKey(QObject* watched, int keyCode, Qt::KeyboardModifiers modifiers) override;
   void fieldLeft(QWidget* field) override;
   // The year of birth: one or two digits become the full year, a year that cannot be one is

@@ -20,7 +20,6 @@ class FormZocim : public PartyEntryForm {
   void openPartyList(QLineEdit* box) override;
   int mikudTopTwips() const override { return 3200; }
   int mikudLeftTwips(int listWidthTwips) const override;
-  bool keepsEveryKey() const override { return false; }
 };
 
 }  // namespace gvia

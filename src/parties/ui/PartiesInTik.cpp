@@ -147,7 +147,7 @@ void PartiesInTik::keyPressEvent(QKeyEvent* event) {
 }
 
 void PartiesInTik::closeEvent(QCloseEvent* event) {
-  ReturnFocusToPickBox(this);
+  FocusPickBox(this);
   event->accept();
 }
 

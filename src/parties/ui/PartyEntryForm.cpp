@@ -225,7 +225,7 @@ void PartyEntryForm::fieldLeft(QWidget* field) {
   if (field == MyMaskEdBox(0)) {
     NumberLeft();
   } else if (field == MyMaskEdBox(4)) {
-    if (ctx().pick.LastKeyCode == key::F2 || InPick(this)) return;
+    if (InPick(this)) return;
     runReported([this] {
       ShowCodeNameOrAdd(MyMaskEdBox(4), mainTable(u"SOGBANK"_s), u"CODE"_s, LabelSogBank, u"קודי בנקים"_s,
                         this);
@@ -243,20 +243,21 @@ bool PartyEntryForm::eventFilter(QObject* watched, QEvent* event) {
     close();
     return true;
   }
-  auto* masked = qobject_cast<MaskEdBox*>(watched);
-  if (masked && keepsEveryKey()) ctx().pick.LastKeyCode = code;
   if (formKey(watched, code, key->modifiers())) return true;
   if (code == key::F2) {
+    // The box left for the list skips its check while the list is up (as with its button).
     if (watched == MyMaskEdBox(0)) {
+      SetInPick(this);
       OpenPartyList();
       return true;
     }
     if (watched == MyMaskEdBox(2)) {
+      SetInPick(this);
       OpenMikudList();
       return true;
     }
     if (watched == MyMaskEdBox(4)) {
-      ctx().pick.LastKeyCode = key::F2;
+      SetInPick(this);
       OpenBankPicker();
       return true;
     }
@@ -373,7 +374,7 @@ bool PartyEntryForm::proposeNextNumber() {
 }
 
 void PartyEntryForm::NumberLeft() {
-  if (ctx().pick.LastKeyCode == key::F2) return;
+  if (InPick(this)) return;
   std::optional<IndexedTable> record;
   bool found = false;
   runReported([&] {

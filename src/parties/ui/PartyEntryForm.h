@@ -123,9 +123,6 @@ class PartyEntryForm : public QWidget {
   virtual void openPartyList(QLineEdit* box) = 0;
   virtual int mikudTopTwips() const = 0;
   virtual int mikudLeftTwips(int listWidthTwips) const = 0;
-  // Whether every key in a masked box is kept in LastKeyCode (debtors) or only F2 in the
-  // bank box (creditors).
-  virtual bool keepsEveryKey() const = 0;
   // A key the form takes in a field of its own; true when taken.
   virtual bool formKey(QObject* watched, int keyCode, Qt::KeyboardModifiers modifiers);
   virtual void fieldLeft(QWidget* field);

@@ -264,7 +264,7 @@ void CodePicker::keyPressEvent(QKeyEvent* event) {
 }
 
 void CodePicker::closeEvent(QCloseEvent* event) {
-  ReturnFocusToPickBox(this);
+  FocusPickBox(this);
   event->accept();
 }
 

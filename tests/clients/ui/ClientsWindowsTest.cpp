@@ -285,7 +285,6 @@ TEST_F(ClientsWindowsTest, ClientChosenInTheSearchLoadsIntoTheEntryForm) {
   EXPECT_EQ(form->mode(), u"Update"_s);
   EXPECT_EQ(form->LabelStatus->text(), u"קיים"_s);
   EXPECT_EQ(form->MyText[0]->text(), u"לוי"_s);
-  EXPECT_EQ(ctx().pick.LastKeyCode, 27);
   EXPECT_FALSE(search->isVisible());
 }
 

@@ -33,6 +33,7 @@
 #include "core/ui/MsgBox.h"
 #include "core/ui/IndexPageModel.h"
 #include "core/ui/RecordsetModel.h"
+#include "core/ui/PickMark.h"
 #include "files/ui/FileLinks.h"
 #include "files/ui/FormChangeData.h"
 #include "files/ui/FormDelTikimPnemi.h"
@@ -911,7 +912,8 @@ TEST_F(FileWindowsTest, TheSearchFindsByNumberAndHandsAFileToTheLinkedFileBox) {
   settle();
   QTest::keyClick(entry->MyMaskEdBox[9], Qt::Key_F2);
   settle();
-  EXPECT_EQ(context().pick.LastKeyCode, 113);
+  // The file window, not the program, waits for its picker.
+  EXPECT_TRUE(InPick(entry));
   FormIndexFiles* search = loadedForm<FormIndexFiles>();
   ASSERT_NE(search, nullptr);
   activate(search);
@@ -943,7 +945,8 @@ TEST_F(FileWindowsTest, TheSearchFindsByNumberAndHandsAFileToTheLinkedFileBox) {
   // Closing gives the box the focus back.
   search->close();
   settle();
-  EXPECT_EQ(context().pick.LastKeyCode, 27);
+  EXPECT_EQ(QApplication::focusWidget(), entry->MyMaskEdBox[9]);
+  EXPECT_FALSE(InPick(entry));
 }
 
 // The current file deleted since it became current: "עדכון תיק קיים" opens the highest file
@@ -986,7 +989,6 @@ TEST_F(FileWindowsTest, TheMainWindowsIndexSetsTheCurrentFileAndOpensTheCard) {
   EXPECT_EQ(context().office.CurAodNum, u"000044"_s);
   search->close();
   settle();
-  EXPECT_NE(context().pick.LastKeyCode, 27);
 }
 
 // The current lawyer signs what is produced next for the file (the execution requests take it

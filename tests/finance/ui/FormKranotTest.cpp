@@ -553,7 +553,7 @@ TEST_F(FormKranotTest, TheListSortsTheFilesPrincipalsAndHandsTheChosenOneBackFor
   EXPECT_EQ(form->MyText(1)->text(), u"80.00"_s);
   EXPECT_EQ(form->LabelAction->text(), u"עדכון קרן"_s);
   EXPECT_EQ(loadedForm<FormKranot>()->mode(), u"Update"_s);
-  EXPECT_EQ(context().pick.LastKeyCode, 27);
+  EXPECT_EQ(QApplication::focusWidget(), form->MaskEdBoxKranot(0));
 }
 
 TEST_F(FormKranotTest, ChecksAddASeriesThenLoadUpdateAndDeleteByTheSerial) {

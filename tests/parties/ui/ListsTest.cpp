@@ -91,7 +91,6 @@ TEST_F(ListsTest, TheActionFormGetsTheChosenDebtorsNumberAndName) {
   EXPECT_TRUE(closed(list));
   EXPECT_EQ(peolot.box->displayText(), u"02"_s);
   EXPECT_EQ(peolot.label->text(), u"דנה לוי"_s);
-  EXPECT_EQ(context().pick.LastKeyCode, 27);
   EXPECT_EQ(QApplication::focusWidget(), peolot.box);
 }
 

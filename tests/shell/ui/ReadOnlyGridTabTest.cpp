@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "../../conversion/ConversionFixtures.h"
+#include "FormTest.h"
 #include "TestSupport.h"
 #include "comm/files/ui/FormTCompareTikim.h"
 #include "conversion/ui/FormImportRashotShedor.h"
@@ -98,14 +99,7 @@ class ReadOnlyGridTabTest : public test::OfficeTest {
     setMsgInterceptor({});
     test::OfficeTest::TearDown();
   }
-  static void closeAll() {
-    QList<QPointer<QWidget>> windows;
-    for (QWidget* w : QApplication::topLevelWidgets()) windows << w;
-    for (const QPointer<QWidget>& w : windows)
-      if (w && w->isVisible()) w->close();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    settle();
-  }
+  static void closeAll() { test::closeAllWindows(); }
   static void click(QWidget* window, const QString& button) {
     if (auto* b = window ? window->findChild<QPushButton*>(button) : nullptr) QTest::mouseClick(b, Qt::LeftButton);
     settle();

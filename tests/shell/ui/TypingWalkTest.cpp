@@ -32,6 +32,7 @@
 #include <functional>
 #include <iostream>
 
+#include "FormTest.h"
 #include "TestSupport.h"
 #include "actions/ui/AutoActions.h"
 #include "actions/ui/FormPeolot.h"
@@ -245,14 +246,7 @@ class TypingWalkTest : public test::OfficeTest {
     setMsgInterceptor({});
     test::OfficeTest::TearDown();
   }
-  static void closeAll() {
-    QList<QPointer<QWidget>> windows;
-    for (QWidget* w : QApplication::topLevelWidgets()) windows << w;
-    for (const QPointer<QWidget>& w : windows)
-      if (w && w->isVisible()) w->close();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    settle();
-  }
+  static void closeAll() { test::closeAllWindows(); }
 
   void makeOffice() {
     // The windows' links to one another, as the program makes them when it starts.

@@ -174,7 +174,8 @@ bool FormFormsRTF::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
     for (int i = 0; i < 2; ++i) {
       if (watched != MaskEdBoxTik[i]) continue;
-      ctx().pick.LastKeyCode = 113;
+      // The box left for the list skips its check while the list is up (as with its button).
+      SetInPick(this);
       openPicker(i);
       return true;
     }

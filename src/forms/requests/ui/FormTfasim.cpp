@@ -295,13 +295,14 @@ void FormTfasim::OpenFor(QWidget* opener, const QString& tikNum) {
 bool FormTfasim::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
+    // The box left for the list skips its check while the list is up (as with its button).
     if (key->key() == Qt::Key_F2 && watched == MaskEdBoxTik) {
-      ctx().pick.LastKeyCode = 113;
+      SetInPick(this);
       openFilePicker();
       return true;
     }
     if (key->key() == Qt::Key_F2 && watched == MaskEdBoxHiav) {
-      ctx().pick.LastKeyCode = 113;
+      SetInPick(this);
       openHiavPicker();
       return true;
     }

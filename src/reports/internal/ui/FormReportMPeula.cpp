@@ -350,7 +350,7 @@ void FormReportMPeula::makeReport(bool detailed) {
 }
 
 void FormReportMPeula::seekLakoh() {
-  if (InPick(this) || ctx().pick.LastKeyCode == 113) return;
+  if (InPick(this)) return;
   SeekPersonOrAdd(MaskEdBoxTik[4], PickTable{ctx().paths.MainMdbPath, u"LAKOH"_s}, u"PrimaryKey"_s, LabelLakoh,
                   this, [] { return formInstance<FormLakoh>(); });
 }
