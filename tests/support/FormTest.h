@@ -75,6 +75,23 @@ inline void typeOver(QWidget* box, const QString& text) {
   typeKeys(box, text);
 }
 
+// Types a code the office's list lacks into a code box and leaves the box by Tab. The window asks
+// whether to open the code (the test answers yes) and the code window comes up; it is cancelled
+// by its own button, as the office would. Fails, naming the window in front, when no code window
+// came up.
+inline ::testing::AssertionResult TypeACodeAndCancelItsWindow(QWidget* box, const QString& code) {
+  typeOver(box, code);
+  QTest::keyClick(box, Qt::Key_Tab);
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  QWidget* window = QApplication::activeWindow();
+  if (!window || window->objectName() != QStringLiteral("FormCode"))
+    return ::testing::AssertionFailure() << "no code window came up; in front: "
+                                         << (window ? window->objectName().toStdString() : "nothing");
+  QTest::mouseClick(window->findChild<QWidget*>(QStringLiteral("CmdCancel")), Qt::LeftButton);
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  return ::testing::AssertionSuccess();
+}
+
 // A window test on the single instance of Form: message boxes are answered with answer_ and
 // kept in shown_; the window is deleted at the end.
 template <class Base, class Form>

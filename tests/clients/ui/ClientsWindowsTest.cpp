@@ -187,13 +187,7 @@ TEST_F(ClientsWindowsTest, ABankCancelledInTheCodeWindowIsNotSaved) {
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form));
     answer_ = MsgYes;
-    test::typeOver(form->MyMaskEdBox[4], u"55"_s);
-    QTest::keyClick(form->MyMaskEdBox[4], Qt::Key_Tab);
-    QApplication::processEvents();
-    QPointer<QWidget> code = QApplication::activeWindow();
-    ASSERT_TRUE(code && code->objectName() == u"FormCode"_s);
-    QTest::mouseClick(code->findChild<QPushButton*>(u"CmdCancel"_s), Qt::LeftButton);
-    QApplication::processEvents();
+    ASSERT_TRUE(test::TypeACodeAndCancelItsWindow(form->MyMaskEdBox[4], u"55"_s));
     shown_.clear();
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form));

@@ -691,13 +691,7 @@ TEST_F(DiaryHeldEntryTest, ACourtCancelledInTheCodeWindowIsNotSaved) {
   if (HasFatalFailure()) return;
   auto* court = child<MaskEdBox>(u"MyMaskEdBox(1)"_s);
   answer_ = MsgYes;
-  test::typeOver(court, u"55"_s);
-  QTest::keyClick(court, Qt::Key_Tab);
-  QApplication::processEvents();
-  QPointer<QWidget> code = QApplication::activeWindow();
-  ASSERT_TRUE(code && code->objectName() == u"FormCode"_s);
-  QTest::mouseClick(code->findChild<QPushButton*>(u"CmdCancel"_s), Qt::LeftButton);
-  QApplication::processEvents();
+  ASSERT_TRUE(test::TypeACodeAndCancelItsWindow(court, u"55"_s));
   shown_.clear();
   form_->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form_));

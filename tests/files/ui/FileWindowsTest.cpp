@@ -575,13 +575,8 @@ TEST_F(FileWindowsTest, ACodeCancelledInTheCodeWindowIsNotSaved) {
     QPointer<FormFiles> form = openFileWindow(u"000001"_s);
     ASSERT_TRUE(form);
     answer_ = MsgYes;
-    typeOver(form->MyMaskEdBox[c.box], u"55"_s);
-    QTest::keyClick(form->MyMaskEdBox[c.box], Qt::Key_Tab);
-    settle();
-    QPointer<QWidget> code = QApplication::activeWindow();
-    ASSERT_TRUE(code && code->objectName() == u"FormCode"_s) << c.box << prompts().join(u" / "_s).toStdString();
-    QTest::mouseClick(code->findChild<QPushButton*>(u"CmdCancel"_s), Qt::LeftButton);
-    settle();
+    ASSERT_TRUE(test::TypeACodeAndCancelItsWindow(form->MyMaskEdBox[c.box], u"55"_s))
+        << c.box << prompts().join(u" / "_s).toStdString();
     shown_.clear();
     activate(form);
     QTest::mouseClick(form->CmdOk, Qt::LeftButton);

@@ -107,13 +107,7 @@ TEST_F(FormChecksTest, ABankCancelledInTheCodeWindowIsNotSaved) {
     test::typeOver(checks->MyText(3), u"500"_s);
     MaskEdBox* bank = checks->MaskEdBoxChecks(2);
     answer_ = MsgYes;
-    test::typeOver(bank, u"55"_s);
-    QTest::keyClick(bank, Qt::Key_Tab);
-    settle();
-    QPointer<QWidget> code = QApplication::activeWindow();
-    ASSERT_TRUE(code && code->objectName() == u"FormCode"_s);
-    QTest::mouseClick(code->findChild<QPushButton*>(u"CmdCancel"_s), Qt::LeftButton);
-    settle();
+    ASSERT_TRUE(test::TypeACodeAndCancelItsWindow(bank, u"55"_s));
     shown_.clear();
     checks->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(checks));

@@ -707,13 +707,7 @@ TEST_F(FormKranotTest, ACourtCancelledInTheCodeWindowIsNotSaved) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(form));
   settle();
   answer_ = MsgYes;
-  test::typeOver(form->MyMaskEdBox(0), u"55"_s);
-  QTest::keyClick(form->MyMaskEdBox(0), Qt::Key_Tab);
-  settle();
-  QPointer<QWidget> code = QApplication::activeWindow();
-  ASSERT_TRUE(code && code->objectName() == u"FormCode"_s);
-  QTest::mouseClick(code->findChild<QPushButton*>(u"CmdCancel"_s), Qt::LeftButton);
-  settle();
+  ASSERT_TRUE(test::TypeACodeAndCancelItsWindow(form->MyMaskEdBox(0), u"55"_s));
   shown_.clear();
   form->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form));

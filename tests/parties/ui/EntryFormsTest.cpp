@@ -622,12 +622,7 @@ TEST_F(EntryFormsTest, ABankCancelledInTheCodeWindowIsNotSaved) {
     form->OpenForUpdate(nullptr, *FindParty(kind, u"000001"_s, u"01"_s));
     showActive(form);
     answer_ = MsgYes;
-    test::typeOver(form->MyMaskEdBox(4), u"55"_s);
-    leave(form->MyMaskEdBox(4));
-    QPointer<QWidget> code = QApplication::activeWindow();
-    ASSERT_TRUE(code && code->objectName() == u"FormCode"_s);
-    QTest::mouseClick(code->findChild<QPushButton*>(u"CmdCancel"_s), Qt::LeftButton);
-    settle();
+    ASSERT_TRUE(test::TypeACodeAndCancelItsWindow(form->MyMaskEdBox(4), u"55"_s));
     shown_.clear();
     showActive(form);
     QTest::mouseClick(form->CmdOk, Qt::LeftButton);

@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "CodeTablesWindowTest.h"
+#include "FormTest.h"
 #include "TestSupport.h"
 #include "core/results/SettingsLoaders.h"
 #include "core/input/NumberText.h"
@@ -699,15 +700,7 @@ TEST_F(RateWindowsTest, ADefaultOfficeCancelledInTheCodeWindowIsNotSaved) {
   form->show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form));
   answer_ = MsgYes;
-  QTest::mouseClick(form->MyMaskEdBox[9], Qt::LeftButton);
-  QTest::keyClick(form->MyMaskEdBox[9], Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClicks(form->MyMaskEdBox[9], u"55"_s);
-  QTest::keyClick(form->MyMaskEdBox[9], Qt::Key_Tab);
-  settle();
-  QPointer<QWidget> code = QApplication::activeWindow();
-  ASSERT_TRUE(code && code->objectName() == u"FormCode"_s) << prompts().join(u'|').toStdString();
-  QTest::mouseClick(code->findChild<QPushButton*>(u"CmdCancel"_s), Qt::LeftButton);
-  settle();
+  ASSERT_TRUE(test::TypeACodeAndCancelItsWindow(form->MyMaskEdBox[9], u"55"_s)) << prompts().join(u'|').toStdString();
   shown_.clear();
   form->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form));
