@@ -516,18 +516,20 @@ void takeOutEarlierRun(const Database& db, const TableRule& rule, bool kont) {
                 .ownPrefix = u"HAMARA "_s,
                 .keyColumn = key};
   const qint64 reached = SteppedImport::resumeAt(db, import);
-  const SteppedImport::Undone undone = SteppedImport::undo(db, import, {}, workedOn);
-  if (!undone.keptKeys.isEmpty()) {
-    Transaction tx(db, Transaction::Mode::Immediate);
-    const QHash<QString, qint64> before = keptOf(db, rule.table);
-    for (const QString& key : undone.keptKeys) {
-      if (!before.contains(key))
-        db.exec(u"INSERT INTO HAMARA_KEPT (TABLE_NAME, NUM, UPTO) VALUES (?, ?, ?)"_s, {rule.table, key, reached});
-      else if (before.value(key) < reached)
-        db.exec(u"UPDATE HAMARA_KEPT SET UPTO = ? WHERE TABLE_NAME = ? AND NUM = ?"_s, {reached, rule.table, key});
-    }
-    tx.commit();
-  }
+  // The files kept are recorded in the very step of the undo that stops noting their rows as
+  // the run's: a run killed between two steps leaves each kept file either still noted (the next
+  // undo keeps it again) or recorded, never neither, which would convert it a second time.
+  if (!workedOn.keyColumn.isEmpty())
+    workedOn.recordKept = [&db, &rule, reached](const QStringList& keys) {
+      const QHash<QString, qint64> before = keptOf(db, rule.table);
+      for (const QString& key : keys) {
+        if (!before.contains(key))
+          db.exec(u"INSERT INTO HAMARA_KEPT (TABLE_NAME, NUM, UPTO) VALUES (?, ?, ?)"_s, {rule.table, key, reached});
+        else if (before.value(key) < reached)
+          db.exec(u"UPDATE HAMARA_KEPT SET UPTO = ? WHERE TABLE_NAME = ? AND NUM = ?"_s, {reached, rule.table, key});
+      }
+    };
+  SteppedImport::undo(db, import, {}, workedOn);
   const Recordset logged =
       db.query(u"SELECT FIRST_ROW, LAST_ROW FROM HAMARA_TABLES WHERE TABLE_NAME = ?"_s, {rule.table});
   if (rule.settingsRow || logged.recordCount() == 0 || logged.isNull(u"FIRST_ROW"_s)) return;

@@ -8,9 +8,10 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSet>
+#include <QTemporaryDir>
 #include <sys/stat.h>
 
-#include <filesystem>
 
 #include "core/data/Database.h"
 #include "core/errors/GviaError.h"
@@ -57,21 +58,6 @@ void snapshotDatabase(const QString& source, const QString& target) {
   if (!error.isEmpty()) fail(u"לא ניתן לגבות את קובץ הנתונים %1\n%2"_s.arg(source, error));
 }
 
-void copyPlainFile(const QString& source, const QString& target) {
-  QFile in(source);
-  if (!in.open(QIODevice::ReadOnly)) fail(u"לא ניתן לקרוא את הקובץ %1\n%2"_s.arg(source, in.errorString()));
-  QFile out(target);
-  // The caller made the file new (CreateScratchFile); it is opened without being made again.
-  if (!out.open(QIODevice::WriteOnly | QIODevice::ExistingOnly))
-    fail(u"לא ניתן לכתוב את הקובץ %1\n%2"_s.arg(target, out.errorString()));
-  while (!in.atEnd()) {
-    const QByteArray chunk = in.read(1 << 20);
-    if (chunk.isEmpty() && in.error() != QFileDevice::NoError) fail(u"קריאת הקובץ %1 נכשלה"_s.arg(source));
-    if (out.write(chunk) != chunk.size()) fail(u"כתיבת הקובץ %1 נכשלה: %2"_s.arg(target, out.errorString()));
-  }
-  if (!out.flush()) fail(u"כתיבת הקובץ %1 נכשלה: %2"_s.arg(target, out.errorString()));
-  out.close();
-}
 
 // True when the folder, or a folder above it, is the same folder on the disk as `outer`.
 bool insideFolder(const QString& folder, const QString& outer) {
@@ -89,18 +75,34 @@ bool insideFolder(const QString& folder, const QString& outer) {
   }
 }
 
-// The folder a file goes into is still reached through the target's own folders: no link (or
-// file) stands at any level below the target, and the folder is not the source or inside it.
-// A folder of the target swapped for a link meanwhile would carry the part and its rename over
-// the live files. Asked before the part is made and again just before its rename.
-void refuseDetour(const QString& target, const QString& destination, const QString& source) {
-  const QString top = QDir::cleanPath(QDir(target).absolutePath());
-  const QString folder = QFileInfo(QDir::cleanPath(QDir(target).absoluteFilePath(destination))).path();
-  for (QString at = folder; at.size() > top.size(); at = QFileInfo(at).path())
-    if (EntryAt(at) != EntryKind::Folder)
-      fail(u"בתיקיית היעד, במקום התיקייה %1 נמצא קישור או קובץ, ולכן הגיבוי נעצר."_s.arg(at));
-  if (insideFolder(folder, source))
-    fail(u"התיקייה %1 בתיקיית היעד הוחלפה בקישור לתיקיית הנתונים עצמה, ולכן הגיבוי נעצר."_s.arg(folder));
+// The identities of the source's folders, the source itself among them: no folder the copy
+// writes into may be one of them, by whatever road it was reached.
+QSet<QPair<quint64, quint64>> folderIdentities(const QString& source) {
+  QSet<QPair<quint64, quint64>> found;
+  const auto add = [&found](const QString& folder) {
+    struct stat here {};
+    if (::stat(QFile::encodeName(folder).constData(), &here) == 0)
+      found.insert({quint64(here.st_dev), quint64(here.st_ino)});
+  };
+  add(source);
+  QDirIterator it(source, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+  while (it.hasNext()) add(it.next());
+  return found;
+}
+
+// The folder of the target that a file of the source goes into, walked down from the target's
+// own folder by handles, each level opened without following a link (and made when missing):
+// a level exchanged for a link to the live data meanwhile is refused, never written through.
+HeldFolder targetFolder(const HeldFolder& top, const QStringList& levels,
+                        const QSet<QPair<quint64, quint64>>& sourceFolders, bool make) {
+  HeldFolder at = top.sub(u"."_s, false);
+  for (const QString& level : levels) {
+    at = at.sub(level, make);
+    const FileIdentity id = at.identity();
+    if (sourceFolders.contains({id.device, id.inode}))
+      fail(u"התיקייה %1 בתיקיית היעד הוחלפה בקישור לתיקיית הנתונים עצמה, ולכן הגיבוי נעצר."_s.arg(at.path()));
+  }
+  return at;
 }
 
 }  // namespace
@@ -138,42 +140,56 @@ int CopyDataFolder(const QString& source, const QString& target, const BackupPro
   QDirIterator it(source, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
   while (it.hasNext()) {
     const QString file = it.next();
-    if (!isJournal(file) && !isLockFile(file)) files << file;
+    // A part is a copy under way, never the office's data.
+    if (!isJournal(file) && !isLockFile(file) && !file.endsWith(u".part"_s)) files << file;
   }
   files.sort();
+  const QSet<QPair<quint64, quint64>> sourceFolders = folderIdentities(source);
   if (!MakeFolderPath(target)) fail(u"לא ניתן ליצור את תיקיית היעד %1"_s.arg(target));
+  // The target's own folder is held from here on; everything below it is reached through it.
+  const HeldFolder top = HeldFolder::open(QDir::cleanPath(QDir(target).absolutePath()));
+  {
+    const FileIdentity id = top.identity();
+    if (sourceFolders.contains({id.device, id.inode}))
+      fail(u"נתיב היעד %1 נמצא בתוך תיקיית הנתונים עצמה"_s.arg(target));
+  }
+  const auto levelsOf = [&from](const QString& path) {
+    return from.relativeFilePath(path).split(u'/', Qt::SkipEmptyParts);
+  };
   // Folders are made too, empty ones included.
   QDirIterator folders(source, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
                        QDirIterator::Subdirectories);
-  while (folders.hasNext()) {
-    const QString folder = QDir(target).filePath(from.relativeFilePath(folders.next()));
-    if (!MakeFolderPath(folder)) fail(u"לא ניתן ליצור את התיקייה %1"_s.arg(folder));
-  }
+  while (folders.hasNext()) targetFolder(top, levelsOf(folders.next()), sourceFolders, true);
+
+  // The engine writes a database's snapshot by a name: into a folder of this workstation's
+  // own, from which it is carried into the target through the target's handle.
+  QTemporaryDir scratch(QDir::tempPath() + u"/gvia-external-XXXXXX"_s);
+  if (!scratch.isValid()) fail(u"לא ניתן ליצור תיקייה זמנית לגיבוי\n%1"_s.arg(scratch.errorString()));
 
   int copied = 0;
   for (int i = 0; i < files.size(); ++i) {
     const QString& file = files.at(i);
     const QString destination = QDir(target).filePath(from.relativeFilePath(file));
-    const QString part = destination + u".part"_s;
+    QStringList levels = levelsOf(file);
+    const QString name = levels.takeLast();
+    const QString part = name + u".part"_s;
     try {
+      const HeldFolder into = targetFolder(top, levels, sourceFolders, true);
       // A part left by a run cut short goes, a link as a link; the part is made new, and the
-      // copy must have gone into that file and no other.
-      refuseDetour(target, destination, sourceAbs);
-      if (!RemoveOwnEntry(part)) fail(u"לא ניתן למחוק את הקובץ %1"_s.arg(part));
-      const FileIdentity made = CreateScratchFile(part);
+      // copy goes into that file and no other.
+      if (!into.remove(part)) fail(u"לא ניתן למחוק את הקובץ %1"_s.arg(destination + u".part"_s));
       try {
-        if (isDatabaseFile(file))
-          snapshotDatabase(file, part);
-        else
-          copyPlainFile(file, part);
-        if (!PlainFileUnchanged(part, made)) fail(u"הקובץ %1 הוחלף בזמן הכתיבה"_s.arg(part));
-        refuseDetour(target, destination, sourceAbs);
-        std::error_code ec;
-        std::filesystem::rename(std::filesystem::path(part.toStdU16String()),
-                                std::filesystem::path(destination.toStdU16String()), ec);
-        if (ec) fail(u"לא ניתן לשמור את הקובץ %1\n%2"_s.arg(destination, QString::fromStdString(ec.message())));
+        if (isDatabaseFile(file)) {
+          const QString taken = scratch.filePath(u"snapshot-%1"_s.arg(i));
+          snapshotDatabase(file, taken);
+          into.writeNewFile(part, taken);
+          QFile::remove(taken);
+        } else {
+          into.writeNewFile(part, file);
+        }
+        into.rename(part, name);
       } catch (...) {
-        RemoveOwnEntry(part);
+        into.remove(part);
         throw;
       }
     } catch (const GviaError& e) {

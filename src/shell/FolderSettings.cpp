@@ -4,6 +4,7 @@
 
 #include "core/data/DataAccess.h"
 #include "shell/Startup.h"
+#include "core/files/FileSystem.h"
 
 namespace gvia {
 
@@ -16,7 +17,7 @@ void checkLength(const QString& value, const QString& what) {
 }
 
 void makeFolder(const QString& folder) {
-  if (!QDir().mkpath(folder))
+  if (!MakeFolderPath(folder))
     throw GviaError(err::InvalidPath, QStringLiteral("לא ניתן ליצור את התיקיה: %1").arg(folder));
 }
 }  // namespace

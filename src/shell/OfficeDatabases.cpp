@@ -25,6 +25,7 @@
 #include "schema/fixes/NewOffice.h"
 #include "shell/OfficePresence.h"
 #include "shell/Startup.h"
+#include "core/files/FileSystem.h"
 
 namespace gvia {
 
@@ -160,7 +161,7 @@ void CreateEmptyOffice(const QString& dataRoot) {
   // holds the marker's lock: another workstation that finds the marker then is told to wait
   // instead of creating beside it.
   const QString marker = officeCreationMarkerPath(dataRoot);
-  if (!QDir().mkpath(QFileInfo(marker).absolutePath()))
+  if (!MakeFolderPath(QFileInfo(marker).absolutePath()))
     throw GviaError(err::InvalidPath,
                     QStringLiteral("לא ניתן ליצור את התיקייה %1.").arg(QFileInfo(marker).absolutePath()));
   FileLock creating(marker);

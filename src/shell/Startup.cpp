@@ -7,6 +7,7 @@
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
 #include "schema/builders/LocalTables.h"
+#include "core/files/FileSystem.h"
 
 namespace gvia {
 
@@ -51,7 +52,7 @@ QStringList dataFolderTree(const QString& dataRoot) {
 
 void CreateDataFolderTree(const QString& dataRoot) {
   for (const QString& folder : dataFolderTree(dataRoot)) {
-    if (!QDir().mkpath(folder))
+    if (!MakeFolderPath(folder))
       throw GviaError(err::InvalidPath, QStringLiteral("Could not create the folder '%1'.").arg(folder));
   }
 }

@@ -229,6 +229,53 @@ TEST_F(FileLockTest, ANewLockFileIsWritableByThoseWhoMayWriteInItsFolder) {
   }
 }
 
+// Two accounts of the office take a lock made new at the same moment, in a folder both may write:
+// the file the first one makes is another station at work for the second, never a file it may
+// not write. Each round a fresh lock file; the second account (a child process under an account
+// of its own) waits for the first, and holds the lock once the first lets it go.
+TEST_F(FileLockTest, TwoAccountsTakingANewLockAtOnceBothGetIt) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs a second account";
+  ASSERT_TRUE(QFile::setPermissions(dir().path(), QFileDevice::Permissions(0x7777)));
+  int refused = 0, neverHeld = 0;
+  for (int round = 0; round < 40; ++round) {
+    const QString folder = path(u"r%1"_s.arg(round));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::Permissions(0x7777)));
+    const QString at = folder + u"/Backup.lock"_s;
+    int go[2];
+    ASSERT_EQ(::pipe(go), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(go[1]);
+      char byte = 0;
+      if (::read(go[0], &byte, 1) != 1) ::_exit(4);
+      if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+      try {
+        FileLock lock(at);
+        ::_exit(lock.take(Mode::Exclusive, 3000) ? 0 : 1);
+      } catch (const GviaError&) {
+        ::_exit(2);
+      }
+    }
+    ::close(go[0]);
+    FileLock first(at);
+    ASSERT_EQ(::write(go[1], "g", 1), 1);
+    ::close(go[1]);
+    const bool held = first.take(Mode::Exclusive, 3000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    first.release();
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_NE(WEXITSTATUS(status), 3) << "no second account";
+    if (WEXITSTATUS(status) == 2) ++refused;
+    if (WEXITSTATUS(status) == 1 || !held) ++neverHeld;
+  }
+  EXPECT_EQ(refused, 0) << "the second account was refused the lock file the first was making";
+  EXPECT_EQ(neverHeld, 0);
+}
+
 // An office folder reached through a link (a shared folder mounted elsewhere) keeps its locks:
 // only a link at the lock's own name is refused.
 TEST_F(FileLockTest, ALockInAFolderReachedThroughALinkIsTaken) {

@@ -1,7 +1,9 @@
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <memory>
 #include <chrono>
+#include <cstdio>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -89,6 +91,38 @@ TEST_F(FilesTest, FoldersAndWorkingPdfs) {
   EXPECT_FALSE(QFile::exists(path(QStringLiteral("a.pdf"))));
   EXPECT_FALSE(QFile::exists(path(QStringLiteral("B.PDF"))));
   EXPECT_TRUE(QFile::exists(path(QStringLiteral("keep.txt"))));
+}
+
+// A folder the program makes in the office's data folder keeps that folder's bits, whatever the
+// mask of the account that made it: another account of the office must write backups, mail and
+// sends into it too.
+TEST_F(FilesTest, AFolderMadeTakesTheBitsOfTheFolderItIsMadeIn) {
+  const mode_t mask = ::umask(022);
+  struct Case {
+    const char* name;
+    QFileDevice::Permissions parent;
+    bool othersWrite;
+  };
+  using P = QFileDevice::Permission;
+  const QFileDevice::Permissions owner = P::ReadOwner | P::WriteOwner | P::ExeOwner;
+  const QFileDevice::Permissions group = P::ReadGroup | P::WriteGroup | P::ExeGroup;
+  const QFileDevice::Permissions other = P::ReadOther | P::WriteOther | P::ExeOther;
+  const Case cases[] = {{"a folder every account writes", owner | group | other, true},
+                        {"a folder its owner alone writes", owner | P::ReadGroup | P::ExeGroup, false}};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString root = path(QStringLiteral("office%1").arg(++n));
+    ASSERT_TRUE(QDir().mkpath(root));
+    ASSERT_TRUE(QFile::setPermissions(root, c.parent));
+    ASSERT_TRUE(MakeFolderPath(root + QStringLiteral("/Main/Backup")));
+    for (const QString& made : {root + QStringLiteral("/Main"), root + QStringLiteral("/Main/Backup")}) {
+      const QFileDevice::Permissions bits = QFile::permissions(made);
+      EXPECT_EQ(bool(bits & P::WriteOther), c.othersWrite) << qPrintable(made);
+      EXPECT_EQ(bool(bits & P::WriteGroup), c.othersWrite) << qPrintable(made);
+    }
+  }
+  ::umask(mask);
 }
 
 TEST(Processes, WaitKeepsTheEventLoopRunningAndEndsWithTheProgram) {
@@ -422,6 +456,60 @@ TEST_F(BackupTest, ABackupFolderSwappedForALinkDuringTheWaitIsRefused) {
     EXPECT_EQ(Database::open(db).scalar(QStringLiteral("SELECT N FROM T")).toInt(), 7);
     ASSERT_TRUE(RemoveOwnEntry(backup));
     ASSERT_TRUE(MakeFolderPath(backup));
+  }
+}
+
+// "Backup" exchanged for a link (to the database's own folder, or to a folder outside) over
+// and over while backups run: whatever the moment, the live database stays whole and nothing is
+// written outside the backup folder; a backup told done has its archive in the backup folder.
+TEST_F(BackupTest, ABackupFolderExchangedForALinkAgainAndAgainWritesOnlyInItself) {
+  if (FindProgram(QStringLiteral("arj")).isEmpty()) GTEST_SKIP() << "arj is not installed";
+  const QString db = path(QStringLiteral("Main/Main.db"));
+  const QString backup = path(QStringLiteral("Main/Backup"));
+  const QString real = path(QStringLiteral("Backup.real"));
+  ASSERT_TRUE(MakeFolderPath(backup));
+  ASSERT_TRUE(MakeFolderPath(path(QStringLiteral("outside"))));
+  test::makeDatabase(db, {QStringLiteral("CREATE TABLE T (N INTEGER)"), QStringLiteral("INSERT INTO T VALUES (7)")});
+  const auto outsideEntries = [&] {
+    QStringList names = QDir(path(QStringLiteral("Main"))).entryList(QDir::Files | QDir::Hidden);
+    names += QDir(path(QStringLiteral("outside"))).entryList(QDir::Files | QDir::Hidden);
+    names.sort();
+    return names;
+  };
+  const QStringList before = outsideEntries();
+  for (const QString& pointsAt : {path(QStringLiteral("Main")), path(QStringLiteral("outside"))}) {
+    SCOPED_TRACE(pointsAt.toStdString());
+    std::atomic<bool> stop{false};
+    std::thread exchange([&] {
+      while (!stop) {
+        if (::rename(QFile::encodeName(backup).constData(), QFile::encodeName(real).constData()) != 0) continue;
+        ::symlink(QFile::encodeName(pointsAt).constData(), QFile::encodeName(backup).constData());
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+        ::unlink(QFile::encodeName(backup).constData());
+        ::rename(QFile::encodeName(real).constData(), QFile::encodeName(backup).constData());
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+      }
+    });
+    QStringList done;
+    for (int i = 0; i < 40; ++i) {
+      try {
+        const BackupOutcome outcome =
+            MakeBackupArchive(db, QDateTime(QDate(2014, 5, 15), QTime(10, 0)).addSecs(60 * i));
+        if (outcome.kind == BackupOutcome::Done) done << QFileInfo(outcome.archivePath).fileName();
+      } catch (const GviaError&) {
+      }
+    }
+    stop = true;
+    exchange.join();
+    std::printf("%lld of 40 backups told done\n", qint64(done.size()));
+    ASSERT_EQ(EntryAt(backup), EntryKind::Folder);
+    EXPECT_EQ(Database::open(db).scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    EXPECT_EQ(Database::open(db).scalar(QStringLiteral("SELECT N FROM T")).toInt(), 7);
+    Database::closeAll();
+    EXPECT_EQ(outsideEntries(), before) << "a file was written or removed outside the backup folder";
+    for (const QString& archive : done)
+      EXPECT_TRUE(QFileInfo::exists(backup + u'/' + archive)) << "told done, but not in the backup folder: "
+                                                              << archive.toStdString();
   }
 }
 

@@ -308,6 +308,25 @@ TEST_F(DeleteTikAllDataTest, StartUpFinishesOrUndoesADeletionACrashCutShort) {
   EXPECT_EQ(FinishTikDeletions(), QStringList{});
 }
 
+// A station starts while another deletes a file and waits for a third's write: the folder
+// that stands aside then is a deletion under way, not one a crash cut short. The start leaves
+// it, and once the deletion commits the file's documents are gone with its rows, so the next
+// new file of that number does not inherit them.
+TEST_F(DeleteTikAllDataTest, AStartDuringADeletionLeavesTheFolderToTheDeletion) {
+  test::SecondWorkstation other;
+  const QString documents = context().paths.DocumentsPath;
+  QStringList startedMeanwhile{u"not run"_s};
+  other.beforeStatement(context().paths.MainMdbPath, u"^DELETE FROM"_s, [&] {
+    ASSERT_TRUE(QDir(QDir(documents).filePath(u".000007.deleted"_s)).exists()) << "the folder is aside by now";
+    startedMeanwhile = FinishTikDeletions();
+  });
+  DeleteTikAllData(u"000007"_s);
+  EXPECT_EQ(startedMeanwhile, QStringList{}) << "the start took a deletion under way for one cut short";
+  EXPECT_EQ(rowsOf(u"000007"_s), 0);
+  EXPECT_FALSE(QFileInfo::exists(folder_)) << "the deleted file's documents were put back";
+  EXPECT_FALSE(QFileInfo::exists(QDir(documents).filePath(u".000007.deleted"_s)));
+}
+
 // A documents folder, or a deletion's mark, that is a link to a folder elsewhere: the deletion
 // and the start-up after it take the link away and leave what it points at.
 TEST_F(DeleteTikAllDataTest, AFolderThatIsALinkIsRemovedAsALink) {

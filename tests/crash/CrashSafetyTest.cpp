@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "../conversion/ConversionFixtures.h"
+#include "SecondWorkstation.h"
 #include "TestSupport.h"
 #include "comm/mail/MailFile.h"
 #include "comm/mail/MailIntake.h"
@@ -666,6 +667,43 @@ TEST_F(CrashSafetyTest, AConversionCutShortIsFinishedByTheNextRun) {
     const DosRunResult again = RunOfficeConversion(folder, main);
     EXPECT_TRUE(again.marked || again.alreadyDone) << again.report().toStdString();
     EXPECT_EQ(dump(main, tables), after);
+    Database::closeAll();
+  });
+}
+
+// A conversion cut short, then a file it brought worked on by the office, then the run again
+// killed in its undo of the cut run (once the undo has let go of the cut run's notes) and run to
+// its end: the file the office worked on stays once, as the office left it, and no file is
+// converted twice.
+TEST_F(CrashSafetyTest, AConversionKilledInItsUndoKeepsTheWorkedOnFileOnce) {
+  const QString folder = path(u"dos"_s);
+  QDir().mkpath(folder);
+  test::writeDosFilesWithActions(folder, 60, 3);
+  const QString main = mainDb();
+  {
+    const test::SmallImportSteps small(20);
+    struct CutShort {};
+    EXPECT_THROW(RunOfficeConversion(folder, main,
+                                     [](const QString& file, int done, int total) {
+                                       if (file == u"TIKIM.DBF"_s && done < total) throw CutShort{};
+                                     }),
+                 CutShort);
+  }
+  ASSERT_EQ(Database::open(main).scalar(u"SELECT COUNT(*) FROM TIKIM"_s).toInt(), 20);
+  Database::open(main).exec(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, HiavNum, Scom, TARPEOLA)"
+                            " VALUES ('000001', '00099', '080', '01', 100, '2006-04-01')"_s);
+  Database::closeAll();
+  keepAsStart();
+  killEverywhere({u"dos-office"_s, folder, u"500"_s}, {"import:undo-step-committed"}, [&](const char* when) {
+    SCOPED_TRACE(when);
+    expectWhole(main);
+    RunOfficeConversion(folder, main);
+    const Database db = Database::open(main);
+    EXPECT_EQ(db.query(u"SELECT COUNT(*), COUNT(DISTINCT TikNum) FROM TIKIM"_s).rows().value(0),
+              (QVariantList{60, 60}));
+    EXPECT_EQ(db.scalar(u"SELECT COUNT(*) FROM PEOLOT WHERE TikNum = '000001' AND NUMINTIK = '00099'"_s).toInt(), 1);
+    EXPECT_EQ(db.scalar(u"SELECT COUNT(*) - COUNT(DISTINCT TikNum || '/' || NUMINTIK) FROM PEOLOT"_s).toInt(), 0)
+        << "an action converted twice";
     Database::closeAll();
   });
 }

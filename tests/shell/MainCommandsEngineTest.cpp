@@ -6,6 +6,8 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
+#include <atomic>
+#include <thread>
 #include "TestSupport.h"
 #include "clients/Letterhead.h"
 #include "comm/files/KontIndexes.h"
@@ -638,6 +640,45 @@ TEST_F(CommandsOfficeTest, ExternalBackupWritesNothingThroughAFolderSwappedForAL
   ASSERT_EQ(::stat(QFile::encodeName(paths().MainMdbPath).constData(), &after), 0);
   EXPECT_EQ(after.st_ino, before.st_ino) << "the live database was replaced by its copy";
   QDirIterator parts(liveMain, {u"*.part"_s}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  EXPECT_FALSE(parts.hasNext()) << "a part was written in the live folder";
+}
+
+// The target's folders exchanged for links to the live data again and again while external
+// backups run: no live database is replaced or emptied, and no part is left in the live folder.
+TEST_F(CommandsOfficeTest, ExternalBackupsWhileTheTargetIsExchangedForLinksLeaveTheLiveDataWhole) {
+  const QString target = dir().path() + u"/Ext/Office"_s;
+  const QString liveMain = QDir::cleanPath(paths().DataRootPath + u"Main"_s);
+  CopyDataFolder(paths().DataRootPath, target);
+  struct stat before {};
+  ASSERT_EQ(::stat(QFile::encodeName(paths().MainMdbPath).constData(), &before), 0);
+  const QByteArray mainAt = QFile::encodeName(target + u"/Main"_s);
+  const QByteArray aside = QFile::encodeName(dir().path() + u"/Main.aside"_s);
+  const QByteArray live = QFile::encodeName(liveMain);
+  std::atomic<bool> stop{false};
+  std::thread exchange([&] {
+    while (!stop) {
+      if (::rename(mainAt.constData(), aside.constData()) != 0) continue;
+      ::symlink(live.constData(), mainAt.constData());
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+      ::unlink(mainAt.constData());
+      ::rename(aside.constData(), mainAt.constData());
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+  });
+  for (int i = 0; i < 30; ++i) {
+    try {
+      CopyDataFolder(paths().DataRootPath, target);
+    } catch (const GviaError&) {
+    }
+  }
+  stop = true;
+  exchange.join();
+  struct stat after {};
+  ASSERT_EQ(::stat(QFile::encodeName(paths().MainMdbPath).constData(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "the live database was replaced by its copy";
+  EXPECT_EQ(main().scalar(u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
+  EXPECT_GT(main().scalar(u"SELECT COUNT(*) FROM sqlite_master"_s).toInt(), 10);
+  QDirIterator parts(paths().DataRootPath, {u"*.part"_s}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
   EXPECT_FALSE(parts.hasNext()) << "a part was written in the live folder";
 }
 

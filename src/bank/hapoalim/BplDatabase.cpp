@@ -8,6 +8,7 @@
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
 #include "schema/builders/TableBuilder.h"
+#include "core/files/FileSystem.h"
 
 namespace gvia {
 
@@ -56,7 +57,7 @@ QString RestartSeduri(const QString& bplPath, const QString& archiveFolder, cons
   const QStringList archives = folder.exists() ? folder.entryList({u"*.zip"_s}, QDir::Files) : QStringList();
   if (!archives.isEmpty()) {
     moved = folder.filePath(u"עד-"_s + now.toString(u"yyyyMMdd-hhmmss"_s));
-    if (!QDir().mkpath(moved))
+    if (!MakeFolderPath(moved))
       throw GviaError(err::DiskOrNetwork, u"לא ניתן ליצור את התיקייה %1"_s.arg(moved));
     for (const QString& name : archives)
       if (!QDir().rename(folder.filePath(name), QDir(moved).filePath(name)))

@@ -82,7 +82,7 @@ bool removeFile(const QString& path) { return RemoveOwnEntry(path); }
 // it meanwhile) is no move to make: false, and the folder is left as it is.
 bool moveInto(const QString& path, const QString& folder) {
   if (!QFileInfo::exists(path)) return false;
-  QDir().mkpath(folder);
+  MakeFolderPath(folder);
   const QString target = folder + u'/' + QFileInfo(path).fileName();
   QString kept;
   if (QFileInfo::exists(target)) {
@@ -322,7 +322,7 @@ void RemoveUnpackLeftovers() {
 
 MailPrepareResult PrepareMail(const QString& lawyer) {
   const MailFolders f = mailFolders();
-  QDir().mkpath(f.rcv);
+  MakeFolderPath(f.rcv);
   FileLock preparing(preparationLockPath(f));
   if (!preparing.take(FileLock::Mode::Exclusive, kPreparationWaitMs))
     throw GviaError(err::General, u"תחנה אחרת מכינה כעת את הדואר לקליטה. יש לנסות שוב כשתסיים."_s);

@@ -3,8 +3,16 @@
 #include <sqlite3.h>
 
 #include <QFile>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QThread>
 #include <algorithm>
+#include <cstdlib>
+#include <ctime>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/errors/GviaError.h"
 #include "core/files/FileSystem.h"
@@ -54,9 +62,57 @@ FileLock::FileLock(QString path) : path_(std::move(path)) {}
 
 FileLock::~FileLock() { release(); }
 
+namespace {
+
+// The mode a lock file of this folder is made with: writable by whoever may write in the
+// folder, as the office's other accounts must write it to hold it.
+mode_t lockFileMode(const QString& folder) {
+  struct stat in {};
+  mode_t mode = S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH;
+  if (::stat(QFile::encodeName(folder).constData(), &in) != 0) return mode;
+  if (in.st_mode & S_IWGRP) mode |= S_IWGRP;
+  if (in.st_mode & S_IWOTH) mode |= S_IWOTH;
+  return mode;
+}
+
+// Makes the lock file at a name where nothing stands, with its mode given before anything is
+// written in it; false when another made it first. The mask may take bits off the creation, so
+// the mode is set again on the file made, before it is written.
+bool makeLockFile(const QString& file, mode_t mode) {
+  const int fd = ::open(QFile::encodeName(file).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+  if (fd < 0) return false;
+  ::fchmod(fd, mode);
+  ::close(fd);
+  return true;
+}
+
+// A lock file another account is making at this moment: made a moment ago, empty, and not yet
+// given the mode that lets the others write it. Another workstation at work, not a file to
+// remove; an empty file left so for long is no one's making.
+bool beingMadeByAnother(const QString& file) {
+  struct stat at {};
+  if (::lstat(QFile::encodeName(file).constData(), &at) != 0 || !S_ISREG(at.st_mode)) return false;
+  return at.st_size == 0 && at.st_uid != ::geteuid() && std::abs(::time(nullptr) - at.st_mtime) < 10;
+}
+
+}  // namespace
+
 bool FileLock::take(Mode mode, int waitMs) {
   if (held()) return true;
   if (path_.isEmpty()) return false;
+  QElapsedTimer waited;
+  waited.start();
+  for (;;) {
+    const Attempt got = attempt(mode, waitMs);
+    if (got == Attempt::Held) return true;
+    if (got == Attempt::KeptOut) return false;
+    // Another account's station is making the file: wait for it as for any other holder.
+    if (waited.elapsed() >= std::max(waitMs, kSettleMs)) return false;
+    QThread::msleep(10);
+  }
+}
+
+FileLock::Attempt FileLock::attempt(Mode mode, int waitMs) {
   // The folder is named as it really is (an office folder may be reached through a link), so
   // that the opening below refuses a link at the file's own name only.
   const QFileInfo given(path_);
@@ -65,8 +121,15 @@ bool FileLock::take(Mode mode, int waitMs) {
     throw GviaError(err::DiskOrNetwork, u"לא ניתן ליצור את קובץ הנעילה %1: התיקייה %2 אינה קיימת."_s.arg(
                                             path_, given.absolutePath()));
   const QString file = folder + u'/' + given.fileName();
-  const EntryKind before = EntryAt(file);
+  EntryKind before = EntryAt(file);
   if (before != EntryKind::None && before != EntryKind::PlainFile) refuseLockFile(path_, file, SQLITE_OK, {});
+  // A new lock file is made here, writable from its first moment by the accounts that may write
+  // in the folder; SQLite would make it its owner's alone until it was given their bits.
+  if (before == EntryKind::None) {
+    makeLockFile(file, lockFileMode(folder));
+    before = EntryAt(file);
+    if (before != EntryKind::PlainFile) refuseLockFile(path_, file, SQLITE_OK, {});
+  }
 
   sqlite3* handle = nullptr;
   // Never through a link: one put at the name after the look above is refused by the opening.
@@ -76,7 +139,8 @@ bool FileLock::take(Mode mode, int waitMs) {
     const QString detail = handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString::fromUtf8(sqlite3_errstr(code));
     sqlite3_close(handle);
     handle = nullptr;
-    if (keptOut(code)) return false;
+    if (keptOut(code)) return Attempt::KeptOut;
+    if (beingMadeByAnother(file)) return Attempt::BeingMade;
     refuseLockFile(path_, file, code, detail);
   };
   if (rc != SQLITE_OK) return fail(rc);
@@ -91,18 +155,9 @@ bool FileLock::take(Mode mode, int waitMs) {
   // A new lock file gets a table first, in a transaction of its own: an exclusive transaction
   // begun on an empty database writes its first page, and would leave a journal behind a holder
   // that dies. A file that has one is not written again.
-  if (before == EntryKind::None || QFileInfo(file).size() == 0) {
+  if (QFileInfo(file).size() == 0) {
     rc = sqlite3_exec(handle, "CREATE TABLE IF NOT EXISTS HOLDERS (N INTEGER)", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
-    // SQLite makes the file writable by its owner alone; the office's other accounts must
-    // write it too, or their holds could keep no one out. Whoever may write in the folder may.
-    if (before == EntryKind::None) {
-      const QFileDevice::Permissions inFolder = QFileInfo(folder).permissions();
-      QFileDevice::Permissions mode = QFile::permissions(file);
-      if (inFolder & QFileDevice::WriteGroup) mode |= QFileDevice::ReadGroup | QFileDevice::WriteGroup;
-      if (inFolder & QFileDevice::WriteOther) mode |= QFileDevice::ReadOther | QFileDevice::WriteOther;
-      QFile::setPermissions(file, mode);
-    }
   }
   // A read inside an open transaction keeps the shared lock until the transaction ends; an
   // exclusive transaction keeps every other holder out from its start. Of two exclusive takers
@@ -112,7 +167,7 @@ bool FileLock::take(Mode mode, int waitMs) {
                     nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return fail(rc);
   handle_ = handle;
-  return true;
+  return Attempt::Held;
 }
 
 void FileLock::release() {

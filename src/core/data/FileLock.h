@@ -39,6 +39,9 @@ class FileLock {
   const QString& path() const { return path_; }
 
  private:
+  enum class Attempt { Held, KeptOut, BeingMade };
+  Attempt attempt(Mode mode, int waitMs);
+
   QString path_;
   sqlite3* handle_ = nullptr;
 };

@@ -1,12 +1,14 @@
 #include "core/data/RecordHelpers.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
 
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
 #include "core/data/SchemaHelpers.h"
+#include "core/data/FileLock.h"
 #include "core/errors/CrashPoint.h"
 #include "core/files/FileSystem.h"
 
@@ -232,6 +234,15 @@ bool TikHasRows(const Database& db, const QString& tikNum) {
          !db.scalar(u"SELECT 1 FROM DOCS WHERE TIK = ? LIMIT 1"_s, {tikNum}).isNull();
 }
 
+namespace {
+
+// The lock every deletion of a file holds, shared, while its documents folder stands aside.
+QString deletionsLockPath(const QString& documents) {
+  return documents.isEmpty() ? QString() : QDir(documents).filePath(u".deletions.lock"_s);
+}
+
+}  // namespace
+
 void DeleteTikAllData(const QString& tikNum, const HeldRow& asRead) {
   static const QRegularExpression digits(u"^[0-9]+$"_s);
   if (!digits.match(tikNum).hasMatch())
@@ -256,9 +267,15 @@ void DeleteTikAllData(const QString& tikNum, const HeldRow& asRead) {
 
   // The documents folder steps aside first, so that a failure of the rows can put it back
   // and a failure of the folder leaves the rows untouched. A crash between the two leaves the
-  // folder aside as the mark that FinishTikDeletions reads.
+  // folder aside as the mark that FinishTikDeletions reads. The deletion holds the deletions'
+  // lock for its whole length: a folder aside while it is held is a deletion under way (waiting
+  // for another station's write, say), which a start at another station must leave alone.
   const QString documents = ctx().paths.DocumentsPath;
   QString folder, aside;
+  FileLock deleting(deletionsLockPath(documents));
+  if (!documents.isEmpty() && QFileInfo(documents).isDir() && !deleting.take(FileLock::Mode::Shared, 30000))
+    throw GviaError(err::General, u"תחנה אחרת משלימה כעת מחיקות תיקים שנקטעו. התיק %1 לא נמחק; יש לנסות שוב "
+                                  u"בעוד רגע."_s.arg(tikNum));
   if (!documents.isEmpty()) {
     folder = QDir(documents).filePath(tikNum);
     aside = QDir(documents).filePath(asideFolderName(tikNum));
@@ -319,6 +336,10 @@ QStringList FinishTikDeletions() {
   const QString documents = ctx().paths.DocumentsPath;
   if (documents.isEmpty() || !QDir(documents).exists()) return finished;
   static const QRegularExpression mark(u"^\\.([0-9]+)\\.deleted$"_s);
+  // Another station deleting a file now has its folder aside and its rows still there: that is
+  // no deletion cut short. Only while no deletion runs anywhere are the marks judged.
+  FileLock deleting(deletionsLockPath(documents));
+  if (!deleting.take(FileLock::Mode::Exclusive, 0)) return finished;
   const QStringList entries = QDir(documents).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
   const Database db = Database::open(ctx().paths.MainMdbPath);
   for (const QString& entry : entries) {

@@ -239,6 +239,7 @@ SteppedImport::Undone SteppedImport::undo(const Database& db, const QString& nam
         u"SELECT rowid, TABLE_NAME, FIRST_ROW, LAST_ROW FROM IMPORT_STEPS WHERE IMPORT_NAME = ? ORDER BY rowid DESC"_s,
         {name});
     if (notes.recordCount() == 0) break;
+    QSet<QString> stepKeys;
     qint64 rows = 0;
     for (const QVariantList& note : notes.rows()) {
       const bool rowsNoted = !note[1].isNull();
@@ -268,13 +269,20 @@ SteppedImport::Undone SteppedImport::undo(const Database& db, const QString& nam
                             quoteName(workedOn.keyColumn), quoteName(table)),
                         {note[2], note[3]})
                    .rows())
-            keys.insert(k[0].toString());
+            stepKeys.insert(k[0].toString());
         db.exec(u"DELETE FROM IMPORT_ROWS WHERE IMPORT_NAME = ? AND TABLE_NAME = ? AND ROW_ID BETWEEN ? AND ?"_s,
                 {name, table, note[2], note[3]});
       }
       db.exec(u"DELETE FROM IMPORT_STEPS WHERE rowid = ?"_s, {note[0]});
     }
+    if (workedOn.recordKept && !stepKeys.isEmpty()) {
+      QStringList stepKept(stepKeys.cbegin(), stepKeys.cend());
+      stepKept.sort();
+      workedOn.recordKept(stepKept);
+    }
+    keys.unite(stepKeys);
     tx.commit();
+    crashPoint("import:undo-step-committed");
     if (betweenSteps) betweenSteps();
     pause();
   }

@@ -28,6 +28,10 @@ struct ImportWorkedOn {
   // A column whose values in the rows kept undo() gives (Undone::keptKeys): what the next run
   // passes over as the office's.
   QString keyColumn;
+  // Called inside the transaction of each step of the undo with the key values of the rows that
+  // step kept: a record of them written there goes with the step that stops noting those rows
+  // as the run's, so an undo cut between two steps never leaves kept rows that no record names.
+  std::function<void(const QStringList& keys)> recordKept;
 };
 
 // A long import into an office database, written in steps so that the other workstations can

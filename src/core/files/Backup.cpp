@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <filesystem>
 
 #include "core/data/Database.h"
@@ -29,12 +30,6 @@ QString archiveBase(const QString& dbPath) {
   throw GviaError(err::General, detail.isEmpty() ? what : what + QStringLiteral("\n") + detail.trimmed());
 }
 
-QString copyPathOf(const QString& dbPath) {
-  return BackupFolderOf(dbPath) + QLatin1Char('/') + QFileInfo(dbPath).fileName();
-}
-
-QString snapshotPathOf(const QString& copyPath) { return copyPath + QStringLiteral(".snapshot"); }
-
 QString lockPathOf(const QString& folder) { return folder + QStringLiteral("/Backup.lock"); }
 
 // The backup removes and writes files under fixed names in its folder, the database's own name
@@ -57,60 +52,40 @@ void refuseSwappedFolder(const QString& folder, const FileIdentity& checked) {
              .arg(folder));
 }
 
-// Removes the entries of these names in the backup folder, listed and removed in the folder
-// opened once without following a link; false when one stayed or the folder is not its own.
-bool removeInFolder(const QString& folder, const QStringList& names) {
-  try {
-    RemoveOwnEntriesIn(folder, [&](const QString& name) { return names.contains(name); });
-  } catch (const GviaError&) {
-    return false;
-  }
-  return true;
-}
-
-// Removes the leftovers of the database's backups; the caller holds the folder's lock and has
-// checked that the folder is the one it checked.
-void removeLeftovers(const QString& dbPath) {
-  const QString folder = BackupFolderOf(dbPath);
+// Removes the leftovers of the database's backups in the folder held; the caller holds the
+// folder's lock.
+void removeLeftovers(const HeldFolder& folder, const QString& dbPath) {
   const QString copy = QFileInfo(dbPath).fileName();
   const QStringList fixed{copy, copy + QStringLiteral(".snapshot"), copy + QStringLiteral(".snapshot-journal")};
   // Whatever stands at these names goes, a link (even one to nothing) as a link: the snapshot
   // is made new at its name, and a link left there would carry the office's data elsewhere.
   try {
-    RemoveOwnEntriesIn(folder, [&](const QString& name) {
+    folder.removeMatching([&](const QString& name) {
       return fixed.contains(name) || name.startsWith(QStringLiteral("ARJTEMP.$"));
     });
   } catch (const GviaError& e) {
-    fail(QStringLiteral("לא ניתן למחוק את מה שנשאר בתיקייה %1 מגיבוי קודם שלא הושלם.").arg(folder), e.description());
+    fail(QStringLiteral("לא ניתן למחוק את מה שנשאר בתיקייה %1 מגיבוי קודם שלא הושלם.").arg(folder.path()),
+         e.description());
   }
 }
 
-// Takes a consistent copy of the database into the backup folder, under the database's own
-// name (the name the archive keeps), in one rename.
-void takeSnapshot(const QString& dbPath, const QString& copyPath, const FileIdentity& folderChecked) {
-  const QString folder = QFileInfo(copyPath).absolutePath();
-  const QString snapshot = snapshotPathOf(copyPath);
-  refuseSwappedFolder(folder, folderChecked);
-  // The engine writes into an empty file made new here, and the file written must still be
-  // that one: a link put at the name meanwhile would have taken the copy elsewhere.
-  const FileIdentity made = CreateScratchFile(snapshot);
+// Takes a consistent copy of the database into the backup folder held, under the database's
+// own name (the name the archive keeps), in one rename. The engine writes its copy by a name,
+// so it writes into a folder of this workstation's own, and the copy is carried into the held
+// folder through its handle.
+void takeSnapshot(const QString& dbPath, const HeldFolder& folder, const QString& copyName) {
+  const QString snapshot = copyName + QStringLiteral(".snapshot");
+  QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/gvia-backup-XXXXXX"));
+  if (!scratch.isValid()) fail(QStringLiteral("לא ניתן ליצור תיקייה זמנית לגיבוי"), scratch.errorString());
+  const QString taken = scratch.filePath(copyName);
   try {
-    Database::open(dbPath).exec(QStringLiteral("VACUUM INTO ?"), {snapshot});
-    if (!PlainFileUnchanged(snapshot, made))
-      fail(QStringLiteral("עותק הגיבוי %1 הוחלף בזמן הכתיבה, ולכן הגיבוי לא בוצע.").arg(snapshot));
+    Database::open(dbPath).exec(QStringLiteral("VACUUM INTO ?"), {taken});
+    folder.writeNewFile(snapshot, taken);
     crashPoint("backup:snapshot-written");
-    refuseSwappedFolder(folder, folderChecked);
+    folder.rename(snapshot, copyName);
   } catch (const GviaError&) {
-    removeInFolder(folder, {QFileInfo(snapshot).fileName()});
+    folder.remove(snapshot);
     throw;
-  }
-  std::error_code ec;
-  std::filesystem::rename(std::filesystem::path(snapshot.toStdU16String()),
-                          std::filesystem::path(copyPath.toStdU16String()), ec);
-  if (ec) {
-    removeInFolder(folder, {QFileInfo(snapshot).fileName()});
-    fail(QStringLiteral("לא ניתן לשמור את עותק הגיבוי %1").arg(copyPath),
-         QString::fromStdString(ec.message()));
   }
   crashPoint("backup:copy-taken");
 }
@@ -132,47 +107,58 @@ BackupOutcome MakeBackupArchive(const QString& dbPath, const QDateTime& at) {
   if (arj.isEmpty()) return {BackupOutcome::NoArchiver, {}};
   if (!IsFileExist(dbPath)) return {BackupOutcome::NoDatabase, {}};
 
-  const QString folder = BackupFolderOf(dbPath);
-  refuseLinkedFolder(folder);
-  if (!MakeFolderPath(folder)) fail(QStringLiteral("לא ניתן ליצור את תיקיית הגיבוי %1").arg(folder));
-  refuseLinkedFolder(folder);
-  const std::optional<FileIdentity> checked = OwnFolderAt(folder);
-  if (!checked) fail(QStringLiteral("לא ניתן ליצור את תיקיית הגיבוי %1").arg(folder));
+  const QString folderPath = BackupFolderOf(dbPath);
+  refuseLinkedFolder(folderPath);
+  if (!MakeFolderPath(folderPath)) fail(QStringLiteral("לא ניתן ליצור את תיקיית הגיבוי %1").arg(folderPath));
+  refuseLinkedFolder(folderPath);
+  // The folder is held from here on: every file the backup makes, renames, archives or removes
+  // is in this very folder, whatever is put in its name's place meanwhile.
+  const HeldFolder folder = HeldFolder::open(folderPath);
+  const FileIdentity checked = folder.identity();
   // One backup at a time writes into the folder: the copy, the snapshot and ARJ's temporary
   // archive have fixed names, and what a stopped backup left can only be told apart from what
   // a running one is writing while no other runs.
-  FileLock lock(lockPathOf(folder));
+  FileLock lock(lockPathOf(folderPath));
   if (!lock.take(FileLock::Mode::Exclusive, kBackupLockWaitMs)) return {BackupOutcome::Busy, {}};
-  refuseSwappedFolder(folder, *checked);
-  removeLeftovers(dbPath);
+  // The name still leads to the folder held, so the lock just taken is this folder's lock.
+  refuseSwappedFolder(folderPath, checked);
+  removeLeftovers(folder, dbPath);
   const QString archive = BackupArchiveName(dbPath, at);
-  const EntryKind atArchive = EntryAt(archive);
+  const QString archiveName = QFileInfo(archive).fileName();
+  const EntryKind atArchive = folder.entryAt(archiveName);
   if (atArchive == EntryKind::PlainFile) return {BackupOutcome::AlreadyExists, archive};
   // The archiver writes the archive by its name: nothing but the archive it makes may stand there.
   if (atArchive != EntryKind::None)
     fail(QStringLiteral("במקום קובץ הגיבוי %1 נמצא קישור או תיקייה, ולכן הגיבוי לא בוצע.").arg(archive));
-  const QString copyPath = copyPathOf(dbPath);
-  takeSnapshot(dbPath, copyPath, *checked);
+  const QString copyName = QFileInfo(dbPath).fileName();
+  takeSnapshot(dbPath, folder, copyName);
 
   // Whatever goes wrong from here on, no half-written or untested archive stays behind, and
   // the plain copy that went into the archive never stays beside it: an uncompressed copy of
   // the office's data in the backup folder is a second, unguarded copy of it.
   struct RemoveCopy {
-    QString folder, name;
-    ~RemoveCopy() { removeInFolder(folder, {name}); }
-  } removeCopy{folder, QFileInfo(copyPath).fileName()};
+    const HeldFolder& folder;
+    QString name;
+    ~RemoveCopy() { folder.remove(name); }
+  } removeCopy{folder, copyName};
   try {
-    refuseSwappedFolder(folder, *checked);
-    const ProgramRun add =
-        RunProgram(arj, {QStringLiteral("a"), archive, copyPath, QStringLiteral("-e"), QStringLiteral("-y")});
-    if (add.crashed || add.exitCode != 0 || !IsFileExist(archive))
+    // The archiver works in the folder held, by plain names, so its archive and its temporary
+    // files land there too.
+    const ProgramRun add = RunProgram(arj, {QStringLiteral("a"), archiveName, copyName, QStringLiteral("-e"),
+                                            QStringLiteral("-y")},
+                                      kProcessWaitLimit, folder.handlePath());
+    if (add.crashed || add.exitCode != 0 || folder.entryAt(archiveName) != EntryKind::PlainFile)
       fail(QStringLiteral("הגיבוי לקובץ %1 נכשל.").arg(archive), add.output);
     crashPoint("backup:archived");
-    const ProgramRun test = RunProgram(arj, {QStringLiteral("t"), archive, QStringLiteral("-y")});
-    if (test.crashed || test.exitCode != 0 || !test.output.contains(QFileInfo(copyPath).fileName()))
+    const ProgramRun test =
+        RunProgram(arj, {QStringLiteral("t"), archiveName, QStringLiteral("-y")}, kProcessWaitLimit, folder.handlePath());
+    if (test.crashed || test.exitCode != 0 || !test.output.contains(copyName))
       fail(QStringLiteral("בדיקת קובץ הגיבוי %1 נכשלה.").arg(archive), test.output);
+    // The archive told done is the one at the folder's name: a folder whose name now leads
+    // elsewhere holds an archive the office would not find there.
+    refuseSwappedFolder(folderPath, checked);
   } catch (const GviaError&) {
-    removeInFolder(folder, {QFileInfo(archive).fileName()});
+    folder.remove(archiveName);
     throw;
   }
   return {BackupOutcome::Done, archive};
@@ -183,10 +169,17 @@ void RemoveBackupLeftovers(const QString& dbPath) {
   // Only a folder of its own is cleaned: nothing is removed through a link standing at its name.
   const std::optional<FileIdentity> checked = OwnFolderAt(folder);
   if (!checked) return;
+  std::optional<HeldFolder> held;
+  try {
+    held.emplace(HeldFolder::open(folder));
+  } catch (const GviaError&) {
+    return;
+  }
+  if (held->identity() != *checked) return;
   FileLock lock(lockPathOf(folder));
   if (!lock.take(FileLock::Mode::Exclusive, 0)) return;  // a backup runs: its files are not leftovers
   if (OwnFolderAt(folder) != checked) return;
-  removeLeftovers(dbPath);
+  removeLeftovers(*held, dbPath);
 }
 
 }  // namespace gvia

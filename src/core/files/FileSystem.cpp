@@ -75,7 +75,33 @@ void CopyFileWhole(const QString& from, const QString& to) {
 
 bool MakeFolderPath(const QString& path) {
   if (path.isEmpty()) return false;
-  return QDir().mkpath(path);
+  // Each missing level is made with the bits of the folder it is made in: in a data folder the
+  // office's accounts all write, the folders the program adds (backups, mail, sends) stay
+  // writable by all of them, whichever account's station made them first.
+  const QString absolute = QFileInfo(path).absoluteFilePath();
+  QStringList missing;
+  QString at = QDir::cleanPath(absolute);
+  while (!at.isEmpty() && EntryAt(at) == EntryKind::None) {
+    missing.prepend(at);
+    const QString up = QFileInfo(at).absolutePath();
+    if (up == at) break;
+    at = up;
+  }
+  for (const QString& folder : missing) {
+    struct stat parent {};
+    const QByteArray up = QFile::encodeName(QFileInfo(folder).absolutePath());
+    const mode_t mode = ::stat(up.constData(), &parent) == 0 ? ((parent.st_mode & 0777) | S_IRWXU) : 0755;
+    const QByteArray name = QFile::encodeName(folder);
+    if (::mkdir(name.constData(), mode) != 0 && errno != EEXIST) return false;
+    // The mask takes bits off the making; the folder gets its parent's bits all the same, set
+    // on the folder opened without following a link.
+    const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat made {};
+    if (::fstat(fd, &made) == 0 && made.st_uid == ::geteuid() && (made.st_mode & 0777) != mode) ::fchmod(fd, mode);
+    ::close(fd);
+  }
+  return QFileInfo(absolute).isDir();
 }
 
 bool RemoveFolderTree(const QString& path) {
@@ -164,36 +190,174 @@ bool RemoveOwnEntry(const QString& path) {
   return removeEntryAt(AT_FDCWD, QFile::encodeName(path).constData());
 }
 
-QStringList RemoveOwnEntriesIn(const QString& folder, const std::function<bool(const QString&)>& matches) {
+namespace {
+
+// Lists the entries of the folder open at `fd` that `matches` accepts and removes them there;
+// the handle stays open. `folder` names the folder in a message.
+QStringList removeMatchingAt(int fd, const QString& folder, const std::function<bool(const QString&)>& matches) {
   QStringList removed;
-  if (folder.isEmpty()) return removed;
+  const int listing = ::dup(fd);
+  DIR* dir = listing < 0 ? nullptr : ::fdopendir(listing);
+  if (!dir) {
+    if (listing >= 0) ::close(listing);
+    throw GviaError(err::DiskOrNetwork, QStringLiteral("לא ניתן לפתוח את התיקייה %1").arg(folder));
+  }
+  ::rewinddir(dir);
+  QList<QByteArray> names;
+  while (const dirent* entry = ::readdir(dir)) {
+    const QByteArray name(entry->d_name);
+    if (name != "." && name != ".." && matches(QFile::decodeName(name))) names << name;
+  }
+  ::closedir(dir);
+  QStringList stayed;
+  for (const QByteArray& name : names)
+    (removeEntryAt(fd, name.constData()) ? removed : stayed) << QFile::decodeName(name);
+  if (!stayed.isEmpty())
+    throw GviaError(err::DiskOrNetwork, QStringLiteral("לא ניתן למחוק בתיקייה %1 את: %2")
+                                            .arg(folder, stayed.join(QStringLiteral(", "))));
+  return removed;
+}
+
+[[noreturn]] void failIn(const QString& folder, const QString& name, const QString& what) {
+  throw GviaError(err::DiskOrNetwork, QStringLiteral("%1 %2/%3: %4")
+                                          .arg(what, folder, name, QString::fromLocal8Bit(strerror(errno))));
+}
+
+}  // namespace
+
+QStringList RemoveOwnEntriesIn(const QString& folder, const std::function<bool(const QString&)>& matches) {
+  if (folder.isEmpty()) return {};
   const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) {
-    if (errno == ENOENT) return removed;
+    if (errno == ENOENT) return {};
     if (EntryAt(folder) == EntryKind::Link)
       throw GviaError(err::DiskOrNetwork,
                       QStringLiteral("התיקייה %1 היא קישור למקום אחר, ולכן לא נמחק בה דבר.").arg(folder));
     throw GviaError(err::DiskOrNetwork, QStringLiteral("לא ניתן לפתוח את התיקייה %1: %2")
                                             .arg(folder, QString::fromLocal8Bit(strerror(errno))));
   }
-  DIR* dir = ::fdopendir(fd);
-  if (!dir) {
+  try {
+    const QStringList removed = removeMatchingAt(fd, folder, matches);
     ::close(fd);
-    throw GviaError(err::DiskOrNetwork, QStringLiteral("לא ניתן לפתוח את התיקייה %1").arg(folder));
+    return removed;
+  } catch (...) {
+    ::close(fd);
+    throw;
   }
-  QList<QByteArray> names;
-  while (const dirent* entry = ::readdir(dir)) {
-    const QByteArray name(entry->d_name);
-    if (name != "." && name != ".." && matches(QFile::decodeName(name))) names << name;
+}
+
+HeldFolder HeldFolder::open(const QString& path) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    if (EntryAt(path) == EntryKind::Link || errno == ELOOP)
+      throw GviaError(err::DiskOrNetwork,
+                      QStringLiteral("במקום התיקייה %1 נמצא קישור, והתוכנה אינה כותבת דרך קישור.").arg(path));
+    throw GviaError(err::DiskOrNetwork, QStringLiteral("לא ניתן לפתוח את התיקייה %1: %2")
+                                            .arg(path, QString::fromLocal8Bit(strerror(errno))));
   }
-  QStringList stayed;
-  for (const QByteArray& name : names)
-    (removeEntryAt(::dirfd(dir), name.constData()) ? removed : stayed) << QFile::decodeName(name);
-  ::closedir(dir);
-  if (!stayed.isEmpty())
-    throw GviaError(err::DiskOrNetwork, QStringLiteral("לא ניתן למחוק בתיקייה %1 את: %2")
-                                            .arg(folder, stayed.join(QStringLiteral(", "))));
-  return removed;
+  return HeldFolder(fd, QDir::cleanPath(path));
+}
+
+HeldFolder::HeldFolder(HeldFolder&& other) noexcept : fd_(other.fd_), path_(std::move(other.path_)) {
+  other.fd_ = -1;
+}
+
+HeldFolder& HeldFolder::operator=(HeldFolder&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = other.fd_;
+    path_ = std::move(other.path_);
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+HeldFolder::~HeldFolder() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+FileIdentity HeldFolder::identity() const {
+  struct stat here {};
+  if (::fstat(fd_, &here) != 0) return {};
+  return {quint64(here.st_dev), quint64(here.st_ino)};
+}
+
+HeldFolder HeldFolder::sub(const QString& name, bool make) const {
+  const QByteArray n = QFile::encodeName(name);
+  if (make) {
+    struct stat here {};
+    const mode_t mode = ::fstat(fd_, &here) == 0 ? ((here.st_mode & 0777) | S_IRWXU) : 0755;
+    if (::mkdirat(fd_, n.constData(), mode) == 0) {
+      const int made = ::openat(fd_, n.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (made >= 0) {
+        struct stat now {};
+        if (::fstat(made, &now) == 0 && (now.st_mode & 0777) != mode) ::fchmod(made, mode);
+        return HeldFolder(made, path_ + u'/' + name);
+      }
+    } else if (errno != EEXIST) {
+      failIn(path_, name, QStringLiteral("לא ניתן ליצור את התיקייה"));
+    }
+  }
+  const int fd = ::openat(fd_, n.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    if (entryAt(name) == EntryKind::Link || errno == ELOOP)
+      throw GviaError(err::DiskOrNetwork,
+                      QStringLiteral("במקום התיקייה %1/%2 נמצא קישור, והתוכנה אינה כותבת דרך קישור.")
+                          .arg(path_, name));
+    failIn(path_, name, QStringLiteral("לא ניתן לפתוח את התיקייה"));
+  }
+  return HeldFolder(fd, name == QStringLiteral(".") ? path_ : path_ + u'/' + name);
+}
+
+EntryKind HeldFolder::entryAt(const QString& name) const {
+  struct stat entry {};
+  if (::fstatat(fd_, QFile::encodeName(name).constData(), &entry, AT_SYMLINK_NOFOLLOW) != 0) return EntryKind::None;
+  if (S_ISREG(entry.st_mode)) return EntryKind::PlainFile;
+  if (S_ISDIR(entry.st_mode)) return EntryKind::Folder;
+  return S_ISLNK(entry.st_mode) ? EntryKind::Link : EntryKind::Other;
+}
+
+void HeldFolder::writeNewFile(const QString& name, const QString& from) const {
+  const QByteArray n = QFile::encodeName(name);
+  const int out = ::openat(fd_, n.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (out < 0) failIn(path_, name, QStringLiteral("לא ניתן ליצור את הקובץ"));
+  QFile in(from);
+  bool ok = in.open(QIODevice::ReadOnly);
+  while (ok && !in.atEnd()) {
+    const QByteArray chunk = in.read(1 << 20);
+    if (chunk.isEmpty() && in.error() != QFileDevice::NoError) ok = false;
+    for (qsizetype done = 0; ok && done < chunk.size();) {
+      const ssize_t wrote = ::write(out, chunk.constData() + done, size_t(chunk.size() - done));
+      if (wrote < 0 && errno == EINTR) continue;
+      if (wrote <= 0) ok = false;
+      else done += wrote;
+    }
+  }
+  if (ok && ::fsync(out) != 0) ok = false;
+  const int saved = errno;
+  ::close(out);
+  if (!ok) {
+    removeEntryAt(fd_, n.constData());
+    errno = saved;
+    failIn(path_, name, QStringLiteral("כתיבת הקובץ נכשלה"));
+  }
+}
+
+void HeldFolder::rename(const QString& from, const QString& to) const {
+  if (::renameat(fd_, QFile::encodeName(from).constData(), fd_, QFile::encodeName(to).constData()) != 0)
+    failIn(path_, to, QStringLiteral("לא ניתן לשמור את הקובץ"));
+}
+
+bool HeldFolder::remove(const QString& name) const { return removeEntryAt(fd_, QFile::encodeName(name).constData()); }
+
+QStringList HeldFolder::removeMatching(const std::function<bool(const QString&)>& matches) const {
+  return removeMatchingAt(fd_, path_, matches);
+}
+
+QString HeldFolder::handlePath() const {
+  // Without a process file system the folder can only be named by its path.
+  if (!QFileInfo(QStringLiteral("/proc/self/fd")).isDir()) return path_;
+  return QStringLiteral("/proc/%1/fd/%2").arg(::getpid()).arg(fd_);
 }
 
 void DeletePdfFiles(const QString& folder) {

@@ -101,6 +101,45 @@ void RefuseLinkAt(const QString& path);
 enum class EntryKind { None, PlainFile, Folder, Link, Other };
 EntryKind EntryAt(const QString& path);
 
+// A folder held open by its handle, opened without following a link at its own name: every
+// make, write, rename and removal done through it lands in that very folder, whatever is put in
+// its name's place meanwhile (a check of the name between two steps cannot promise that). The
+// handle is closed with the object. Failures throw a GviaError in Hebrew naming the entry.
+class HeldFolder {
+ public:
+  // Opens the folder at the path; a link, a file or nothing at its name throws.
+  static HeldFolder open(const QString& path);
+  HeldFolder(HeldFolder&& other) noexcept;
+  HeldFolder& operator=(HeldFolder&& other) noexcept;
+  HeldFolder(const HeldFolder&) = delete;
+  HeldFolder& operator=(const HeldFolder&) = delete;
+  ~HeldFolder();
+
+  const QString& path() const { return path_; }
+  FileIdentity identity() const;
+  // The folder named within this one, made when missing (with this folder's bits); a link or a
+  // file at its name throws.
+  HeldFolder sub(const QString& name, bool make) const;
+  EntryKind entryAt(const QString& name) const;
+  // Makes a new file at the name (nothing may stand there) and writes the bytes of `from` into
+  // it, flushed to the disk before it returns.
+  void writeNewFile(const QString& name, const QString& from) const;
+  // Renames an entry of this folder to another name of it, replacing a file standing there.
+  void rename(const QString& from, const QString& to) const;
+  // Removes the entry as RemoveOwnEntry does; whether nothing stands at the name afterwards.
+  bool remove(const QString& name) const;
+  // Removes the entries whose names `matches` accepts, as RemoveOwnEntriesIn does.
+  QStringList removeMatching(const std::function<bool(const QString&)>& matches) const;
+  // A name by which another program (started as a child) reaches this very folder, as its
+  // working folder: the kernel resolves it to the folder held, not to the name's present owner.
+  QString handlePath() const;
+
+ private:
+  HeldFolder(int fd, QString path) : fd_(fd), path_(std::move(path)) {}
+  int fd_ = -1;
+  QString path_;
+};
+
 // Deletes the working PDF files (*.pdf in any letter case) of the folder, read-only ones
 // included. Every file is tried; the ones that could not be deleted (held open by a viewer)
 // stay, and a GviaError names them.

@@ -47,9 +47,11 @@ void WaitProcessEnd(QProcess& process, std::chrono::milliseconds limit) {
                                     .arg(seconds));
 }
 
-ProgramRun RunProgram(const QString& program, const QStringList& arguments, std::chrono::milliseconds limit) {
+ProgramRun RunProgram(const QString& program, const QStringList& arguments, std::chrono::milliseconds limit,
+                      const QString& workingFolder) {
   QProcess process;
   process.setProcessChannelMode(QProcess::MergedChannels);
+  if (!workingFolder.isEmpty()) process.setWorkingDirectory(workingFolder);
   process.start(program, arguments, QIODevice::ReadOnly);
   if (!process.waitForStarted(10000))
     throw GviaError(err::General, QStringLiteral("לא ניתן להפעיל את התוכנית %1").arg(program));

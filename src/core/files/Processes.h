@@ -30,9 +30,10 @@ struct ProgramRun {
   QString output;
 };
 
-// Starts a program, waits for it (WaitProcessEnd) and returns how it ended.
+// Starts a program, waits for it (WaitProcessEnd) and returns how it ended. A working folder,
+// when given, is the program's own (names in its arguments are read from there).
 ProgramRun RunProgram(const QString& program, const QStringList& arguments,
-                      std::chrono::milliseconds limit = kProcessWaitLimit);
+                      std::chrono::milliseconds limit = kProcessWaitLimit, const QString& workingFolder = {});
 
 // The helper program of the given name beside the application, else the one at `buildPath`
 // (the build tree, where the tests run from); empty when neither is there.

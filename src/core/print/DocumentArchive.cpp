@@ -72,7 +72,8 @@ QString archiveDocument(const OpenPdfDocument& doc, const QString& workingFolder
 
   // One level: the documents root itself is made when the office's data folder is set up.
   const QString folder = ctx().paths.DocumentsPath + u'/' + doc.tikNum;
-  if (!QFileInfo(folder).isDir() && !QDir(ctx().paths.DocumentsPath).mkdir(doc.tikNum)) {
+  if (!QFileInfo(folder).isDir() &&
+      (!QFileInfo(ctx().paths.DocumentsPath).isDir() || !MakeFolderPath(folder))) {
     throw GviaError(err::InvalidPath, u"לא ניתן ליצור את תיקיית המסמכים %1"_s.arg(folder));
   }
   // An archived document is never replaced: a number whose file is already in the folder

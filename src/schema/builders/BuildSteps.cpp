@@ -6,6 +6,7 @@
 
 #include "core/data/Database.h"
 #include "core/errors/GviaError.h"
+#include "core/files/FileSystem.h"
 
 namespace gvia {
 
@@ -31,7 +32,7 @@ void EnsureDatabaseFile(const QString& path) {
   if (path.isEmpty()) throw GviaError(err::InvalidPath, QStringLiteral("The path '' is not valid."));
   const QFileInfo info(path);
   if (info.exists()) return;
-  if (!QDir().mkpath(info.absolutePath()))
+  if (!MakeFolderPath(info.absolutePath()))
     throw GviaError(err::InvalidPath, QStringLiteral("The path '%1' is not valid.").arg(path));
   Database::openOrCreate(path);
 }

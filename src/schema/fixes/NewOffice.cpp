@@ -14,6 +14,7 @@
 #include "schema/builders/KontTables.h"
 #include "schema/builders/MainTables.h"
 #include "schema/fixes/FixRunner.h"
+#include "core/files/FileSystem.h"
 
 namespace gvia {
 
@@ -47,7 +48,7 @@ class CreationTransactions {
     const QString key = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     if (paths_.contains(key)) return;
     if (optional && !QFileInfo::exists(key)) return;
-    QDir().mkpath(QFileInfo(key).absolutePath());
+    MakeFolderPath(QFileInfo(key).absolutePath());
     const Database db = Database::openOrCreate(key);
     // Read by the engine when the transaction begins.
     db.execDirect(QStringLiteral("PRAGMA temp_store=MEMORY"));

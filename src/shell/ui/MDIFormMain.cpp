@@ -135,7 +135,7 @@ void MDIFormMain::loadWindow() {
   timerUpdates_->start();
   // The documents folder is made when the window opens; a data root without write access
   // is said at once rather than at the first archived document.
-  if (!QDir().mkpath(c.paths.DocumentsPath))
+  if (!MakeFolderPath(c.paths.DocumentsPath))
     MsgBox(QStringLiteral("לא ניתן ליצור את תיקיית המסמכים: ") + c.paths.DocumentsPath,
            msg::Exclamation | msg::Rtl, QStringLiteral("תיקיית מסמכים"));
   timerTRemind_->start();
