@@ -267,6 +267,40 @@ TEST_F(FixListsTest, AnOlderFileTypeTakesItsPrincipalKindsToItsNewCode) {
   }
 }
 
+// Fix 36 judges each negative action by its code's class in its own file's list and gives it
+// that list's "transferred to the client" code: a bank file's corrected receipt 319 takes 320, a
+// receipt 093 of the shared list takes 099, an expense correction 086 (an expense in list 01) stays
+// although another list marks 086 as a receipt, and a file whose list has no such code keeps its
+// action and is named. No action ends under a code its file's list lacks.
+TEST_F(FixListsTest, FixThirtySixRecodesAnActionWithinItsOwnFilesList) {
+  const QString main = context().paths.MainMdbPath;
+  exec(main, {u"DELETE FROM SOGTIK"_s, u"DELETE FROM SOGPEOLA"_s, u"DELETE FROM TIKIM"_s, u"DELETE FROM PEOLOT"_s,
+              u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('03', 'כספי'), ('09', 'המשרד'), ('77', 'בנק')"_s,
+              u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, HOVA_ZCOT, Hatakh) VALUES "
+              "('01', '086', 'הוצאות', 'ח', 'hz'), ('01', '093', 'התקבל מהלקוח', NULL, 'tl'), "
+              "('77', '313', 'הוצאות', 'ח', 'hz'), ('77', '319', 'התקבל מהלקוח', NULL, 'tl'), "
+              "('77', '320', 'הועבר ללקוח', 'ח', 'tal'), ('09', '086', 'התקבל מהלקוח', NULL, 'tl')"_s,
+              u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000001', '03'), ('000003', '03'), ('000009', '09'), "
+              "('000077', '77')"_s,
+              u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, Scom) VALUES ('000001', '00001', '093', -150), "
+              "('000003', '00001', '086', -200), ('000009', '00001', '086', -50), ('000077', '00001', '319', -300)"_s,
+              u"UPDATE FIXES SET FIX_STATUS = 0 WHERE FIX_CODE = 36"_s});
+  RunMainFixes(rec_);
+  EXPECT_EQ(rows(main, u"SELECT TikNum, CODEPEOLA, Scom FROM PEOLOT ORDER BY TikNum"_s),
+            (QList<QVariantList>{{u"000001"_s, u"099"_s, 150.0},
+                                 {u"000003"_s, u"086"_s, -200.0},
+                                 {u"000009"_s, u"086"_s, -50.0},
+                                 {u"000077"_s, u"320"_s, 300.0}}));
+  EXPECT_EQ(rows(main, u"SELECT CODE FROM SOGPEOLA WHERE SOG_TIK = '01' AND Hatakh = 'tal'"_s),
+            (QList<QVariantList>{{u"099"_s}}));
+  EXPECT_EQ(rows(main, u"SELECT COUNT(*) FROM PEOLOT P JOIN TIKIM T ON T.TikNum = P.TikNum WHERE NOT EXISTS "
+                       "(SELECT 1 FROM SOGPEOLA S WHERE S.CODE = P.CODEPEOLA AND S.SOG_TIK = "
+                       "CASE WHEN CAST(T.Sog_Tik AS INTEGER) BETWEEN 1 AND 7 THEN '01' ELSE T.Sog_Tik END)"_s),
+            (QList<QVariantList>{{0}}));
+  const QStringList named = rec_.events.filter(u"tal (הועבר ללקוח): 000009."_s);
+  EXPECT_EQ(named.size(), 1) << rec_.events.join(u" | "_s).toStdString();
+}
+
 TEST_F(FixListsTest, KontFixesRepairOnceAndTheRefreshWaitsForItsSource) {
   const Paths& p = context().paths;
   const QString kont = p.KontMdbPath;

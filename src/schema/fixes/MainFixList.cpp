@@ -121,16 +121,25 @@ void widenPostalCodes() {
         AlterColumn(mainPath(), table, field, u"TEXT"_s, 7);
 }
 
-// Fix 36. Run again, it finds the code it added before instead of adding one more.
+// Fix 36. Run again, it finds the code it added before instead of adding one more. The list of
+// the types 01 to 07 takes the code; every file's negative receipts from the client take the
+// "transferred to the client" code of the list the file reads, so that none falls outside its
+// list; a file whose list has no such code keeps them, and the office is told which.
 void addPeolaTransferredToClient() {
   const QString name = u"הועבר ללקוח"_s;
   const QVariant added =
       Database::open(mainPath())
-          .scalar(u"SELECT CODE FROM SOGPEOLA WHERE Name = ? AND Hatakh = 'tal' ORDER BY rowid LIMIT 1"_s,
+          .scalar(u"SELECT CODE FROM SOGPEOLA WHERE SOG_TIK = '01' AND Name = ? AND Hatakh = 'tal' "
+                  "ORDER BY rowid LIMIT 1"_s,
                   {name});
   const QString code =
       added.isNull() ? AddSogPeola(u"099"_s, u"01"_s, name, 0.0, u"ח"_s, u"tal"_s) : added.toString();
-  MovePeolotNegToCode(u"tl"_s, code);
+  const NegativeActionsMove move = MovePeolotNegToCode(u"tl"_s, u"tal"_s, code);
+  if (!move.filesLeft.isEmpty())
+    currentFixNotices().ShowFixMessage(
+        u"בתיקים הבאים נשארו פעולות \"התקבל מהלקוח\" בסכום שלילי כפי שהיו, כי ברשימת קודי הפעולות של סוג "
+        u"התיק אין קוד בחתך tal (הועבר ללקוח): %1. יש לפתוח קוד כזה ולתקן את הפעולות ידנית."_s.arg(
+            move.filesLeft.join(u", "_s)));
 }
 
 // Fix 37.
