@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include "core/context/AppContext.h"
+#include "core/data/ActionMeanings.h"
 #include "core/data/DataAccess.h"
 #include "core/data/DataCleanup.h"
 #include "core/data/RecordHelpers.h"
@@ -17,6 +18,7 @@
 #include "schema/builders/MainTables.h"
 #include "schema/builders/PrincipalTables.h"
 #include "schema/builders/StagingTables.h"
+#include "schema/builders/StarterCodes.h"
 #include "schema/fixes/FixList.h"
 #include "schema/fixes/FixRunner.h"
 
@@ -70,11 +72,22 @@ void checkMainTables() {
   if (!failures.isEmpty()) throw GviaError(failures.first().number, failures.first().description);
 }
 
-// Fix 26.
+// The action list of a file type a fix or the repair form adds, as a new office has it. A
+// database without any action code is a new office's, whose starter codes come whole after its
+// fixes.
+void addListOfNewType(const Database& db, const QString& sogTik) {
+  if (db.scalar(u"SELECT 1 FROM SOGPEOLA LIMIT 1"_s).isValid()) AddStarterActionList(db, sogTik);
+}
+
+// Fix 26. The new type comes with its action list, as a new office has it: without one its
+// files would take no action at all.
 void addSogTik08() {
   const Database db = Database::open(mainPath());
-  if (db.scalar(u"SELECT CODE FROM SOGTIK WHERE CODE = '08'"_s).isNull())
-    db.exec(u"INSERT INTO SOGTIK (CODE, NAME) VALUES (?, ?)"_s, {u"08"_s, u"משכנתא"_s});
+  Transaction tx(db, Transaction::Mode::Immediate);
+  if (!db.scalar(u"SELECT CODE FROM SOGTIK WHERE CODE = '08'"_s).isNull()) return;
+  db.exec(u"INSERT INTO SOGTIK (CODE, NAME) VALUES (?, ?)"_s, {u"08"_s, u"משכנתא"_s});
+  addListOfNewType(db, u"08"_s);
+  tx.commit();
 }
 
 // Fix 27: the judgment month from the judgment date ("00" without a date). A month already
@@ -171,6 +184,22 @@ void FillSogHishov() {
   tx.commit();
 }
 
+namespace {
+
+// Copies every action code of one list into another, a code the other list holds aside.
+void copyActionList(const Database& db, const QString& from, const QString& to) {
+  QStringList columns;
+  for (const QVariantList& column : db.query(u"SELECT name FROM pragma_table_info('SOGPEOLA')"_s).rows())
+    if (column.at(0).toString().compare(u"SOG_TIK"_s, Qt::CaseInsensitive) != 0)
+      columns << quoteName(column.at(0).toString());
+  const QString list = columns.join(u", "_s);
+  db.exec(u"INSERT INTO SOGPEOLA (SOG_TIK, %1) SELECT ?, %1 FROM SOGPEOLA s WHERE s.SOG_TIK = ? AND NOT EXISTS "
+          "(SELECT 1 FROM SOGPEOLA t WHERE t.SOG_TIK = ? AND t.CODE = s.CODE) ORDER BY s.CODE, s.rowid"_s.arg(list),
+          {to, from, to});
+}
+
+}  // namespace
+
 bool isSogTikCode(const QString& code) {
   static const QRegularExpression twoDigits(u"^[0-9]{2}$"_s);
   return twoDigits.match(code).hasMatch();
@@ -188,6 +217,7 @@ SogTikResult ClaimSogTikCode(const QString& code, const QString& name, const QSt
     result.outcome = SogTikResult::Added;
     if (dryRun) return result;
     db.exec(u"INSERT INTO SOGTIK (CODE, NAME) VALUES (?, ?)"_s, {code, name});
+    addListOfNewType(db, code);
     tx.commit();
     return result;
   }
@@ -230,11 +260,18 @@ SogTikResult ClaimSogTikCode(const QString& code, const QString& name, const QSt
   db.exec(u"INSERT INTO SOGTIK (CODE, NAME) VALUES (?, ?)"_s, {newCode, oldName});
   db.exec(u"UPDATE SOGTIK SET NAME = ? WHERE rowid = ?"_s, {name, holder.value(0)});
   db.exec(u"UPDATE SOGPEOLA SET SOG_TIK = ? WHERE SOG_TIK = ?"_s, {newCode, code});
+  // Under a code that shares a list (07 reads list 01) the older type's actions were recorded
+  // under that shared list's codes; under its new code it reads a list of its own, which takes
+  // them, beside the codes that moved, so that its files keep every action and balance.
+  if (const QString shared = ActionListType(code); shared != code && ActionListType(newCode) == newCode)
+    copyActionList(db, shared, newCode);
   // The older type is a general one: its files name their principal kinds from its own list,
   // which goes with it.
   if (TableExistsIn(db, u"SOGKEREN_KLALI"_s))
     db.exec(u"UPDATE SOGKEREN_KLALI SET SOG_TIK = ? WHERE SOG_TIK = ?"_s, {newCode, code});
   db.exec(u"UPDATE TIKIM SET Sog_Tik = ? WHERE Sog_Tik = ?"_s, {newCode, code});
+  // The new type under the code starts with the action list a new office gives it.
+  addListOfNewType(db, code);
   tx.commit();
   return result;
 }
