@@ -36,15 +36,6 @@ int FindAtOrAfter(const QString& path, const QString& table, const QString& inde
   return -1;
 }
 
-QString ActionListType(const QString& curSogTik) {
-  const double type = leadingValue(curSogTik);
-  return type >= 1 && type <= 7 ? u"01"_s : curSogTik;
-}
-
-QString ActionListTypeSql(const QString& sogTikColumn) {
-  return u"(CASE WHEN CAST(%1 AS INTEGER) BETWEEN 1 AND 7 THEN '01' ELSE %1 END)"_s.arg(sogTikColumn);
-}
-
 QString ActionListSql(bool byName) {
   return u"SELECT rowid AS rowid, * FROM SOGPEOLA WHERE SOG_TIK = ? ORDER BY "_s +
          (byName ? u"NAME"_s : u"CODE"_s) + u" ASC, rowid"_s;

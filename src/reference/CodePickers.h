@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "core/data/ActionMeanings.h"
 #include "core/data/Recordset.h"
 
 // What the code pickers read: a code table's rows in the order of one of its indexes, the
@@ -26,12 +27,6 @@ int FindAtOrAfter(const QString& path, const QString& table, const QString& inde
 int FindAtOrAfter(const QString& path, const QString& table, const QString& indexName,
                   const QVariantList& keys, const Recordset& list);
 
-// The file type whose action list a file uses: "01" for the types 1 to 7, the type itself
-// otherwise.
-QString ActionListType(const QString& curSogTik);
-// The same list type as an SQL expression over a file-type column, for joining SOGPEOLA on
-// its SOG_TIK so that a code kept under several lists is read once.
-QString ActionListTypeSql(const QString& sogTikColumn);
 // The action list of a file type in code or name order; the one value bound is the type.
 QString ActionListSql(bool byName);
 // The row of the exact code (the typed text padded "000"), or -1.

@@ -26,6 +26,15 @@ const QString kBadMadad = u"ערך המדד אינו מספר ! הכנס ערך 
 const QString kBadRate = u"שיעור ריבית לא חוקי: יש להקליד אחוז שנתי בין 0 ל-999.99 (למשל 5.25 עבור 5.25%)."_s;
 const QString kBadTableCode = u"קוד לא חוקי ! הכנס קוד בן שתי ספרות."_s;
 
+// Why an index typed is refused, empty when it is taken. An index of 0 or none (a box left
+// empty) is no index: the revaluation reads it as no linkage, and every debt linked to the month
+// would lose its linkage.
+QString madadRefusal(const NumberReading& madad) {
+  if (!madad.value && madad.fault != NumberFault::Empty) return madad.refusal(kBadMadad);
+  if (!madad.value || *madad.value <= 0) return kMadadRequired;
+  return {};
+}
+
 // A date the user typed: a refusal names a date outside the office's years as such.
 QString dateRefusal(const QString& text) { return dateFromText(text) ? officeYearsRefusal() : kBadDate; }
 
@@ -75,24 +84,24 @@ TableSave AddMadad(const QString& madadPath, const QString& year, const QString&
   const std::optional<QString> yearCode = readCode(year, 4);
   if (!yearCode || !isOfficeYear(yearCode->toInt()))
     return {std::nullopt, u"שנה לא חוקית ! הכנס שנה בת ארבע ספרות. "_s + officeYearsRefusal()};
-  // A value left empty is an index of 0, which the revaluation warns of.
   const NumberReading madad = readBoxNumber(value);
-  if (!madad.value && madad.fault != NumberFault::Empty) return {std::nullopt, madad.refusal(kBadMadad)};
   const Database db = Database::open(madadPath);
   Transaction tx(db, Transaction::Mode::Immediate);
-  // The check and the add are one step, so two workstations cannot both add the month.
+  // The check and the add are one step, so two workstations cannot both add the month. A month
+  // held is said first: its value is not the one to type.
   if (madadHeld(db, *yearCode, *monthCode)) return {std::nullopt, kMadadExists};
+  if (const QString refusal = madadRefusal(madad); !refusal.isEmpty()) return {std::nullopt, refusal};
   const qint64 rowid = db.insertRow(
       u"MADADIM"_s,
-      {{u"YEAR"_s, *yearCode}, {u"MONTH"_s, *monthCode}, {u"MADAD"_s, madad.value.value_or(0.0)}});
+      {{u"YEAR"_s, *yearCode}, {u"MONTH"_s, *monthCode}, {u"MADAD"_s, *madad.value}});
   tx.commit();
   return {rowid, {}};
 }
 
 TableSave UpdateMadad(const QString& madadPath, const HeldRow& row, const QString& value) {
   const NumberReading madad = readBoxNumber(value);
-  if (!madad.value && madad.fault != NumberFault::Empty) return {std::nullopt, madad.refusal(kBadMadad)};
-  Database::open(madadPath).updateRow(u"MADADIM"_s, row.rowid, {{u"MADAD"_s, madad.value.value_or(0.0)}},
+  if (const QString refusal = madadRefusal(madad); !refusal.isEmpty()) return {std::nullopt, refusal};
+  Database::open(madadPath).updateRow(u"MADADIM"_s, row.rowid, {{u"MADAD"_s, *madad.value}},
                                       row.asRead);
   return {row.rowid, {}};
 }

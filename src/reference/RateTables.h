@@ -22,14 +22,18 @@ struct TableSave {
 // --- Price indices ------------------------------------------------------------------------
 
 inline const QString kMadadExists = QStringLiteral("מדד קיים כבר , הכנס חודש שונה !");
+inline const QString kMadadRequired =
+    QStringLiteral("ערך המדד חסר ! הכנס את ערך המדד של החודש, מספר גדול מאפס כמו 123.45.");
 
 // Whether the month (year "0000", month "00" from the typed texts) is in MADADIM.
 bool MadadExists(const QString& madadPath, const QString& year, const QString& month);
 // Adds the index of a month: YEAR "0000", MONTH "00", MADAD the typed value (readBoxNumber).
 // A month already held, a month outside 01 to 12, a year that is not four digits of the
-// office's years, or a value that is no number is refused.
+// office's years, a value that is no number, and an index empty, 0 or below (kMadadRequired) are
+// refused.
 TableSave AddMadad(const QString& madadPath, const QString& year, const QString& month, const QString& value);
-// Changes the value of the row as the editor read it; a value that is no number is refused.
+// Changes the value of the row as the editor read it; a value that is no number, and an index
+// empty, 0 or below, are refused.
 // A row deleted or changed meanwhile at another workstation is refused (err::RecordDeleted),
 // as by every save below that changes a held row.
 TableSave UpdateMadad(const QString& madadPath, const HeldRow& row, const QString& value);

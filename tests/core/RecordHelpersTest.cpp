@@ -420,15 +420,20 @@ TEST_F(RecordHelpersTest, ActionCodesAndDiaryDefaults) {
   EXPECT_EQ(count(u"SELECT COUNT(*) FROM SOGPEOLA"_s), 0);
   exec({u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Hatakh) VALUES ('01', '412', 'tl'), ('02', '099', 'hv')"_s});
   EXPECT_EQ(AddSogPeola(u"098"_s, u"01"_s, u"free"_s, 0, u""_s, u"tal"_s), u"098"_s);
+  // 099 of another list leaves the code free in this one; taken in its own list, the list's
+  // highest code plus one.
+  EXPECT_EQ(AddSogPeola(u"099"_s, u"01"_s, u"own list"_s, 0, u"ח"_s, u"tal"_s), u"099"_s);
   EXPECT_EQ(AddSogPeola(u"099"_s, u"01"_s, u"taken"_s, 0, u"ח"_s, u"tal"_s), u"413"_s);
   EXPECT_EQ(rows(u"SELECT SOG_TIK, Name, HOVA_ZCOT FROM SOGPEOLA WHERE CODE = '413'"_s),
             (QList<QVariantList>{{u"01"_s, u"taken"_s, u"ח"_s}}));
 
   exec(
-      {u"INSERT INTO PEOLOT VALUES ('000001', '00001', '412', -50), ('000001', '00002', '412', 20), "
+      {u"CREATE TABLE TIKIM (TikNum TEXT(6), Sog_Tik TEXT(2))"_s,
+       u"INSERT INTO TIKIM VALUES ('000001', '03'), ('000002', '02')"_s,
+       u"INSERT INTO PEOLOT VALUES ('000001', '00001', '412', -50), ('000001', '00002', '412', 20), "
        "('000002', '00001', '099', -10)"_s});
-  MovePeolotNegToCode(u"tl"_s, u"413"_s);
-  MovePeolotNegToCode(u"tl"_s, u"413"_s);
+  EXPECT_EQ(MovePeolotNegToCode(u"tl"_s, u"tal"_s, u"413"_s).moved, 1);
+  EXPECT_EQ(MovePeolotNegToCode(u"tl"_s, u"tal"_s, u"413"_s).moved, 0);
   EXPECT_EQ(rows(u"SELECT CODEPEOLA, Scom FROM PEOLOT ORDER BY TIKNUM, NUMINTIK"_s),
             (QList<QVariantList>{{u"413"_s, 50.0}, {u"412"_s, 20.0}, {u"099"_s, -10.0}}));
 

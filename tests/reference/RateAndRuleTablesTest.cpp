@@ -44,12 +44,16 @@ TEST_F(RateTablesTest, AMonthIsAddedOnceInItsStoredForm) {
   const TableSave first = AddMadad(madad(), u"2024"_s, u"8"_s, u"  123.45"_s);
   ASSERT_TRUE(first.ok()) << first.refusal.toStdString();
   EXPECT_EQ(AddMadad(madad(), u"2024"_s, u"08"_s, u"1"_s).refusal, kMadadExists);
-  EXPECT_TRUE(AddMadad(madad(), u"2023"_s, u"01"_s, u""_s).ok());
   EXPECT_FALSE(AddMadad(madad(), u"2023"_s, u"13"_s, u"1"_s).ok());
   EXPECT_FALSE(AddMadad(madad(), u"2023"_s, u"  "_s, u"1"_s).ok());
+  // An index of 0 would unlink every debt revalued to the month: none is stored, added or updated.
+  for (const QString& none : {u""_s, u"        .  "_s, u"0"_s, u"00000000.00"_s, u"-1"_s}) {
+    EXPECT_EQ(AddMadad(madad(), u"2023"_s, u"01"_s, none).refusal, kMadadRequired) << none.toStdString();
+    EXPECT_EQ(UpdateMadad(madad(), HeldRow{*first.rowid}, none).refusal, kMadadRequired) << none.toStdString();
+  }
   EXPECT_TRUE(UpdateMadad(madad(), HeldRow{*first.rowid}, u"124.5"_s).ok());
   EXPECT_EQ(column(u"SELECT YEAR, MONTH, MADAD FROM MADADIM ORDER BY YEAR, MONTH"_s, madad()),
-            (QStringList{u"2023|01|0"_s, u"2024|08|124.5"_s}));
+            (QStringList{u"2024|08|124.5"_s}));
   EXPECT_EQ(MadadMonthText(u"2024"_s, u"8"_s), u"08/2024"_s);
 }
 

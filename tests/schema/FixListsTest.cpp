@@ -1,7 +1,9 @@
 #include <QDir>
 
 #include "TestSupport.h"
+#include "actions/ActionRecord.h"
 #include "core/data/DataAccess.h"
+#include "schema/builders/StarterCodes.h"
 #include "schema/builders/LocalTables.h"
 #include "schema/fixes/FixRegistry.h"
 #include "schema/fixes/FixRunner.h"
@@ -129,9 +131,10 @@ TEST_F(FixListsTest, MainFixesRepairOlderDataOnceAndKeepLaterData) {
             (QList<QVariantList>{{0}, {3}}));
   EXPECT_EQ(rows(main, u"SELECT AIMDA FROM DIARY ORDER BY NUM"_s),
             (QList<QVariantList>{{u"01"_s}, {u"03"_s}}));
-  // 099 is taken: the new action code comes after the highest, and the negative refund moves to it.
-  EXPECT_EQ(rows(main, u"SELECT CODE, HOVA_ZCOT FROM SOGPEOLA WHERE Name = 'הועבר ללקוח'"_s),
-            (QList<QVariantList>{{u"100"_s, u"ח"_s}}));
+  // 099 is taken in the list of the types 01 to 07: the new action code comes after that list's
+  // highest, and the negative refund moves to it. Type 08, new, has its list with its own 099.
+  EXPECT_EQ(rows(main, u"SELECT SOG_TIK, CODE, HOVA_ZCOT FROM SOGPEOLA WHERE Name = 'הועבר ללקוח' ORDER BY SOG_TIK"_s),
+            (QList<QVariantList>{{u"01"_s, u"100"_s, u"ח"_s}, {u"08"_s, u"099"_s, u"ח"_s}}));
   EXPECT_EQ(rows(main, u"SELECT CODEPEOLA, Scom FROM PEOLOT ORDER BY NUMINTIK"_s),
             (QList<QVariantList>{{u"100"_s, 40.0}, {u"050"_s, 15.0}}));
   EXPECT_EQ(rows(main, u"SELECT Code, Name FROM SOGHISHOV WHERE Code = '4'"_s),
@@ -151,7 +154,7 @@ TEST_F(FixListsTest, MainFixesRepairOlderDataOnceAndKeepLaterData) {
   EXPECT_EQ(rows(main, u"SELECT Maam FROM KVOIEM"_s), (QList<QVariantList>{{18.0}}));
   EXPECT_EQ(rows(main, u"SELECT Month FROM PSKDIN WHERE TikNum = '000001'"_s),
             (QList<QVariantList>{{u"12"_s}}));
-  EXPECT_EQ(rows(main, u"SELECT COUNT(*) FROM SOGPEOLA WHERE Name = 'הועבר ללקוח'"_s),
+  EXPECT_EQ(rows(main, u"SELECT COUNT(*) FROM SOGPEOLA WHERE SOG_TIK = '01' AND Name = 'הועבר ללקוח'"_s),
             (QList<QVariantList>{{1}}));
 
   // And once the fixes have met the data, running them again changes nothing.
@@ -265,6 +268,118 @@ TEST_F(FixListsTest, AnOlderFileTypeTakesItsPrincipalKindsToItsNewCode) {
                          " LEFT JOIN SOGKEREN_KLALI K ON K.SOG_TIK = T.Sog_Tik AND K.CODE = P.SOGHOV"_s),
               (QList<QVariantList>{{u"ריבית"_s}}));
   }
+}
+
+// A file type that a fix or the repair form adds to an older office comes with the action list
+// a new office gives it, at once, and a type added before without it gets it at the next start: a payment 087 and the warning letter's
+// 013 are taken in a mortgage file. An older type moved off a code keeps reading every action
+// it was recorded under: the old 07, whose files read the shared list 01, takes that list to 17.
+TEST_F(FixListsTest, AFileTypeAddedToAnOlderOfficeTakesActions) {
+  const QString main = context().paths.MainMdbPath;
+  struct Case {
+    const char* name;
+    QStringList office;                  // SOGTIK and SOGPEOLA beside the types 01 to 06 and list 01
+    std::function<void()> add;           // the fix or box that adds the type
+    QString file, type;                  // a file of the added type, or of the moved older type
+    QList<QVariantList> oldList;         // the moved older type's list afterwards (code, name)
+    bool start = false;                  // the start runs before the office records the actions
+  };
+  const QString oldList18 = u"SELECT CODE, Name FROM SOGPEOLA WHERE SOG_TIK = '18' ORDER BY CODE"_s;
+  const QList<Case> cases{
+      {"fix 26 on an office without 08",
+       {},
+       [&] {
+         exec(main, {u"UPDATE FIXES SET FIX_STATUS = 0 WHERE FIX_CODE = 26"_s});
+         RunMainFixes(rec_);
+       },
+       u"000808"_s, u"08"_s, {}},
+      {"box (15) over an older 08",
+       {u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('08', 'ליסינג')"_s,
+        u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, Hatakh) VALUES ('08', '500', 'החזר ליסינג', 'ts')"_s},
+       [] { ASSERT_EQ(AddSogTik08AndChngOldTo18(u"18"_s).outcome, SogTikResult::Moved); },
+       u"000808"_s, u"08"_s, {{u"500"_s, u"החזר ליסינג"_s}}},
+      {"type 08 added before, its list empty: the start fills it",
+       {u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('08', 'משכנתא')"_s},
+       [] {},
+       u"000808"_s, u"08"_s, {}, true},
+      {"box (10) over an older 07: its files keep list 01's codes",
+       {u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('07', 'ישן')"_s,
+        u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000007', '07')"_s},
+       [] { ASSERT_EQ(AddSogTik07(u"17"_s).outcome, SogTikResult::Moved); },
+       u"000007"_s, u"17"_s, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    exec(main, {u"DELETE FROM SOGTIK"_s, u"DELETE FROM SOGPEOLA"_s, u"DELETE FROM TIKIM"_s, u"DELETE FROM PEOLOT"_s,
+                u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('01', 'שטרות'), ('02', 'פסק דין'), ('03', 'כספי')"_s,
+                u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, HOVA_ZCOT, Hatakh) VALUES "
+                "('01', '087', 'מזומן', 'ז', 'ts'), ('01', '013', 'התראה', NULL, NULL), "
+                "('01', '600', 'קוד המשרד', 'ח', 'hz')"_s});
+    exec(main, c.office);
+    c.add();
+    if (c.start) AddMissingActionCodes(main);
+    exec(main, {u"INSERT INTO TIKIM (TikNum, Sog_Tik) SELECT '000808', '08' WHERE NOT EXISTS "
+                "(SELECT 1 FROM TIKIM WHERE TikNum = '000808')"_s});
+    EXPECT_EQ(rows(main, u"SELECT Sog_Tik FROM TIKIM WHERE TikNum = '%1'"_s.arg(c.file)),
+              (QList<QVariantList>{{c.type}}));
+    for (const QString& code : {u"087"_s, u"013"_s}) {
+      ActionEntry e;
+      e.code = code;
+      e.hiavNum = u"00"_s;
+      e.date = QDate(2024, 5, 1);
+      e.scom = code == u"087"_s ? 300 : 0;
+      EXPECT_NO_THROW(AddAction(main, c.file, e)) << code.toStdString();
+    }
+    EXPECT_EQ(rows(main, u"SELECT COUNT(*) FROM PEOLOT WHERE TikNum = '%1'"_s.arg(c.file)),
+              (QList<QVariantList>{{2}}));
+    if (c.type == u"08"_s) {
+      // The list a new office gives type 08, whole, and the older type's own codes under 18.
+      QList<QVariantList> starter;
+      for (const StarterCodeTable& t : starterCodeTables())
+        for (const QVariantList& row : t.rows)
+          if (t.table == u"SOGPEOLA"_s && row.at(0) == u"08"_s) starter << QVariantList{row.at(1), row.at(4)};
+      EXPECT_EQ(rows(main, u"SELECT CODE, Hatakh FROM SOGPEOLA WHERE SOG_TIK = '08' ORDER BY CODE"_s), starter);
+      EXPECT_EQ(rows(main, oldList18), c.oldList);
+    } else {
+      // The office's own code of list 01 goes with the older type's files, as it was.
+      EXPECT_EQ(rows(main, u"SELECT Name, HOVA_ZCOT, Hatakh FROM SOGPEOLA WHERE SOG_TIK = '17' AND CODE = '600'"_s),
+                (QList<QVariantList>{{u"קוד המשרד"_s, u"ח"_s, u"hz"_s}}));
+    }
+  }
+}
+
+// Fix 36 judges each negative action by its code's class in its own file's list and gives it
+// that list's "transferred to the client" code: a bank file's corrected receipt 319 takes 320, a
+// receipt 093 of the shared list takes 099, an expense correction 086 (an expense in list 01) stays
+// although another list marks 086 as a receipt, and a file whose list has no such code keeps its
+// action and is named. No action ends under a code its file's list lacks.
+TEST_F(FixListsTest, FixThirtySixRecodesAnActionWithinItsOwnFilesList) {
+  const QString main = context().paths.MainMdbPath;
+  exec(main, {u"DELETE FROM SOGTIK"_s, u"DELETE FROM SOGPEOLA"_s, u"DELETE FROM TIKIM"_s, u"DELETE FROM PEOLOT"_s,
+              u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('03', 'כספי'), ('09', 'המשרד'), ('77', 'בנק')"_s,
+              u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, HOVA_ZCOT, Hatakh) VALUES "
+              "('01', '086', 'הוצאות', 'ח', 'hz'), ('01', '093', 'התקבל מהלקוח', NULL, 'tl'), "
+              "('77', '313', 'הוצאות', 'ח', 'hz'), ('77', '319', 'התקבל מהלקוח', NULL, 'tl'), "
+              "('77', '320', 'הועבר ללקוח', 'ח', 'tal'), ('09', '086', 'התקבל מהלקוח', NULL, 'tl')"_s,
+              u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000001', '03'), ('000003', '03'), ('000009', '09'), "
+              "('000077', '77')"_s,
+              u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, Scom) VALUES ('000001', '00001', '093', -150), "
+              "('000003', '00001', '086', -200), ('000009', '00001', '086', -50), ('000077', '00001', '319', -300)"_s,
+              u"UPDATE FIXES SET FIX_STATUS = 0 WHERE FIX_CODE = 36"_s});
+  RunMainFixes(rec_);
+  EXPECT_EQ(rows(main, u"SELECT TikNum, CODEPEOLA, Scom FROM PEOLOT ORDER BY TikNum"_s),
+            (QList<QVariantList>{{u"000001"_s, u"099"_s, 150.0},
+                                 {u"000003"_s, u"086"_s, -200.0},
+                                 {u"000009"_s, u"086"_s, -50.0},
+                                 {u"000077"_s, u"320"_s, 300.0}}));
+  EXPECT_EQ(rows(main, u"SELECT CODE FROM SOGPEOLA WHERE SOG_TIK = '01' AND Hatakh = 'tal'"_s),
+            (QList<QVariantList>{{u"099"_s}}));
+  EXPECT_EQ(rows(main, u"SELECT COUNT(*) FROM PEOLOT P JOIN TIKIM T ON T.TikNum = P.TikNum WHERE NOT EXISTS "
+                       "(SELECT 1 FROM SOGPEOLA S WHERE S.CODE = P.CODEPEOLA AND S.SOG_TIK = "
+                       "CASE WHEN CAST(T.Sog_Tik AS INTEGER) BETWEEN 1 AND 7 THEN '01' ELSE T.Sog_Tik END)"_s),
+            (QList<QVariantList>{{0}}));
+  const QStringList named = rec_.events.filter(u"tal (הועבר ללקוח): 000009."_s);
+  EXPECT_EQ(named.size(), 1) << rec_.events.join(u" | "_s).toStdString();
 }
 
 TEST_F(FixListsTest, KontFixesRepairOnceAndTheRefreshWaitsForItsSource) {

@@ -86,9 +86,10 @@ TEST_F(OfficeDatabasesTest, FilesStoredWithoutAStatusAreListedAsActiveAfterTheLo
 
 // An office made before the forms and transfers came to use some codes gets them at start, in
 // the ordinary lists it keeps; the codes it holds keep their own names, and a list it does not
-// keep is not made.
+// keep and no file type of it reads (this office has no type 08) is not made.
 TEST_F(OfficeDatabasesTest, AnOlderOfficeGetsTheActionCodesItLacksAtStart) {
   mainSql(u"DELETE FROM SOGPEOLA"_s);
+  mainSql(u"DELETE FROM SOGTIK WHERE CODE = '08'"_s);
   mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name) VALUES ('01', '013', 'מכתב התראה שלנו'),"
           " ('01', '777', 'קוד של המשרד')"_s);
   SilentFixNotices notices;

@@ -550,9 +550,7 @@ void FormPeolot::codeLeft() {
     LabelPeolaName->setText(info->name);
     ctx().pick.PickedHovaZcot = info->hovaZcot;
     LabelHovaZcot->setText(HovaZcotCaption(info->hovaZcot));
-    // The code's default amount fills an empty or zero amount; a typed amount stays.
-    if (boxValue(MyText[0]) == 0 && info->autoScom && *info->autoScom != 0)
-      MyText[0]->setText(shortestNumberText(*info->autoScom));
+    OfferDefaultSum(MyText[0], info->autoScom);
     ctx().pick.PickedHatakh = info->hatakh;
     showFramesFor(value);
     if (codeLeftByClick_) return;  // the box the office clicked keeps the focus

@@ -2,9 +2,20 @@
 
 #include <QHash>
 
+#include "core/input/NumberText.h"
+
 namespace gvia {
 
 using namespace Qt::StringLiterals;
+
+QString ActionListType(const QString& curSogTik) {
+  const double type = leadingValue(curSogTik);
+  return type >= 1 && type <= 7 ? u"01"_s : curSogTik;
+}
+
+QString ActionListTypeSql(const QString& sogTikColumn) {
+  return u"(CASE WHEN CAST(%1 AS INTEGER) BETWEEN 1 AND 7 THEN '01' ELSE %1 END)"_s.arg(sogTikColumn);
+}
 
 QString SwitchPeolaToBank(const QString& code) {
   static const QHash<QString, QString> table{

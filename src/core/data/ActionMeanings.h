@@ -12,6 +12,13 @@
 
 namespace gvia {
 
+// The file type whose action list (SOGPEOLA.SOG_TIK) a file of the type reads: "01" for the
+// types 1 to 7, which share one list, the type itself otherwise (08, 77 and every other).
+QString ActionListType(const QString& curSogTik);
+// The same list type as an SQL expression over a file-type column, for joining SOGPEOLA on
+// its SOG_TIK so that a code kept under several lists is read once.
+QString ActionListTypeSql(const QString& sogTikColumn);
+
 // The action code of a bank file for an ordinary action code; "051" (another action) for any
 // code not listed. Every money code of the starter list has a bank code of the same mark and class.
 QString SwitchPeolaToBank(const QString& code);

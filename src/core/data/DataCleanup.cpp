@@ -1,6 +1,9 @@
 #include "core/data/DataCleanup.h"
 
+#include <QHash>
+
 #include "core/context/AppContext.h"
+#include "core/data/ActionMeanings.h"
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
 
@@ -68,8 +71,11 @@ QString AddSogPeola(const QString& code, const QString& sogTik, const QString& n
   Transaction tx(db, Transaction::Mode::Immediate);
   if (db.scalar(u"SELECT COUNT(*) FROM SOGPEOLA"_s).toInt() == 0) return code;
   QString used = code;
-  if (!db.scalar(u"SELECT CODE FROM SOGPEOLA WHERE CODE = ?"_s, {code}).isNull()) {
-    const int highest = db.scalar(u"SELECT MAX(CAST(CODE AS INTEGER)) FROM SOGPEOLA"_s).toInt();
+  // A code is taken only in its own list: the lists of other file types hold the same codes with
+  // meanings of their own, and a file reads its own list only.
+  if (!db.scalar(u"SELECT CODE FROM SOGPEOLA WHERE SOG_TIK IS ? AND CODE = ?"_s, {sogTik, code}).isNull()) {
+    const int highest =
+        db.scalar(u"SELECT MAX(CAST(CODE AS INTEGER)) FROM SOGPEOLA WHERE SOG_TIK IS ?"_s, {sogTik}).toInt();
     used = u"%1"_s.arg(highest + 1, 3, 10, QLatin1Char('0'));
   }
   auto orNull = [](const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); };
@@ -80,12 +86,34 @@ QString AddSogPeola(const QString& code, const QString& sogTik, const QString& n
   return used;
 }
 
-void MovePeolotNegToCode(const QString& hatakh, const QString& code) {
-  Database::open(ctx().paths.MainMdbPath)
-      .exec(
-          u"UPDATE PEOLOT SET CODEPEOLA = ?, Scom = abs(Scom) WHERE Scom < 0 AND "
-          "CODEPEOLA IN (SELECT CODE FROM SOGPEOLA WHERE HATAKH = ?)"_s,
-          {code, hatakh});
+NegativeActionsMove MovePeolotNegToCode(const QString& hatakh, const QString& toHatakh, const QString& code) {
+  NegativeActionsMove result;
+  const Database db = Database::open(ctx().paths.MainMdbPath);
+  Transaction tx(db, Transaction::Mode::Immediate);
+  // Each action is judged in its own file's list: a code that stands in several lists may have
+  // another class in each, and a file of another list does not read it at all.
+  const Recordset found = db.query(
+      u"SELECT DISTINCT P.rowid, P.TikNum, S.SOG_TIK FROM PEOLOT P JOIN TIKIM T ON T.TikNum = P.TikNum "
+      "JOIN SOGPEOLA S ON S.SOG_TIK = %1 AND S.CODE = P.CODEPEOLA "
+      "WHERE S.HATAKH = ? AND P.Scom < 0 ORDER BY P.TikNum, P.NUMINTIK, P.rowid"_s.arg(
+          ActionListTypeSql(u"T.Sog_Tik"_s)),
+      {hatakh});
+  QHash<QString, QVariant> targetOf;  // list -> its code of the class moved to (Null: none)
+  for (const QVariantList& row : found.rows()) {
+    const QString list = row.at(2).toString();
+    if (!targetOf.contains(list))
+      targetOf.insert(list, db.scalar(u"SELECT CODE FROM SOGPEOLA WHERE SOG_TIK = ? AND HATAKH = ? "
+                                      "ORDER BY CODE = ? DESC, CODE, rowid LIMIT 1"_s,
+                                      {list, toHatakh, code}));
+    const QVariant target = targetOf.value(list);
+    if (target.isNull()) {
+      if (!result.filesLeft.contains(row.at(1).toString())) result.filesLeft << row.at(1).toString();
+      continue;
+    }
+    result.moved += db.exec(u"UPDATE PEOLOT SET CODEPEOLA = ?, Scom = abs(Scom) WHERE rowid = ?"_s, {target, row.at(0)});
+  }
+  tx.commit();
+  return result;
 }
 
 void FillSogDiary(const QString& path, const QString& table) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Data repairs and default rows that the menus, the execution-office file card and the main
 // database's fix list run.
@@ -16,15 +17,24 @@ namespace gvia {
 int AlichDelDoubleRecs(const QString& tikNum);
 int HahlataDelDoubleRecs(const QString& tikNum);
 
-// Adds an action code to SOGPEOLA and returns the code it was added under: the given one when
-// it is free, else the highest numeric code plus one ("000"). An empty SOGPEOLA gains nothing
-// and the given code is returned.
+// Adds an action code to the list of SOGPEOLA of the file type given and returns the code it was
+// added under: the given one when that list does not hold it, else the list's highest numeric
+// code plus one ("000"). An empty SOGPEOLA gains nothing and the given code is returned.
 QString AddSogPeola(const QString& code, const QString& sogTik, const QString& name, double autoScom,
                     const QString& hovaZcot, const QString& hatakh);
 
-// Every action with a negative amount whose code has the given kind (SOGPEOLA.HATAKH) takes
-// the given code and the amount's absolute value.
-void MovePeolotNegToCode(const QString& hatakh, const QString& code);
+// What moving the negative actions of a class did.
+struct NegativeActionsMove {
+  int moved = 0;
+  QStringList filesLeft;  // files whose action list has no code of the class to move to
+};
+// Every action with a negative amount whose code has the class `hatakh` (SOGPEOLA.HATAKH) in
+// the action list its own file reads (ActionListType of its type) takes that list's code of the
+// class `toHatakh` and the amount's absolute value, in one transaction: `code` when the list
+// holds it in that class, else the list's lowest code of the class. A code's class in another
+// list never counts, and an action never takes a code its file's list lacks: the file whose list
+// has no code of `toHatakh` keeps its actions as they are and is named in filesLeft.
+NegativeActionsMove MovePeolotNegToCode(const QString& hatakh, const QString& toHatakh, const QString& code);
 
 // The default rows of the diary kinds ("00" to "05") and diary states ("0" to "3"); a table
 // that holds any row is left as it is.

@@ -81,6 +81,11 @@ void ShowStoredDate(QLineEdit* box, const QVariant& stored) {
 
 void CheckDateValue(QLineEdit* box) { apply(box, CheckDateValue(boxText(box))); }
 
+void OfferDefaultSum(QLineEdit* box, std::optional<double> defaultSum) {
+  if (!box || !defaultSum || *defaultSum == 0 || typedValue(box->text()) != 0) return;
+  box->setText(shortestNumberText(*defaultSum));
+}
+
 void CheckSumField(QLineEdit* box, bool formatTwoDecimals) {
   ctx().input.BadSchom = !apply(box, CheckSumField(boxText(box), formatTwoDecimals));
 }

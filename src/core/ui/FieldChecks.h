@@ -50,6 +50,11 @@ bool CodeBoxHolds(QLineEdit* box, const PickTable& data, const QString& asRead, 
 // the box's format is the program's and shows the name too.
 void NameFollowsCode(QLineEdit* box, std::function<void()> show);
 
+// A code's default amount fills a sum box that holds no sum (empty or 0), as the code is
+// typed, picked from its list or opened; a sum the office typed or the window showed from the
+// stored row stays. No default (or a default of 0) writes nothing.
+void OfferDefaultSum(QLineEdit* box, std::optional<double> defaultSum);
+
 // Before a save: the boxes that take numbers and dates hold numbers and dates by the one rule
 // of typed input (CheckTypedBoxes). The first that does not gets the refusal and the focus
 // back, and the save must not go on (false).

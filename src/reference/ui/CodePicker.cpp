@@ -14,6 +14,8 @@
 
 #include "core/data/DataAccess.h"
 #include "core/input/KeyboardLayout.h"
+#include "core/input/NumberText.h"
+#include "core/ui/FieldChecks.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/ReadOnlyGrid.h"
@@ -347,7 +349,7 @@ void FormSogPeola::writeChoice(Recordset& row) {
   const ActionChoice choice = actionChoiceOf(row);
   WritePick(choice.code, choice.name, this);
   if (!PvsForm || PvsForm->objectName() != u"FormPeolot"_s) return;
-  if (auto* sum = PvsForm->findChild<QLineEdit*>(u"MyText(0)"_s)) sum->setText(choice.autoScom);
+  OfferDefaultSum(PvsForm->findChild<QLineEdit*>(u"MyText(0)"_s), readBoxNumber(choice.autoScom).value);
   if (auto* label = PvsForm->findChild<QLabel*>(u"LabelHovaZcot"_s)) label->setText(choice.hovaZcotCaption);
   ctx().pick.PickedHovaZcot = choice.hovaZcot;
   ctx().pick.PickedHatakh = choice.hatakh;

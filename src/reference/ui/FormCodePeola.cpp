@@ -207,7 +207,7 @@ void FormCodePeola::CmdOkClick() {
   }
   if (PvsForm && PvsForm->objectName() == u"FormPeolot"_s) {
     if (QLabel* name = pickLabel(this)) name->setText(MyText[0]->text());
-    if (auto* sum = PvsForm->findChild<QLineEdit*>(u"MyText(0)"_s)) sum->setText(MyText[1]->text());
+    OfferDefaultSum(PvsForm->findChild<QLineEdit*>(u"MyText(0)"_s), readBoxNumber(MyText[1]->text()).value);
     if (auto* mark = PvsForm->findChild<QLabel*>(u"LabelHovaZcot"_s))
       mark->setText(hovaZcot == u"ז"_s ? u"זכות"_s : hovaZcot == u"ח"_s ? u"חובה"_s : QString());
   }

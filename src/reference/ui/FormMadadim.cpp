@@ -57,7 +57,6 @@ FormMadadim::FormMadadim(QWidget* parent) : PickerForm(parent) {
   connect(CmdOk, &QPushButton::clicked, this, &FormMadadim::CmdOkClick);
   connect(CmdCancel, &QPushButton::clicked, this, &QWidget::close);
   FieldNavigation::Install(this);
-  MaskEdBoxMadad[2]->setBoxText(u"0.00"_s);
   PlaceAtTopCentre(this);
 }
 
@@ -92,7 +91,10 @@ void FormMadadim::CmdOkClick() {
         MsgBox(saved.refusal);
       else
         MsgRtl(saved.refusal, u"מדד"_s, msg::Critical);
-      FocusBackSelected(MaskEdBoxMadad[1]);
+      // The month, the year and the month held are checked first; any other refusal is the value's.
+      const bool aboutMonth = saved.refusal == kMadadExists || saved.refusal.startsWith(u"חודש"_s) ||
+                              saved.refusal.startsWith(u"שנה"_s);
+      FocusBackSelected(MaskEdBoxMadad[aboutMonth ? 1 : 2]);
       return;
     }
     if (editor) {

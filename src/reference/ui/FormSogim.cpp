@@ -466,7 +466,8 @@ void FormSogim::addMadad() {
   const QDate today = ctx().login.WorkDate.isValid() ? ctx().login.WorkDate : QDate::currentDate();
   dialog->MaskEdBoxMadad[0]->setBoxText(today.toString(u"yyyy"_s));
   dialog->MaskEdBoxMadad[1]->setBoxText(today.toString(u"MM"_s));
-  dialog->MaskEdBoxMadad[2]->setBoxText(u"0.00"_s);
+  // The index of the new month is typed: a box left as it opened is refused, never an index of 0.
+  dialog->MaskEdBoxMadad[2]->setBoxText(QString());
   dialog->LabelLastMadad->setText(LastMadadUp);
   dialog->PvsForm = this;
   ShowInFrontOf(dialog, this);
@@ -534,7 +535,8 @@ void FormSogim::addRatePeriod(const QString& sogName) {
   dialog->LabelTavlaBank->clear();
   dialog->MyMaskEdBox[1]->setBoxText(today);
   dialog->MyMaskEdBox[2]->setBoxText(today);
-  dialog->MyMaskEdBox[3]->setBoxText(u"0.00"_s);
+  // The rate is typed, 0 too when the period bears none: a box left as it opened is refused.
+  dialog->MyMaskEdBox[3]->setBoxText(QString());
   dialog->ButtonTvltBnk->setEnabled(true);
   dialog->LabelSogName->setText(sogName);
   dialog->setWindowTitle(u"הוספת קוד חדש"_s);

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <span>
 
+#include "core/data/ActionMeanings.h"
 #include "core/data/Database.h"
 #include "core/data/SchemaHelpers.h"
 
@@ -90,9 +91,15 @@ QVariantList actionCodeRow(const QString& list, const CodeRow& c) {
   return {list, QString::fromLatin1(c.code), c.name, c.mark, QString::fromLatin1(c.hatakh)};
 }
 
+// The lists that start with the ordinary codes: the one the types 1 to 7 share, and type 08's.
+const QStringList& starterLists() {
+  static const QStringList lists{u"01"_s, u"08"_s};
+  return lists;
+}
+
 QList<QVariantList> starterActionCodes() {
   QList<QVariantList> rows;
-  for (const QString& list : {u"01"_s, u"08"_s})
+  for (const QString& list : starterLists())
     for (const CodeRow& c : ordinaryActionCodes()) rows << actionCodeRow(list, c);
   return rows;
 }
@@ -209,17 +216,29 @@ void FillStarterCodes(const QString& mainPath) {
   tx.commit();
 }
 
+int AddStarterActionList(const Database& db, const QString& sogTik) {
+  const QString list = ActionListType(sogTik.trimmed());
+  if (!starterLists().contains(list)) return 0;
+  StarterCodeTable held{u"SOGPEOLA"_s, actionCodeFields(), 2, {}};
+  for (const CodeRow& c : ordinaryActionCodes()) held.rows << actionCodeRow(list, c);
+  return AddMissingCodes(db, held);
+}
+
 void AddMissingActionCodes(const QString& mainPath) {
   if (!QFileInfo::exists(mainPath) || !TableExists(mainPath, u"SOGPEOLA"_s)) return;
   const Database db = Database::open(mainPath);
   Transaction tx(db, Transaction::Mode::Immediate);
-  StarterCodeTable held{u"SOGPEOLA"_s, actionCodeFields(), 2, {}};
-  for (const QString& list : {u"01"_s, u"08"_s}) {
-    // A list the office does not keep is not made here: its file type may not be there.
-    if (db.scalar(u"SELECT 1 FROM SOGPEOLA WHERE SOG_TIK = ? LIMIT 1"_s, {list}).isNull()) continue;
-    for (const CodeRow& c : ordinaryActionCodes()) held.rows << actionCodeRow(list, c);
+  const bool types = TableExistsIn(db, u"SOGTIK"_s);
+  for (const QString& list : starterLists()) {
+    // A list is filled when the office keeps it, or when a file type that reads it stands in the
+    // types table (a type added by a fix or the repair form); a list no type reads is not made.
+    const bool kept = db.scalar(u"SELECT 1 FROM SOGPEOLA WHERE SOG_TIK = ? LIMIT 1"_s, {list}).isValid();
+    const bool read = types && db.scalar(u"SELECT 1 FROM SOGTIK WHERE %1 = ? LIMIT 1"_s.arg(
+                                             ActionListTypeSql(u"CODE"_s)),
+                                         {list})
+                                   .isValid();
+    if (kept || read) AddStarterActionList(db, list);
   }
-  AddMissingCodes(db, held);
   tx.commit();
 }
 

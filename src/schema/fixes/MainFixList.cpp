@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include "core/context/AppContext.h"
+#include "core/data/ActionMeanings.h"
 #include "core/data/DataAccess.h"
 #include "core/data/DataCleanup.h"
 #include "core/data/RecordHelpers.h"
@@ -17,6 +18,7 @@
 #include "schema/builders/MainTables.h"
 #include "schema/builders/PrincipalTables.h"
 #include "schema/builders/StagingTables.h"
+#include "schema/builders/StarterCodes.h"
 #include "schema/fixes/FixList.h"
 #include "schema/fixes/FixRunner.h"
 
@@ -70,11 +72,22 @@ void checkMainTables() {
   if (!failures.isEmpty()) throw GviaError(failures.first().number, failures.first().description);
 }
 
-// Fix 26.
+// The action list of a file type a fix or the repair form adds, as a new office has it. A
+// database without any action code is a new office's, whose starter codes come whole after its
+// fixes.
+void addListOfNewType(const Database& db, const QString& sogTik) {
+  if (db.scalar(u"SELECT 1 FROM SOGPEOLA LIMIT 1"_s).isValid()) AddStarterActionList(db, sogTik);
+}
+
+// Fix 26. The new type comes with its action list, as a new office has it: without one its
+// files would take no action at all.
 void addSogTik08() {
   const Database db = Database::open(mainPath());
-  if (db.scalar(u"SELECT CODE FROM SOGTIK WHERE CODE = '08'"_s).isNull())
-    db.exec(u"INSERT INTO SOGTIK (CODE, NAME) VALUES (?, ?)"_s, {u"08"_s, u"משכנתא"_s});
+  Transaction tx(db, Transaction::Mode::Immediate);
+  if (!db.scalar(u"SELECT CODE FROM SOGTIK WHERE CODE = '08'"_s).isNull()) return;
+  db.exec(u"INSERT INTO SOGTIK (CODE, NAME) VALUES (?, ?)"_s, {u"08"_s, u"משכנתא"_s});
+  addListOfNewType(db, u"08"_s);
+  tx.commit();
 }
 
 // Fix 27: the judgment month from the judgment date ("00" without a date). A month already
@@ -121,16 +134,25 @@ void widenPostalCodes() {
         AlterColumn(mainPath(), table, field, u"TEXT"_s, 7);
 }
 
-// Fix 36. Run again, it finds the code it added before instead of adding one more.
+// Fix 36. Run again, it finds the code it added before instead of adding one more. The list of
+// the types 01 to 07 takes the code; every file's negative receipts from the client take the
+// "transferred to the client" code of the list the file reads, so that none falls outside its
+// list; a file whose list has no such code keeps them, and the office is told which.
 void addPeolaTransferredToClient() {
   const QString name = u"הועבר ללקוח"_s;
   const QVariant added =
       Database::open(mainPath())
-          .scalar(u"SELECT CODE FROM SOGPEOLA WHERE Name = ? AND Hatakh = 'tal' ORDER BY rowid LIMIT 1"_s,
+          .scalar(u"SELECT CODE FROM SOGPEOLA WHERE SOG_TIK = '01' AND Name = ? AND Hatakh = 'tal' "
+                  "ORDER BY rowid LIMIT 1"_s,
                   {name});
   const QString code =
       added.isNull() ? AddSogPeola(u"099"_s, u"01"_s, name, 0.0, u"ח"_s, u"tal"_s) : added.toString();
-  MovePeolotNegToCode(u"tl"_s, code);
+  const NegativeActionsMove move = MovePeolotNegToCode(u"tl"_s, u"tal"_s, code);
+  if (!move.filesLeft.isEmpty())
+    currentFixNotices().ShowFixMessage(
+        u"בתיקים הבאים נשארו פעולות \"התקבל מהלקוח\" בסכום שלילי כפי שהיו, כי ברשימת קודי הפעולות של סוג "
+        u"התיק אין קוד בחתך tal (הועבר ללקוח): %1. יש לפתוח קוד כזה ולתקן את הפעולות ידנית."_s.arg(
+            move.filesLeft.join(u", "_s)));
 }
 
 // Fix 37.
@@ -162,6 +184,22 @@ void FillSogHishov() {
   tx.commit();
 }
 
+namespace {
+
+// Copies every action code of one list into another, a code the other list holds aside.
+void copyActionList(const Database& db, const QString& from, const QString& to) {
+  QStringList columns;
+  for (const QVariantList& column : db.query(u"SELECT name FROM pragma_table_info('SOGPEOLA')"_s).rows())
+    if (column.at(0).toString().compare(u"SOG_TIK"_s, Qt::CaseInsensitive) != 0)
+      columns << quoteName(column.at(0).toString());
+  const QString list = columns.join(u", "_s);
+  db.exec(u"INSERT INTO SOGPEOLA (SOG_TIK, %1) SELECT ?, %1 FROM SOGPEOLA s WHERE s.SOG_TIK = ? AND NOT EXISTS "
+          "(SELECT 1 FROM SOGPEOLA t WHERE t.SOG_TIK = ? AND t.CODE = s.CODE) ORDER BY s.CODE, s.rowid"_s.arg(list),
+          {to, from, to});
+}
+
+}  // namespace
+
 bool isSogTikCode(const QString& code) {
   static const QRegularExpression twoDigits(u"^[0-9]{2}$"_s);
   return twoDigits.match(code).hasMatch();
@@ -179,6 +217,7 @@ SogTikResult ClaimSogTikCode(const QString& code, const QString& name, const QSt
     result.outcome = SogTikResult::Added;
     if (dryRun) return result;
     db.exec(u"INSERT INTO SOGTIK (CODE, NAME) VALUES (?, ?)"_s, {code, name});
+    addListOfNewType(db, code);
     tx.commit();
     return result;
   }
@@ -221,11 +260,18 @@ SogTikResult ClaimSogTikCode(const QString& code, const QString& name, const QSt
   db.exec(u"INSERT INTO SOGTIK (CODE, NAME) VALUES (?, ?)"_s, {newCode, oldName});
   db.exec(u"UPDATE SOGTIK SET NAME = ? WHERE rowid = ?"_s, {name, holder.value(0)});
   db.exec(u"UPDATE SOGPEOLA SET SOG_TIK = ? WHERE SOG_TIK = ?"_s, {newCode, code});
+  // Under a code that shares a list (07 reads list 01) the older type's actions were recorded
+  // under that shared list's codes; under its new code it reads a list of its own, which takes
+  // them, beside the codes that moved, so that its files keep every action and balance.
+  if (const QString shared = ActionListType(code); shared != code && ActionListType(newCode) == newCode)
+    copyActionList(db, shared, newCode);
   // The older type is a general one: its files name their principal kinds from its own list,
   // which goes with it.
   if (TableExistsIn(db, u"SOGKEREN_KLALI"_s))
     db.exec(u"UPDATE SOGKEREN_KLALI SET SOG_TIK = ? WHERE SOG_TIK = ?"_s, {newCode, code});
   db.exec(u"UPDATE TIKIM SET Sog_Tik = ? WHERE Sog_Tik = ?"_s, {newCode, code});
+  // The new type under the code starts with the action list a new office gives it.
+  addListOfNewType(db, code);
   tx.commit();
   return result;
 }

@@ -916,6 +916,85 @@ TEST_F(FormPeolotTest, F2OpensThePickersOfTheCodeAndDebtorBoxesWithoutTheirCheck
   EXPECT_EQ(shown_.size(), size_t(0));
 }
 
+// A code's default amount fills only an empty sum box, on every road to the code: chosen from
+// its list with F2, or opened from "קוד לא קיים" and saved there. A sum the office typed, or the
+// stored sum the window shows, stays and is what OK stores.
+TEST_F(FormPeolotTest, AChosenCodeKeepsTheSumTypedOrStored) {
+  mainSql(u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('01', 'שטרות'), ('03', 'שטרות')"_s);
+  const QString kept = u"00001|080|1000"_s;
+  const struct {
+    const char* name;
+    bool update;     // action 1, a payment of 1,000.00, opened; else a new action
+    QString typed;   // into the sum box before the code
+    QString code;
+    bool newCode;    // the code is missing and saved from the question, with a default of 7
+    QString stored;  // the action OK wrote
+  } cases[] = {
+      {"1500 typed, 080 chosen", false, u"1500"_s, u"080"_s, false, u"00002|080|1500"_s},
+      {"1500 typed, 013 (default 25) chosen", false, u"1500"_s, u"013"_s, false, u"00002|013|1500"_s},
+      {"nothing typed, 013 chosen", false, {}, u"013"_s, false, u"00002|013|25"_s},
+      {"stored 1,000.00, 080 chosen again", true, {}, u"080"_s, false, kept},
+      {"stored 1,000.00, 013 chosen", true, {}, u"013"_s, false, u"00001|013|1000"_s},
+      {"1500 typed, new 099 saved", false, u"1500"_s, u"099"_s, true, u"00002|099|1500"_s},
+      {"nothing typed, new 099 saved", false, {}, u"099"_s, true, u"00002|099|7"_s},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mainSql(u"DELETE FROM PEOLOT"_s);
+    mainSql(u"DELETE FROM SOGPEOLA WHERE CODE = '099'"_s);
+    mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom) VALUES "
+            "('000001', '00001', '080', '2014-03-02', 1000)"_s);
+    shown_.clear();
+    QPointer<FormPeolot> form = openNew();
+    if (c.update) {
+      typeInto(form->MaskEdBoxPeolot[0], u"1"_s);
+      leave(form->MaskEdBoxPeolot[0]);
+      ASSERT_EQ(form->mode(), u"Update"_s);
+    }
+    if (!c.typed.isEmpty()) {
+      typeInto(form->MyText[0], c.typed);
+      leave(form->MyText[0]);
+    }
+    if (c.newCode) {
+      answer_ = MsgYes;
+      typeInto(form->MaskEdBoxPeolot[1], c.code);
+      leave(form->MaskEdBoxPeolot[1]);
+      ASSERT_EQ(lastPrompt(), u"קוד לא קיים, האם לפתוח אותו ?"_s);
+      QPointer<FormCodePeola> dialog = loadedForm<FormCodePeola>();
+      ASSERT_TRUE(dialog && dialog->isVisible());
+      showActive(dialog);
+      QTest::mouseClick(dialog->MyText[0], Qt::LeftButton);
+      for (QChar ch : u"חדש"_s) QTest::sendKeyEvent(QTest::Click, dialog->MyText[0], Qt::Key_unknown, QString(ch), {});
+      typeInto(dialog->MyText[1], u"7"_s);
+      QTest::mouseClick(dialog->CmdOk, Qt::LeftButton);
+      settle();
+      ASSERT_TRUE(closed(dialog)) << lastPrompt().toStdString();
+      showActive(form);
+    } else {
+      form->MaskEdBoxPeolot[1]->setFocus();
+      settle();
+      QTest::keyClick(form->MaskEdBoxPeolot[1], Qt::Key_F2);
+      settle();
+      QPointer<FormSogPeola> codes = loadedForm<FormSogPeola>();
+      ASSERT_TRUE(codes && codes->isVisible());
+      typeInto(codes->MyMaskEdBox, c.code);
+      QTest::keyClick(codes->MyMaskEdBox, Qt::Key_Return);
+      settle();
+      QTest::keyClick(codes->DBGridList, Qt::Key_Return);
+      settle();
+      ASSERT_TRUE(closed(codes));
+      showActive(form);
+    }
+    ASSERT_EQ(form->MaskEdBoxPeolot[1]->displayText(), c.code);
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(lastPrompt(), c.update ? u"עדכון הפעולה התבצע בהצלחה!!"_s : u"קליטת הפעולה התבצעה בהצלחה!"_s);
+    EXPECT_EQ(column(u"SELECT NUMINTIK, CODEPEOLA, Scom FROM PEOLOT ORDER BY NUMINTIK"_s).last(), c.stored);
+    if (form) form->close();
+    settle();
+  }
+}
+
 TEST_F(FormPeolotTest, TheFileRegistersGuidedStepOpensTheActionWindow) {
   ConnectActionWindows();
   const FileLinks& links = fileLinks();

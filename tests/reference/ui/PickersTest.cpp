@@ -336,11 +336,11 @@ TEST_F(PickersTest, TheActionPickerListsTheSharedListAndFillsTheActionForm) {
   EXPECT_EQ(picker->DataList->rowCount(), 2);
   EXPECT_EQ(currentCode(picker), u"002"_s);
 
-  picker->ChooseCode();  // 002: a credit without a sum
+  picker->ChooseCode();  // 002: a credit without a sum, which leaves the sum typed
   settle();
   EXPECT_EQ(host.box->displayText(), u"002"_s);
   EXPECT_EQ(host.label->text(), u"אזהרה"_s);
-  EXPECT_EQ(host.sum->text(), QString());
+  EXPECT_EQ(host.sum->text(), u"999"_s);
   EXPECT_EQ(host.hovaZcot->text(), u"זכות"_s);
   EXPECT_EQ(context().pick.PickedHovaZcot, u"ז"_s);
   EXPECT_EQ(context().pick.PickedHatakh, QString());

@@ -23,6 +23,7 @@
 #include "core/ui/MsgBox.h"
 #include "core/ui/RecordsetModel.h"
 #include "reference/KontCodeTables.h"
+#include "reference/RateTables.h"
 #include "reference/ui/CodePicker.h"
 #include "reference/ui/FeeScaleForm.h"
 #include "reference/ui/FormAhozRebit.h"
@@ -109,6 +110,54 @@ TEST_F(RateWindowsTest, APriceIndexIsAddedOnceAndUpdatedInPlace) {
   EXPECT_EQ(gridText(editor, u"MONTH"_s), u"08"_s);
   EXPECT_EQ(column(u"SELECT YEAR, MONTH, MADAD FROM MADADIM ORDER BY MONTH"_s, context().paths.MadadMdbPath),
             (QStringList{u"2024|07|100.5"_s, u"2024|08|102"_s}));
+}
+
+// A month's index is typed: the add's value box opens empty, and a month saved with it left so,
+// or an index cleared in the update, is refused in Hebrew and stores nothing, for an index of 0
+// would unlink every debt revalued to the month.
+TEST_F(RateWindowsTest, AnIndexMonthIsNotSavedWithoutItsValue) {
+  const QString madad = context().paths.MadadMdbPath;
+  Database::open(madad).exec(u"INSERT INTO MADADIM (YEAR, MONTH, MADAD) VALUES ('2024', '01', 100), ('2024', '09', 110)"_s);
+  const QStringList stored{u"2024|01|100"_s, u"2024|09|110"_s};
+  const auto typeKeys = [](QLineEdit* box, const QString& text) {
+    box->setFocus();
+    settle();
+    box->selectAll();
+    QTest::keyClicks(box, text);
+  };
+  FormSogim* editor = editorOn(6);
+  editor->ActionAdd->trigger();
+  settle();
+  QPointer<FormMadadim> dialog = loadedForm<FormMadadim>();
+  ASSERT_TRUE(dialog && dialog->isVisible());
+  EXPECT_EQ(readBoxNumber(dialog->MaskEdBoxMadad[2]->displayText()).fault, NumberFault::Empty);
+  typeKeys(dialog->MaskEdBoxMadad[1], u"10"_s);
+  typeKeys(dialog->MaskEdBoxMadad[0], u"2024"_s);
+  QTest::mouseClick(dialog->CmdOk, Qt::LeftButton);
+  settle();
+  EXPECT_EQ(prompts(), QStringList{kMadadRequired});
+  ASSERT_TRUE(dialog && dialog->isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), dialog->MaskEdBoxMadad[2]);
+  EXPECT_EQ(column(u"SELECT YEAR, MONTH, MADAD FROM MADADIM ORDER BY YEAR, MONTH"_s, madad), stored);
+  dialog->close();
+  settle();
+
+  shown_.clear();
+  editor->DBGridTable[6]->setCurrentIndex(editor->DataSog[6]->index(1, 0));
+  ASSERT_EQ(gridText(editor, u"MONTH"_s), u"09"_s);
+  editor->ActionUpdate->trigger();
+  settle();
+  dialog = loadedForm<FormMadadim>();
+  ASSERT_TRUE(dialog && dialog->isVisible());
+  dialog->MaskEdBoxMadad[2]->setFocus();
+  settle();
+  dialog->MaskEdBoxMadad[2]->selectAll();
+  QTest::keyClick(dialog->MaskEdBoxMadad[2], Qt::Key_Delete);
+  QTest::mouseClick(dialog->CmdOk, Qt::LeftButton);
+  settle();
+  EXPECT_EQ(prompts(), QStringList{kMadadRequired});
+  EXPECT_TRUE(dialog && dialog->isVisible());
+  EXPECT_EQ(column(u"SELECT YEAR, MONTH, MADAD FROM MADADIM ORDER BY YEAR, MONTH"_s, madad), stored);
 }
 
 // The index dialog left open on an index and taken for a new one says it is new, its year and
@@ -248,6 +297,8 @@ TEST_F(RateWindowsTest, BankTablesAndTheirPeriods) {
   FormAhozRebit* period = loadedForm<FormAhozRebit>();
   ASSERT_NE(period, nullptr);
   EXPECT_EQ(period->MyMaskEdBox[1]->displayText(), u"15/08/2024"_s);
+  // The rate is typed (0 too): a box left as it opened is refused, not stored as a rate of 0.
+  EXPECT_EQ(readBoxNumber(period->MyMaskEdBox[3]->displayText()).fault, NumberFault::Empty);
   // A table that TAVLATBANK lacks: the message and the focus back in the code box.
   period->MyMaskEdBox[0]->setBoxText(u"05"_s);
   leave(period->MyMaskEdBox[0], period->MyMaskEdBox[1]);
