@@ -182,9 +182,11 @@ RashotShedorResult ImportRashotShedor(const QString& mainPath, const XlsSheet& s
     const QString tik = formatNumber(double(++running), u"000000"_s);
     if (result.firstTikNum.isEmpty()) result.firstTikNum = tik;
     result.lastTikNum = tik;
+    // Not yet opened at the Execution Office: the number the lists of files to open look for.
     InsertNewTik(db, {{u"TikNum"_s, tik},
                       {u"Sog_Tik"_s, u"07"_s},
                       {u"KISHOR"_s, kishor},
+                      {u"TikHozlp"_s, u"0000000000"_s},
                       {u"AodNum"_s, aodNum},
                       {u"LAKOHNUM"_s, lakohNum}});
     db.insertRow(u"LIST_ROWS_TAKEN"_s, {{u"TIKNUM"_s, tik},

@@ -159,6 +159,8 @@ class ExportFile {
     tik_.begin(u"TIKIM"_s);
     tik_.set(u"TikNum"_s, ImportTikNum);
     tik_.set(u"AodNum"_s, zeroFmt(aodNum_, u"000000"_s));
+    // Not opened at the Execution Office until the file's own number line says otherwise.
+    tik_.set(u"TikHozlp"_s, u"0000000000"_s);
     return true;
   }
   void updateTik(const QString& field, const QVariant& v) {

@@ -7,6 +7,8 @@
 #include "ConversionFixtures.h"
 #include "SecondWorkstation.h"
 #include "TestSupport.h"
+#include "clients/ClientFiles.h"
+#include "comm/transmit/FileOpening.h"
 #include "conversion/RashotShedorImport.h"
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
@@ -381,6 +383,40 @@ TEST_F(RashotShedorTest, AnIdentityCellWithFormatMarksOrFullWidthDigitsIsThePlai
   QStringList stored = plain;
   stored[5] = u"666666666"_s;
   EXPECT_EQ(rows(u"SELECT ID FROM HIAVIM ORDER BY TIKNUM"_s), stored);
+}
+
+// A file the list makes is not opened at the Execution Office yet: it stands in the list of files
+// to open and among the client's files not opened, as one the bank conversion makes; so do the
+// files an earlier import stored without any number.
+TEST_F(RashotShedorTest, TheFilesOfTheListStandAmongTheFilesToOpen) {
+  mainSql(u"INSERT INTO LAKOH (NUM, LNAME) VALUES ('000007', 'רשות')"_s);
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM, TARKAB, TikHozlp) VALUES"
+          " ('000011', '07', '000007', '2020-01-01', NULL), ('000012', '07', '000007', '2020-01-01', ''),"
+          " ('000013', '07', '000007', '2020-01-01', '0112345145')"_s);
+  const XlsSheet sheet = listOf(1, [](int, QVariantList& row) {
+    row[1] = u"K1"_s;
+    row[3] = u"כהן"_s;
+    row[20] = 420.0;
+    row[21] = QDate(2024, 1, 1);
+  });
+  ASSERT_EQ(ImportRashotShedor(mainDb(), sheet, u"000007"_s, u"000077"_s, 0).created, 1);
+  const auto numbers = [](const Recordset& rs, const QString& column) {
+    QStringList out;
+    for (const QVariantList& r : rs.rows())
+      if (const QString n = r.value(rs.fieldIndex(column)).toString(); !out.contains(n)) out << n;
+    out.sort();
+    return out;
+  };
+  const QStringList notOpened{u"000011"_s, u"000012"_s, u"000014"_s};
+  EXPECT_EQ(numbers(Database::open(mainDb()).query(candidateQuery(0, false)), u"TIKNUM"_s), notOpened);
+  ClientFilesFilter f;
+  f.lakohNum = u"000007"_s;
+  f.fromDate = QDate(1900, 1, 1);
+  f.toDate = QDate(2030, 1, 1);
+  f.openedAtHozlp = false;
+  EXPECT_EQ(numbers(SelectClientFiles(mainDb(), f), u"TikNum"_s), notOpened);
+  f.openedAtHozlp = true;
+  EXPECT_EQ(numbers(SelectClientFiles(mainDb(), f), u"TikNum"_s), QStringList{u"000013"_s});
 }
 
 TEST_F(RashotShedorTest, TheComposedAddressTakesItsPartsOnlyWhenThere) {

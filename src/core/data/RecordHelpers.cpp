@@ -158,6 +158,10 @@ QString IdentityKey(const QString& id) {
 
 QString IdentityKeySql(const QString& column) { return u"gvia_identity_key(%1)"_s.arg(column); }
 
+QString NotOpenedAtHozlpSql(const QString& column) {
+  return u"(%1 IS NULL OR trim(%1) = '' OR substr(%1, 3, 5) = '00000')"_s.arg(column);
+}
+
 QString StoredIdentity(const QString& path, const QString& table, const QString& typed) {
   if (typed.isEmpty()) return typed;
   const QVariant stored =

@@ -60,6 +60,12 @@ QString FirstPartyJoin(const QString& table, const QString& fileExpr, const QStr
                        const QString& fileColumn = QStringLiteral("TIKNUM"),
                        const QString& numberColumn = QStringLiteral("NUMINTIK"));
 
+// Whether a file is not yet opened at the Execution Office, as SQL over its TikHozlp column: a
+// number whose serial is "00000" ("0000000000", as the bank conversion and the list import store
+// it) or no number at all (Null or blank, as a file typed without one, or imported before the
+// number was stored, holds). The column's name comes from the program.
+QString NotOpenedAtHozlpSql(const QString& column);
+
 // An identity number as two of them are compared: as TrimmedIdentity gives it, and a number of
 // digits alone written with nine digits, so that "11111111" kept by one screen and "011111111" sent by the
 // Execution Office are one person. Any other text (a passport, a company number with letters)
