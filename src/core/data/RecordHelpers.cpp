@@ -213,15 +213,16 @@ namespace {
 QStringList tablesWithTikNum(const Database& db) { return TablesWithColumn(db, u"TIKNUM"_s); }
 
 // The tables whose rows keep a file number in use. The records of the files a conversion brought
-// (HAMARA_TIKIM), of the remark files taken in (REMARK_FILES_TAKEN) and of the list rows taken
-// in (LIST_ROWS_TAKEN) name numbers without being a file's rows: they go with a deleted file,
-// but keep no number taken by themselves.
+// (HAMARA_TIKIM), of the remark files taken in (REMARK_FILES_TAKEN), of the list rows taken in
+// (LIST_ROWS_TAKEN) and of the actions copied (PEOLOT_COPIED) name numbers without being a
+// file's rows: they go with a deleted file, but keep no number taken by themselves.
 QStringList tablesKeepingTikNum(const Database& db) {
   QStringList tables = tablesWithTikNum(db);
   tables.removeIf([](const QString& t) {
     return t.compare(u"HAMARA_TIKIM"_s, Qt::CaseInsensitive) == 0 ||
            t.compare(u"REMARK_FILES_TAKEN"_s, Qt::CaseInsensitive) == 0 ||
-           t.compare(u"LIST_ROWS_TAKEN"_s, Qt::CaseInsensitive) == 0;
+           t.compare(u"LIST_ROWS_TAKEN"_s, Qt::CaseInsensitive) == 0 ||
+           t.compare(u"PEOLOT_COPIED"_s, Qt::CaseInsensitive) == 0;
   });
   return tables;
 }

@@ -160,6 +160,17 @@ const TableDecl& listRowsTakenTable() {
   return t;
 }
 
+// The actions a copy from another database made, each with what the copy read of its source
+// action (COPY_KEY: its file, code, debtor, date and sum): an action the office corrects since
+// is still known as copied, and not copied again.
+const TableDecl& actionsCopiedTable() {
+  static const TableDecl t = {u"PEOLOT_COPIED"_s,
+                              {textField(u"TIKNUM"_s, 6), textField(u"NUMINTIK"_s, 5), longField(u"PEOLOT_ROW"_s),
+                               textField(u"COPY_KEY"_s, 255)},
+                              {}};
+  return t;
+}
+
 const TableDecl& kranotKatzovTable() {
   static const TableDecl t = {
       u"KRANOT_KATZOV"_s,
