@@ -45,8 +45,7 @@ Conditions conditionsBesidesDate(const ClientFilesFilter& f) {
     c.params << *f.status;
   }
   if (f.openedAtHozlp)
-    c.sql += *f.openedAtHozlp ? u" AND substr(TIKIM.TikHozlp,3,5) <> '00000'"_s
-                              : u" AND substr(TIKIM.TikHozlp,3,5) = '00000'"_s;
+    c.sql += (*f.openedAtHozlp ? u" AND NOT "_s : u" AND "_s) + NotOpenedAtHozlpSql(u"TIKIM.TikHozlp"_s);
   return c;
 }
 

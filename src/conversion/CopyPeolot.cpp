@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QVariantMap>
 #include <algorithm>
 
@@ -13,6 +14,8 @@
 #include "core/errors/GviaError.h"
 #include "core/input/NumberText.h"
 #include "core/readers/MdbSource.h"
+#include "schema/builders/MainTables.h"
+#include "schema/builders/TableBuilder.h"
 
 namespace gvia {
 
@@ -75,6 +78,36 @@ MdbTableRows sourceActions(const Database& db, const QString& sourcePath, const 
   return out;
 }
 
+// What an action is as the copy compares it, in one text whatever the database its values come
+// from: a number by its value, a date by its day, a text as it is.
+QString actionKey(const QList<QVariant>& values) {
+  static const QRegularExpression isoDay(u"^\\d{4}-\\d{2}-\\d{2}"_s);
+  QString key;
+  for (const QVariant& v : values) {
+    if (v.isNull()) {
+      key += u"-"_s;
+    } else {
+      switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::Double:
+          key += u"n:"_s + QString::number(v.toDouble(), 'g', 17);
+          break;
+        case QMetaType::QDate:
+        case QMetaType::QDateTime:
+          key += u"d:"_s + v.toDate().toString(Qt::ISODate);
+          break;
+        default: {
+          const QString text = v.toString();
+          key += isoDay.match(text).hasMatch() ? u"d:"_s + text.left(10) : u"t:"_s + text;
+        }
+      }
+    }
+    key += u'\x1f';
+  }
+  return key;
+}
+
 }  // namespace
 
 CopyPeolotResult CopyPeolotFromDatabase(const QString& sourcePath, const QString& mainPath, const QDate& from,
@@ -122,6 +155,12 @@ CopyPeolotResult CopyPeolotFromDatabase(const QString& sourcePath, const QString
   result.takenOut = undone.removed;
   result.kept = undone.kept;
   result.keptFiles = undone.keptFiles;
+  // The record of each action copied before, by what the copy read of it: a copied action the
+  // office has corrected since (its sum, its date) is still held. A record whose action is gone
+  // (taken out above, or deleted by the office) says nothing.
+  BuildTable(mainPath, actionsCopiedTable(), BuildMode::CreateOnly);
+  db.exec(u"DELETE FROM PEOLOT_COPIED WHERE NOT EXISTS (SELECT 1 FROM PEOLOT p WHERE p.rowid = PEOLOT_COPIED.PEOLOT_ROW"
+          " AND p.TikNum IS PEOLOT_COPIED.TIKNUM AND p.NUMINTIK IS PEOLOT_COPIED.NUMINTIK)"_s);
   // The office's actions that a source action can be alike (those of the same dates on), taken
   // once into a table of this connection with an index over the compared columns, so that each
   // action is one lookup however many actions share its date. The columns keep their declared
@@ -141,6 +180,19 @@ CopyPeolotResult CopyPeolotFromDatabase(const QString& sourcePath, const QString
           {from});
   db.execDirect(u"CREATE INDEX %1_key ON %2 (%3)"_s.arg(heldTable, heldTable.mid(5), columns.join(u", "_s)));
   const QString countSame = u"SELECT count(*) FROM %1 WHERE %2"_s.arg(heldTable, sameAction.join(u" AND "_s));
+  // The copied actions of one source key as they stand now: those corrected since no longer
+  // count among the alike, and are held all the same.
+  QStringList copiedColumns;
+  for (int at : identity) copiedColumns << u"p."_s + quoteName(target[at]);
+  const QString copiedOfKey =
+      u"SELECT %1 FROM PEOLOT_COPIED c JOIN PEOLOT p ON p.rowid = c.PEOLOT_ROW WHERE c.COPY_KEY = ?"_s.arg(
+          copiedColumns.join(u", "_s));
+  const auto heldOf = [&](const QVariantList& key, const QString& readKey) {
+    int held = db.scalar(countSame, key).toInt();
+    for (const QVariantList& now : db.query(copiedOfKey, {readKey}).rows())
+      if (actionKey(now) != readKey) ++held;
+    return held;
+  };
 
   const int total = int(actions.rows.size());
   SteppedImport steps(db, import, {u"PEOLOT"_s}, [&] {
@@ -178,14 +230,10 @@ CopyPeolotResult CopyPeolotFromDatabase(const QString& sourcePath, const QString
       continue;
     }
     QVariantList key;
-    QString keyText;
-    for (int at : identity) {
-      key << row[at];
-      keyText += row[at].isNull() ? u"-\x1f"_s
-                                  : QString::number(row[at].typeId()) + u':' + row[at].toString() + u'\x1f';
-    }
+    for (int at : identity) key << row[at];
+    const QString keyText = actionKey(key);
     const auto found = alike.find(keyText);
-    Alike& a = found != alike.end() ? *found : *alike.insert(keyText, {0, db.scalar(countSame, key).toInt()});
+    Alike& a = found != alike.end() ? *found : *alike.insert(keyText, {0, heldOf(key, keyText)});
     if (++a.seen <= a.held) {
       ++result.skipped;
       steps.wrote();
@@ -204,7 +252,11 @@ CopyPeolotResult CopyPeolotFromDatabase(const QString& sourcePath, const QString
       else if (!row[j].isNull())
         values.insert(target[j], row[j]);
     }
-    db.insertRow(u"PEOLOT"_s, values);
+    const qint64 made = db.insertRow(u"PEOLOT"_s, values);
+    db.insertRow(u"PEOLOT_COPIED"_s, {{u"TIKNUM"_s, values.value(target[tik])},
+                                      {u"NUMINTIK"_s, values.value(target[num])},
+                                      {u"PEOLOT_ROW"_s, made},
+                                      {u"COPY_KEY"_s, keyText}});
     ++result.copied;
     steps.wrote();
   }

@@ -17,6 +17,8 @@
 #include "core/readers/XlsSheet.h"
 #include "core/text/TextHelpers.h"
 #include "files/TikRecord.h"
+#include "schema/builders/MainTables.h"
+#include "schema/builders/TableBuilder.h"
 
 namespace gvia {
 
@@ -129,7 +131,9 @@ RashotShedorResult ImportRashotShedor(const QString& mainPath, const XlsSheet& s
   if (lakohNum.isEmpty() || client.recordCount() == 0) throw GviaError(err::General, u"לא בחרת לקוח!"_s);
   RashotShedorResult result;
   const QString import = u"RASHOT SHEDOR"_s;
-  const QStringList tables{u"TIKIM"_s, u"ZOCIM"_s, u"HIAVIM"_s, u"KRANOT_KATZOV"_s, u"PEOLOT"_s};
+  BuildTable(mainPath, listRowsTakenTable(), BuildMode::CreateOnly);
+  const QStringList tables{u"TIKIM"_s, u"ZOCIM"_s, u"HIAVIM"_s, u"KRANOT_KATZOV"_s, u"PEOLOT"_s,
+                           u"LIST_ROWS_TAKEN"_s};
   // A file the cut import opened and the office has worked on since stays, and its row of the
   // list is passed over below as one taken in before.
   const SteppedImport::Undone undone = SteppedImport::undo(db, import, {}, {.changedRows = true, .wholeFiles = true, .filesTable = u"TIKIM"_s});
@@ -149,17 +153,28 @@ RashotShedorResult ImportRashotShedor(const QString& mainPath, const XlsSheet& s
     const QDate date = *cellDate(row.value(21));
     const QVariant dateValue = date.isValid() ? QVariant(date) : QVariant();
     // A row taken in before: the same payer, link number and debt, where the debt is its sum and
-    // its date (next year's list bills the same fee again, a new debt). The payer's identity
-    // number is compared as nine digits, however the sheet held it.
+    // its date (next year's list bills the same fee again, a new debt). The row is known by what
+    // the import read of it, kept with the file it made, so that a file the office corrected
+    // since (its sum, the payer's number, the link number) is not opened again. The payer's
+    // identity number is compared as nine digits, however the sheet held it. A file made before
+    // that record was kept is known by its own values, as it was.
     const QVariant debtor = identityOrNull(row.value(6));
-    const QVariant madeBefore = db.scalar(
-        u"SELECT t.TikNum FROM TIKIM t JOIN HIAVIM h ON h.TIKNUM = t.TikNum AND h.NUMINTIK = '01'"
-        " LEFT JOIN KRANOT_KATZOV k ON k.TIKNUM = t.TikNum AND k.NUMINTIK = '01'"
-        " WHERE t.Sog_Tik = '07' AND t.LAKOHNUM = ? AND t.KISHOR IS ? AND %1 IS ? AND k.SCHOM IS ?"
-        " AND (k.rowid IS NULL OR substr(k.KERENDATE, 1, 10) IS ?)"
-        " ORDER BY t.TikNum LIMIT 1"_s.arg(IdentityKeySql(u"h.ID"_s)),
-        {lakohNum, kishor, debtor.isNull() ? QVariant() : QVariant(IdentityKey(debtor.toString())), sum,
-         dateValue});
+    const QVariant debtorKey = debtor.isNull() ? QVariant() : QVariant(IdentityKey(debtor.toString()));
+    const QVariant dateKey = date.isValid() ? QVariant(date.toString(Qt::ISODate)) : QVariant();
+    QVariant madeBefore = db.scalar(
+        u"SELECT m.TIKNUM FROM LIST_ROWS_TAKEN m JOIN TIKIM t ON t.TikNum = m.TIKNUM"
+        " WHERE m.LAKOHNUM = ? AND m.KISHOR IS ? AND m.ID IS ? AND m.SCHOM IS ? AND m.KERENDATE IS ?"
+        " ORDER BY m.TIKNUM LIMIT 1"_s,
+        {lakohNum, kishor, debtorKey, sum, dateKey});
+    if (!madeBefore.isValid())
+      madeBefore = db.scalar(
+          u"SELECT t.TikNum FROM TIKIM t JOIN HIAVIM h ON h.TIKNUM = t.TikNum AND h.NUMINTIK = '01'"
+          " LEFT JOIN KRANOT_KATZOV k ON k.TIKNUM = t.TikNum AND k.NUMINTIK = '01'"
+          " WHERE t.Sog_Tik = '07' AND t.LAKOHNUM = ? AND t.KISHOR IS ? AND %1 IS ? AND k.SCHOM IS ?"
+          " AND (k.rowid IS NULL OR substr(k.KERENDATE, 1, 10) IS ?)"
+          " AND NOT EXISTS (SELECT 1 FROM LIST_ROWS_TAKEN m WHERE m.TIKNUM = t.TikNum)"
+          " ORDER BY t.TikNum LIMIT 1"_s.arg(IdentityKeySql(u"h.ID"_s)),
+          {lakohNum, kishor, debtorKey, sum, dateValue});
     if (madeBefore.isValid()) {
       result.skipped << RashotShedorSkip{sheetRow, kishor.toString(), madeBefore.toString()};
       continue;
@@ -167,11 +182,19 @@ RashotShedorResult ImportRashotShedor(const QString& mainPath, const XlsSheet& s
     const QString tik = formatNumber(double(++running), u"000000"_s);
     if (result.firstTikNum.isEmpty()) result.firstTikNum = tik;
     result.lastTikNum = tik;
+    // Not yet opened at the Execution Office: the number the lists of files to open look for.
     InsertNewTik(db, {{u"TikNum"_s, tik},
                       {u"Sog_Tik"_s, u"07"_s},
                       {u"KISHOR"_s, kishor},
+                      {u"TikHozlp"_s, u"0000000000"_s},
                       {u"AodNum"_s, aodNum},
                       {u"LAKOHNUM"_s, lakohNum}});
+    db.insertRow(u"LIST_ROWS_TAKEN"_s, {{u"TIKNUM"_s, tik},
+                                        {u"LAKOHNUM"_s, lakohNum},
+                                        {u"KISHOR"_s, kishor},
+                                        {u"ID"_s, debtorKey},
+                                        {u"SCHOM"_s, sum},
+                                        {u"KERENDATE"_s, dateKey}});
     QVariantMap creditor{{u"TIKNUM"_s, tik}, {u"NUMINTIK"_s, u"01"_s}};
     for (const QString& f : {u"LNAME"_s, u"FNAME"_s, u"ID"_s, u"ZEHOI"_s, u"STREET"_s, u"STNUM"_s, u"CITY"_s,
                              u"MIKUD"_s})
@@ -223,7 +246,7 @@ RashotShedorResult ImportRashotShedor(const QString& mainPath, const XlsSheet& s
                                  {u"Scom"_s, expenses},
                                  {u"TARPEOLA"_s, dateValue}});
     ++result.created;
-    steps.wrote(6);  // a file is written in up to six rows
+    steps.wrote(7);  // a file is written in up to seven rows
   }
   steps.finish();
   return result;

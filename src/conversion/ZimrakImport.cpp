@@ -159,6 +159,8 @@ class ExportFile {
     tik_.begin(u"TIKIM"_s);
     tik_.set(u"TikNum"_s, ImportTikNum);
     tik_.set(u"AodNum"_s, zeroFmt(aodNum_, u"000000"_s));
+    // Not opened at the Execution Office until the file's own number line says otherwise.
+    tik_.set(u"TikHozlp"_s, u"0000000000"_s);
     return true;
   }
   void updateTik(const QString& field, const QVariant& v) {
@@ -212,9 +214,22 @@ class ExportFile {
     if (sipor) values.insert(u"SIPOR"_s, *sipor);
     db_.insertRow(u"PEOLOT"_s, values);
   }
-  // A group of lines that holds one row: its first line says whether the group is filled.
+  // A group of lines that holds one row: its first line says whether the group is filled. So
+  // are a debtor (its last name, by which it is sent), a remark (its date) and a line of the
+  // account (its sum): without it the group holds nothing that can be recorded.
   bool groupFilled(const QByteArray& v, int offset) {
     if (offset == 0) GroupHasData = !v.isEmpty();
+    return GroupHasData;
+  }
+  // A group of lines that holds a bill: it is filled from its first line that holds anything,
+  // where its row begins, so that a bill without a number (a promissory note has none) is taken
+  // with its sum and the rest of its lines.
+  bool groupStarted(const QByteArray& v, int offset, const std::function<void()>& beginRow) {
+    if (offset == 0) GroupHasData = false;
+    if (!GroupHasData && !v.isEmpty()) {
+      GroupHasData = true;
+      beginRow();
+    }
     return GroupHasData;
   }
   // The row of the n-th party, cheque or such of the file.
@@ -414,12 +429,10 @@ class ExportFile {
   }
 
   void chequeA(const QByteArray& v, int offset) {
-    if (!groupFilled(v, offset)) return;
+    if (!groupStarted(v, offset, [this] { beginFileRow(check_, u"CHECKS"_s, ++CheckCount); })) return;
     const QString text = plain(v);
     switch (offset) {
       case 0:
-        ++CheckCount;
-        beginFileRow(check_, u"CHECKS"_s, CheckCount);
         check_.set(u"SHTARNUM"_s, text);
         break;
       case 1:
@@ -523,7 +536,9 @@ class ExportFile {
 
   bool lineB(const QByteArray& v) {
     const int L = line_;
-    const bool skippable = (L >= 2 && L <= 9) || (L >= 11 && L <= 20) || L == 22;
+    // A party without its last name, or the opening fee without its sum, is passed over. A bill
+    // line is taken from any value it holds: a promissory note has no number.
+    const bool skippable = (L >= 2 && L <= 9) || L == 22;
     if (skippable && v.startsWith(',')) return true;
     const auto values = cut(v, L == 1);
     if (L == 1) return fileB(values);

@@ -103,7 +103,7 @@ inline QList<QByteArray> requestLines(const QString& mainPath, const QStringList
   db.exec(QStringLiteral("DELETE FROM INFORM"));
   db.exec(QStringLiteral("INSERT INTO INFORM (Lisence, RESHIMA) VALUES ('40517', '00')"));
   for (const QString& tik : tiks)
-    db.exec(QStringLiteral("UPDATE TIKIM SET Simon2 = 'X', TikHozlp = COALESCE(TikHozlp, '0300000000') WHERE TikNum = ?"),
+    db.exec(QStringLiteral("UPDATE TIKIM SET Simon2 = 'X', TikHozlp = CASE WHEN TikHozlp IS NULL OR TikHozlp = '0000000000' THEN '0300000000' ELSE TikHozlp END WHERE TikNum = ?"),
             {tik});
   StageMarkedFiles(0, QStringLiteral("00"), {});
   const FileOpeningLock lock = LockFileOpenings(QStringLiteral("40517"), QStringLiteral("00"), QDate(2026, 12, 14));

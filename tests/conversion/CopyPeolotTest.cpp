@@ -149,6 +149,39 @@ TEST_F(CopyPeolotTest, AnActionWhoseRemarkWasCorrectedIsStillHeld) {
   EXPECT_EQ(rows(u"SELECT COUNT(*), SUM(Scom), MAX(SIPOR) FROM PEOLOT"_s), QStringList{u"1|1000|תשלום במזומן"_s});
 }
 
+// A copied action the office corrects since (its sum, its date or its code) is still the action
+// copied: the same source copied again brings it no second time. One the office deletes is
+// copied again, as before.
+TEST_F(CopyPeolotTest, ACopiedActionCorrectedSinceIsNotCopiedAgain) {
+  const QString p = path(u"corrected.db"_s);
+  Database::openOrCreate(p);
+  BuildTable(p, mainBaseTable(u"PEOLOT"_s));
+  Database::open(p).insertRow(u"PEOLOT"_s, {{u"TikNum"_s, u"000001"_s},
+                                             {u"NUMINTIK"_s, u"00001"_s},
+                                             {u"CODEPEOLA"_s, u"080"_s},
+                                             {u"HiavNum"_s, u"01"_s},
+                                             {u"TARPEOLA"_s, QDate(2024, 3, 5)},
+                                             {u"Scom"_s, 420.0}});
+  const struct {
+    const char* name;
+    const char* correction;
+    int copied;
+  } cases[] = {
+      {"the sum corrected", "UPDATE PEOLOT SET Scom = 400", 0},
+      {"the date corrected", "UPDATE PEOLOT SET TARPEOLA = '2024-03-06'", 0},
+      {"the code corrected", "UPDATE PEOLOT SET CODEPEOLA = '087'", 0},
+      {"the action deleted", "DELETE FROM PEOLOT", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mainSql(u"DELETE FROM PEOLOT"_s);
+    ASSERT_EQ(CopyPeolotFromDatabase(p, mainDb(), QDate(2024, 3, 1)).copied, 1);
+    mainSql(QString::fromLatin1(c.correction));
+    EXPECT_EQ(CopyPeolotFromDatabase(p, mainDb(), QDate(2024, 3, 1)).copied, c.copied);
+    EXPECT_EQ(rows(u"SELECT COUNT(*) FROM PEOLOT"_s), QStringList{u"1"_s}) << "one action for the one of the source";
+  }
+}
+
 // The copy looks each action up among the office's in one indexed step; a plain count of the
 // office's alike actions, key by key, must give the same copy over many actions of few days,
 // files, codes and sums, brought in no order.

@@ -7,6 +7,8 @@
 #include "ConversionFixtures.h"
 #include "SecondWorkstation.h"
 #include "TestSupport.h"
+#include "clients/ClientFiles.h"
+#include "comm/transmit/FileOpening.h"
 #include "conversion/RashotShedorImport.h"
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
@@ -143,7 +145,7 @@ TEST_F(RashotShedorTest, ALongListLetsAnotherWorkstationOpenAFileAndAnImportCutS
 
   const RashotShedorResult r = ImportRashotShedor(mainDb(), sheet, u"000007"_s, u"000001"_s, 50);
   EXPECT_EQ(r.created, debtors);
-  EXPECT_EQ(r.takenOut, cut * 5) << "each file the cut import wrote, in its five rows";
+  EXPECT_EQ(r.takenOut, cut * 6) << "each file the cut import wrote, in its six rows";
   EXPECT_EQ(r.firstTikNum, formatNumber(theirs.toInt() + 1, u"000000"_s));
   EXPECT_EQ(rows(u"SELECT Sog_Tik, COUNT(*), MIN(TikNum) FROM TIKIM GROUP BY Sog_Tik ORDER BY Sog_Tik"_s),
             (QStringList{u"01|1|%1"_s.arg(theirs), u"07|%1|%2"_s.arg(debtors).arg(r.firstTikNum)}));
@@ -207,7 +209,7 @@ TEST_F(RashotShedorTest, TakenInAgainAfterACutTheFilesTheOfficeWorkedOnStay) {
 
   const RashotShedorResult r = ImportRashotShedor(mainDb(), sheet, u"000007"_s, u"000001"_s, 50);
   EXPECT_EQ(r.keptFiles, (QStringList{u"000001"_s, u"000003"_s}));
-  EXPECT_EQ(r.takenOut, (cut - 2) * 5) << "the files not worked on, each in its five rows";
+  EXPECT_EQ(r.takenOut, (cut - 2) * 6) << "the files not worked on, each in its six rows";
   EXPECT_EQ(r.created, debtors - 2);
   ASSERT_EQ(r.skipped.size(), 2);
   EXPECT_EQ(r.skipped[0].tikNum, u"000001"_s);
@@ -310,6 +312,111 @@ TEST_F(RashotShedorTest, AnIdentityCellWithBlanksIsStoredTrimmedAndTheRowIsKnown
   // Stored as read, blanks aside: neither padded nor cut.
   EXPECT_EQ(rows(u"SELECT DISTINCT ID FROM HIAVIM ORDER BY TIKNUM"_s),
             (QStringList{u"11111111"_s, u"22222222"_s, u"333333333"_s, u"44444444"_s, u"555555555"_s, u"AB1"_s}));
+}
+
+// A row taken in before is known by what the import read of it, not by the file's values: the
+// office corrects the sum, the payer's identity number or the link number of the file the row
+// made, and the same list taken in again opens no second file for the debt.
+TEST_F(RashotShedorTest, ARowTakenInBeforeIsKnownAfterTheOfficeCorrectsItsFile) {
+  mainSql(u"INSERT INTO LAKOH (NUM, LNAME) VALUES ('000007', 'רשות')"_s);
+  const struct {
+    const char* name;
+    const char* correction;  // run on the file the row made, bound to its number
+  } cases[] = {
+      {"the sum corrected", "UPDATE KRANOT_KATZOV SET SCHOM = 400 WHERE TIKNUM = ?"},
+      {"the payer's identity number corrected", "UPDATE HIAVIM SET ID = '011111112' WHERE TIKNUM = ?"},
+      {"the link number corrected", "UPDATE TIKIM SET KISHOR = 'L9' WHERE TikNum = ?"},
+  };
+  int serial = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const XlsSheet sheet = listOf(1, [&](int, QVariantList& row) {
+      row[1] = u"L%1"_s.arg(++serial);
+      row[3] = u"כהן"_s;
+      row[6] = u"011111111"_s;
+      row[20] = 420.0;
+      row[21] = QDate(2024, 1, 1);
+    });
+    const RashotShedorResult first = ImportRashotShedor(mainDb(), sheet, u"000007"_s, u"000077"_s, 0);
+    ASSERT_EQ(first.created, 1);
+    mainSql(QString::fromLatin1(c.correction), {first.firstTikNum});
+    const RashotShedorResult again = ImportRashotShedor(mainDb(), sheet, u"000007"_s, u"000077"_s, 0);
+    EXPECT_EQ(again.created, 0);
+    EXPECT_EQ(again.skipped.size(), 1);
+    if (!again.skipped.isEmpty()) EXPECT_EQ(again.skipped.first().tikNum, first.firstTikNum);
+  }
+  EXPECT_EQ(rows(u"SELECT count(*) FROM TIKIM"_s), QStringList{u"3"_s});
+}
+
+// An identity cell a Hebrew sheet or a copied text marks with invisible format marks, or writes
+// in full-width digits, is the same payer: stored without them, and its row known again
+// whichever way the next list writes it.
+TEST_F(RashotShedorTest, AnIdentityCellWithFormatMarksOrFullWidthDigitsIsThePlainNumber) {
+  mainSql(u"INSERT INTO LAKOH (NUM, LNAME) VALUES ('000007', 'רשות')"_s);
+  const QStringList plain{u"011111111"_s, u"22222222"_s, u"333333333"_s, u"044444444"_s,
+                          u"55555555"_s,  u"666666666"_s, u"77777777"_s};
+  const QStringList marked{u"\u200E011111111"_s,
+                           u"\u200F22222222\u200F"_s,
+                           u"3333\u200B33333"_s,
+                           u"\uFEFF044444444"_s,
+                           u"\u206055555555"_s,
+                           u"\uFF16\uFF16\uFF16\uFF16\uFF16\uFF16\uFF16\uFF16\uFF16"_s,
+                           u"\u202B77777777\u202C"_s};
+  const auto list = [](const QStringList& ids) {
+    return listOf(int(ids.size()), [&](int i, QVariantList& row) {
+      row[1] = u"K%1"_s.arg(i);
+      row[3] = u"כהן"_s;
+      row[6] = ids[i];
+      row[20] = 100.0 + i;
+      row[21] = QDate(2024, 1, 1);
+    });
+  };
+  const struct {
+    const char* name;
+    QStringList ids;
+    int created;
+  } runs[] = {{"marked", marked, 7}, {"plain", plain, 0}, {"marked again", marked, 0}};
+  for (const auto& run : runs) {
+    const RashotShedorResult r = ImportRashotShedor(mainDb(), list(run.ids), u"000007"_s, u"000077"_s, 0);
+    EXPECT_EQ(r.created, run.created) << run.name;
+  }
+  QStringList stored = plain;
+  stored[5] = u"666666666"_s;
+  EXPECT_EQ(rows(u"SELECT ID FROM HIAVIM ORDER BY TIKNUM"_s), stored);
+}
+
+// A file the list makes is not opened at the Execution Office yet: it stands in the list of files
+// to open and among the client's files not opened, as one the bank conversion makes; so do the
+// files an earlier import stored without any number.
+TEST_F(RashotShedorTest, TheFilesOfTheListStandAmongTheFilesToOpen) {
+  mainSql(u"INSERT INTO LAKOH (NUM, LNAME) VALUES ('000007', 'רשות')"_s);
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM, TARKAB, TikHozlp) VALUES"
+          " ('000011', '07', '000007', '2020-01-01', NULL), ('000012', '07', '000007', '2020-01-01', ''),"
+          " ('000013', '07', '000007', '2020-01-01', '0112345145')"_s);
+  const XlsSheet sheet = listOf(1, [](int, QVariantList& row) {
+    row[1] = u"K1"_s;
+    row[3] = u"כהן"_s;
+    row[20] = 420.0;
+    row[21] = QDate(2024, 1, 1);
+  });
+  ASSERT_EQ(ImportRashotShedor(mainDb(), sheet, u"000007"_s, u"000077"_s, 0).created, 1);
+  const auto numbers = [](const Recordset& rs, const QString& column) {
+    QStringList out;
+    for (const QVariantList& r : rs.rows())
+      if (const QString n = r.value(rs.fieldIndex(column)).toString(); !out.contains(n)) out << n;
+    out.sort();
+    return out;
+  };
+  const QStringList notOpened{u"000011"_s, u"000012"_s, u"000014"_s};
+  EXPECT_EQ(numbers(Database::open(mainDb()).query(candidateQuery(0, false)), u"TIKNUM"_s), notOpened);
+  ClientFilesFilter f;
+  f.lakohNum = u"000007"_s;
+  f.fromDate = QDate(1900, 1, 1);
+  f.toDate = QDate(2030, 1, 1);
+  f.openedAtHozlp = false;
+  EXPECT_EQ(numbers(SelectClientFiles(mainDb(), f), u"TikNum"_s), notOpened);
+  f.openedAtHozlp = true;
+  EXPECT_EQ(numbers(SelectClientFiles(mainDb(), f), u"TikNum"_s), QStringList{u"000013"_s});
 }
 
 TEST_F(RashotShedorTest, TheComposedAddressTakesItsPartsOnlyWhenThere) {

@@ -581,6 +581,37 @@ TEST_F(ZimrakImportTest, ABillsFileKeepsItsChequesWhateverBlanksItsTypeLinesCarr
   }
 }
 
+// A bill without a number (a promissory note has none) is taken with its sum, in either layout:
+// the file of two bills, 1,000 numbered 1001 and 1,500 without a number, owes 2,500.
+TEST_F(ZimrakImportTest, ABillWithoutANumberIsTakenWithItsSumInEitherLayout) {
+  std::map<int, QByteArray> a = sampleA();
+  a[2] = dos(u"צ"_s);
+  a[62] = "1001";
+  a[63] = "1000";
+  a[64] = "01/02/2004";
+  a[70] = "1500";
+  a[71] = "01/03/2004";
+  QList<QByteArray> b(13);
+  b[0] = "12345," + dos(u"צ"_s) + ",01,15/03/2004";
+  b[1] = dos(u"כהן"_s) + "," + dos(u"משה"_s) + ",123456789," + dos(u"תל אביב"_s);
+  b[4] = dos(u"לוי"_s) + "," + dos(u"דוד"_s) + ",111";
+  b[11] = "1001,1000,01/02/2004";
+  b[12] = ",1500,01/03/2004";
+  const struct {
+    const char* name;
+    QByteArray file;
+  } layouts[] = {{"layout A", layoutA(a)}, {"layout B", join(b)}};
+  for (const auto& layout : layouts) {
+    SCOPED_TRACE(layout.name);
+    for (const char* table : {"TIKIM", "ZOCIM", "HIAVIM", "PEOLOT", "LAKOH", "REMARKS", "PSKDIN", "CHECKS", "KRANOT"})
+      Database::open(mainDb()).exec(u"DELETE FROM "_s + QLatin1StringView(table));
+    const ZimrakOutcome out = importer().importExportFile(write(u"12345.tik"_s, layout.file));
+    ASSERT_EQ(out.kind, Kind::Imported) << out.reason.toStdString();
+    EXPECT_EQ(rows(u"SELECT NUMINTIK, ifnull(SHTARNUM, ''), SCHOM, TARSHTAR FROM CHECKS ORDER BY NUMINTIK"_s),
+              (QStringList{u"01|1001|1000|2004-02-01"_s, u"02||1500|2004-03-01"_s}));
+  }
+}
+
 // The opening fees of a layout A file whose date line is empty are taken undated, as the
 // execution fee of lines 146 and 147 and the opening fees of layout B are: the sum is not lost.
 TEST_F(ZimrakImportTest, AnOpeningFeeWithoutItsDateIsTakenUndated) {

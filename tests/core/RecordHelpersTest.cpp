@@ -63,6 +63,43 @@ TEST_F(RecordHelpersTest, IdentityKeyIsTheSameInTheProgramAndInAQuery) {
   EXPECT_EQ(IdentityKey(u"12 34"_s), u"12 34"_s);
 }
 
+// A number a Hebrew sheet or a copied text carries with invisible format marks, anywhere in it,
+// or in digits of another script, is the same number in the program and in a query, and is
+// stored without them.
+TEST_F(RecordHelpersTest, AnIdentityNumberWithFormatMarksOrOtherDigitsIsTheSameNumber) {
+  exec({u"CREATE TABLE PEOPLE (ID TEXT(15))"_s});
+  const struct {
+    const char* name;
+    QString id;
+  } cases[] = {
+      {"left-to-right mark", u"\u200E11111111"_s},
+      {"right-to-left marks around", u"\u200F011111111\u200F"_s},
+      {"Arabic letter mark", u"11111111\u061C"_s},
+      {"embedding and its end", u"\u202B11111111\u202C"_s},
+      {"isolate and its end", u"\u20680111111\u206911"_s},
+      {"zero-width space inside", u"0111\u200B11111"_s},
+      {"zero-width joiner and non-joiner", u"\u200C1111\u200D1111"_s},
+      {"word joiner", u"\u2060011111111"_s},
+      {"byte-order mark", u"\uFEFF11111111"_s},
+      {"full-width digits", u"\uFF10\uFF11\uFF11\uFF11\uFF11\uFF11\uFF11\uFF11\uFF11"_s},
+      {"Arabic-Indic digits with a mark and a blank", u" \u200F\u0661\u0661\u0661\u0661\u0661\u0661\u0661\u0661"_s},
+  };
+  const Database db = Database::open(main_);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    db.exec(u"DELETE FROM PEOPLE"_s);
+    db.exec(u"INSERT INTO PEOPLE VALUES (?)"_s, {c.id});
+    EXPECT_EQ(IdentityKey(c.id), u"011111111"_s);
+    EXPECT_EQ(db.scalar(u"SELECT %1 FROM PEOPLE"_s.arg(IdentityKeySql(u"ID"_s))).toString(), u"011111111"_s);
+    const QString stored = TrimmedIdentity(c.id);
+    EXPECT_TRUE(stored == u"11111111"_s || stored == u"011111111"_s) << stored.toStdString();
+    EXPECT_EQ(db.scalar(u"SELECT %1 FROM PEOPLE"_s.arg(TrimmedIdentitySql(u"ID"_s))).toString(), stored);
+  }
+  // A dash inside and a letter stay: they may be part of the number.
+  EXPECT_EQ(IdentityKey(u"1111-1111"_s), u"1111-1111"_s);
+  EXPECT_TRUE(db.scalar(u"SELECT %1"_s.arg(IdentityKeySql(u"NULL"_s))).isNull());
+}
+
 TEST_F(RecordHelpersTest, LockedWritesAndNullFilling) {
   exec(
       {u"CREATE TABLE HAIAV (NUM_TIK TEXT(10), NAME TEXT(15), SCHOM DOUBLE, KOD SHORT, DT DATETIME, "

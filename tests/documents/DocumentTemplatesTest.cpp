@@ -213,6 +213,14 @@ TEST_F(DocumentTemplatesTest, ExecutionOfficeBalanceTakesTheLastNamedMovement) {
   // execution-office card, not the record's old debt.
   kontSql(u"UPDATE TIK SET IDKUN_DT_S = '2024-01-01' WHERE NUM = '1234567890'"_s);
   EXPECT_EQ(filledText(file, {u"000101"_s, u"01"_s, u"01"_s}).first(), u"0.00 ₪"_s);
+  // A later movement that states no balance leaves the balance stated before it, and an
+  // overpayment stands as it is, as the card and the custom reports take them.
+  kontSql(u"DELETE FROM TIK"_s);
+  kontSql(u"DELETE FROM TNHSH"_s);
+  kontSql(u"INSERT INTO TNHSH (TIK_NUM, ERECH_DT, TIMEX, SUG_TNUA, KOD_TNUA, ITRA_HOV) VALUES "
+          "('1234567890', '2023-09-01', '000001', 'זיכוי', '0100', '-500'), "
+          "('1234567890', '2024-03-01', '000001', 'חיוב', '0100', NULL)"_s);
+  EXPECT_EQ(filledText(file, {u"000101"_s, u"01"_s, u"01"_s}).first(), u"-500.00 ₪"_s);
 }
 
 // The action goes to an existing file and debtor under a code the card shows: a bank file whose

@@ -5,6 +5,7 @@
 #include "core/data/RecordHelpers.h"
 #include "core/report/Report.h"
 #include "core/results/Rounding.h"
+#include "revaluation/ExecutionBalance.h"
 #include "revaluation/Operations.h"
 
 namespace gvia {
@@ -49,6 +50,7 @@ AccountFigures ComputeAccountFigures(const QList<AccountLine>& lines, const QDat
                                      const Revalue& revalue) {
   AccountFigures f;
   const AccountLine* last = nullptr;
+  const AccountLine* lastStated = nullptr;
   for (const AccountLine& line : lines) {
     if (!inRange(line, from, to, workDate)) continue;
     const bool credit = line.sugTnua == kZecoi;
@@ -74,30 +76,44 @@ AccountFigures ComputeAccountFigures(const QList<AccountLine>& lines, const QDat
     // Every line with a kind is listed, whatever its code; the last one listed is the latest of
     // those with a date (a balance is taken at its line's date).
     if (listed(line) && line.erechDt.isValid() && (!last || !lineOrder(line, *last))) last = &line;
+    if (listed(line) && line.itraHov && line.erechDt.isValid() && (!lastStated || !lineOrder(line, *lastStated)))
+      lastStated = &line;
   }
   f.yetraHiovZecoi = f.totalHiov - f.totalZecoi;
 
+  // The balances to today by the rule every report of the file takes (ExecutionBalanceAsOf):
+  // the account's latest stated balance (a last line that states none leaves the one before
+  // it), and the file record's; an overpayment stands as it is.
+  std::optional<DatedBalance> stated;
+  if (lastStated) stated = DatedBalance{lastStated->erechDt, *lastStated->itraHov};
   if (last) {
     f.hasLastLine = true;
     f.lastDate = last->erechDt;
     f.lastItraHov = last->itraHov;
-    if (last->itraHov) f.balance1 = revalue(*last->itraHov, f.lastDate, workDate);
+    if (const auto one = ExecutionBalanceAsOf(stated, std::nullopt, {}, workDate, revalue)) f.balance1 = one->toDate;
     f.balance2 = revalue(f.yetraHiovZecoi, f.lastDate, workDate);
   }
-  if (schumHov && idkunDt.isValid()) f.balance3 = revalue(*schumHov, idkunDt, workDate);
+  if (schumHov && idkunDt.isValid())
+    if (const auto three = ExecutionBalanceAsOf(std::nullopt, schumHov, idkunDt, workDate, revalue))
+      f.balance3 = three->toDate;
 
   // One current debt: the balance of the later date stands for both; on equal dates the file
-  // record's. A last line without a balance counts as a balance of 0 there.
-  if (f.hasLastLine && f.balance3 && idkunDt.isValid()) {
-    const double one = f.balance1.value_or(0.0);
-    if (!sameCents(one, *f.balance3)) {
-      if (idkunDt >= f.lastDate)
-        f.balance1 = f.balance3;
-      else
-        f.balance3 = one;
-    }
+  // record's.
+  if (stated && f.balance3) {
+    const auto both = ExecutionBalanceAsOf(stated, schumHov, idkunDt, workDate, revalue);
+    if (both && (!sameCents(both->toDate, *f.balance1) || !sameCents(both->toDate, *f.balance3)))
+      f.balance1 = f.balance3 = both->toDate;
   }
   return f;
+}
+
+std::optional<DatedBalance> LastStatedBalance(const QList<AccountLine>& lines, const QDate& date) {
+  const AccountLine* last = nullptr;
+  for (const AccountLine& line : lines)
+    if (line.itraHov && line.erechDt.isValid() && line.erechDt <= date && (!last || !lineOrder(line, *last)))
+      last = &line;
+  if (!last) return std::nullopt;
+  return DatedBalance{last->erechDt, *last->itraHov};
 }
 
 SumsToLine ComputeSumsToLine(const QList<AccountLine>& listed, int chosen, const QDate& workDate,
@@ -126,14 +142,7 @@ ReportFigures ComputeReportFigures(const QList<AccountLine>& lines, const QDate&
                                     u"0018"_s, u"0021"_s, u"0022"_s};
   ReportFigures f;
   const AccountLine* lastCredit = nullptr;
-  const AccountLine* lastBalance = nullptr;
   for (const AccountLine& line : lines) {
-    // The balance to today is the file's, whatever range the sums are taken over: the last
-    // balance stated up to the working date (a range that ends earlier would show a debt the
-    // file has paid since).
-    if (line.itraHov && line.erechDt.isValid() && line.erechDt <= workDate &&
-        (!lastBalance || !lineOrder(line, *lastBalance)))
-      lastBalance = &line;
     if (!inRange(line, from, to, workDate)) continue;
     const QString& k = line.kodTnua;
     const bool coded = !k.isEmpty();
@@ -164,40 +173,12 @@ ReportFigures ComputeReportFigures(const QList<AccountLine>& lines, const QDate&
     f.lastZecoiDt = lastCredit->erechDt;
   }
   f.yetra = f.hiov.value_or(0.0) - f.zecoi.value_or(0.0);
-  // The balance to today as the execution-office card takes it: of the last balance stated and
-  // the file record's debt, the one of the later date (the record's on equal dates, or when the
-  // account states no balance); a balance of 0 or less stands as it is.
-  const bool line = lastBalance && lastBalance->erechDt.isValid();
-  if (schumHov && (!line || (idkunDt.isValid() && idkunDt >= lastBalance->erechDt)))
-    f.yetraMeshorakh = idkunDt.isValid() ? revalue(*schumHov, idkunDt, workDate) : *schumHov;
-  else if (line)
-    f.yetraMeshorakh = *lastBalance->itraHov > 0
-                           ? revalue(*lastBalance->itraHov, lastBalance->erechDt, workDate)
-                           : *lastBalance->itraHov;
+  // The balance to today is the file's, whatever range the sums are taken over (a range that
+  // ends earlier would show a debt the file has paid since), as the card takes it.
+  if (const auto b = ExecutionBalanceAsOf(LastStatedBalance(lines, workDate), schumHov, idkunDt, workDate, revalue))
+    f.yetraMeshorakh = b->toDate;
   cents(f.yetraMeshorakh);
   return f;
-}
-
-BalanceAsOf LastBalanceOnOrBefore(const QList<AccountLine>& lines, const QDate& date) {
-  const AccountLine* last = nullptr;
-  for (const AccountLine& line : lines)
-    if (line.erechDt.isValid() && line.erechDt <= date && (!last || !lineOrder(line, *last))) last = &line;
-  BalanceAsOf b;
-  if (!last) return b;
-  b.found = true;
-  b.date = last->erechDt;
-  b.itraHov = last->itraHov;
-  return b;
-}
-
-BalanceAsOf LaterBalanceOnOrBefore(const QList<AccountLine>& lines, const QDate& date,
-                                   std::optional<double> schumHov, const QDate& idkunDt) {
-  BalanceAsOf b = LastBalanceOnOrBefore(lines, date);
-  if (!schumHov || !idkunDt.isValid() || idkunDt > date || (b.found && idkunDt < b.date)) return b;
-  b.found = true;
-  b.date = idkunDt;
-  b.itraHov = schumHov;
-  return b;
 }
 
 QString moneyText(double value) { return report::formatValue(value, u"#,##0.00"_s); }

@@ -6,6 +6,8 @@
 #include <functional>
 #include <optional>
 
+#include "revaluation/ExecutionBalance.h"
+
 // The account of an execution-office file as the Execution Office reported it (TNHSH): the
 // totals, the sums by groups of transaction codes and the three balances of the file revalued
 // to the working date. Everything here is a function of the rows given; the card loads them.
@@ -64,7 +66,10 @@ struct AccountFigures {
 bool inRange(const AccountLine& line, const QDate& from, const QDate& to, const QDate& workDate);
 
 // The figures of the lines of one file (any order) in the range, with the file record's debt
-// balance and its date, revalued to the working date.
+// balance and its date, revalued to the working date. Balance (1) is the latest balance a line
+// in the range states, (3) the record's, each brought to the working date as every report of
+// the file brings it (ExecutionBalanceAsOf); when both are there, the one of the later date
+// stands for both.
 AccountFigures ComputeAccountFigures(const QList<AccountLine>& lines, const QDate& from, const QDate& to,
                                      std::optional<double> schumHov, const QDate& idkunDt, const QDate& workDate,
                                      const Revalue& revalue);
@@ -106,30 +111,16 @@ struct ReportFigures {
   std::optional<double> yetraMeshorakh;  // 12: the latest stated balance revalued (below)
   double yetra = 0;                      // 13: debits less credits (credits to the cent)
 };
-// Sums and the last credit are to the cent. The revalued balance, as the execution-office card
-// takes it: of the latest line up to the working date with a stated balance, in the range or
-// not, and the file record's debt (schumHov at its update date idkunDt), the one of the later
-// date, the record's on equal dates or when no such line states a balance (revalued from its update date when it has
-// one); a line's positive balance revalued from its date, one of 0 or less as it is; nothing
-// when there is neither.
+// Sums and the last credit are to the cent. The revalued balance is the file's balance to the
+// working date (ExecutionBalanceAsOf): of the latest line up to the working date with a stated
+// balance, in the range or not, and the file record's debt (schumHov at its update date idkunDt).
 ReportFigures ComputeReportFigures(const QList<AccountLine>& lines, const QDate& from, const QDate& to,
                                    const QString& extraCode, std::optional<double> schumHov, const QDate& idkunDt,
                                    const QDate& workDate, const Revalue& revalue);
 
-// The account's last line on or before a date (by value date, then time) with its stated
-// balance, whatever the range: the balance a file has as of that date.
-struct BalanceAsOf {
-  bool found = false;  // the account has a line on or before the date
-  QDate date;
-  std::optional<double> itraHov;  // empty when that line states no balance
-};
-BalanceAsOf LastBalanceOnOrBefore(const QList<AccountLine>& lines, const QDate& date);
-// The same with the file record's debt (schumHov at its update date idkunDt) beside it, as the
-// card and the document balances take a file's debt: of that line and the record, the one of the
-// later date, the record's on equal dates or when the account has no line by then. A record
-// without its date, or updated after the date asked, is not a balance as of that date.
-BalanceAsOf LaterBalanceOnOrBefore(const QList<AccountLine>& lines, const QDate& date,
-                                   std::optional<double> schumHov, const QDate& idkunDt);
+// The latest balance the account states on or before a date (by value date, then time),
+// whatever the range; a line without a balance states none.
+std::optional<DatedBalance> LastStatedBalance(const QList<AccountLine>& lines, const QDate& date);
 
 // Number texts as the card shows them: "#,##0.00", "0.00" and "#,##0.00 ₪".
 QString moneyText(double value);

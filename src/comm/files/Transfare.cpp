@@ -220,10 +220,12 @@ void planBillsPrincipal(Plan& plan, const QList<std::pair<int, QVariantMap>>& li
 // the proceedings without a reset; a row that yields nothing still uses its number. Each line
 // lands where the file's type keeps it and counts as the execution-office card counts it: the
 // principal (0000) in the type's principal table (a bills file's are its bills); an ordinary
-// file's attorney fee 0021 and costs 0022 as principal kinds 03 and 02, any other type's (a
-// bills file's among them: its table holds bills only) as an attorney fee and an expense; fees
-// (0010 with a reference beginning "שכ", 0017, 0021) as attorney fees, expenses (other 0010,
-// 0011, 0012, 0022) as expenses, 0018 as the opening fee.
+// file's costs 0022 as principal kind 02, any other type's (a bills file's among them: its
+// table holds bills only) as an expense; the judgment's attorney fee 0021 as an attorney fee in
+// every type, at the amount the execution office counts; fees (0010 with a reference beginning
+// "שכ", 0017) as attorney fees, expenses (other 0010, 0011, 0012) as expenses, 0018 as the
+// opening fee; and every credit line, whatever its code, as a credit (087). The file then owes
+// what the account's debits less its credits say.
 void planAccount(Source& s, Plan& plan, qlonglong& peolaCounter) {
   // A file without a type is read as a general one: its principal is kept where it is read.
   const QString table = DebtTableOf(plan.sogTik.value_or(QString()));
@@ -285,6 +287,13 @@ void planAccount(Source& s, Plan& plan, qlonglong& peolaCounter) {
                                    {u"SHITATHISHOV"_s, 0}};
       }
     };
+    // A credit lowers the debt whatever its code: the execution-office balance is its debits
+    // less its credits, so a credit on the principal, on a fee or an "other credit" (0016)
+    // reaches the file as a credit, never as one more principal or charge.
+    if (rows.text(u"SUG_TNUA"_s).trimmed() == u"זיכוי"_s) {
+      money(u"087"_s);
+      continue;
+    }
     switch (*code) {
       case 0: keren(u"01"_s); break;
       case 17: {
@@ -312,16 +321,17 @@ void planAccount(Source& s, Plan& plan, qlonglong& peolaCounter) {
       case 12:
         money(u"086"_s);
         break;
-      case 21:  // the judgment's attorney fee
+      case 21:  // the judgment's attorney fee, counted by the execution office as it stands
+        // A principal of kind 03 is a fee the debt adds VAT to; this one is a fee in full.
+        money(u"029"_s);
+        break;
       case 22:  // the judgment's costs
         if (ownKinds)
-          keren(*code == 21 ? u"03"_s : u"02"_s);
+          keren(u"02"_s);
         else
-          money(*code == 21 ? u"029"_s : u"086"_s);
+          money(u"086"_s);
         break;
-      case 16: break;
-      default:
-        if (rows.text(u"SUG_TNUA"_s).trimmed() == u"זיכוי"_s) money(u"087"_s);
+      default:  // other debits (0015, 0016, the differences the register grows itself) add nothing
         break;
     }
   }

@@ -374,7 +374,7 @@ QString candidateQuery(int sortIndex, bool showOpened) {
       " TIKIM.KISHOR AS KISHOR, TIKIM.TikHozlp AS TIKHOZLP, TIKIM.TARKAB AS TARKAB, SOGTIK.NAME AS NAME,"
       " SOGTIK.CODE AS CODE, TIKIM.TikNum AS TIKNUM"_s +
       kJoin + u" WHERE TIKIM.Sog_Tik IN "_s + kTypes;
-  if (!showOpened) sql += u" AND substr(TIKIM.TikHozlp, 3, 5) = '00000'"_s;
+  if (!showOpened) sql += u" AND "_s + NotOpenedAtHozlpSql(u"TIKIM.TikHozlp"_s);
   return sql + orderBy(sortIndex, false);
 }
 

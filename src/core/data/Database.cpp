@@ -14,11 +14,34 @@
 #include <vector>
 #include <sqlite3.h>
 
+#include "core/data/RecordHelpers.h"
 #include "core/data/Recordset.h"
 
 namespace gvia {
 
 namespace {
+
+// An identity number of a query's column as the program compares and stores it: the SQL side of
+// IdentityKey and TrimmedIdentity is the same code, so a number is one key on both sides.
+template <QString (*Fn)(const QString&)>
+void identityFunction(sqlite3_context* context, int, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+    sqlite3_result_null(context);
+    return;
+  }
+  const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+  const QByteArray out = Fn(QString::fromUtf8(text, sqlite3_value_bytes(argv[0]))).toUtf8();
+  sqlite3_result_text(context, out.constData(), int(out.size()), SQLITE_TRANSIENT);
+}
+
+void addIdentityFunctions(sqlite3* handle) {
+  const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+  if (sqlite3_create_function_v2(handle, "gvia_identity_key", 1, flags, nullptr, &identityFunction<IdentityKey>,
+                                 nullptr, nullptr, nullptr) != SQLITE_OK ||
+      sqlite3_create_function_v2(handle, "gvia_identity_text", 1, flags, nullptr,
+                                 &identityFunction<TrimmedIdentity>, nullptr, nullptr, nullptr) != SQLITE_OK)
+    throw GviaError(err::General, QStringLiteral("The identity-number functions could not be added."));
+}
 
 // One open connection per database file, with its prepared statements and the depth of the
 // transaction open on it.
@@ -213,6 +236,7 @@ Database Database::openConnection(const QString& path, bool mayCreate) {
       throw GviaError(err::General, QStringLiteral("The SQLite driver gave no connection handle."));
     connection.handle = *static_cast<sqlite3* const*>(handle.data());
   }
+  addIdentityFunctions(connection.handle);
   connection.watch = std::make_shared<WriteWatch>();
   connection.watch->handle = connection.handle;
   sqlite3_update_hook(connection.handle, &WriteWatch::rowWritten, connection.watch.get());

@@ -111,8 +111,7 @@ namespace {
 
 // The blanks an identity number may carry around it, from a sheet's cell, a typed field or a
 // file: Qt's whitespace (the controls tab to CR, NEL, and every Unicode space and line or
-// paragraph separator, the no-break ones among them). One list for the program and for SQL,
-// so that a number is the same key on both sides.
+// paragraph separator, the no-break ones among them).
 constexpr char16_t kIdentityBlanks[] = {0x09,   0x0A,   0x0B,   0x0C,   0x0D,   0x20,   0x85,   0xA0,
                                         0x1680, 0x2000, 0x2001, 0x2002, 0x2003, 0x2004, 0x2005, 0x2006,
                                         0x2007, 0x2008, 0x2009, 0x200A, 0x2028, 0x2029, 0x202F, 0x205F,
@@ -123,23 +122,33 @@ bool isIdentityBlank(QChar c) {
          std::end(kIdentityBlanks);
 }
 
-// The blanks as an SQL expression: char(9, 10, ...).
-QString identityBlanksSql() {
-  QStringList codes;
-  for (const char16_t c : kIdentityBlanks) codes << QString::number(int(c));
-  return u"char("_s + codes.join(u", "_s) + u')';
-}
-
 }  // namespace
 
 QString TrimmedIdentity(const QString& id) {
-  qsizetype from = 0, to = id.size();
-  while (from < to && isIdentityBlank(id[from])) ++from;
-  while (to > from && isIdentityBlank(id[to - 1])) --to;
-  return id.mid(from, to - from);
+  // Format marks a Hebrew sheet or a copied text puts in (direction marks and embeddings,
+  // zero-width spaces and joiners, the word joiner, a byte-order mark) are invisible and no
+  // part of the number, wherever they stand; digits of another script (full-width, Arabic-Indic)
+  // are the same digits.
+  QString text;
+  text.reserve(id.size());
+  for (const QChar c : id) {
+    if (c.unicode() < 0x80) {
+      text += c;
+    } else if (c.category() == QChar::Other_Format) {
+      continue;
+    } else if (c.category() == QChar::Number_DecimalDigit && c.digitValue() >= 0) {
+      text += QChar(u'0' + c.digitValue());
+    } else {
+      text += c;
+    }
+  }
+  qsizetype from = 0, to = text.size();
+  while (from < to && isIdentityBlank(text[from])) ++from;
+  while (to > from && isIdentityBlank(text[to - 1])) --to;
+  return text.mid(from, to - from);
 }
 
-QString TrimmedIdentitySql(const QString& column) { return u"trim(%1, %2)"_s.arg(column, identityBlanksSql()); }
+QString TrimmedIdentitySql(const QString& column) { return u"gvia_identity_text(%1)"_s.arg(column); }
 
 QString IdentityKey(const QString& id) {
   const QString t = TrimmedIdentity(id);
@@ -149,12 +158,10 @@ QString IdentityKey(const QString& id) {
   return t.rightJustified(9, u'0');
 }
 
-QString IdentityKeySql(const QString& column) {
-  const QString t = TrimmedIdentitySql(column);
-  return QStringLiteral(
-             "(CASE WHEN %1 GLOB '[0-9]*' AND %1 NOT GLOB '*[^0-9]*' AND length(%1) < 9"
-             " THEN substr('000000000' || %1, -9) ELSE %1 END)")
-      .arg(t);
+QString IdentityKeySql(const QString& column) { return u"gvia_identity_key(%1)"_s.arg(column); }
+
+QString NotOpenedAtHozlpSql(const QString& column) {
+  return u"(%1 IS NULL OR trim(%1) = '' OR substr(%1, 3, 5) = '00000')"_s.arg(column);
 }
 
 QString StoredIdentity(const QString& path, const QString& table, const QString& typed) {
@@ -208,13 +215,16 @@ namespace {
 QStringList tablesWithTikNum(const Database& db) { return TablesWithColumn(db, u"TIKNUM"_s); }
 
 // The tables whose rows keep a file number in use. The records of the files a conversion brought
-// (HAMARA_TIKIM) and of the remark files taken in (REMARK_FILES_TAKEN) name numbers without
-// being a file's rows: they go with a deleted file, but keep no number taken by themselves.
+// (HAMARA_TIKIM), of the remark files taken in (REMARK_FILES_TAKEN), of the list rows taken in
+// (LIST_ROWS_TAKEN) and of the actions copied (PEOLOT_COPIED) name numbers without being a
+// file's rows: they go with a deleted file, but keep no number taken by themselves.
 QStringList tablesKeepingTikNum(const Database& db) {
   QStringList tables = tablesWithTikNum(db);
   tables.removeIf([](const QString& t) {
     return t.compare(u"HAMARA_TIKIM"_s, Qt::CaseInsensitive) == 0 ||
-           t.compare(u"REMARK_FILES_TAKEN"_s, Qt::CaseInsensitive) == 0;
+           t.compare(u"REMARK_FILES_TAKEN"_s, Qt::CaseInsensitive) == 0 ||
+           t.compare(u"LIST_ROWS_TAKEN"_s, Qt::CaseInsensitive) == 0 ||
+           t.compare(u"PEOLOT_COPIED"_s, Qt::CaseInsensitive) == 0;
   });
   return tables;
 }

@@ -60,17 +60,26 @@ QString FirstPartyJoin(const QString& table, const QString& fileExpr, const QStr
                        const QString& fileColumn = QStringLiteral("TIKNUM"),
                        const QString& numberColumn = QStringLiteral("NUMINTIK"));
 
-// An identity number as two of them are compared: blanks trimmed, and a number of digits alone
-// written with nine digits, so that "11111111" kept by one screen and "011111111" sent by the
+// Whether a file is not yet opened at the Execution Office, as SQL over its TikHozlp column: a
+// number whose serial is "00000" ("0000000000", as the bank conversion and the list import store
+// it) or no number at all (Null or blank, as a file typed without one, or imported before the
+// number was stored, holds). The column's name comes from the program.
+QString NotOpenedAtHozlpSql(const QString& column);
+
+// An identity number as two of them are compared: as TrimmedIdentity gives it, and a number of
+// digits alone written with nine digits, so that "11111111" kept by one screen and "011111111" sent by the
 // Execution Office are one person. Any other text (a passport, a company number with letters)
 // stands as it is, never cut.
 QString IdentityKey(const QString& id);
-// An identity number as it is stored: the text read, only the blanks around it trimmed (the
-// same blanks IdentityKey trims), never padded or cut.
+// An identity number as it is stored: the text read without the invisible format marks it may
+// carry anywhere (direction marks, zero-width spaces, word joiner, byte-order mark), its digits
+// of any script written as ASCII digits, and the blanks around it trimmed; never padded or cut.
 QString TrimmedIdentity(const QString& id);
-// The same over a column of a query, as SQL text.
+// The same over a column of a query, as SQL text: every connection the program opens knows
+// the function, which is TrimmedIdentity itself, so both sides give one text.
 QString TrimmedIdentitySql(const QString& column);
-// The same over a column of a query, as SQL text; the column's name comes from the program.
+// IdentityKey over a column of a query, as SQL text (the same function on the connection);
+// the column's name comes from the program.
 QString IdentityKeySql(const QString& column);
 // The identity number typed as the table's ID column stores it, for a seek on that column: the
 // stored text of the first row (in ID order) that holds the same number (IdentityKey), so that

@@ -15,6 +15,7 @@
 #include "files/TikRecord.h"
 #include "reference/CodePickers.h"
 #include "revaluation/FileBalance.h"
+#include "revaluation/ExecutionBalance.h"
 #include "revaluation/FileDebt.h"
 #include "revaluation/Operations.h"
 
@@ -28,34 +29,32 @@ QString mainDb() { return ctx().paths.MainMdbPath; }
 
 QString joinNames(const QString& first, const QString& second) { return first + u' ' + second; }
 
-// The balance of the execution-office file revalued to the working date, as the execution-office
-// card takes it: of its last movement that has a code name and a kind (one without a balance
-// counts 0) and of the file record (its debt at its update date), the one of the later date, on
-// equal dates the file record's. Empty when there is neither, or no date to revalue from.
+// The balance of the execution-office file to the working date, as its card and its reports take
+// it (ExecutionBalanceAsOf): of the latest balance a movement the card lists states by then (one
+// without a balance states none) and its record's debt at its update date, the one of the later
+// date; an overpayment as it stands. Empty when there is neither.
 QString hozlpBalance(const QString& tikHozlp) {
   const Database kont = Database::open(ctx().paths.KontMdbPath);
+  const QDate workDate = ctx().login.WorkDate;
+  // The movements the card lists: with a code name and a kind.
   const Recordset moves = kont.query(
       u"SELECT TNHSH.ITRA_HOV, TNHSH.ERECH_DT FROM TNHSH, TABLES1 WHERE TNHSH.TIK_NUM = ? "
       u"AND TABLES1.TABLE_NUM = '0006' AND TNHSH.KOD_TNUA = TABLES1.KOD_NUM_1 "
-      u"AND TNHSH.SUG_TNUA IS NOT NULL AND TNHSH.SUG_TNUA <> '' "
+      u"AND TNHSH.SUG_TNUA IS NOT NULL AND TNHSH.SUG_TNUA <> '' AND trim(ifnull(TNHSH.ITRA_HOV, '')) <> '' "
+      u"AND TNHSH.ERECH_DT IS NOT NULL AND substr(TNHSH.ERECH_DT, 1, 10) <= ? "
       u"ORDER BY TNHSH.ERECH_DT DESC, TNHSH.TIMEX DESC LIMIT 1"_s,
-      {tikHozlp});
-  const Recordset tik =
-      kont.query(u"SELECT SCHUM_HOV, IDKUN_DT_S FROM TIK WHERE NUM = ? LIMIT 1"_s, {tikHozlp});
-  const bool hasLine = !moves.eof() && moves.date(u"ERECH_DT"_s).isValid();
-  const bool hasRecord = !tik.eof() && !tik.isNull(u"SCHUM_HOV"_s) && tik.date(u"IDKUN_DT_S"_s).isValid();
-  double sum = 0.0;
-  QDate from;
-  if (hasRecord && (!hasLine || tik.date(u"IDKUN_DT_S"_s) >= moves.date(u"ERECH_DT"_s))) {
-    sum = leadingValue(tik.text(u"SCHUM_HOV"_s));
-    from = tik.date(u"IDKUN_DT_S"_s);
-  } else if (hasLine) {
-    sum = moves.isNull(u"ITRA_HOV"_s) ? 0.0 : leadingValue(moves.text(u"ITRA_HOV"_s));
-    from = moves.date(u"ERECH_DT"_s);
-  }
-  if (!from.isValid()) return {};
-  const double revalued = SherokhPsikatRibit(sum, from, ctx().login.WorkDate, false, false, QDate());
-  return formatNumber(revalued, u"#,##0.00"_s) + u" ₪"_s;
+      {tikHozlp, workDate.toString(Qt::ISODate)});
+  std::optional<DatedBalance> stated;
+  if (!moves.eof() && moves.date(u"ERECH_DT"_s).isValid())
+    stated = DatedBalance{moves.date(u"ERECH_DT"_s), leadingValue(moves.text(u"ITRA_HOV"_s))};
+  const Recordset tik = kont.query(u"SELECT SCHUM_HOV, IDKUN_DT_S FROM TIK WHERE NUM = ? LIMIT 1"_s, {tikHozlp});
+  std::optional<double> schumHov;
+  if (!tik.eof() && !tik.text(u"SCHUM_HOV"_s).trimmed().isEmpty()) schumHov = leadingValue(tik.text(u"SCHUM_HOV"_s));
+  const auto balance = ExecutionBalanceAsOf(
+      stated, schumHov, tik.eof() ? QDate() : tik.date(u"IDKUN_DT_S"_s), workDate,
+      [](double sum, const QDate& from, const QDate& to) { return SherokhPsikatRibit(sum, from, to, false, false, QDate()); });
+  if (!balance) return {};
+  return formatNumber(balance->toDate, u"#,##0.00"_s) + u" ₪"_s;
 }
 
 // A placeholder's text found at the cursor counts as a whole word when no letter or digit

@@ -13,6 +13,7 @@
 #include "core/data/Statement.h"
 #include "core/errors/GviaError.h"
 #include "core/report/Report.h"
+#include "core/results/Rounding.h"
 #include "core/results/SharedLookups.h"
 #include "core/text/TextHelpers.h"
 #include "reference/KontCodeTables.h"
@@ -357,16 +358,16 @@ HtmlPageResult WriteCustomHtmlPage(const CustomSelection& selection, const TRepo
          << td(u"6%"_s, money(fig.hiov.value_or(0.0))) << td(u"6%"_s, money(fig.zecoi.value_or(0.0)));
     if (fig.hiov) result.hiovTotal += *fig.hiov;
     if (fig.zecoi) result.zecoiTotal += *fig.zecoi;
-    // The file's balance as report 2 and the card take it: its account's or its record's,
-    // whichever is of the later date.
-    const BalanceAsOf balance = LaterBalanceOnOrBefore(lines, filter.balanceDate, optionalNumber(row.value(cSchumHov)),
-                                                       dateFromStorage(row.value(cIdkun)));
-    if (balance.found && balance.itraHov) {
-      const double revalued = revalue(*balance.itraHov, balance.date, filter.balanceDate);
+    // The file's balance as report 2 and the card take it (ExecutionBalanceAsOf), as of the
+    // report's date: the latest balance its account states by then, or its record's debt.
+    if (const auto balance = ExecutionBalanceAsOf(LastStatedBalance(lines, filter.balanceDate),
+                                                  optionalNumber(row.value(cSchumHov)),
+                                                  dateFromStorage(row.value(cIdkun)), filter.balanceDate, revalue)) {
+      const double revalued = RoundCents(balance->toDate, RoundMode::HalfAwayFromZero);
       result.revaluedTotal += revalued;
-      page << td(u"6%"_s, money(*balance.itraHov)) << td(u"5%"_s, dmy(balance.date))
+      page << td(u"6%"_s, money(balance->stated.sum)) << td(u"5%"_s, dmy(balance->stated.date))
            << td(u"6%"_s, money(revalued));
-    } else if (balance.found) {
+    } else {
       ++result.skippedBalances;
     }
     page << u"</tr>"_s;
@@ -382,7 +383,7 @@ HtmlPageResult WriteCustomHtmlPage(const CustomSelection& selection, const TRepo
        << head.arg(u"10%"_s, money(result.zecoiTotal)) << head.arg(u"10%"_s, money(result.revaluedTotal))
        << u"</tr>"_s << u"</table>"_s;
   if (result.skippedBalances > 0)
-    page << HtmlParagraph(u"תיקים שבשורת החשבון האחרונה שלהם אין יתרה (לא חושבה להם יתרה): "_s +
+    page << HtmlParagraph(u"תיקים שאין להם יתרה עד תאריך היתרה, לא בדף החשבון ולא בתיק (לא חושבה להם יתרה): "_s +
                               QString::number(result.skippedBalances),
                           u"center"_s, u"David"_s, 3, true, false, false);
   page << u"<hr>"_s;

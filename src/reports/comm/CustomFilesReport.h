@@ -103,7 +103,7 @@ using FileProgress = std::function<void(int done, int total, const QString& tikN
 struct HtmlPageResult {
   int files = 0;
   double hiovTotal = 0, zecoiTotal = 0, revaluedTotal = 0;
-  int skippedBalances = 0;  // files whose last line to the balance date states no balance
+  int skippedBalances = 0;  // files with no balance by the balance date, stated or on the record
 };
 // Writes report 1, the HTML account page, to the path (UTF-8, declared, escaped, every row
 // closed). A file's balance is that of its last account line up to the balance date or of its

@@ -148,6 +148,29 @@ const TableDecl& remarkFilesTakenTable() {
   return t;
 }
 
+// The rows of the broadcasting body's list taken in, each by what the import read of it (the
+// client it was taken for, the link number, the payer's identity number as compared, the sum and
+// its date), with the file it made: a row taken in again is known by them whatever the office
+// corrects in the file since.
+const TableDecl& listRowsTakenTable() {
+  static const TableDecl t = {u"LIST_ROWS_TAKEN"_s,
+                              {textField(u"TIKNUM"_s, 6), textField(u"LAKOHNUM"_s, 6), textField(u"KISHOR"_s, 12),
+                               textField(u"ID"_s, 20), doubleField(u"SCHOM"_s), textField(u"KERENDATE"_s, 10)},
+                              {}};
+  return t;
+}
+
+// The actions a copy from another database made, each with what the copy read of its source
+// action (COPY_KEY: its file, code, debtor, date and sum): an action the office corrects since
+// is still known as copied, and not copied again.
+const TableDecl& actionsCopiedTable() {
+  static const TableDecl t = {u"PEOLOT_COPIED"_s,
+                              {textField(u"TIKNUM"_s, 6), textField(u"NUMINTIK"_s, 5), longField(u"PEOLOT_ROW"_s),
+                               textField(u"COPY_KEY"_s, 255)},
+                              {}};
+  return t;
+}
+
 const TableDecl& kranotKatzovTable() {
   static const TableDecl t = {
       u"KRANOT_KATZOV"_s,

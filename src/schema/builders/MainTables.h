@@ -52,6 +52,8 @@ const TableDecl& docsTable();
 const TableDecl& sogDocTable();
 const TableDecl& remarksTable();
 const TableDecl& remarkFilesTakenTable();
+const TableDecl& listRowsTakenTable();
+const TableDecl& actionsCopiedTable();
 const TableDecl& tikimTable();
 const TableDecl& lakohTable();
 const TableDecl& kranotKatzovTable();

@@ -216,14 +216,15 @@ TEST_F(TransfareTest, ThreeFilesBecomeTheExpectedInternalFiles) {
                    "SOGTIKBITMISHPT FROM PSKDIN"_s),
             QStringList{u"000001|4567|2012|05|2012-11-20|2|1|תא"_s});
   EXPECT_EQ(table(u"KRANOT"_s, u"NUMINTIK, SOGKRN, SCHOM, TARKEREN, SHITATHISHOV"_s, u"000001"_s),
-            (QStringList{u"01|01|10000.4|2014-04-01|0"_s, u"02|03|17|2014-04-08|0"_s,
-                         u"03|02|40|2014-04-09|0"_s}));
+            (QStringList{u"01|01|10000.4|2014-04-01|0"_s, u"02|02|40|2014-04-09|0"_s}));
   // The opening debt keeps its agorot and is written once; the second opening row brings
-  // only its fee. Rows that yield nothing (code 16, a debit of code 40) still use a number.
+  // only its fee. Every credit (the other credit 0016 among them) is a credit; the judgment's
+  // fee an attorney fee. A row that yields nothing (a debit of code 40) still uses a number.
   EXPECT_EQ(table(u"PEOLOT"_s, u"NUMINTIK, CODEPEOLA, HiavNum, TARPEOLA, Scom"_s, u"000001"_s),
             (QStringList{u"00002|021|01|2014-04-02|10500.75"_s, u"00003|028|01|2014-04-02|250"_s,
                          u"00004|029|01|2014-04-03|90"_s, u"00005|086|01|2014-04-04|35"_s,
-                         u"00007|087|01|2014-04-06|-120.3"_s, u"00012|028|01|2014-04-10|75"_s,
+                         u"00006|087|01|2014-04-05|500"_s, u"00007|087|01|2014-04-06|-120.3"_s,
+                         u"00009|029|01|2014-04-08|17"_s, u"00012|028|01|2014-04-10|75"_s,
                          u"00013|086|01|2014-04-11|12"_s}));
 
   EXPECT_EQ(table(u"HIAVIM"_s, u"NUMINTIK, LNAME"_s, u"000002"_s),
@@ -355,12 +356,11 @@ TEST_F(TransfareTest, FilesThatCannotBeMappedAreRefusedWithTheReason) {
 
 // Each line of the account lands where the new file's type keeps it and counts in the file's
 // account as the execution-office card groups it: fees 90 + 17 + 75, expenses 12 + 25 + 40. An
-// ordinary file keeps the judgment's fee (17, with VAT) and costs (40) as principal kinds 03 and
-// 02; a bills file, whose principal is its bills, as an attorney fee and an expense. The file's
-// debt is the transfer's whole account: 1,000 + 182 + 77 - 100 (+ the VAT on 17).
+// ordinary file keeps the judgment's costs (40) as principal kind 02, a bills file, whose
+// principal is its bills, as an expense; the judgment's fee (17) is an attorney fee in every
+// type, with no VAT added. The file's debt is the transfer's whole account: 1,000 + 182 + 77 - 100.
 TEST_F(TransfareTest, EachLineLandsWhereTheFileTypeKeepsItAndCountsAsTheOfficeCardGroupsIt) {
   Database::open(context().paths.MainMdbPath).exec(QStringLiteral("UPDATE KVOIEM SET Maam = 17"));
-  const double vat = 0.17;
   const struct {
     const char* name;
     const char* kind;
@@ -368,7 +368,6 @@ TEST_F(TransfareTest, EachLineLandsWhereTheFileTypeKeepsItAndCountsAsTheOfficeCa
     const char* columns;
     QStringList principal;
     bool bills = false;  // the file brings a bill of 1,000
-    double feeVat = 0.0;
   } cases[] = {
       {"fixed sums",
        "0",
@@ -388,9 +387,7 @@ TEST_F(TransfareTest, EachLineLandsWhereTheFileTypeKeepsItAndCountsAsTheOfficeCa
        "2",
        "KRANOT",
        "NUMINTIK, SOGKRN, SCHOM, TARKEREN, SHITATHISHOV",
-       {u"01|01|1000|2014-04-01|0"_s, u"02|03|17|2014-04-05|0"_s, u"03|02|40|2014-04-06|0"_s},
-       false,
-       17 * vat},
+       {u"01|01|1000|2014-04-01|0"_s, u"02|02|40|2014-04-06|0"_s}},
   };
   // The general type's own list of action codes, with the codes the transfer writes.
   mainSql(
@@ -425,11 +422,57 @@ TEST_F(TransfareTest, EachLineLandsWhereTheFileTypeKeepsItAndCountsAsTheOfficeCa
         main().scalar(u"SELECT Sog_Tik FROM TIKIM WHERE TikNum = ?"_s, {out.tikNum}).toString();
     const FileDebt debt = ReadFileDebt(mainDb(), out.tikNum, sogTik, false);
     EXPECT_DOUBLE_EQ(debt.principal.Debt.Nominal, 1000.0);
-    EXPECT_DOUBLE_EQ(debt.Fees(false), 90.0 + 17 + 75 + c.feeVat);
+    EXPECT_DOUBLE_EQ(debt.Fees(false), 90.0 + 17 + 75);
     EXPECT_DOUBLE_EQ(debt.Expenses(false), 12.0 + 25 + 40);
     EXPECT_EQ(debt.Tshlom.Nominal, 100.0);
-    EXPECT_DOUBLE_EQ(debt.YetraNominal(), 1000.0 + 182 + 77 - 100 + c.feeVat);
+    EXPECT_DOUBLE_EQ(debt.YetraNominal(), 1000.0 + 182 + 77 - 100);
   }
+}
+
+// The new file owes what the execution office's account says, debits less credits, for every
+// file type: a credit on the principal, on a fee or an "other credit" (0016) lowers the debt,
+// and the judgment's attorney fee (0021) counts at its amount, with no VAT added. The account:
+// principal 1,000, fees 75 (0017) and 600 (0021), costs 400 (0022), expenses 120 and 250
+// (0010), a payment of 300: 2,145.00.
+TEST_F(TransfareTest, TheNewFileOwesTheAccountsBalanceForEveryType) {
+  mainSql(u"UPDATE KVOIEM SET Maam = 17"_s);
+  mainSql(
+      u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, HOVA_ZCOT, Hatakh) SELECT '00', CODE, Name, HOVA_ZCOT,"
+      " Hatakh FROM SOGPEOLA WHERE SOG_TIK = '01'"_s);
+  const struct {
+    const char* name;
+    const char* code;  // a credit line added to the account, or none
+    double sum;
+    double balance;
+  } credits[] = {
+      {"no further credit", nullptr, 0, 2145.0},
+      {"a credit on the principal", "0000", 200, 1945.0},
+      {"an other credit", "0016", 50, 2095.0},
+      {"a credit on the opening fee", "0017", 75, 2070.0},
+  };
+  const char* kinds[] = {"0", "1", "2", "3", "4", "5"};  // fixed sums, bills, 02, mortgage, 06, general
+  int serial = 40;
+  for (const char* kind : kinds)
+    for (const auto& c : credits) {
+      SCOPED_TRACE(std::string("kind ") + kind + ", " + c.name);
+      const QString num = u"01%1140"_s.arg(++serial, 5, 10, QLatin1Char('0'));
+      tik(num, QString::fromLatin1(kind), kOffice, u"1000"_s);
+      zoci(num, u"01"_s, u"ז"_s, u"1"_s);
+      account(num, u"00000101"_s, u"0000"_s, 1000.0);
+      account(num, u"00000102"_s, u"0017"_s, 75.0);
+      account(num, u"00000103"_s, u"0021"_s, 600.0);
+      account(num, u"00000104"_s, u"0022"_s, 400.0);
+      account(num, u"00000105"_s, u"0010"_s, 120.0, u"חיוב"_s, u"אגרה"_s);
+      account(num, u"00000106"_s, u"0010"_s, 250.0, u"חיוב"_s, u"הוצאות"_s);
+      account(num, u"00000107"_s, u"0001"_s, 300.0, u"זיכוי"_s);
+      if (c.code) account(num, u"00000108"_s, QString::fromLatin1(c.code), c.sum, u"זיכוי"_s);
+      const TransfareOutcome out = Transfare(num, kOffice);
+      ASSERT_EQ(out.kind, K::Transferred) << out.reason.toStdString();
+      const QString sogTik = main().scalar(u"SELECT Sog_Tik FROM TIKIM WHERE TikNum = ?"_s, {out.tikNum}).toString();
+      const FileDebt debt = ReadFileDebt(mainDb(), out.tikNum, sogTik, false);
+      EXPECT_NEAR(debt.YetraNominal(), c.balance, 0.005);
+      EXPECT_DOUBLE_EQ(debt.principal.Debt.Nominal, 1000.0);
+    }
 }
 
 // A bills file whose bills do not add up to the principal lines of its account is refused,

@@ -2,7 +2,10 @@
 #include <QFile>
 
 #include "../../revaluation/RevaluationFixture.h"
+#include "comm/card/TikCard.h"
+#include "comm/card/TikCardAccount.h"
 #include "core/data/DataAccess.h"
+#include "core/data/Database.h"
 #include "core/results/Rounding.h"
 #include "reports/comm/CustomFilesReport.h"
 #include "revaluation/RevaluationCore.h"
@@ -277,9 +280,13 @@ TEST_F(CustomFilesReportTest, HtmlPageIsWellFormedAndCountsFilesWithoutBalance) 
   EXPECT_EQ(result.files, 4);
   EXPECT_EQ(result.skippedBalances, 1);
   EXPECT_NEAR(result.hiovTotal, 1232.125 + 70 + 800, 1e-9);
-  // 0300000033's file record (800 on 01/06/2013) is later than its last line (0 on 01/02/2013).
+  // 0300000033's file record (800 on 01/06/2013) is later than its last line (0 on 01/02/2013);
+  // 0200000022's account states no balance, so its record's 500 of 01/01/2013 stands; only
+  // 0600000066, with neither, is counted without a balance.
   EXPECT_NEAR(result.revaluedTotal,
-              revalued(900, {2012, 5, 1}, {2013, 12, 31}) + revalued(800, {2013, 6, 1}, {2013, 12, 31}), 0.006);
+              revalued(900, {2012, 5, 1}, {2013, 12, 31}) + revalued(800, {2013, 6, 1}, {2013, 12, 31}) +
+                  revalued(500, {2013, 1, 1}, {2013, 12, 31}),
+              0.006);
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QString page = QString::fromUtf8(file.readAll());
@@ -317,6 +324,51 @@ TEST_F(CustomFilesReportTest, ReportsOneAndTwoTakeTheSameLaterBalanceOfEachFile)
               revalued(880, {2014, 5, 1}, {2014, 6, 1}) + revalued(500, {2013, 1, 1}, {2014, 6, 1}) +
                   revalued(800, {2013, 6, 1}, {2014, 6, 1}),
               0.01);
+}
+
+// Reports 1 and 2 and the file's card give one balance to today by one rule. File 7 is overpaid
+// (1,000, then a credit of 1,500 on 01/01/2013: -500): it owes nothing and earns no interest, so
+// -500.00 stands. File 8 states 700 on 01/02/2013, then a debit of 5 without a balance: it stands
+// at the 700 stated, brought to the working date.
+TEST_F(CustomFilesReportTest, ReportsOneAndTwoAndTheCardGiveOneBalanceToToday) {
+  kontSql(u"INSERT INTO TIK (NUM, K, Status, OD_NUM, OPEN_DT) VALUES ('0700000077','1','3','11111','2012-01-01'),"
+          " ('0800000088','1','3','11111','2012-01-01')"_s);
+  kontSql(u"INSERT INTO ZOCI (NUM_TIK, NUM, ID, L_NAME, F_NAME) VALUES ('0700000077','01','777','ז','ז'),"
+          " ('0800000088','01','888','ח','ח')"_s);
+  kontSql(u"INSERT INTO HAIAV (NUM_TIK, NUM, ID, L_NAME, F_NAME) VALUES ('0700000077','01','977','ט','ט'),"
+          " ('0800000088','01','988','י','י')"_s);
+  tnhsh(u"0700000077"_s, "2012-06-01", "10:00", "חיוב", "0000", "1000", "", "1000");
+  tnhsh(u"0700000077"_s, "2013-01-01", "10:00", "זיכוי", "0001", "1500", "", "-500");
+  tnhsh(u"0800000088"_s, "2013-02-01", "10:00", "חיוב", "0000", "700", "", "700");
+  tnhsh(u"0800000088"_s, "2013-03-01", "10:00", "חיוב", "0011", "5", "", nullptr);
+  TReportsFilter f = filter_;
+  f.tikim = 1;
+  f.tikFrom = u"07-00000-07-7"_s;
+  f.tikTo = u"08-00000-08-8"_s;
+  f.tnTo = f.balanceDate;
+  const QDate today = f.workDate;
+  const double expected[] = {-500.0, revalued(700, {2013, 2, 1}, today)};
+  ASSERT_NEAR(expected[1], 826.34, 0.01);
+
+  const CustomSelection selection = SelectCustomFiles(f, u"55555"_s);
+  const HtmlPageResult one = WriteCustomHtmlPage(selection, f, u"55555"_s, workingFolder() + u"/T1.html"_s);
+  EXPECT_EQ(one.files, 2);
+  EXPECT_EQ(one.skippedBalances, 0);
+  EXPECT_NEAR(one.revaluedTotal, expected[0] + expected[1], 0.006);
+  WriteTikimMotaam2(selection, f);
+  const Recordset two = motaam();
+  ASSERT_EQ(two.recordCount(), 2);
+  const Database kont = Database::open(context().paths.KontMdbPath);
+  for (int i = 0; i < 2; ++i) {
+    const QString tik = two.rows().at(i).value(two.fieldIndex(u"NUM_TIK_HZLP"_s)).toString();
+    SCOPED_TRACE(tik.toStdString());
+    const double balance = expected[tik == u"0700000077"_s ? 0 : 1];
+    EXPECT_NEAR(two.rows().at(i).value(two.fieldIndex(u"YETRA_MESHORAKH"_s)).toDouble(), balance, 0.006);
+    const AccountFigures card = ComputeAccountFigures(ReadAccountLines(kont, tik), QDate(1900, 1, 1), today,
+                                                      std::nullopt, QDate(), today, courtInterestRevalue());
+    ASSERT_TRUE(card.balance1.has_value());
+    EXPECT_NEAR(*card.balance1, balance, 0.006);
+  }
 }
 
 // A balance as of a date takes no file record updated after that date: as of 01/04/2013,

@@ -584,7 +584,7 @@ void FormTReports::Report() {
       // What the report leaves out is told over this window before the report stands in front
       // of it: told after, its answer would bring this window back over the report.
       if (result.skippedBalances > 0)
-        MsgRtl(u"ב- %1 תיקים שורת החשבון האחרונה עד תאריך היתרה היא בלי יתרה, ולכן לא חושבה להם יתרה."_s.arg(
+        MsgRtl(u"ל- %1 תיקים אין עד תאריך היתרה יתרה בדף החשבון ואף לא בתיק עצמו, ולכן לא חושבה להם יתרה."_s.arg(
                    result.skippedBalances),
                u"דו\"ח תיקים מותאם 1"_s, msg::Information);
       FormTReportTikim* viewer = formInstance<FormTReportTikim>();

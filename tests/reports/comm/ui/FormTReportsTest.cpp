@@ -224,8 +224,9 @@ TEST_F(FormTReportsTest, EachReportTellsTheUncoveredDaysOnceBeforeItIsShown) {
 // What the account page leaves out is told over the options window before the page stands in
 // front of it: told after, its answer would bring the options window back over the page.
 TEST_F(FormTReportsTest, FirstReportTellsTheFilesWithoutBalanceBeforeThePageIsShown) {
-  kontSql(u"INSERT INTO TNHSH (TIK_NUM, ERECH_DT, TIMEX, SUG_TNUA, KOD_TNUA, SCHUM, ITRA_HOV) VALUES"
-          " ('0200000022', '2014-06-01', '11:00', 'חיוב', '0000', 10, NULL)"_s);
+  // A file whose account states no balance and whose record holds no debt has none.
+  kontSql(u"UPDATE TNHSH SET ITRA_HOV = NULL WHERE TIK_NUM = '0200000022'"_s);
+  kontSql(u"UPDATE TIK SET SCHUM_HOV = NULL WHERE NUM = '0200000022'"_s);
   form_->ComboSogDoh->setCurrentIndex(0);
   QStringList told;
   setMsgInterceptor([&](const MsgRequest& r) {
