@@ -29,6 +29,7 @@ Database mainDb() { return Database::open(ctx().paths.MainMdbPath); }
 
 const QString kTypes = u"('01','02','03','04','05','06','07','08')"_s;
 
+
 QString orderBy(int sortIndex, bool staging) {
   switch (sortIndex) {
     case 0: return u" ORDER BY TIKIM.TikNum ASC"_s;
@@ -262,15 +263,26 @@ void stageFile(const Database& db, const QString& tikNum, const QString& listNum
 }
 
 // The rows of a staging table that go out as one record type, grouped by internal file, each
-// group in the order given, with the writer of their lines.
+// group in the order given, with the writer of their lines. `onlyTik` reads one file's rows.
+// A refusal names the file, and the party, cheque or sum by its number in the file (`noun`
+// and the column that holds that number) where the record is one of several.
 struct StagedRecords {
   Recordset rows;
   QHash<QString, QList<int>> byFile;  // row numbers by internal file
   ReqRecordWriter writer;
+  QString noun;
+  int numberColumn = -1;
 
-  StagedRecords(const Database& db, const QString& type, const QString& order)
-      : rows(db.query(u"SELECT * FROM %1 ORDER BY %2"_s.arg(fileOpeningLayout(type).table, order))),
-        writer(fileOpeningLayout(type), rows.fieldNames()) {
+  StagedRecords(const Database& db, const QString& type, const QString& order, const QString& onlyTik = {},
+                const QString& nounOfRow = {}, const QString& numberOfRow = {})
+      : rows(onlyTik.isNull()
+                 ? db.query(u"SELECT * FROM %1 ORDER BY %2"_s.arg(fileOpeningLayout(type).table, order))
+                 : db.query(u"SELECT * FROM %1 WHERE PNIMI_TIK = ? ORDER BY %2"_s.arg(fileOpeningLayout(type).table,
+                                                                                     order),
+                            {onlyTik})),
+        writer(fileOpeningLayout(type), rows.fieldNames()),
+        noun(nounOfRow),
+        numberColumn(numberOfRow.isEmpty() ? -1 : rows.fieldIndex(numberOfRow)) {
     const int file = rows.fieldIndex(u"PNIMI_TIK"_s);
     for (int r = 0; r < rows.recordCount(); ++r) byFile[rows.rows()[r][file].toString()].append(r);
   }
@@ -291,12 +303,63 @@ struct StagedRecords {
   void write(OfficeBatch& batch, const QString& tik, int sequence, const QString& listNumber,
              bool firstOnly = false) const {
     for (int r : of(tik, firstOnly)) {
-      writer.append(batch.records, rows.rows()[r], sequence, listNumber, tik);
+      const QVariantList& row = rows.rows()[r];
+      const QString label =
+          numberColumn < 0 ? tik : u"%1 (%2 %3)"_s.arg(tik, noun, row.value(numberColumn).toString());
+      writer.append(batch.records, row, sequence, listNumber, label);
       batch.records += "\r\n";
       ++batch.recordCount;
     }
   }
 };
+
+// Every record type of the request, read from the staging: of every staged file, or of one.
+struct OpeningRecords {
+  StagedRecords tik, zoci, hiav, shtar, pskdin, katzov, keren;
+  explicit OpeningRecords(const Database& db, const QString& onlyTik = {})
+      : tik(db, u"01"_s, u"REC_NO"_s, onlyTik),
+        zoci(db, u"02"_s, u"ZOCI_NUM, REC_NO"_s, onlyTik, u"זוכה"_s, u"ZOCI_NUM"_s),
+        hiav(db, u"03"_s, u"HIAV_NUM, REC_NO"_s, onlyTik, u"חייב"_s, u"HIAV_NUM"_s),
+        shtar(db, u"04"_s, u"NUM_IN_TIK, REC_NO"_s, onlyTik, u"שטר/שיק"_s, u"NUM_IN_TIK"_s),
+        pskdin(db, u"05"_s, u"NUM_IN_TIK, REC_NO"_s, onlyTik),
+        katzov(db, u"12"_s, u"NUM_IN_TIK, REC_NO"_s, onlyTik),
+        keren(db, u"09"_s, u"NUM_IN_TIK, REC_NO"_s, onlyTik, u"קרן"_s, u"NUM_IN_TIK"_s) {}
+  qsizetype lineBytes(const QString& t) const {
+    return tik.lineBytes(t, true) + zoci.lineBytes(t) + hiav.lineBytes(t) + shtar.lineBytes(t) +
+           pskdin.lineBytes(t, true) + katzov.lineBytes(t, true) + keren.lineBytes(t);
+  }
+  // Every line of one file, in the request's order. A value that cannot be written throws
+  // ReqFieldRefused and leaves the batch as it was.
+  void write(OfficeBatch& batch, const QString& t, int sequence, const QString& listNumber) const {
+    const qsizetype bytes = batch.records.size();
+    const int lines = batch.recordCount;
+    try {
+      tik.write(batch, t, sequence, listNumber, true);
+      zoci.write(batch, t, sequence, listNumber);
+      hiav.write(batch, t, sequence, listNumber);
+      shtar.write(batch, t, sequence, listNumber);
+      pskdin.write(batch, t, sequence, listNumber, true);
+      katzov.write(batch, t, sequence, listNumber, true);
+      keren.write(batch, t, sequence, listNumber);
+    } catch (...) {
+      batch.records.truncate(bytes);
+      batch.recordCount = lines;
+      throw;
+    }
+  }
+};
+
+// The lines of a file just staged, made as the lock will make them (the list number is the
+// lock's own): a value its records cannot carry refuses the file now, named with its field and
+// value, rather than at the lock.
+void checkStagedLines(const Database& db, const QString& tikNum) {
+  OfficeBatch scratch;
+  try {
+    OpeningRecords(db, tikNum).write(scratch, tikNum, 1, u"00"_s);
+  } catch (const ReqFieldRefused& e) {
+    throw GviaError(err::General, e.reason() + u", והתיק לא נוסף לרשימה. יש לתקן את הנתון בתיק ולצרף אותו שוב."_s);
+  }
+}
 
 // The files leave every staging table and lose their marks, in the caller's transaction. The
 // staging tables have no index on the file number: the files go in groups of bound numbers, so
@@ -446,6 +509,7 @@ StagingRun StageMarkedFiles(int sortIndex, const QString& listNumber,
         if (db.scalar(u"SELECT 1 FROM TIKIM WHERE TikNum = ? AND Simon2 = 'X' LIMIT 1"_s, {tikNum}).isValid() &&
             !db.scalar(u"SELECT 1 FROM PTIHA_TIK WHERE PNIMI_TIK = ? LIMIT 1"_s, {tikNum}).isValid()) {
           stageFile(db, tikNum, listNumber);
+          checkStagedLines(db, tikNum);
           tx.commit();
           ++run.staged;
         }
@@ -512,14 +576,9 @@ FileOpeningLock lockStagedFiles(const Database& db, Transaction& tx, const QStri
     seenFiles.insert(tik);
   }
 
-  // Every line of every office, made and checked before any file is begun.
-  const StagedRecords tikRows(db, u"01"_s, u"REC_NO"_s);
-  const StagedRecords zoci(db, u"02"_s, u"ZOCI_NUM, REC_NO"_s);
-  const StagedRecords hiav(db, u"03"_s, u"HIAV_NUM, REC_NO"_s);
-  const StagedRecords shtar(db, u"04"_s, u"NUM_IN_TIK, REC_NO"_s);
-  const StagedRecords pskdin(db, u"05"_s, u"NUM_IN_TIK, REC_NO"_s);
-  const StagedRecords katzov(db, u"12"_s, u"NUM_IN_TIK, REC_NO"_s);
-  const StagedRecords keren(db, u"09"_s, u"NUM_IN_TIK, REC_NO"_s);
+  // Every line of every office, made before any file is begun. A file holding a value its
+  // records cannot carry stays staged and is named; the others of its office go.
+  const OpeningRecords records(db);
   const Recordset byOffice = db.query(u"SELECT PNIMI_TIK, LISHKA FROM PTIHA_TIK ORDER BY REC_NO"_s);
 
   QList<OfficeBatch> batches;
@@ -527,7 +586,7 @@ FileOpeningLock lockStagedFiles(const Database& db, Transaction& tx, const QStri
   for (const QString& office : offices) {
     OfficeBatch batch;
     batch.office = office;
-    QStringList& tiks = filesOfOffice[office];
+    QStringList tiks;
     QSet<QString> seen;
     for (const QVariantList& row : byOffice.rows()) {
       if (row[1].toString().trimmed() != office) continue;
@@ -537,23 +596,23 @@ FileOpeningLock lockStagedFiles(const Database& db, Transaction& tx, const QStri
       seen.insert(tik);
     }
     qsizetype bytes = 0;
-    for (const QString& tik : tiks)
-      bytes += tikRows.lineBytes(tik, true) + zoci.lineBytes(tik) + hiav.lineBytes(tik) + shtar.lineBytes(tik) +
-               pskdin.lineBytes(tik, true) + katzov.lineBytes(tik, true) + keren.lineBytes(tik);
+    for (const QString& tik : tiks) bytes += records.lineBytes(tik);
     batch.records.reserve(bytes);
     QList<std::pair<QString, QVariant>> keys;  // each file written with its sending key
+    QStringList& written = filesOfOffice[office];
     int sequence = 0;
     for (const QString& tik : tiks) {
+      try {
+        records.write(batch, tik, sequence + 1, listNumber);
+      } catch (const ReqFieldRefused& e) {
+        lock.refused.append({tik, e.reason() + u", והתיק נשאר ברשימה."_s});
+        continue;
+      }
       ++sequence;
-      keys.append({tik, tikRows.firstValue(tik, u"SEND_KEY"_s)});
-      tikRows.write(batch, tik, sequence, listNumber, true);
-      zoci.write(batch, tik, sequence, listNumber);
-      hiav.write(batch, tik, sequence, listNumber);
-      shtar.write(batch, tik, sequence, listNumber);
-      pskdin.write(batch, tik, sequence, listNumber, true);
-      katzov.write(batch, tik, sequence, listNumber, true);
-      keren.write(batch, tik, sequence, listNumber);
+      written << tik;
+      keys.append({tik, records.tik.firstValue(tik, u"SEND_KEY"_s)});
     }
+    if (written.isEmpty()) continue;
     // The files go into the communication database with the number of their request file,
     // in the transaction that keeps that number: from then on a later lock knows them as sent,
     // even if this one stops before the staging below is emptied.
@@ -588,6 +647,9 @@ FileOpeningLock lockStagedFiles(const Database& db, Transaction& tx, const QStri
 
 FileOpeningLock LockFileOpenings(const QString& sender, const QString& listNumber, const QDate& workDate) {
   checkSenderNumber(sender);
+  // The list number stands in every file's first line: one that cannot be written holds them all.
+  if (listNumber.size() != 2 || !listNumber[0].isDigit() || !listNumber[1].isDigit())
+    throw GviaError(err::General, u"מספר הרשימה \"%1\" אינו בן 2 ספרות; תקן אותו ונעל שוב. שום קובץ לא נכתב."_s.arg(listNumber));
   const Database db = mainDb();
   // A database from before the sending keys gains their column and table.
   CreateTablePtihaTik();

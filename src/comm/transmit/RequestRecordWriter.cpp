@@ -36,7 +36,7 @@ QString plusOne(QString digits) {
 
 [[noreturn]] void refuse(const QString& fileLabel, const ReqField& field, const QVariant& value,
                          const QString& why) {
-  throw GviaError(err::General, refusalMessage(fileLabel, field, value, why));
+  throw ReqFieldRefused(fileLabel, field, value, why);
 }
 
 // A plain decimal number (digits, at most one point) rounded half away from zero to its whole
@@ -83,12 +83,21 @@ QString valueText(const QVariant& value) {
 
 }  // namespace
 
+QString refusalReason(const QString& fileLabel, const ReqField& field, const QVariant& value, const QString& why) {
+  return u"בתיק %1 השדה \"%2\" (%3) מכיל \"%4\" - %5"_s.arg(fileLabel, field.caption, field.column,
+                                                              value.toString(), why);
+}
+
 QString refusalMessage(const QString& fileLabel, const ReqField& field, const QVariant& value,
                        const QString& why) {
-  return u"לא ניתן לכתוב את קובץ הבקשות: בתיק %1 השדה \"%2\" (%3) מכיל \"%4\" - %5. "
-         "תקן את הנתון ונסה שוב; שום קובץ לא נכתב."_s.arg(fileLabel, field.caption, field.column,
-                                                          value.toString(), why);
+  return u"לא ניתן לכתוב את קובץ הבקשות: "_s + refusalReason(fileLabel, field, value, why) +
+         u". תקן את הנתון ונסה שוב; שום קובץ לא נכתב."_s;
 }
+
+ReqFieldRefused::ReqFieldRefused(const QString& fileLabel, const ReqField& field, const QVariant& value,
+                                 const QString& why)
+    : GviaError(err::General, refusalMessage(fileLabel, field, value, why)),
+      reason_(refusalReason(fileLabel, field, value, why)) {}
 
 namespace {
 

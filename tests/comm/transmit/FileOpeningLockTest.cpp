@@ -249,21 +249,33 @@ TEST_F(FileOpeningLockTest, NeverReplacesAFileWaitingInSnd) {
   EXPECT_EQ(main.scalar(u"SELECT RESHIMA FROM INFORM"_s).toString(), u"00"_s);
 }
 
-// A value that cannot be written refuses the whole lock before any file is begun.
-TEST_F(FileOpeningLockTest, RefusesBeforeWritingAnything) {
+// A staged value that cannot be written (a row staged before the staging checked its lines)
+// holds only its own file: it stays staged and marked, named with its field, while the other
+// files of its office and of the other offices are written and leave the staging.
+TEST_F(FileOpeningLockTest, ARefusedFileStaysStagedWhileTheOthersGo) {
   stage(u"000001"_s, u"01"_s, 1);
   stage(u"000002"_s, u"03"_s, 2);
+  stage(u"000003"_s, u"03"_s, 3);
   mainSql(u"UPDATE PTIHA_ZOCI SET TELEFON_Z = '03-123456' WHERE PNIMI_TIK = '000002'"_s);
+  FileOpeningLock lock;
   try {
-    LockFileOpenings(u"40517"_s, u"00"_s, QDate(2026, 12, 14));
-    ADD_FAILURE() << "locked";
+    lock = LockFileOpenings(u"40517"_s, u"00"_s, QDate(2026, 12, 14));
   } catch (const GviaError& e) {
-    EXPECT_TRUE(e.description().contains(u"000002"_s));
-    EXPECT_TRUE(e.description().contains(u"TELEFON_Z"_s));
+    FAIL() << "held every file: " << e.description().toStdString();
   }
-  EXPECT_TRUE(sndFiles().isEmpty());
-  EXPECT_EQ(kontCount(u"SELECT COUNT(*) FROM YIZ_F"_s), 0);
-  EXPECT_EQ(count(u"SELECT COUNT(*) FROM PTIHA_TIK"_s), 2);
+  ASSERT_EQ(lock.refused.size(), 1);
+  EXPECT_EQ(lock.refused[0].tikNum, u"000002"_s);
+  EXPECT_TRUE(lock.refused[0].reason.contains(u"TELEFON_Z"_s)) << lock.refused[0].reason.toStdString();
+  EXPECT_EQ(sndFiles(), (QStringList{u"40517001.O01"_s, u"40517001.O03"_s}));
+  QStringList files;  // the files of office 03's request, by their type-01 lines
+  for (const QByteArray& line : read(u"40517001.O03"_s).split('\n'))
+    if (line.mid(7, 2) == "01") files << QString::fromLatin1(line.left(5) + ':' + line.mid(14, 6));
+  EXPECT_EQ(files, QStringList{u"00001:000003"_s});
+  EXPECT_EQ(Database::open(mainDb()).scalar(u"SELECT group_concat(PNIMI_TIK) FROM PTIHA_TIK"_s).toString(),
+            u"000002"_s);
+  EXPECT_EQ(count(u"SELECT COUNT(*) FROM PTIHA_ZOCI WHERE PNIMI_TIK = '000002'"_s), 1);
+  EXPECT_EQ(count(u"SELECT COUNT(*) FROM TIKIM WHERE Simon2 = 'X'"_s), 1);
+  EXPECT_EQ(kontCount(u"SELECT COUNT(*) FROM YIZ_F_TIK WHERE PNIMI_TIK = '000002'"_s), 0);
 }
 
 // A staged file without an office (no execution-file number) cannot go in any file: it is
