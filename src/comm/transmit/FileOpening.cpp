@@ -29,6 +29,8 @@ Database mainDb() { return Database::open(ctx().paths.MainMdbPath); }
 
 const QString kTypes = u"('01','02','03','04','05','06','07','08')"_s;
 
+// The kind of identity "5 - דרכון" (ZEHOI).
+constexpr int kPassportKind = 5;
 
 QString orderBy(int sortIndex, bool staging) {
   switch (sortIndex) {
@@ -100,6 +102,15 @@ QString klalOfMethod(const QVariant& method) {
   }
 }
 
+// The identity number as the request carries it, never cut (one longer than its field refuses
+// the file): a passport as it stands; an identity written with separators ("51-234567", as a
+// list brings it) as its digits; any other text as it stands.
+QVariant identityToSend(const QString& stored, const QString& kind) {
+  const QString id = TrimmedIdentity(stored);
+  if (id.isEmpty()) return {};
+  return kind.trimmed().toInt() == kPassportKind ? id : DigitsOfSeparatedNumber(id);
+}
+
 void stageParty(const Database& db, const QString& tikNum, bool debtor) {
   const QString source = debtor ? u"HIAVIM"_s : u"ZOCIM"_s;
   const QString sfx = debtor ? u"_H"_s : u"_Z"_s;
@@ -119,7 +130,7 @@ void stageParty(const Database& db, const QString& tikNum, bool debtor) {
     v[debtor ? u"HIAV_NUM"_s : u"ZOCI_NUM"_s] = cut(p.value(u"NUMINTIK"_s), 2);
     v[u"NAME_L"_s + sfx] = cut(p.value(u"LNAME"_s), 15);
     v[u"NAME_F"_s + sfx] = cut(p.value(u"FNAME"_s), 10);
-    v[u"ID"_s + sfx] = cut(p.value(u"ID"_s), 9);
+    v[u"ID"_s + sfx] = identityToSend(p.text(u"ID"_s), p.text(u"ZEHOI"_s));
     v[u"K_ID"_s + sfx] = cut(p.value(u"ZEHOI"_s), 2);
     const QString street = p.text(u"STREET"_s);
     if (!street.isEmpty()) {
@@ -185,7 +196,7 @@ void stageSums(const Database& db, const QString& tikNum, const QString& sogTik)
                         u"ההוצל\"פ של הטבלה בטבלאות הבנק ולנעול שוב."_s.arg(tikNum, k.text(u"NUMINTIK"_s), bankTable));
     }
     v[u"RIBIT_ACHUZ"_s] = cut(k.value(u"RATE"_s), 5);
-    v[u"TKUFA_RIBIT"_s] = cut(k.value(u"MONTHS"_s), 2);
+    v[u"TKUFA_RIBIT"_s] = asStored(k.value(u"MONTHS"_s));  // never cut: 120 months is not 12
     v[u"TBL_MAT"_s] = cut(k.value(u"CUR_TBL"_s), 4);
     addStaged(db, u"PTIHA_KEREN"_s, v);
   }
@@ -226,12 +237,14 @@ void stageFile(const Database& db, const QString& tikNum, const QString& listNum
       QVariantMap v;
       v[u"PNIMI_TIK"_s] = tikNum;
       v[u"NUM_IN_TIK"_s] = asStored(c.value(u"NUMINTIK"_s));
-      v[u"SHTAR_NUM"_s] = cut(c.value(u"SHTARNUM"_s), 10);
+      // The cheque's number and account are never cut: a longer one refuses the file, naming it.
+      // An account typed with separators ("12-3456789") goes as its digits.
+      v[u"SHTAR_NUM"_s] = asStored(c.value(u"SHTARNUM"_s));
       v[u"SHTAR_SCHUM"_s] = asStored(c.value(u"SCHOM"_s));
       v[u"SHTAR_DT"_s] = yyyymmdd(c, u"TARSHTAR"_s);
       v[u"BANK_K"_s] = asStored(c.value(u"BANK"_s));
       v[u"SNIF_NUM"_s] = asStored(c.value(u"SNIF"_s));
-      v[u"HESHBON_NUM"_s] = cut(c.value(u"HESHBON"_s), 10);
+      v[u"HESHBON_NUM"_s] = asStored(DigitsOfSeparatedNumber(c.text(u"HESHBON"_s).trimmed()));
       v[u"MELEL_120"_s] = objection.left(120);
       addStaged(db, u"PTIHA_SHTAR"_s, v);
     }

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <tuple>
 
 #include "SecondWorkstation.h"
 #include "TestSupport.h"
@@ -645,6 +646,90 @@ TEST_F(FileOpeningLockTest, NeverSendsAPartyWithoutAName) {
     if (type == u"02"_s || type == u"03"_s) records << type + u':' + QString::fromLatin1(line.mid(34, 9));
   }
   EXPECT_EQ(records, (QStringList{u"01:0000000003"_s, u"02:012345678"_s, u"03:023456789"_s}));
+}
+
+// One stored value of one file never holds the other files: beside an ordinary file of office
+// 05, a file of office 03 carries one value as the windows and imports let it in. It goes in
+// the form its field holds (a passport as it stands, an identity or a cheque account written
+// with separators as its digits, a typographic apostrophe or dash as its plain form), or it
+// alone is refused when it is staged, named with the value; the file of office 05 goes either way.
+TEST_F(FileOpeningLockTest, OneFilesValueNeverHoldsTheOtherFiles) {
+  struct Case {
+    const char* name;
+    QString sogTik;
+    QStringList sql;      // statements that give file 000101 its value
+    QByteArray type;      // the record type that carries the value, when the file goes
+    int start;            // the field's first column in that record (counted from 0)
+    QByteArray expected;  // the field's bytes
+    QString refusedWith;  // when the file is refused at staging: the value its reason names
+  };
+  const Case cases[] = {
+      {"passport", u"03"_s, {u"UPDATE HIAVIM SET ZEHOI = '5', ID = 'AB1234567' WHERE TIKNUM = '000101'"_s},
+       "03", 34, "AB1234567", {}},
+      {"identity with a dash", u"03"_s, {u"UPDATE HIAVIM SET ZEHOI = '1', ID = '51-234567' WHERE TIKNUM = '000101'"_s},
+       "03", 34, "051234567", {}},
+      {"cheque account with a dash", u"01"_s,
+       {u"INSERT INTO CHECKS (TIKNUM, NUMINTIK, SHTARNUM, SCHOM, BANK, SNIF, HESHBON)"
+        " VALUES ('000101', '01', '77', 100, '10', '800', '12-3456789')"_s},
+       "04", 47, "0123456789", {}},
+      {"cheque account of twelve digits", u"01"_s,
+       {u"INSERT INTO CHECKS (TIKNUM, NUMINTIK, SHTARNUM, SCHOM, BANK, SNIF, HESHBON)"
+        " VALUES ('000101', '01', '77', 100, '10', '800', '123456789012')"_s},
+       {}, 0, {}, u"123456789012"_s},
+      {"typographic apostrophe", u"03"_s, {u"UPDATE HIAVIM SET LNAME = 'ג’אבר' WHERE TIKNUM = '000101'"_s},
+       "03", 9, blanks(10) + dos({0x98, 0x81, 0x80, '\'', 0x82}), {}},
+      {"en dash in the address", u"03"_s,
+       {u"UPDATE HIAVIM SET STREET = 'הרצל', STNUM = '12–14' WHERE TIKNUM = '000101'"_s},
+       "03", 45, blanks(10) + "12-14 " + dos({0x8C, 0x96, 0x98, 0x84}), {}},
+      {"a letter without a DOS byte", u"03"_s, {u"UPDATE HIAVIM SET FNAME = 'René' WHERE TIKNUM = '000101'"_s},
+       {}, 0, {}, u"René"_s},
+      {"a credit as the principal", u"07"_s,
+       {u"INSERT INTO KRANOT_KATZOV (TIKNUM, NUMINTIK, SOGKRN, SCHOM, KERENDATE, SHITAHISH)"
+        " VALUES ('000101', '01', '01', -150, '2024-01-01', '0')"_s},
+       {}, 0, {}, u"-150"_s},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const QString& table : stagingTableNames()) mainSql(u"DELETE FROM %1"_s.arg(table));
+    for (const QString& table : {u"TIKIM"_s, u"ZOCIM"_s, u"HIAVIM"_s, u"CHECKS"_s, u"KRANOT_KATZOV"_s})
+      mainSql(u"DELETE FROM %1"_s.arg(table));
+    Database::open(context().paths.KontMdbPath).exec(u"DELETE FROM YIZ_F"_s);
+    QDir(snd()).removeRecursively();
+    for (const auto& [tik, office, sog] : {std::tuple{u"000101"_s, u"03"_s, c.sogTik}, {u"000201"_s, u"05"_s, u"03"_s}}) {
+      mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, TikHozlp, Simon2) VALUES (?, ?, ?, 'X')"_s,
+              {tik, sog, office + u"00000000"_s});
+      mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME, ID) VALUES (?, '01', 'כהן', '012345678')"_s, {tik});
+      mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, ID) VALUES (?, '01', 'לוי', '023456789')"_s, {tik});
+    }
+    for (const QString& sql : c.sql) mainSql(sql);
+
+    StagingRun run;
+    FileOpeningLock lock;
+    try {
+      run = StageMarkedFiles(0, u"00"_s, {});
+      lock = LockFileOpenings(u"40517"_s, u"00"_s, QDate(2026, 12, 14));
+    } catch (const GviaError& e) {
+      ADD_FAILURE() << "held: " << e.description().toStdString();
+      continue;
+    }
+    EXPECT_TRUE(sndFiles().contains(u"40517001.O05"_s)) << sndFiles().join(u' ').toStdString();
+    if (c.refusedWith.isEmpty()) {
+      EXPECT_TRUE(run.refused.isEmpty()) << run.refused.value(0).reason.toStdString();
+      QByteArray field;
+      for (const QByteArray& line : read(u"40517001.O03"_s).split('\n'))
+        if (line.mid(7, 2) == c.type) field = line.mid(c.start, c.expected.size());
+      EXPECT_EQ(field, c.expected);
+    } else {
+      if (run.refused.size() != 1) {
+        ADD_FAILURE() << "refused " << run.refused.size() << " files; sent " << sndFiles().join(u' ').toStdString();
+        continue;
+      }
+      EXPECT_EQ(run.refused[0].tikNum, u"000101"_s);
+      EXPECT_TRUE(run.refused[0].reason.contains(c.refusedWith)) << run.refused[0].reason.toStdString();
+      EXPECT_EQ(sndFiles(), QStringList{u"40517001.O05"_s});
+      EXPECT_EQ(count(u"SELECT COUNT(*) FROM PTIHA_HIAV"_s), 0) << "nothing of the refused file stays staged";
+    }
+  }
 }
 
 }  // namespace
