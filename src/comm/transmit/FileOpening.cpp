@@ -257,7 +257,7 @@ void stageFile(const Database& db, const QString& tikNum, const QString& listNum
       v[u"PNIMI_TIK"_s] = tikNum;
       v[u"NUM_IN_TIK"_s] = u"01"_s;
       v[u"BMSH_K"_s] = cut(p.value(u"SOGBITMISHPT"_s), 2);
-      v[u"BMSH_TIK_NUM"_s] = cut(p.value(u"TIKBITMISH"_s), 6);
+      v[u"BMSH_TIK_NUM"_s] = asStored(p.value(u"TIKBITMISH"_s));  // never cut: 1234567 is not 123456
       v[u"YEAR"_s] = cut(p.value(u"Year"_s), 4);
       v[u"BMSH_SUG_TIK"_s] = cut(p.value(u"SOGTIKBITMISHPT"_s), 4);
       v[u"PSAK_DIN_DT"_s] = yyyymmdd(p, u"TARPSK"_s);

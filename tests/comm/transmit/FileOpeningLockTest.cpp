@@ -676,6 +676,10 @@ TEST_F(FileOpeningLockTest, OneFilesValueNeverHoldsTheOtherFiles) {
        {u"INSERT INTO CHECKS (TIKNUM, NUMINTIK, SHTARNUM, SCHOM, BANK, SNIF, HESHBON)"
         " VALUES ('000101', '01', '77', 100, '10', '800', '123456789012')"_s},
        {}, 0, {}, u"123456789012"_s},
+      {"court file number of seven digits", u"02"_s,
+       {u"INSERT INTO PSKDIN (TikNum, SOGBITMISHPT, TIKBITMISH, Year, TARPSK) VALUES ('000101', '12', '1234567',"
+        " '2020', '2020-01-15')"_s},
+       {}, 0, {}, u"1234567"_s},
       {"typographic apostrophe", u"03"_s, {u"UPDATE HIAVIM SET LNAME = 'ג’אבר' WHERE TIKNUM = '000101'"_s},
        "03", 9, blanks(10) + dos({0x98, 0x81, 0x80, '\'', 0x82}), {}},
       {"en dash in the address", u"03"_s,
@@ -691,7 +695,7 @@ TEST_F(FileOpeningLockTest, OneFilesValueNeverHoldsTheOtherFiles) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (const QString& table : stagingTableNames()) mainSql(u"DELETE FROM %1"_s.arg(table));
-    for (const QString& table : {u"TIKIM"_s, u"ZOCIM"_s, u"HIAVIM"_s, u"CHECKS"_s, u"KRANOT_KATZOV"_s})
+    for (const QString& table : {u"TIKIM"_s, u"ZOCIM"_s, u"HIAVIM"_s, u"CHECKS"_s, u"KRANOT_KATZOV"_s, u"PSKDIN"_s})
       mainSql(u"DELETE FROM %1"_s.arg(table));
     Database::open(context().paths.KontMdbPath).exec(u"DELETE FROM YIZ_F"_s);
     QDir(snd()).removeRecursively();
