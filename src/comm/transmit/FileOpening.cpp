@@ -75,8 +75,43 @@ int nextRecNo(const Database& db, const QString& table) {
   return max.isNull() ? 1 : max.toInt() + 1;
 }
 
+// How a refusal names a staged row: its file, and the party, cheque or sum by its number in the
+// file where the file has several of them.
+QString rowLabel(const QString& table, const QString& tik, const QVariant& number = {}) {
+  static const QHash<QString, QString> nouns{{u"PTIHA_ZOCI"_s, u"זוכה"_s},
+                                            {u"PTIHA_HIAV"_s, u"חייב"_s},
+                                            {u"PTIHA_SHTAR"_s, u"שטר/שיק"_s},
+                                            {u"PTIHA_KEREN"_s, u"קרן"_s}};
+  const QString noun = nouns.value(table);
+  return noun.isEmpty() ? tik : u"%1 (%2 %3)"_s.arg(tik, noun, number.toString());
+}
+QString numberColumnOf(const QString& table) {
+  if (table == u"PTIHA_ZOCI"_s) return u"ZOCI_NUM"_s;
+  if (table == u"PTIHA_HIAV"_s) return u"HIAV_NUM"_s;
+  return u"NUM_IN_TIK"_s;
+}
+
+// The record a staged row goes out as, made as the lock will make it (the list number is the
+// lock's own): a value the line cannot carry refuses the file now, named with its field and
+// value, rather than at the lock.
+void checkStagedRow(const QString& table, const QVariantMap& values) {
+  for (const ReqRecordLayout& layout : fileOpeningLayouts()) {
+    if (layout.table != table) continue;
+    const ReqRecordWriter writer(layout, values.keys());
+    QByteArray scratch;
+    try {
+      writer.append(scratch, values.values(), 1, u"00"_s,
+                    rowLabel(table, values.value(u"PNIMI_TIK"_s).toString(), values.value(numberColumnOf(table))));
+    } catch (const ReqFieldRefused& e) {
+      throw GviaError(err::General,
+                      e.reason() + u", והתיק לא נוסף לרשימה. יש לתקן את הנתון בתיק ולצרף אותו שוב."_s);
+    }
+  }
+}
+
 void addStaged(const Database& db, const QString& table, QVariantMap values) {
   values.insert(u"REC_NO"_s, nextRecNo(db, table));
+  checkStagedRow(table, values);
   db.insertRow(table, values);
 }
 
@@ -276,26 +311,17 @@ void stageFile(const Database& db, const QString& tikNum, const QString& listNum
 }
 
 // The rows of a staging table that go out as one record type, grouped by internal file, each
-// group in the order given, with the writer of their lines. `onlyTik` reads one file's rows.
-// A refusal names the file, and the party, cheque or sum by its number in the file (`noun`
-// and the column that holds that number) where the record is one of several.
+// group in the order given, with the writer of their lines.
 struct StagedRecords {
   Recordset rows;
   QHash<QString, QList<int>> byFile;  // row numbers by internal file
   ReqRecordWriter writer;
-  QString noun;
-  int numberColumn = -1;
+  int numberColumn;  // the row's number in its file, which a refusal names
 
-  StagedRecords(const Database& db, const QString& type, const QString& order, const QString& onlyTik = {},
-                const QString& nounOfRow = {}, const QString& numberOfRow = {})
-      : rows(onlyTik.isNull()
-                 ? db.query(u"SELECT * FROM %1 ORDER BY %2"_s.arg(fileOpeningLayout(type).table, order))
-                 : db.query(u"SELECT * FROM %1 WHERE PNIMI_TIK = ? ORDER BY %2"_s.arg(fileOpeningLayout(type).table,
-                                                                                     order),
-                            {onlyTik})),
+  StagedRecords(const Database& db, const QString& type, const QString& order)
+      : rows(db.query(u"SELECT * FROM %1 ORDER BY %2"_s.arg(fileOpeningLayout(type).table, order))),
         writer(fileOpeningLayout(type), rows.fieldNames()),
-        noun(nounOfRow),
-        numberColumn(numberOfRow.isEmpty() ? -1 : rows.fieldIndex(numberOfRow)) {
+        numberColumn(rows.fieldIndex(numberColumnOf(fileOpeningLayout(type).table))) {
     const int file = rows.fieldIndex(u"PNIMI_TIK"_s);
     for (int r = 0; r < rows.recordCount(); ++r) byFile[rows.rows()[r][file].toString()].append(r);
   }
@@ -317,26 +343,25 @@ struct StagedRecords {
              bool firstOnly = false) const {
     for (int r : of(tik, firstOnly)) {
       const QVariantList& row = rows.rows()[r];
-      const QString label =
-          numberColumn < 0 ? tik : u"%1 (%2 %3)"_s.arg(tik, noun, row.value(numberColumn).toString());
-      writer.append(batch.records, row, sequence, listNumber, label);
+      writer.append(batch.records, row, sequence, listNumber,
+                    rowLabel(writer.layout().table, tik, numberColumn < 0 ? QVariant() : row.value(numberColumn)));
       batch.records += "\r\n";
       ++batch.recordCount;
     }
   }
 };
 
-// Every record type of the request, read from the staging: of every staged file, or of one.
+// Every record type of the request, read from the staging.
 struct OpeningRecords {
   StagedRecords tik, zoci, hiav, shtar, pskdin, katzov, keren;
-  explicit OpeningRecords(const Database& db, const QString& onlyTik = {})
-      : tik(db, u"01"_s, u"REC_NO"_s, onlyTik),
-        zoci(db, u"02"_s, u"ZOCI_NUM, REC_NO"_s, onlyTik, u"זוכה"_s, u"ZOCI_NUM"_s),
-        hiav(db, u"03"_s, u"HIAV_NUM, REC_NO"_s, onlyTik, u"חייב"_s, u"HIAV_NUM"_s),
-        shtar(db, u"04"_s, u"NUM_IN_TIK, REC_NO"_s, onlyTik, u"שטר/שיק"_s, u"NUM_IN_TIK"_s),
-        pskdin(db, u"05"_s, u"NUM_IN_TIK, REC_NO"_s, onlyTik),
-        katzov(db, u"12"_s, u"NUM_IN_TIK, REC_NO"_s, onlyTik),
-        keren(db, u"09"_s, u"NUM_IN_TIK, REC_NO"_s, onlyTik, u"קרן"_s, u"NUM_IN_TIK"_s) {}
+  explicit OpeningRecords(const Database& db)
+      : tik(db, u"01"_s, u"REC_NO"_s),
+        zoci(db, u"02"_s, u"ZOCI_NUM, REC_NO"_s),
+        hiav(db, u"03"_s, u"HIAV_NUM, REC_NO"_s),
+        shtar(db, u"04"_s, u"NUM_IN_TIK, REC_NO"_s),
+        pskdin(db, u"05"_s, u"NUM_IN_TIK, REC_NO"_s),
+        katzov(db, u"12"_s, u"NUM_IN_TIK, REC_NO"_s),
+        keren(db, u"09"_s, u"NUM_IN_TIK, REC_NO"_s) {}
   qsizetype lineBytes(const QString& t) const {
     return tik.lineBytes(t, true) + zoci.lineBytes(t) + hiav.lineBytes(t) + shtar.lineBytes(t) +
            pskdin.lineBytes(t, true) + katzov.lineBytes(t, true) + keren.lineBytes(t);
@@ -361,18 +386,6 @@ struct OpeningRecords {
     }
   }
 };
-
-// The lines of a file just staged, made as the lock will make them (the list number is the
-// lock's own): a value its records cannot carry refuses the file now, named with its field and
-// value, rather than at the lock.
-void checkStagedLines(const Database& db, const QString& tikNum) {
-  OfficeBatch scratch;
-  try {
-    OpeningRecords(db, tikNum).write(scratch, tikNum, 1, u"00"_s);
-  } catch (const ReqFieldRefused& e) {
-    throw GviaError(err::General, e.reason() + u", והתיק לא נוסף לרשימה. יש לתקן את הנתון בתיק ולצרף אותו שוב."_s);
-  }
-}
 
 // The files leave every staging table and lose their marks, in the caller's transaction. The
 // staging tables have no index on the file number: the files go in groups of bound numbers, so
@@ -522,7 +535,6 @@ StagingRun StageMarkedFiles(int sortIndex, const QString& listNumber,
         if (db.scalar(u"SELECT 1 FROM TIKIM WHERE TikNum = ? AND Simon2 = 'X' LIMIT 1"_s, {tikNum}).isValid() &&
             !db.scalar(u"SELECT 1 FROM PTIHA_TIK WHERE PNIMI_TIK = ? LIMIT 1"_s, {tikNum}).isValid()) {
           stageFile(db, tikNum, listNumber);
-          checkStagedLines(db, tikNum);
           tx.commit();
           ++run.staged;
         }
