@@ -607,7 +607,6 @@ FileOpeningLock lockStagedFiles(const Database& db, Transaction& tx, const QStri
   const Recordset byOffice = db.query(u"SELECT PNIMI_TIK, LISHKA FROM PTIHA_TIK ORDER BY REC_NO"_s);
 
   QList<OfficeBatch> batches;
-  QHash<QString, QStringList> filesOfOffice;
   for (const QString& office : offices) {
     OfficeBatch batch;
     batch.office = office;
@@ -624,7 +623,7 @@ FileOpeningLock lockStagedFiles(const Database& db, Transaction& tx, const QStri
     for (const QString& tik : tiks) bytes += records.lineBytes(tik);
     batch.records.reserve(bytes);
     QList<std::pair<QString, QVariant>> keys;  // each file written with its sending key
-    QStringList& written = filesOfOffice[office];
+    QStringList written;  // the files of the office that go
     int sequence = 0;
     for (const QString& tik : tiks) {
       try {
@@ -646,7 +645,7 @@ FileOpeningLock lockStagedFiles(const Database& db, Transaction& tx, const QStri
         kont.exec(u"INSERT INTO YIZ_F_TIK (SEND_KEY, NAME, LISHKA, MIS, PNIMI_TIK) VALUES (?, ?, ?, ?, ?)"_s,
                   {key, sender, office, mis, tik});
     };
-    batch.written = [&db, files = filesOfOffice[office]] {
+    batch.written = [&db, files = written] {
       crashPoint("file-opening:office-written");  // the file and its number are committed
       Transaction removal(db);
       removeStagedFiles(db, files);
