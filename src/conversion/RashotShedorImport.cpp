@@ -85,6 +85,10 @@ QString RashotShedorResult::message() const {
       named << u"שורה %1 (קישור %2): תיק %3"_s.arg(skip.sheetRow).arg(skip.kishor, skip.tikNum);
     lines << FirstLines(named, 30, u"ועוד %1 שורות."_s);
   }
+  if (!credits.isEmpty()) {
+    lines << u"%1 שורות הן זיכוי (סכום שלילי) ולא חוב, ולא נפתח להן תיק:"_s.arg(credits.size());
+    lines << FirstLines(credits, 30, u"ועוד %1 שורות."_s);
+  }
   return lines.join(u'\n');
 }
 
@@ -150,6 +154,11 @@ RashotShedorResult ImportRashotShedor(const QString& mainPath, const XlsSheet& s
     const int sheetRow = int(i) + 2;  // the titles are the sheet's first row
     const QVariant kishor = textOrNull(row.value(1), 12);
     const QVariant sum = row.value(20).isNull() ? QVariant() : QVariant(*cellNumber(row.value(20)).value);
+    if (!sum.isNull() && sum.toDouble() < 0) {
+      // A credit is no debt: a file opened from it would ask the Execution Office to collect it.
+      result.credits << u"שורה %1 (קישור %2): %3"_s.arg(sheetRow).arg(kishor.toString(), cellText(row.value(20)));
+      continue;
+    }
     const QDate date = *cellDate(row.value(21));
     const QVariant dateValue = date.isValid() ? QVariant(date) : QVariant();
     // A row taken in before: the same payer, link number and debt, where the debt is its sum and

@@ -27,6 +27,9 @@ struct RashotShedorResult {
   // rows changed): kept, not taken out.
   QStringList keptFiles;
   QList<RashotShedorSkip> skipped;
+  // Rows whose sum is below zero: a credit to the payer, not a debt, opens no file. Each named
+  // with its row, link number and sum.
+  QStringList credits;
   // The closing message: the files opened, and every row passed over with its file.
   QString message() const;
 };
@@ -43,7 +46,8 @@ QString ComposeRashotAddress(const QVariantList& row);
 // per fault with the sheet's row number; empty when every row can be imported.
 QStringList CheckRashotShedorRows(const XlsSheet& sheet);
 
-// Every row of the sheet becomes a new fixed-sum file (type "07") of the client: the file, the
+// Every row of the sheet with a debt (a sum below zero is a credit, passed over and named in
+// `credits`) becomes a new fixed-sum file (type "07") of the client: the file, the
 // client as its creditor, two debtors, the debt as a principal sum when it has one, and an
 // expenses action "086" when expenses is above 0. Files are numbered on from the highest file
 // number; rows that CheckRashotShedorRows refuses make the whole import throw a GviaError with

@@ -32,7 +32,7 @@ QList<ReqRecordLayout> declareFileOpening() {
        {
            f(10, 15, R::Text, u"NAME_L_Z"_s, u"שם משפחה של זוכה"_s),
            f(25, 10, R::Text, u"NAME_F_Z"_s, u"שם פרטי של זוכה"_s),
-           f(35, 9, R::Number, u"ID_Z"_s, u"ת.ז. זוכה"_s),
+           f(35, 9, R::Identity, u"ID_Z"_s, u"ת.ז. זוכה"_s),
            f(44, 2, R::Number, u"K_ID_Z"_s, u"סוג זיהוי זוכה"_s),
            f(46, 20, R::Text, u"ADDRESS_Z"_s, u"כתובת זוכה"_s),
            f(66, 10, R::Text, u"ISHUV_Z"_s, u"ישוב זוכה"_s),
@@ -45,7 +45,7 @@ QList<ReqRecordLayout> declareFileOpening() {
        {
            f(10, 15, R::Text, u"NAME_L_H"_s, u"שם משפחה של חייב"_s),
            f(25, 10, R::Text, u"NAME_F_H"_s, u"שם פרטי של חייב"_s),
-           f(35, 9, R::Number, u"ID_H"_s, u"ת.ז. חייב"_s),
+           f(35, 9, R::Identity, u"ID_H"_s, u"ת.ז. חייב"_s),
            f(44, 2, R::Number, u"K_ID_H"_s, u"סוג זיהוי חייב"_s),
            f(46, 20, R::Text, u"ADDRESS_H"_s, u"כתובת חייב"_s),
            f(66, 10, R::Text, u"ISHUV_H"_s, u"ישוב חייב"_s),

@@ -19,6 +19,7 @@ enum class ReqRule {
   Amount,      // shekels written as whole agorot in fifteen digits; empty: zeros
   ListNumber,  // the window's list number (two digits), whatever the row holds
   Digits,      // the stored digits as they stand, exactly the field's width
+  Identity,    // a number as Number; any other text (a passport) as it stands, blanks on the left
   Constant,    // the field's fixed text
 };
 

@@ -185,6 +185,36 @@ TEST_F(RashotShedorTest, ASecondDebtorIsWrittenAndSentOnlyWhereTheRowNamesOne) {
   EXPECT_EQ(debtors[0].mid(34, 9), "123456782");
 }
 
+// A credit row of the list (a sum below zero) opens no file: it is named with its row, and the
+// other rows are imported. A payer whose identity the list writes with a dash is sent to the
+// Execution Office by its digits, beside the others.
+TEST_F(RashotShedorTest, ACreditRowOpensNoFileAndADashedIdentityGoesAsItsDigits) {
+  mainSql(u"INSERT INTO LAKOH (NUM, LNAME) VALUES ('000007', 'רשות')"_s);
+  const QVariant ids[] = {u"123456782"_s, u"51-234567"_s, u"023456789"_s};
+  const double sums[] = {420.0, 300.0, -150.0};
+  const XlsSheet sheet = listOf(3, [&](int i, QVariantList& row) {
+    row[1] = u"K%1"_s.arg(i);
+    row[3] = u"כהן"_s;
+    row[6] = ids[i];
+    row[20] = sums[i];
+    row[21] = QDate(2024, 1, 1);
+  });
+  const RashotShedorResult result = ImportRashotShedor(mainDb(), sheet, u"000007"_s, u"000001"_s, 0);
+  EXPECT_EQ(result.created, 2);
+  EXPECT_EQ(result.credits, QStringList{u"שורה 4 (קישור K2): -150"_s});
+  EXPECT_TRUE(result.message().contains(u"שורה 4 (קישור K2): -150"_s)) << result.message().toStdString();
+  EXPECT_EQ(rows(u"SELECT COUNT(*) FROM KRANOT_KATZOV WHERE SCHOM < 0"_s), QStringList{u"0"_s});
+  QList<QByteArray> lines;
+  try {
+    lines = requestLines(mainDb(), {u"000001"_s, u"000002"_s});
+  } catch (const GviaError& e) {
+    FAIL() << e.description().toStdString();
+  }
+  QStringList identities;
+  for (const QByteArray& debtor : recordsOfKind(lines, "03")) identities << QString::fromLatin1(debtor.mid(34, 9));
+  EXPECT_EQ(identities, (QStringList{u"123456782"_s, u"051234567"_s}));
+}
+
 // An import cut short and taken in again keeps the files the office worked on since: a payment
 // recorded on one, the execution-office number typed into another. They stay as the office left
 // them, are named, and their rows of the list are passed over as taken in before; the rest of

@@ -201,27 +201,43 @@ QStringList ArbFileLines(const QString& arbPath, const QDate& workDate, ArbFileR
   // Each internal file once, however many execution-office numbers it was prepared under; its
   // rows of each table in the order they were prepared.
   const Recordset files = db.query(u"SELECT DISTINCT NUMTIK FROM ARBTIK ORDER BY NUMTIK"_s);
+  // A file holding a value its records cannot carry is left out and named; the others go.
+  QStringList refused;
+  int written = 0;
   for (const QVariantList& file : files.rows()) {
     const QString numTik = file.at(0).toString();
+    QStringList fileLines;
+    QString refusal;
     for (const BankOutLayout& layout : layouts) {
       const Recordset rs = db.query(u"SELECT %1 FROM %2 WHERE NUMTIK = ? ORDER BY rowid"_s.arg(
                                         columnList(layout), quoteName(layout.table)),
                                     {numTik});
-      for (int r = 0; r < rs.recordCount(); ++r) {
+      for (int r = 0; r < rs.recordCount() && refusal.isEmpty(); ++r) {
         QString content;
         try {
           content = formValues(layout, rs.rows().at(r));
         } catch (const GviaError& e) {
-          refuse(u"תיק %1, טבלה %2: %3"_s.arg(numTik, layout.table, e.description()));
+          refusal = u"תיק %1, טבלה %2: %3"_s.arg(numTik, layout.table, e.description());
+          break;
         }
         if (content.size() > kLineWidth)
-          refuse(u"תיק %1, טבלה %2: הרשומה באורך %3 תווים, יותר מ-%4"_s.arg(numTik, layout.table)
-                     .arg(content.size())
-                     .arg(kLineWidth));
-        lines << line(content);
+          refusal = u"תיק %1, טבלה %2: הרשומה באורך %3 תווים, יותר מ-%4"_s.arg(numTik, layout.table)
+                        .arg(content.size())
+                        .arg(kLineWidth);
+        else
+          fileLines << line(content);
       }
+      if (!refusal.isEmpty()) break;
     }
+    if (!refusal.isEmpty()) {
+      refused << refusal;
+      continue;
+    }
+    lines << fileLines;
+    ++written;
   }
+  // With no file left to carry, nothing is written.
+  if (written == 0 && !refused.isEmpty()) refuse(refused.join(u'\n'));
 
   const QVariantMap trailer{{u"Id"_s, office.value(u"Id"_s)}, {u"Lines"_s, int(lines.size()) + 1}};
   try {
@@ -231,7 +247,8 @@ QStringList ArbFileLines(const QString& arbPath, const QDate& workDate, ArbFileR
   }
   if (result) {
     result->lines = int(lines.size());
-    result->files = files.recordCount();
+    result->files = written;
+    result->refused = refused;
   }
   return lines;
 }

@@ -56,11 +56,15 @@ QString SaveArbOffice(const QString& arbPath, const ArbOffice& office);
 struct ArbFileResult {
   int lines = 0;  // header and trailer included
   int files = 0;  // internal files written (each number once)
+  // Prepared files holding a value their records cannot carry, left out: each with its number,
+  // table and field.
+  QStringList refused;
 };
 
-// Every line of the file, in order, from the ARB database at `arbPath`. A value that cannot be
-// written throws a GviaError naming the file number, the table and the field; nothing is
-// returned then.
+// Every line of the file, in order, from the ARB database at `arbPath`. A prepared file holding
+// a value that cannot be written is left out and named in `result->refused` (its number, table
+// and field); the office's header or trailer refused, or no file left, throws a GviaError and
+// nothing is returned then.
 QStringList ArbFileLines(const QString& arbPath, const QDate& workDate, ArbFileResult* result = nullptr);
 
 // Writes the lines to `out` (CR LF after each line).

@@ -299,14 +299,16 @@ StatusBuildResult BuildStatusFile(const QString& mainPath, const QString& advBan
                       records);
       ++result.files;
     } catch (const GviaError& e) {
+      // A file holding a value its records cannot carry is left out and named; the others go.
       records.truncate(before);
-      refusals << u"תיק פנימי %1: %2"_s.arg(tikNum, e.description());
+      result.refused << u"תיק פנימי %1: %2"_s.arg(tikNum, e.description());
     }
-    // Once a file is refused nothing more is staged: the build will not be kept.
     if (records.size() >= kBatch && refusals.isEmpty()) {
       stager.hand(std::exchange(records, FormedBatch(kBatch + 64, roads.vectors)));
     }
   }
+  // Without its sender record, or with no file left to carry, nothing is built.
+  if (!refusals.isEmpty() || result.files == 0) refusals << result.refused;
   if (!refusals.isEmpty()) {
     const int shown = std::min<int>(int(refusals.size()), 20);
     QString text = u"הקובץ לא נבנה: ערכים שאינם נכנסים לשדותיהם.\n"_s + refusals.mid(0, shown).join(u'\n');

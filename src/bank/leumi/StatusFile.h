@@ -79,6 +79,9 @@ void SetAllBankFileMarks(const QString& mainPath, bool marked);
 struct StatusBuildResult {
   int files = 0;          // bank files written
   QStringList withoutDetails;  // marked files without a BANK_11 row, which send nothing, in file order
+  // Marked files holding a value their records cannot carry, left out of the file: each with its
+  // internal file number and every field refused.
+  QStringList refused;
   int lines = 0;           // lines of the file, the closing one included
 };
 
@@ -95,8 +98,9 @@ struct StatusBuildRoads {
   bool vectors = true;
 };
 
-// The whole build: forms every marked file's records (refusing, before anything is staged or
-// written, with the internal file number and the field of every value that cannot be written),
+// The whole build: forms every marked file's records (a file holding a value that cannot be
+// written is left out and named in `refused`, with its internal file number and field; the
+// sender's record refused, or no file left, refuses the whole build before anything is staged),
 // stages them in ADV_BANK.db in one transaction, and writes the file at `outPath` whole (an
 // existing file is replaced only once the new one is complete). Nothing marked throws
 // "לא סימנתם אף תיק!".

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <optional>
 
 #include "comm/transmit/RequestRecordWriter.h"
 #include "core/context/AppContext.h"
@@ -13,6 +14,8 @@
 #include "core/errors/GviaError.h"
 #include "core/text/HebrewText.h"
 #include "core/text/TextHelpers.h"
+#include "schema/builders/KontTables.h"
+#include "schema/builders/TableBuilder.h"
 
 namespace gvia {
 
@@ -183,13 +186,34 @@ double aicolSum(double sumBox) { return sumBox == 9.0 ? 0.0 : sumBox; }
 
 namespace {
 
+// The other asset's description as the request file carries it (its typographic punctuation in
+// plain form); none when a character has no byte there.
+std::optional<QByteArray> otherAssetBytes(const QString& otherAsset) {
+  const QString trimmed = otherAsset.trimmed();
+  return WinLogicalToDosVisualChecked(PlainPunctuation(trimmed).value_or(trimmed));
+}
+
+// The description a new request of the kind keeps: only an "other asset" (kind 4) keeps one, and
+// one the request file cannot carry is refused before any row is written.
+QVariant otherAssetOf(int kodIkul, const QString& otherAsset) {
+  const QString trimmed = otherAsset.trimmed();
+  if (kodIkul != 4 || trimmed.isEmpty()) return {};
+  if (!otherAssetBytes(trimmed))
+    throw GviaError(err::General, u"בתיאור \"נכס אחר\" (%1) יש תווים שאינם ניתנים לכתיבה בקובץ הבקשות, ולא נוספה "
+                                  u"שום שורת עיקול. יש לתקן את התיאור."_s.arg(trimmed));
+  return trimmed;
+}
+
+void keepAicolColumns() { BuildTable(ctx().paths.KontMdbPath, kontTable(u"AICOL"_s)); }
+
 QVariantMap aicolRow(const QString& tikNum, const QString& debtorNum, double sum, int kodIkul, int siduri,
-                     const ChosenGorem& g) {
+                     const ChosenGorem& g, const QVariant& otherAsset) {
   QVariantMap v{{u"SIDURI_NUM"_s, siduri},     {u"SUG_PEULA"_s, u"56"_s},  {u"YESHUT_NUM"_s, u"01"_s},
                 {u"TIK_NUM"_s, tikNum},        {u"LISHKA"_s, tikNum.left(2)}, {u"H_NUM"_s, debtorNum},
                 {u"SCHUM"_s, sum},             {u"DO_PRINT"_s, 2},         {u"KOD_TO_DO"_s, g.code},
                 {u"KOD_IKUL"_s, kodIkul},      {u"SUG_IKUL"_s, 0},         {u"MEZ_TKUF"_s, 0}};
   if (!g.costText.trimmed().isEmpty()) v.insert(u"SCHOM_GORIM"_s, g.costText.trimmed().toDouble());
+  if (!otherAsset.isNull()) v.insert(u"NIKHIS_AHER"_s, otherAsset);
   return v;
 }
 
@@ -225,22 +249,26 @@ void refuseInactiveGormim(const QList<ChosenGorem>& gormim) {
 }  // namespace
 
 int AddAicolRows(const QString& tikNum, const QString& debtorNum, double sumBox, int kodIkul,
-                 const QList<ChosenGorem>& gormim) {
+                 const QList<ChosenGorem>& gormim, const QString& otherAsset) {
   refuseInactiveGormim(gormim);
+  const QVariant other = otherAssetOf(kodIkul, otherAsset);
+  keepAicolColumns();
   const Database db = kont();
   Transaction tx(db, Transaction::Mode::Immediate);
   if (db.scalar(u"SELECT 1 FROM AICOL WHERE TIK_NUM = ? AND H_NUM = ? AND SIMON IS NULL LIMIT 1"_s, {tikNum, debtorNum})
           .isValid())
     throw GviaError(err::General, u"תיק זה וחייב זה כבר צורפו לעיקול זה!"_s);
   int siduri = 0;
-  for (const ChosenGorem& g : gormim) db.insertRow(u"AICOL"_s, aicolRow(tikNum, debtorNum, aicolSum(sumBox), kodIkul, ++siduri, g));
+  for (const ChosenGorem& g : gormim) db.insertRow(u"AICOL"_s, aicolRow(tikNum, debtorNum, aicolSum(sumBox), kodIkul, ++siduri, g, other));
   tx.commit();
   return siduri;
 }
 
 MarkedRun MakeAicolForMarked(int kodIkul, const QList<ChosenGorem>& gormim,
-                             const std::function<void(int, int)>& progress) {
+                             const std::function<void(int, int)>& progress, const QString& otherAsset) {
   refuseInactiveGormim(gormim);
+  const QVariant other = otherAssetOf(kodIkul, otherAsset);
+  keepAicolColumns();
   MarkedRun run;
   const Database db = kont();
   Transaction tx(db, Transaction::Mode::Immediate);
@@ -267,7 +295,7 @@ MarkedRun MakeAicolForMarked(int kodIkul, const QList<ChosenGorem>& gormim,
         ++run.skipped;
         continue;
       }
-      db.insertRow(u"AICOL"_s, aicolRow(tik, num, 0, kodIkul, siduri, g));
+      db.insertRow(u"AICOL"_s, aicolRow(tik, num, 0, kodIkul, siduri, g, other));
       ++run.rows;
     }
   }
@@ -320,6 +348,7 @@ const QString kComplete =
 AttachmentLock LockAttachments(const QString& sender, const QDate& workDate, const QString& otherAsset) {
   checkSenderNumber(sender);
   AttachmentLock lock;
+  keepAicolColumns();
   const Database db = kont();
   Transaction tx(db, Transaction::Mode::Immediate);
   // What a lock cut short left in Snd is finished first, also when nothing waits now.
@@ -360,15 +389,6 @@ AttachmentLock LockAttachments(const QString& sender, const QDate& workDate, con
     lock.outcome = AttachmentLock::Outcome::TooManyRows;
     return lock;
   }
-  QByteArray other;
-  const QString otherText = otherAsset.trimmed();
-  if (!otherText.isEmpty()) {
-    const std::optional<QByteArray> dos = WinLogicalToDosVisualChecked(otherText);
-    if (!dos)
-      throw GviaError(err::General, u"לא ניתן לכתוב את קובץ הבקשות: בתיאור \"נכס אחר\" (%1) יש תווים שאינם ניתנים לכתיבה בקובץ."_s.arg(otherText));
-    other = *dos;
-  }
-
   const Recordset offices = db.query(
       u"SELECT DISTINCT substr(TIK_NUM, 1, 2) FROM AICOL WHERE SIMON IS NULL AND "_s + kComplete + u" ORDER BY 1"_s);
   QList<OfficeBatch> batches;
@@ -381,19 +401,44 @@ AttachmentLock LockAttachments(const QString& sender, const QDate& workDate, con
         {batch.office});
     QList<QVariantMap> rowMaps;
     const ReqRecordWriter writer(attachmentLayout(), rows.fieldNames());
-    batch.records.reserve(rows.recordCount() * (attachmentLayout().length() + other.size() + 2));
+    batch.records.reserve(rows.recordCount() * (attachmentLayout().length() + 2));
+    const bool officeValid = batch.office.size() == 2 && batch.office[0].isDigit() && batch.office[1].isDigit();
     int k = 0;
     for (const QVariantList& row : rows.rows()) {
       QVariantMap m;
       for (int c = 0; c < rows.fieldNames().size(); ++c) m.insert(rows.fieldNames()[c].toUpper(), row[c]);
-      writer.append(batch.records, row, ++k, {}, text(m.value(u"TIK_NUM"_s)));
-      if (m.value(u"KOD_IKUL"_s).toInt() == 4) batch.records += other;
+      // A request that cannot be written stays waiting, named; the others of its office go.
+      const QString label = u"%1 (חייב %2, גורם %3)"_s.arg(text(m.value(u"TIK_NUM"_s)), text(m.value(u"H_NUM"_s)),
+                                                          text(m.value(u"KOD_TO_DO"_s)));
+      if (!officeValid) {
+        lock.refused << u"בתיק %1 הלשכה \"%2\" אינה קוד לשכה חוקי"_s.arg(label, batch.office);
+        continue;
+      }
+      QByteArray other;
+      if (m.value(u"KOD_IKUL"_s).toInt() == 4) {
+        // Each request's own description; a request made before they were kept takes the box's.
+        const QString own = m.value(u"NIKHIS_AHER"_s).isNull() ? otherAsset : text(m.value(u"NIKHIS_AHER"_s));
+        const std::optional<QByteArray> bytes = otherAssetBytes(own);
+        if (!bytes) {
+          lock.refused << u"בתיק %1 בתיאור \"נכס אחר\" (%2) יש תווים שאינם ניתנים לכתיבה בקובץ"_s.arg(
+                              label, own.trimmed());
+          continue;
+        }
+        other = *bytes;
+      }
+      try {
+        writer.append(batch.records, row, k + 1, {}, label);
+      } catch (const ReqFieldRefused& e) {
+        lock.refused << e.reason();
+        continue;
+      }
+      ++k;
+      batch.records += other;
       batch.records += "\r\n";
       ++batch.recordCount;
       rowMaps << m;
     }
-    if (batch.office.size() != 2 || !batch.office[0].isDigit() || !batch.office[1].isDigit())
-      throw GviaError(err::General, u"לא ניתן לכתוב את קובץ הבקשות: לשכה \"%1\" אינה קוד לשכה חוקי."_s.arg(batch.office));
+    if (rowMaps.isEmpty()) continue;
     batch.markSent = [rowMaps, office = batch.office, workDate](const Database& k2, const QString& mis) {
       int siduri = 0;
       for (const QVariantMap& m : rowMaps) {

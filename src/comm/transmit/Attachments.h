@@ -82,8 +82,10 @@ struct ChosenGorem {
 double aicolSum(double sumBox);
 // Adds one waiting row per garnishee for the file and debtor, numbered 1, 2, 3 in list order,
 // in one transaction; refused (nothing written) when a waiting row of the pair exists by then.
+// An asset of kind 4 ("נכס אחר") keeps `otherAsset`, its description, and sends it; a text the
+// request file cannot carry is refused before anything is written. Other kinds keep none.
 int AddAicolRows(const QString& tikNum, const QString& debtorNum, double sumBox, int kodIkul,
-                 const QList<ChosenGorem>& gormim);
+                 const QList<ChosenGorem>& gormim, const QString& otherAsset = {});
 
 struct MarkedRun {
   int debtors = 0;
@@ -98,7 +100,7 @@ struct MarkedRun {
 // named in `outOfUse` instead.
 // `progress(done, total)` follows the marked debtors.
 MarkedRun MakeAicolForMarked(int kodIkul, const QList<ChosenGorem>& gormim,
-                             const std::function<void(int, int)>& progress = {});
+                             const std::function<void(int, int)>& progress = {}, const QString& otherAsset = {});
 
 // The grid of waiting rows (with their debtor and main creditor) and its count.
 QString aicolWaitingQuery();
@@ -118,11 +120,15 @@ struct AttachmentLock {
   // creditor 01: neither written nor marked, they stay waiting. With no complete row the
   // outcome is NoRows and nothing is written.
   QList<IncompleteRequest> incomplete;
+  // Waiting requests holding a value their line cannot carry (or of an office whose code is not
+  // two digits): neither written nor marked, they stay waiting, each named; the others go.
+  QStringList refused;
 };
 // Writes the complete waiting rows of every office, each office's rows in one file. Each row's stored
-// assets kind goes into its line; the other-asset text follows on the lines whose kind is 4
-// ("נכס אחר"), in the same code page and order as the rest of the file. Every line is made
-// and checked before anything is written. The rows are marked sent in the transaction that
+// assets kind goes into its line; on the lines whose kind is 4 ("נכס אחר") the row's own
+// other-asset text follows (`otherAsset`, the window's box, only for a row made before the rows
+// kept their text), in the same code page and order as the rest of the file. Every line is made
+// before anything is written. The rows are marked sent in the transaction that
 // numbers their file; a row sent before and waiting again keeps its earlier sending and a
 // copy records the new one. A new request waiting for a garnishee the list now holds as
 // inactive refuses the whole lock, naming it, before anything is written.

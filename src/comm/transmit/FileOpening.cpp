@@ -29,6 +29,9 @@ Database mainDb() { return Database::open(ctx().paths.MainMdbPath); }
 
 const QString kTypes = u"('01','02','03','04','05','06','07','08')"_s;
 
+// The kind of identity "5 - דרכון" (ZEHOI).
+constexpr int kPassportKind = 5;
+
 QString orderBy(int sortIndex, bool staging) {
   switch (sortIndex) {
     case 0: return u" ORDER BY TIKIM.TikNum ASC"_s;
@@ -72,8 +75,43 @@ int nextRecNo(const Database& db, const QString& table) {
   return max.isNull() ? 1 : max.toInt() + 1;
 }
 
+// How a refusal names a staged row: its file, and the party, cheque or sum by its number in the
+// file where the file has several of them.
+QString rowLabel(const QString& table, const QString& tik, const QVariant& number = {}) {
+  static const QHash<QString, QString> nouns{{u"PTIHA_ZOCI"_s, u"זוכה"_s},
+                                            {u"PTIHA_HIAV"_s, u"חייב"_s},
+                                            {u"PTIHA_SHTAR"_s, u"שטר/שיק"_s},
+                                            {u"PTIHA_KEREN"_s, u"קרן"_s}};
+  const QString noun = nouns.value(table);
+  return noun.isEmpty() ? tik : u"%1 (%2 %3)"_s.arg(tik, noun, number.toString());
+}
+QString numberColumnOf(const QString& table) {
+  if (table == u"PTIHA_ZOCI"_s) return u"ZOCI_NUM"_s;
+  if (table == u"PTIHA_HIAV"_s) return u"HIAV_NUM"_s;
+  return u"NUM_IN_TIK"_s;
+}
+
+// The record a staged row goes out as, made as the lock will make it (the list number is the
+// lock's own): a value the line cannot carry refuses the file now, named with its field and
+// value, rather than at the lock.
+void checkStagedRow(const QString& table, const QVariantMap& values) {
+  for (const ReqRecordLayout& layout : fileOpeningLayouts()) {
+    if (layout.table != table) continue;
+    const ReqRecordWriter writer(layout, values.keys());
+    QByteArray scratch;
+    try {
+      writer.append(scratch, values.values(), 1, u"00"_s,
+                    rowLabel(table, values.value(u"PNIMI_TIK"_s).toString(), values.value(numberColumnOf(table))));
+    } catch (const ReqFieldRefused& e) {
+      throw GviaError(err::General,
+                      e.reason() + u", והתיק לא נוסף לרשימה. יש לתקן את הנתון בתיק ולצרף אותו שוב."_s);
+    }
+  }
+}
+
 void addStaged(const Database& db, const QString& table, QVariantMap values) {
   values.insert(u"REC_NO"_s, nextRecNo(db, table));
+  checkStagedRow(table, values);
   db.insertRow(table, values);
 }
 
@@ -99,6 +137,15 @@ QString klalOfMethod(const QVariant& method) {
   }
 }
 
+// The identity number as the request carries it, never cut (one longer than its field refuses
+// the file): a passport as it stands; an identity written with separators ("51-234567", as a
+// list brings it) as its digits; any other text as it stands.
+QVariant identityToSend(const QString& stored, const QString& kind) {
+  const QString id = TrimmedIdentity(stored);
+  if (id.isEmpty()) return {};
+  return kind.trimmed().toInt() == kPassportKind ? id : DigitsOfSeparatedNumber(id);
+}
+
 void stageParty(const Database& db, const QString& tikNum, bool debtor) {
   const QString source = debtor ? u"HIAVIM"_s : u"ZOCIM"_s;
   const QString sfx = debtor ? u"_H"_s : u"_Z"_s;
@@ -118,7 +165,7 @@ void stageParty(const Database& db, const QString& tikNum, bool debtor) {
     v[debtor ? u"HIAV_NUM"_s : u"ZOCI_NUM"_s] = cut(p.value(u"NUMINTIK"_s), 2);
     v[u"NAME_L"_s + sfx] = cut(p.value(u"LNAME"_s), 15);
     v[u"NAME_F"_s + sfx] = cut(p.value(u"FNAME"_s), 10);
-    v[u"ID"_s + sfx] = cut(p.value(u"ID"_s), 9);
+    v[u"ID"_s + sfx] = identityToSend(p.text(u"ID"_s), p.text(u"ZEHOI"_s));
     v[u"K_ID"_s + sfx] = cut(p.value(u"ZEHOI"_s), 2);
     const QString street = p.text(u"STREET"_s);
     if (!street.isEmpty()) {
@@ -184,7 +231,7 @@ void stageSums(const Database& db, const QString& tikNum, const QString& sogTik)
                         u"ההוצל\"פ של הטבלה בטבלאות הבנק ולנעול שוב."_s.arg(tikNum, k.text(u"NUMINTIK"_s), bankTable));
     }
     v[u"RIBIT_ACHUZ"_s] = cut(k.value(u"RATE"_s), 5);
-    v[u"TKUFA_RIBIT"_s] = cut(k.value(u"MONTHS"_s), 2);
+    v[u"TKUFA_RIBIT"_s] = asStored(k.value(u"MONTHS"_s));  // never cut: 120 months is not 12
     v[u"TBL_MAT"_s] = cut(k.value(u"CUR_TBL"_s), 4);
     addStaged(db, u"PTIHA_KEREN"_s, v);
   }
@@ -225,12 +272,14 @@ void stageFile(const Database& db, const QString& tikNum, const QString& listNum
       QVariantMap v;
       v[u"PNIMI_TIK"_s] = tikNum;
       v[u"NUM_IN_TIK"_s] = asStored(c.value(u"NUMINTIK"_s));
-      v[u"SHTAR_NUM"_s] = cut(c.value(u"SHTARNUM"_s), 10);
+      // The cheque's number and account are never cut: a longer one refuses the file, naming it.
+      // An account typed with separators ("12-3456789") goes as its digits.
+      v[u"SHTAR_NUM"_s] = asStored(c.value(u"SHTARNUM"_s));
       v[u"SHTAR_SCHUM"_s] = asStored(c.value(u"SCHOM"_s));
       v[u"SHTAR_DT"_s] = yyyymmdd(c, u"TARSHTAR"_s);
       v[u"BANK_K"_s] = asStored(c.value(u"BANK"_s));
       v[u"SNIF_NUM"_s] = asStored(c.value(u"SNIF"_s));
-      v[u"HESHBON_NUM"_s] = cut(c.value(u"HESHBON"_s), 10);
+      v[u"HESHBON_NUM"_s] = asStored(DigitsOfSeparatedNumber(c.text(u"HESHBON"_s).trimmed()));
       v[u"MELEL_120"_s] = objection.left(120);
       addStaged(db, u"PTIHA_SHTAR"_s, v);
     }
@@ -243,7 +292,7 @@ void stageFile(const Database& db, const QString& tikNum, const QString& listNum
       v[u"PNIMI_TIK"_s] = tikNum;
       v[u"NUM_IN_TIK"_s] = u"01"_s;
       v[u"BMSH_K"_s] = cut(p.value(u"SOGBITMISHPT"_s), 2);
-      v[u"BMSH_TIK_NUM"_s] = cut(p.value(u"TIKBITMISH"_s), 6);
+      v[u"BMSH_TIK_NUM"_s] = asStored(p.value(u"TIKBITMISH"_s));  // never cut: 1234567 is not 123456
       v[u"YEAR"_s] = cut(p.value(u"Year"_s), 4);
       v[u"BMSH_SUG_TIK"_s] = cut(p.value(u"SOGTIKBITMISHPT"_s), 4);
       v[u"PSAK_DIN_DT"_s] = yyyymmdd(p, u"TARPSK"_s);
@@ -267,10 +316,12 @@ struct StagedRecords {
   Recordset rows;
   QHash<QString, QList<int>> byFile;  // row numbers by internal file
   ReqRecordWriter writer;
+  int numberColumn;  // the row's number in its file, which a refusal names
 
   StagedRecords(const Database& db, const QString& type, const QString& order)
       : rows(db.query(u"SELECT * FROM %1 ORDER BY %2"_s.arg(fileOpeningLayout(type).table, order))),
-        writer(fileOpeningLayout(type), rows.fieldNames()) {
+        writer(fileOpeningLayout(type), rows.fieldNames()),
+        numberColumn(rows.fieldIndex(numberColumnOf(fileOpeningLayout(type).table))) {
     const int file = rows.fieldIndex(u"PNIMI_TIK"_s);
     for (int r = 0; r < rows.recordCount(); ++r) byFile[rows.rows()[r][file].toString()].append(r);
   }
@@ -291,9 +342,47 @@ struct StagedRecords {
   void write(OfficeBatch& batch, const QString& tik, int sequence, const QString& listNumber,
              bool firstOnly = false) const {
     for (int r : of(tik, firstOnly)) {
-      writer.append(batch.records, rows.rows()[r], sequence, listNumber, tik);
+      const QVariantList& row = rows.rows()[r];
+      writer.append(batch.records, row, sequence, listNumber,
+                    rowLabel(writer.layout().table, tik, numberColumn < 0 ? QVariant() : row.value(numberColumn)));
       batch.records += "\r\n";
       ++batch.recordCount;
+    }
+  }
+};
+
+// Every record type of the request, read from the staging.
+struct OpeningRecords {
+  StagedRecords tik, zoci, hiav, shtar, pskdin, katzov, keren;
+  explicit OpeningRecords(const Database& db)
+      : tik(db, u"01"_s, u"REC_NO"_s),
+        zoci(db, u"02"_s, u"ZOCI_NUM, REC_NO"_s),
+        hiav(db, u"03"_s, u"HIAV_NUM, REC_NO"_s),
+        shtar(db, u"04"_s, u"NUM_IN_TIK, REC_NO"_s),
+        pskdin(db, u"05"_s, u"NUM_IN_TIK, REC_NO"_s),
+        katzov(db, u"12"_s, u"NUM_IN_TIK, REC_NO"_s),
+        keren(db, u"09"_s, u"NUM_IN_TIK, REC_NO"_s) {}
+  qsizetype lineBytes(const QString& t) const {
+    return tik.lineBytes(t, true) + zoci.lineBytes(t) + hiav.lineBytes(t) + shtar.lineBytes(t) +
+           pskdin.lineBytes(t, true) + katzov.lineBytes(t, true) + keren.lineBytes(t);
+  }
+  // Every line of one file, in the request's order. A value that cannot be written throws
+  // ReqFieldRefused and leaves the batch as it was.
+  void write(OfficeBatch& batch, const QString& t, int sequence, const QString& listNumber) const {
+    const qsizetype bytes = batch.records.size();
+    const int lines = batch.recordCount;
+    try {
+      tik.write(batch, t, sequence, listNumber, true);
+      zoci.write(batch, t, sequence, listNumber);
+      hiav.write(batch, t, sequence, listNumber);
+      shtar.write(batch, t, sequence, listNumber);
+      pskdin.write(batch, t, sequence, listNumber, true);
+      katzov.write(batch, t, sequence, listNumber, true);
+      keren.write(batch, t, sequence, listNumber);
+    } catch (...) {
+      batch.records.truncate(bytes);
+      batch.recordCount = lines;
+      throw;
     }
   }
 };
@@ -512,22 +601,16 @@ FileOpeningLock lockStagedFiles(const Database& db, Transaction& tx, const QStri
     seenFiles.insert(tik);
   }
 
-  // Every line of every office, made and checked before any file is begun.
-  const StagedRecords tikRows(db, u"01"_s, u"REC_NO"_s);
-  const StagedRecords zoci(db, u"02"_s, u"ZOCI_NUM, REC_NO"_s);
-  const StagedRecords hiav(db, u"03"_s, u"HIAV_NUM, REC_NO"_s);
-  const StagedRecords shtar(db, u"04"_s, u"NUM_IN_TIK, REC_NO"_s);
-  const StagedRecords pskdin(db, u"05"_s, u"NUM_IN_TIK, REC_NO"_s);
-  const StagedRecords katzov(db, u"12"_s, u"NUM_IN_TIK, REC_NO"_s);
-  const StagedRecords keren(db, u"09"_s, u"NUM_IN_TIK, REC_NO"_s);
+  // Every line of every office, made before any file is begun. A file holding a value its
+  // records cannot carry stays staged and is named; the others of its office go.
+  const OpeningRecords records(db);
   const Recordset byOffice = db.query(u"SELECT PNIMI_TIK, LISHKA FROM PTIHA_TIK ORDER BY REC_NO"_s);
 
   QList<OfficeBatch> batches;
-  QHash<QString, QStringList> filesOfOffice;
   for (const QString& office : offices) {
     OfficeBatch batch;
     batch.office = office;
-    QStringList& tiks = filesOfOffice[office];
+    QStringList tiks;
     QSet<QString> seen;
     for (const QVariantList& row : byOffice.rows()) {
       if (row[1].toString().trimmed() != office) continue;
@@ -537,23 +620,23 @@ FileOpeningLock lockStagedFiles(const Database& db, Transaction& tx, const QStri
       seen.insert(tik);
     }
     qsizetype bytes = 0;
-    for (const QString& tik : tiks)
-      bytes += tikRows.lineBytes(tik, true) + zoci.lineBytes(tik) + hiav.lineBytes(tik) + shtar.lineBytes(tik) +
-               pskdin.lineBytes(tik, true) + katzov.lineBytes(tik, true) + keren.lineBytes(tik);
+    for (const QString& tik : tiks) bytes += records.lineBytes(tik);
     batch.records.reserve(bytes);
     QList<std::pair<QString, QVariant>> keys;  // each file written with its sending key
+    QStringList written;  // the files of the office that go
     int sequence = 0;
     for (const QString& tik : tiks) {
+      try {
+        records.write(batch, tik, sequence + 1, listNumber);
+      } catch (const ReqFieldRefused& e) {
+        lock.refused.append({tik, e.reason() + u", והתיק נשאר ברשימה."_s});
+        continue;
+      }
       ++sequence;
-      keys.append({tik, tikRows.firstValue(tik, u"SEND_KEY"_s)});
-      tikRows.write(batch, tik, sequence, listNumber, true);
-      zoci.write(batch, tik, sequence, listNumber);
-      hiav.write(batch, tik, sequence, listNumber);
-      shtar.write(batch, tik, sequence, listNumber);
-      pskdin.write(batch, tik, sequence, listNumber, true);
-      katzov.write(batch, tik, sequence, listNumber, true);
-      keren.write(batch, tik, sequence, listNumber);
+      written << tik;
+      keys.append({tik, records.tik.firstValue(tik, u"SEND_KEY"_s)});
     }
+    if (written.isEmpty()) continue;
     // The files go into the communication database with the number of their request file,
     // in the transaction that keeps that number: from then on a later lock knows them as sent,
     // even if this one stops before the staging below is emptied.
@@ -562,7 +645,7 @@ FileOpeningLock lockStagedFiles(const Database& db, Transaction& tx, const QStri
         kont.exec(u"INSERT INTO YIZ_F_TIK (SEND_KEY, NAME, LISHKA, MIS, PNIMI_TIK) VALUES (?, ?, ?, ?, ?)"_s,
                   {key, sender, office, mis, tik});
     };
-    batch.written = [&db, files = filesOfOffice[office]] {
+    batch.written = [&db, files = written] {
       crashPoint("file-opening:office-written");  // the file and its number are committed
       Transaction removal(db);
       removeStagedFiles(db, files);
@@ -588,6 +671,9 @@ FileOpeningLock lockStagedFiles(const Database& db, Transaction& tx, const QStri
 
 FileOpeningLock LockFileOpenings(const QString& sender, const QString& listNumber, const QDate& workDate) {
   checkSenderNumber(sender);
+  // The list number stands in every file's first line: one that cannot be written holds them all.
+  if (listNumber.size() != 2 || !listNumber[0].isDigit() || !listNumber[1].isDigit())
+    throw GviaError(err::General, u"מספר הרשימה \"%1\" אינו בן 2 ספרות; תקן אותו ונעל שוב. שום קובץ לא נכתב."_s.arg(listNumber));
   const Database db = mainDb();
   // A database from before the sending keys gains their column and table.
   CreateTablePtihaTik();

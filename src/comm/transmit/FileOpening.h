@@ -42,7 +42,8 @@ struct StagingRun {
 // choice, each file whole in its own transaction. A file whose execution office is "00" is
 // asked about (`continueAfterZeroOffice(tikNum)`: true goes on with the next row, false ends
 // the run); it is not staged. A file refused while it is staged (a principal the request cannot
-// carry) is left out whole and named in `refused`; the run goes on with the next file.
+// carry, or any value its record lines cannot carry: each file's lines are made as the lock will
+// make them) is left out whole and named in `refused`; the run goes on with the next file.
 // `progress(done, total)` follows the rows.
 StagingRun StageMarkedFiles(int sortIndex, const QString& listNumber,
                             const std::function<bool(const QString& tikNum)>& continueAfterZeroOffice,
@@ -62,10 +63,15 @@ struct FileOpeningLock {
     QString requestFile;  // the name of the request file that carried it
   };
   QList<SentBefore> sentBefore;
+  // Staged files holding a value their records cannot carry (a row staged before the staging
+  // checked its lines, or changed since): neither written nor removed from the staging, each
+  // named once with the file, the field and the value. The other files are written.
+  QList<StagingRun::Refused> refused;
 };
-// The lock of the file-opening window. Every staged file of every office is checked and made
-// into record lines before anything is written (a value that cannot be written refuses the
-// whole lock, naming the file and field); then one request file per office. The staged rows
+// The lock of the file-opening window. Every staged file of every office is made into record
+// lines before anything is written (a file holding a value that cannot be written stays staged,
+// named in `refused` with its field, and the others go); then one request file per office. A
+// list number that is not two digits refuses the whole lock. The staged rows
 // of the files written leave the staging, the list number is kept in INFORM and the marks of
 // the files written are cleared; the rows of an office that was not written stay staged.
 // When no staged file has an office, no file is written (`files.files` is empty), the files

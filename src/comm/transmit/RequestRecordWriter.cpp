@@ -36,7 +36,7 @@ QString plusOne(QString digits) {
 
 [[noreturn]] void refuse(const QString& fileLabel, const ReqField& field, const QVariant& value,
                          const QString& why) {
-  throw GviaError(err::General, refusalMessage(fileLabel, field, value, why));
+  throw ReqFieldRefused(fileLabel, field, value, why);
 }
 
 // A plain decimal number (digits, at most one point) rounded half away from zero to its whole
@@ -83,12 +83,21 @@ QString valueText(const QVariant& value) {
 
 }  // namespace
 
+QString refusalReason(const QString& fileLabel, const ReqField& field, const QVariant& value, const QString& why) {
+  return u"בתיק %1 השדה \"%2\" (%3) מכיל \"%4\" - %5"_s.arg(fileLabel, field.caption, field.column,
+                                                              value.toString(), why);
+}
+
 QString refusalMessage(const QString& fileLabel, const ReqField& field, const QVariant& value,
                        const QString& why) {
-  return u"לא ניתן לכתוב את קובץ הבקשות: בתיק %1 השדה \"%2\" (%3) מכיל \"%4\" - %5. "
-         "תקן את הנתון ונסה שוב; שום קובץ לא נכתב."_s.arg(fileLabel, field.caption, field.column,
-                                                          value.toString(), why);
+  return u"לא ניתן לכתוב את קובץ הבקשות: "_s + refusalReason(fileLabel, field, value, why) +
+         u". תקן את הנתון ונסה שוב; שום קובץ לא נכתב."_s;
 }
+
+ReqFieldRefused::ReqFieldRefused(const QString& fileLabel, const ReqField& field, const QVariant& value,
+                                 const QString& why)
+    : GviaError(err::General, refusalMessage(fileLabel, field, value, why)),
+      reason_(refusalReason(fileLabel, field, value, why)) {}
 
 namespace {
 
@@ -125,9 +134,12 @@ void writeField(char* at, const ReqField& field, const QVariant& value, const QS
       putAscii(at, listNumber);
       return;
     case ReqRule::Text: {
-      const QStringView raw = value.isNull()
-                                  ? QStringView()
-                                  : textOf(value, converted, [](const QVariant& v) { return v.toString(); });
+      QStringView raw = value.isNull() ? QStringView()
+                                       : textOf(value, converted, [](const QVariant& v) { return v.toString(); });
+      // A curly apostrophe or an en dash (as a word processor or a mail puts them) has no DOS
+      // byte: it goes as its plain form.
+      const std::optional<QString> plain = PlainPunctuation(raw);
+      if (plain) raw = *plain;
       if (raw.isEmpty()) {
         memset(at, ' ', size_t(width));
         return;
@@ -172,6 +184,25 @@ void writeField(char* at, const ReqField& field, const QVariant& value, const QS
         refuse(fileLabel, field, value, u"מספר שלילי"_s);
       put(numberField(field, leadingNumber(text.toString()), value, fileLabel));
       return;
+    case ReqRule::Identity: {
+      // A number goes as a number; a passport (letters among its digits) as it stands, for the
+      // Execution Office knows the person by it, blanks on the left. It is never cut.
+      if (text.isEmpty()) {
+        memset(at, '0', size_t(width));
+        return;
+      }
+      if (isDigitsOnly(text) || text.startsWith(u'-') || !roundedWhole(text.toString()).isEmpty()) {
+        put(numberField(field, text.toString(), value, fileLabel));
+        return;
+      }
+      if (text.size() > width) refuse(fileLabel, field, value, u"ארוך מ-%1 תווים"_s.arg(width));
+      for (QChar c : text)
+        if (c.unicode() <= u' ' || c.unicode() > u'~')
+          refuse(fileLabel, field, value, u"יש בו תווים שאינם ניתנים לכתיבה בקובץ"_s);
+      memset(at, ' ', size_t(width - text.size()));
+      putAscii(at + (width - text.size()), text);
+      return;
+    }
     case ReqRule::Digits:
       if (text.size() != width || !isDigitsOnly(text))
         refuse(fileLabel, field, value, u"חייב להיות בן %1 ספרות בדיוק"_s.arg(width));

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "core/errors/GviaError.h"
 #include "formats/RequestLayouts.h"
 
 // The one writer of request-file lines: each record type's line is written field by field from
@@ -12,10 +13,24 @@
 
 namespace gvia {
 
-// Why a value could not be written: the request file, the field and the value are named.
-// Thrown as a GviaError whose description is the whole Hebrew message.
+// Why a value could not be written: the file whose record it is, the field and the value
+// ("בתיק 000101 (חייב 01) השדה ... מכיל ... - אינו מספר").
+QString refusalReason(const QString& fileLabel, const ReqField& field, const QVariant& value, const QString& why);
+// The same as the whole Hebrew message of a request file that was not written.
 QString refusalMessage(const QString& fileLabel, const ReqField& field, const QVariant& value,
                        const QString& why);
+
+// What the writer throws for a value it cannot write: a GviaError whose description is the whole
+// message, and whose reason names the file, field and value alone, for a caller that leaves
+// that one file out and goes on with the others.
+class ReqFieldRefused : public GviaError {
+ public:
+  ReqFieldRefused(const QString& fileLabel, const ReqField& field, const QVariant& value, const QString& why);
+  const QString& reason() const { return reason_; }
+
+ private:
+  QString reason_;
+};
 
 // One field's bytes. `listNumber` feeds the list-number rule. A value that cannot be written
 // in the field throws a GviaError naming `fileLabel` (the file whose record it is) and the field.

@@ -209,6 +209,57 @@ QString DigitsOnly(const QString& text) {
   return out;
 }
 
+namespace {
+// The plain form of a typographic character: 0 when it is none (it stays itself), 1 when it goes
+// altogether.
+char16_t plainOf(char16_t c) {
+  switch (c) {
+    case 0x2018: case 0x2019: case 0x201A: case 0x201B: case 0x2032: case 0x00B4: case 0x02BC:
+      return u'\'';
+    case 0x201C: case 0x201D: case 0x201E: case 0x201F: case 0x2033:
+      return u'"';
+    case 0x2010: case 0x2011: case 0x2012: case 0x2013: case 0x2014: case 0x2015: case 0x2212:
+      return u'-';
+    case 0x00A0: case 0x2007: case 0x2009: case 0x200A: case 0x202F:
+      return u' ';
+    case 0x200B: case 0x200C: case 0x200D: case 0x200E: case 0x200F: case 0x202A: case 0x202B: case 0x202C:
+    case 0x202D: case 0x202E: case 0x2066: case 0x2067: case 0x2068: case 0x2069: case 0xFEFF:
+      return 1;
+    default:
+      return 0;
+  }
+}
+}  // namespace
+
+std::optional<QString> PlainPunctuation(QStringView text) {
+  qsizetype first = 0;
+  while (first < text.size() && (text[first].unicode() < 0xA0 || plainOf(text[first].unicode()) == 0)) ++first;
+  if (first == text.size()) return std::nullopt;
+  QString out = text.left(first).toString();
+  out.reserve(text.size());
+  for (qsizetype i = first; i < text.size(); ++i) {
+    const char16_t c = text[i].unicode();
+    const char16_t plain = c < 0xA0 ? 0 : plainOf(c);
+    if (plain == 0)
+      out.append(QChar(c));
+    else if (plain != 1)
+      out.append(QChar(plain));
+  }
+  return out;
+}
+
+QString DigitsOfSeparatedNumber(const QString& text) {
+  bool digit = false;
+  for (QChar c : text) {
+    if (isDigit(c)) {
+      digit = true;
+    } else if (c != u'-' && c != u' ' && c != u'/' && c != u'.' && plainOf(c.unicode()) != u'-') {
+      return text;
+    }
+  }
+  return digit ? DigitsOnly(text) : text;
+}
+
 QString RemoveDashes(const QString& text) {
   QString out = text;
   return out.remove(QLatin1Char('-'));

@@ -82,6 +82,14 @@ QString RemoveChar(const QString& text, const QString& ch);
 QString DigitsOnly(const QString& text);
 // The text without its dashes.
 QString RemoveDashes(const QString& text);
+// The plain form of typographic punctuation, as a word processor or a mail puts it in a name or
+// an address: curly apostrophes and quotes become ' and ", en and em dashes and the minus sign
+// become -, wide blanks a blank, and the invisible direction and joining marks go. None when the
+// text has nothing to change.
+std::optional<QString> PlainPunctuation(QStringView text);
+// A number written with separators ("51-234567", "12 345/6") as its digits alone; any other text
+// (no digit, or a letter among them) as it stands.
+QString DigitsOfSeparatedNumber(const QString& text);
 // A telephone fitted to a field of `width` characters: as typed when it fits, else without its
 // surrounding blanks, else its digits only ("052-1234567" becomes "0521234567"); none when even
 // its digits are too many, for a number is never cut.

@@ -83,6 +83,8 @@ QList<TableDecl> declare() {
            textField(u"MIKOD"_s, 7),
            textField(u"HAH_NUM"_s, 10),
            textField(u"FILER"_s, 20),
+           // The other asset's description, as the request for an asset of kind 4 was made with it.
+           textField(u"NIKHIS_AHER"_s, 255),
        },
        {}},
       fromMail(u"ASE"_s),

@@ -165,9 +165,10 @@ TEST_F(ArbFileTest, NothingPreparedGivesHeaderAndTrailer) {
   EXPECT_EQ(lines.at(1), blanks(180) + u"99000012340000000002"_s);
 }
 
-// A value that cannot be written refuses the whole file, naming the file number, the table and
-// the field; a file already at the path is left as it was.
-TEST_F(ArbFileTest, AValueThatCannotBeWrittenRefusesTheWholeFile) {
+// A value that cannot be written leaves its prepared file out, named with its number, table and
+// field: the only file prepared, nothing is written and a file already at the path is left as
+// it was; beside another prepared file, that one is written.
+TEST_F(ArbFileTest, AValueThatCannotBeWrittenLeavesOnlyItsFileOut) {
   struct Case {
     const char* name;
     QString table;
@@ -213,6 +214,22 @@ TEST_F(ArbFileTest, AValueThatCannotBeWrittenRefusesTheWholeFile) {
     EXPECT_EQ(f.readAll(), "previous");
     Database::open(arbDb()).exec(u"DELETE FROM %1"_s.arg(c.table));
   }
+  fileRecord(u"0000000020"_s, u"0198765432"_s);
+  row(u"ARBHAIAV"_s, with(base, u"Name"_s, u"שם ארוך מאוד מעשרים תווים"_s));
+  ArbFileResult result;
+  try {
+    result = WriteArbFile(arbDb(), QDate(2014, 3, 5), out);
+  } catch (const GviaError& e) {
+    FAIL() << "held every file: " << e.description().toStdString();
+  }
+  EXPECT_EQ(result.files, 1);
+  ASSERT_EQ(result.refused.size(), 1);
+  EXPECT_TRUE(result.refused[0].contains(u"תיק 0000000010, טבלה ARBHAIAV"_s)) << result.refused[0].toStdString();
+  QFile written(out);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  const QByteArray bytes = written.readAll();
+  EXPECT_TRUE(bytes.contains("0198765432")) << bytes.constData();
+  EXPECT_FALSE(bytes.contains("0112345671")) << bytes.constData();
   // Without the office's details there is no number for the header and trailer.
   Database::open(arbDb()).exec(u"DELETE FROM ARBBANK"_s);
   EXPECT_THROW(WriteArbFile(arbDb(), QDate(2014, 3, 5), out), GviaError);

@@ -302,27 +302,50 @@ TEST_F(StatusFileTest, PhonesLongerThanTheFieldLoseTheirDashesNotTheirDigits) {
   EXPECT_EQ(debtors, (QStringList{u"04-8123456"_s, u"0521234567"_s}));
 
   mainSql(u"UPDATE HIAVIM SET TEL1 = '+972-52-1234567' WHERE NUMINTIK = '02'"_s);
-  try {
-    BuildStatusFile(mainDb(), context().paths.AdvBankMdbPath, out(), QDate(2024, 5, 1), run);
-    FAIL() << "a phone of twelve digits was cut";
-  } catch (const GviaError& e) {
-    EXPECT_TRUE(e.description().contains(u"חייב 02, רשומה 30, השדה TEL"_s)) << e.description().toStdString();
-  }
+  const StatusBuildResult result = BuildStatusFile(mainDb(), context().paths.AdvBankMdbPath, out(), QDate(2024, 5, 1), run);
+  ASSERT_EQ(result.refused.size(), 1) << "a phone of twelve digits was cut";
+  EXPECT_TRUE(result.refused[0].contains(u"חייב 02, רשומה 30, השדה TEL"_s)) << result.refused[0].toStdString();
 }
 
-TEST_F(StatusFileTest, AValueThatCannotBeWrittenRefusesTheWholeFile) {
+// A value a bank file's records cannot carry leaves that file out, named with its field, while
+// the other marked files go; with no file left to carry, nothing is built and the earlier file
+// and staging stay.
+TEST_F(StatusFileTest, AValueThatCannotBeWrittenLeavesOnlyItsFileOut) {
   QFile old(out());
   ASSERT_TRUE(old.open(QIODevice::WriteOnly));
   old.write("earlier file\r\n");
   old.close();
   mainSql(u"UPDATE HIAVIM SET Id = 'AB12345' WHERE NUMINTIK = '02'"_s);
-  mainSql(u"INSERT INTO KRANOT_TVEA (TIKNUM, NUMINTIK, SCHOM) VALUES ('000004','01',12345678901)"_s);
   // A remark with an Arabic word: no DOS byte for its letters.
   mainSql(u"UPDATE TIKIM SET Simon2 = 'X', REM = 'הערה \u0639\u0631\u0628\u064a' WHERE TikNum = '000008'"_s);
   RevaluationRun run;
+  StatusBuildResult result;
+  try {
+    result = BuildStatusFile(mainDb(), context().paths.AdvBankMdbPath, out(), QDate(2024, 5, 1), run);
+  } catch (const GviaError& e) {
+    FAIL() << "held every file: " << e.description().toStdString();
+  }
+  EXPECT_EQ(result.files, 1);
+  ASSERT_EQ(result.refused.size(), 2);
+  EXPECT_TRUE(result.refused[0].contains(u"תיק פנימי 000008: רשומה 10, השדה REM"_s)) << result.refused[0].toStdString();
+  EXPECT_TRUE(result.refused[1].contains(u"תיק פנימי 000009: חייב 02, רשומה 30, השדה Id"_s))
+      << result.refused[1].toStdString();
+  QStringList files;  // the bank file number of each file record written
+  for (const QString& line : writtenLines())
+    if (line.startsWith(u"10"_s)) files << field(line, u"TIK_NUM"_s).trimmed();
+  EXPECT_EQ(files, QStringList{u"7654321"_s});
+  EXPECT_EQ(Database::open(context().paths.AdvBankMdbPath).scalar(u"SELECT group_concat(TIK_NUM) FROM ADV_10"_s).toString(),
+            u"7654321"_s);
+
+  mainSql(u"INSERT INTO KRANOT_TVEA (TIKNUM, NUMINTIK, SCHOM) VALUES ('000004','01',12345678901)"_s);
+  const QByteArray built = [&] {
+    QFile f(out());
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll();
+  }();
   try {
     BuildStatusFile(mainDb(), context().paths.AdvBankMdbPath, out(), QDate(2024, 5, 1), run);
-    FAIL() << "built";
+    FAIL() << "built with no file";
   } catch (const GviaError& e) {
     // Every refusal of the run, each with its file and field.
     const QString text = e.description();
@@ -332,8 +355,8 @@ TEST_F(StatusFileTest, AValueThatCannotBeWrittenRefusesTheWholeFile) {
   }
   QFile again(out());
   ASSERT_TRUE(again.open(QIODevice::ReadOnly));
-  EXPECT_EQ(again.readAll(), QByteArray("earlier file\r\n"));
-  EXPECT_EQ(Database::open(context().paths.AdvBankMdbPath).scalar(u"SELECT COUNT(*) FROM ADV_10"_s).toInt(), 0);
+  EXPECT_EQ(again.readAll(), built);
+  EXPECT_EQ(Database::open(context().paths.AdvBankMdbPath).scalar(u"SELECT COUNT(*) FROM ADV_10"_s).toInt(), 1);
 }
 
 TEST_F(StatusFileTest, NothingMarkedOrNoSenderRow) {
@@ -477,15 +500,16 @@ TEST_F(StatusFileTest, ABuildOfManyFilesStagesThemAllOrNothing) {
   const QStringList before = staged();
   ASSERT_TRUE(before.at(0).startsWith(u"152:"_s)) << before.at(0).toStdString();
 
-  // The first file formed changes, the last one cannot be written: nothing of the build stays.
+  // The first file formed changes, and the build fails at one of the last files (after several
+  // batches were staged): nothing of the build stays.
   mainSql(u"UPDATE TIKIM SET REM = 'ב' WHERE TikNum = '000100'"_s);
-  mainSql(u"UPDATE HIAVIM SET Id = 'AB12345' WHERE TIKNUM = '000249'"_s);
   try {
-    BuildStatusFile(mainDb(), adv, out(), QDate(2024, 5, 1), run);
+    BuildStatusFile(mainDb(), adv, out(), QDate(2024, 5, 1), run, [](int seen) {
+      if (seen == kFiles) throw GviaError(err::DiskOrNetwork, u"the network went"_s);
+    });
     FAIL() << "built";
   } catch (const GviaError& e) {
-    EXPECT_TRUE(e.description().contains(u"תיק פנימי 000249: חייב 01, רשומה 30, השדה Id"_s))
-        << e.description().toStdString();
+    EXPECT_EQ(e.description(), u"the network went"_s);
   }
   EXPECT_EQ(staged(), before);
   EXPECT_EQ(written(), file);

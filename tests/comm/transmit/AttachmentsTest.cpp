@@ -156,21 +156,23 @@ TEST_F(AttachmentsTest, LockStopsAtAnOfficeAt999) {
             u"03001 05999"_s);
 }
 
-// A lock refused on the second office: a value that cannot be written refuses the whole lock
-// before any file is begun; a file of that name already waiting in Snd is never replaced, and
-// the office before it keeps its file and marks.
-TEST_F(AttachmentsTest, LockRefusalsWriteNothingHalfWay) {
+// A request that cannot be written (an other-asset text without a DOS byte, kept by a request
+// made before the texts were checked; an office code that is not two digits) stays waiting,
+// named, while the other office's request goes. A file of that name already waiting in Snd is
+// never replaced: the lock stops there, and the office before it keeps its file and marks.
+TEST_F(AttachmentsTest, ARequestThatCannotBeWrittenHoldsOnlyItself) {
   struct Case {
     const char* name;
     QString secondTik;
     QString otherAsset;
     bool nameTaken;
-    QString marks;  // office:MIS:SIMON of each row after the refusal
+    QString marks;  // office:MIS:SIMON of each row after the lock
+    QString refused;  // what the lock names of the request left waiting
   };
   const Case cases[] = {
-      {"other asset without a DOS byte", u"0512345678"_s, u"Café"_s, false, u"03:-:- 05:-:-"_s},
-      {"office code not two digits", u"0A12345678"_s, QString(), false, u"03:-:- 0A:-:-"_s},
-      {"file name already waiting", u"0512345678"_s, QString(), true, u"03:001:* 05:-:-"_s},
+      {"other asset without a DOS byte", u"0512345678"_s, u"Café"_s, false, u"03:001:* 05:-:-"_s, u"Café"_s},
+      {"office code not two digits", u"0A12345678"_s, QString(), false, u"03:001:* 0A:-:-"_s, u"0A12345678"_s},
+      {"file name already waiting", u"0512345678"_s, QString(), true, u"03:001:* 05:-:-"_s, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -180,34 +182,54 @@ TEST_F(AttachmentsTest, LockRefusalsWriteNothingHalfWay) {
     QDir().mkpath(snd());
     waiting(u"0312345671"_s, u"01"_s, u"0123"_s, 1);
     waiting(c.secondTik, u"01"_s, u"0123"_s, 1, 0, 4);
+    kontSql(u"UPDATE AICOL SET NIKHIS_AHER = ? WHERE TIK_NUM = ?"_s,
+            {c.otherAsset.isEmpty() ? QVariant() : QVariant(c.otherAsset), c.secondTik});
     if (c.nameTaken) {
       QFile taken(snd() + u"/40517001.O05"_s);
       ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
       taken.write("not ours");
     }
     try {
-      LockAttachments(u"40517"_s, QDate(2026, 12, 14), c.otherAsset);
-      ADD_FAILURE() << "locked";
+      const AttachmentLock lock = LockAttachments(u"40517"_s, QDate(2026, 12, 14), QString());
+      EXPECT_FALSE(c.nameTaken) << "locked over a waiting file";
+      ASSERT_EQ(lock.refused.size(), 1);
+      EXPECT_TRUE(lock.refused[0].contains(c.refused)) << lock.refused[0].toStdString();
+      EXPECT_EQ(QDir(snd()).entryList(QDir::Files), QStringList{u"40517001.O03"_s});
     } catch (const GviaError& e) {
       // Only a lock that kept an office's file names the offices written and left waiting.
-      EXPECT_EQ(e.description().endsWith(u"\rקבצי הבקשות ללשכות 03 נכתבו ונשמרו לשליחה. הבקשות ללשכות 05 לא "
-                                         "נכתבו ונשארו ממתינות לנעילה הבאה."_s),
-                c.nameTaken)
+      EXPECT_TRUE(c.nameTaken) << e.description().toStdString();
+      EXPECT_TRUE(e.description().endsWith(u"\rקבצי הבקשות ללשכות 03 נכתבו ונשמרו לשליחה. הבקשות ללשכות 05 לא "
+                                           "נכתבו ונשארו ממתינות לנעילה הבאה."_s))
           << e.description().toStdString();
+      EXPECT_EQ(QDir(snd()).entryList(QDir::Files), (QStringList{u"40517001.O03"_s, u"40517001.O05"_s}));
+      EXPECT_EQ(read(u"40517001.O05"_s), "not ours");
     }
     EXPECT_EQ(kont().scalar(u"SELECT group_concat(LISHKA || ':' || ifnull(MIS, '-') || ':' || ifnull(SIMON, '-'), ' ')"
                             " FROM (SELECT * FROM AICOL ORDER BY TIK_NUM)"_s)
                   .toString(),
               c.marks);
-    if (c.nameTaken) {
-      EXPECT_EQ(QDir(snd()).entryList(QDir::Files), (QStringList{u"40517001.O03"_s, u"40517001.O05"_s}));
-      EXPECT_EQ(read(u"40517001.O05"_s), "not ours");
-      EXPECT_EQ(kont().scalar(u"SELECT group_concat(LISHKA || MIS) FROM YIZ_F"_s).toString(), u"03001"_s);
-    } else {
-      EXPECT_TRUE(QDir(snd()).entryList(QDir::Files).isEmpty());
-      EXPECT_EQ(kont().scalar(u"SELECT COUNT(*) FROM YIZ_F"_s).toInt(), 0);
-    }
+    EXPECT_EQ(kont().scalar(u"SELECT group_concat(LISHKA || MIS) FROM YIZ_F"_s).toString(), u"03001"_s);
   }
+}
+
+// Each "other asset" request keeps the text it was made with and sends it, whatever the box
+// holds at the lock: a car asked for one debtor and jewels for another, locked together with
+// the box empty, each line with its own; a request made with a typographic dash sends it plain,
+// and one whose text cannot be written is refused before any row is added.
+TEST_F(AttachmentsTest, EachOtherAssetRequestSendsItsOwnText) {
+  for (const QString& tik : {u"0312345671"_s, u"0398765432"_s}) parties(tik, u"01"_s, true, true);
+  AddAicolRows(u"0312345671"_s, u"01"_s, 9.0, 4, {{u"0123"_s, u"8"_s}}, u"רכב 12–345–67"_s);
+  AddAicolRows(u"0398765432"_s, u"01"_s, 9.0, 4, {{u"0123"_s, u"8"_s}}, u"תכשיטים"_s);
+  EXPECT_THROW(AddAicolRows(u"0312345671"_s, u"02"_s, 9.0, 4, {{u"0123"_s, u"8"_s}}, u"Café"_s), GviaError);
+  EXPECT_EQ(kont().scalar(u"SELECT COUNT(*) FROM AICOL"_s).toInt(), 2);
+
+  const AttachmentLock lock = LockAttachments(u"40517"_s, QDate(2026, 12, 14), QString());
+  EXPECT_TRUE(lock.refused.isEmpty());
+  QList<QByteArray> assets;  // what follows the kind of asset on each line, by file
+  for (const QByteArray& line : read(u"40517001.O03"_s).split('\n'))
+    if (line.mid(5, 2) == "56") assets << line.mid(9, 10) + ':' + line.mid(41).chopped(1);
+  EXPECT_EQ(assets, (QList<QByteArray>{"0312345671:04" "12-345-67 " "\x81\x8B\x98",
+                                       "0398765432:04" "\x8D\x89\x88\x89\x99\x8B\x9A"}));
 }
 
 // A request made while its garnishee was active and still waiting when the list made it inactive

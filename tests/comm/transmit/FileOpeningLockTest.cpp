@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <tuple>
 
 #include "SecondWorkstation.h"
 #include "TestSupport.h"
@@ -249,21 +250,33 @@ TEST_F(FileOpeningLockTest, NeverReplacesAFileWaitingInSnd) {
   EXPECT_EQ(main.scalar(u"SELECT RESHIMA FROM INFORM"_s).toString(), u"00"_s);
 }
 
-// A value that cannot be written refuses the whole lock before any file is begun.
-TEST_F(FileOpeningLockTest, RefusesBeforeWritingAnything) {
+// A staged value that cannot be written (a row staged before the staging checked its lines)
+// holds only its own file: it stays staged and marked, named with its field, while the other
+// files of its office and of the other offices are written and leave the staging.
+TEST_F(FileOpeningLockTest, ARefusedFileStaysStagedWhileTheOthersGo) {
   stage(u"000001"_s, u"01"_s, 1);
   stage(u"000002"_s, u"03"_s, 2);
+  stage(u"000003"_s, u"03"_s, 3);
   mainSql(u"UPDATE PTIHA_ZOCI SET TELEFON_Z = '03-123456' WHERE PNIMI_TIK = '000002'"_s);
+  FileOpeningLock lock;
   try {
-    LockFileOpenings(u"40517"_s, u"00"_s, QDate(2026, 12, 14));
-    ADD_FAILURE() << "locked";
+    lock = LockFileOpenings(u"40517"_s, u"00"_s, QDate(2026, 12, 14));
   } catch (const GviaError& e) {
-    EXPECT_TRUE(e.description().contains(u"000002"_s));
-    EXPECT_TRUE(e.description().contains(u"TELEFON_Z"_s));
+    FAIL() << "held every file: " << e.description().toStdString();
   }
-  EXPECT_TRUE(sndFiles().isEmpty());
-  EXPECT_EQ(kontCount(u"SELECT COUNT(*) FROM YIZ_F"_s), 0);
-  EXPECT_EQ(count(u"SELECT COUNT(*) FROM PTIHA_TIK"_s), 2);
+  ASSERT_EQ(lock.refused.size(), 1);
+  EXPECT_EQ(lock.refused[0].tikNum, u"000002"_s);
+  EXPECT_TRUE(lock.refused[0].reason.contains(u"TELEFON_Z"_s)) << lock.refused[0].reason.toStdString();
+  EXPECT_EQ(sndFiles(), (QStringList{u"40517001.O01"_s, u"40517001.O03"_s}));
+  QStringList files;  // the files of office 03's request, by their type-01 lines
+  for (const QByteArray& line : read(u"40517001.O03"_s).split('\n'))
+    if (line.mid(7, 2) == "01") files << QString::fromLatin1(line.left(5) + ':' + line.mid(14, 6));
+  EXPECT_EQ(files, QStringList{u"00001:000003"_s});
+  EXPECT_EQ(Database::open(mainDb()).scalar(u"SELECT group_concat(PNIMI_TIK) FROM PTIHA_TIK"_s).toString(),
+            u"000002"_s);
+  EXPECT_EQ(count(u"SELECT COUNT(*) FROM PTIHA_ZOCI WHERE PNIMI_TIK = '000002'"_s), 1);
+  EXPECT_EQ(count(u"SELECT COUNT(*) FROM TIKIM WHERE Simon2 = 'X'"_s), 1);
+  EXPECT_EQ(kontCount(u"SELECT COUNT(*) FROM YIZ_F_TIK WHERE PNIMI_TIK = '000002'"_s), 0);
 }
 
 // A staged file without an office (no execution-file number) cannot go in any file: it is
@@ -633,6 +646,94 @@ TEST_F(FileOpeningLockTest, NeverSendsAPartyWithoutAName) {
     if (type == u"02"_s || type == u"03"_s) records << type + u':' + QString::fromLatin1(line.mid(34, 9));
   }
   EXPECT_EQ(records, (QStringList{u"01:0000000003"_s, u"02:012345678"_s, u"03:023456789"_s}));
+}
+
+// One stored value of one file never holds the other files: beside an ordinary file of office
+// 05, a file of office 03 carries one value as the windows and imports let it in. It goes in
+// the form its field holds (a passport as it stands, an identity or a cheque account written
+// with separators as its digits, a typographic apostrophe or dash as its plain form), or it
+// alone is refused when it is staged, named with the value; the file of office 05 goes either way.
+TEST_F(FileOpeningLockTest, OneFilesValueNeverHoldsTheOtherFiles) {
+  struct Case {
+    const char* name;
+    QString sogTik;
+    QStringList sql;      // statements that give file 000101 its value
+    QByteArray type;      // the record type that carries the value, when the file goes
+    int start;            // the field's first column in that record (counted from 0)
+    QByteArray expected;  // the field's bytes
+    QString refusedWith;  // when the file is refused at staging: the value its reason names
+  };
+  const Case cases[] = {
+      {"passport", u"03"_s, {u"UPDATE HIAVIM SET ZEHOI = '5', ID = 'AB1234567' WHERE TIKNUM = '000101'"_s},
+       "03", 34, "AB1234567", {}},
+      {"identity with a dash", u"03"_s, {u"UPDATE HIAVIM SET ZEHOI = '1', ID = '51-234567' WHERE TIKNUM = '000101'"_s},
+       "03", 34, "051234567", {}},
+      {"cheque account with a dash", u"01"_s,
+       {u"INSERT INTO CHECKS (TIKNUM, NUMINTIK, SHTARNUM, SCHOM, BANK, SNIF, HESHBON)"
+        " VALUES ('000101', '01', '77', 100, '10', '800', '12-3456789')"_s},
+       "04", 47, "0123456789", {}},
+      {"cheque account of twelve digits", u"01"_s,
+       {u"INSERT INTO CHECKS (TIKNUM, NUMINTIK, SHTARNUM, SCHOM, BANK, SNIF, HESHBON)"
+        " VALUES ('000101', '01', '77', 100, '10', '800', '123456789012')"_s},
+       {}, 0, {}, u"123456789012"_s},
+      {"court file number of seven digits", u"02"_s,
+       {u"INSERT INTO PSKDIN (TikNum, SOGBITMISHPT, TIKBITMISH, Year, TARPSK) VALUES ('000101', '12', '1234567',"
+        " '2020', '2020-01-15')"_s},
+       {}, 0, {}, u"1234567"_s},
+      {"typographic apostrophe", u"03"_s, {u"UPDATE HIAVIM SET LNAME = 'ג’אבר' WHERE TIKNUM = '000101'"_s},
+       "03", 9, blanks(10) + dos({0x98, 0x81, 0x80, '\'', 0x82}), {}},
+      {"en dash in the address", u"03"_s,
+       {u"UPDATE HIAVIM SET STREET = 'הרצל', STNUM = '12–14' WHERE TIKNUM = '000101'"_s},
+       "03", 45, blanks(10) + "12-14 " + dos({0x8C, 0x96, 0x98, 0x84}), {}},
+      {"a letter without a DOS byte", u"03"_s, {u"UPDATE HIAVIM SET FNAME = 'René' WHERE TIKNUM = '000101'"_s},
+       {}, 0, {}, u"René"_s},
+      {"a credit as the principal", u"07"_s,
+       {u"INSERT INTO KRANOT_KATZOV (TIKNUM, NUMINTIK, SOGKRN, SCHOM, KERENDATE, SHITAHISH)"
+        " VALUES ('000101', '01', '01', -150, '2024-01-01', '0')"_s},
+       {}, 0, {}, u"-150"_s},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const QString& table : stagingTableNames()) mainSql(u"DELETE FROM %1"_s.arg(table));
+    for (const QString& table : {u"TIKIM"_s, u"ZOCIM"_s, u"HIAVIM"_s, u"CHECKS"_s, u"KRANOT_KATZOV"_s, u"PSKDIN"_s})
+      mainSql(u"DELETE FROM %1"_s.arg(table));
+    Database::open(context().paths.KontMdbPath).exec(u"DELETE FROM YIZ_F"_s);
+    QDir(snd()).removeRecursively();
+    for (const auto& [tik, office, sog] : {std::tuple{u"000101"_s, u"03"_s, c.sogTik}, {u"000201"_s, u"05"_s, u"03"_s}}) {
+      mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, TikHozlp, Simon2) VALUES (?, ?, ?, 'X')"_s,
+              {tik, sog, office + u"00000000"_s});
+      mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME, ID) VALUES (?, '01', 'כהן', '012345678')"_s, {tik});
+      mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, ID) VALUES (?, '01', 'לוי', '023456789')"_s, {tik});
+    }
+    for (const QString& sql : c.sql) mainSql(sql);
+
+    StagingRun run;
+    FileOpeningLock lock;
+    try {
+      run = StageMarkedFiles(0, u"00"_s, {});
+      lock = LockFileOpenings(u"40517"_s, u"00"_s, QDate(2026, 12, 14));
+    } catch (const GviaError& e) {
+      ADD_FAILURE() << "held: " << e.description().toStdString();
+      continue;
+    }
+    EXPECT_TRUE(sndFiles().contains(u"40517001.O05"_s)) << sndFiles().join(u' ').toStdString();
+    if (c.refusedWith.isEmpty()) {
+      EXPECT_TRUE(run.refused.isEmpty()) << run.refused.value(0).reason.toStdString();
+      QByteArray field;
+      for (const QByteArray& line : read(u"40517001.O03"_s).split('\n'))
+        if (line.mid(7, 2) == c.type) field = line.mid(c.start, c.expected.size());
+      EXPECT_EQ(field, c.expected);
+    } else {
+      if (run.refused.size() != 1) {
+        ADD_FAILURE() << "refused " << run.refused.size() << " files; sent " << sndFiles().join(u' ').toStdString();
+        continue;
+      }
+      EXPECT_EQ(run.refused[0].tikNum, u"000101"_s);
+      EXPECT_TRUE(run.refused[0].reason.contains(c.refusedWith)) << run.refused[0].reason.toStdString();
+      EXPECT_EQ(sndFiles(), QStringList{u"40517001.O05"_s});
+      EXPECT_EQ(count(u"SELECT COUNT(*) FROM PTIHA_HIAV"_s), 0) << "nothing of the refused file stays staged";
+    }
+  }
 }
 
 }  // namespace

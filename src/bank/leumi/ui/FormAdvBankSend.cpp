@@ -174,13 +174,20 @@ void FormAdvBankSend::CmdMakeFile_Click() {
   ProgressBar1->hide();
   if (!ok) return;
   if (!warnings.isEmpty()) MsgBox(warnings, msg::OkOnly | msg::Exclamation | msg::Rtl, u"מדדים שגויים"_s);
+  if (!result.refused.isEmpty()) {
+    // Marked files holding a value the bank's file cannot carry were left out, each named.
+    MsgBox(u"הקובץ נבנה, אך %1 תיקים מסומנים לא נכללו בו כי יש בהם ערכים שאינם נכנסים לשדותיהם:\n"_s.arg(
+               result.refused.size()) +
+               FirstLines(result.refused, 20, u"ועוד %1 תיקים."_s),
+           msg::OkOnly | msg::Exclamation | msg::Rtl);
+  }
   if (!result.withoutDetails.isEmpty()) {
     // Marked files the file could not carry are named: the build was not all the office asked.
     MsgBox(
         u"הקובץ נבנה, אך %1 תיקים מסומנים ללא פרטי בנק לא נכללו בו:\n"_s.arg(result.withoutDetails.size()) +
             FirstLines(result.withoutDetails, 20, u"ועוד %1 תיקים."_s),
         msg::OkOnly | msg::Exclamation | msg::Rtl);
-  } else {
+  } else if (result.refused.isEmpty()) {
     MsgBox(u"בנית הקובץ הסתימה בהצלחה!"_s);
   }
   makeCurrent(0);

@@ -29,6 +29,7 @@
 #include "core/input/InputChecks.h"
 #include "core/input/KeyboardLayout.h"
 #include "core/input/NumberText.h"
+#include "core/text/TextHelpers.h"
 #include "core/ui/FieldChecks.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/MaskEdBox.h"
@@ -465,7 +466,7 @@ void FormAicol::MakeTikAicol(const QString& tikNum) {
     const QTreeWidgetItem* item = ListViewGormim->topLevelItem(i);
     if (item->checkState(ColCost) == Qt::Checked) chosen << ChosenGorem{item->text(ColCode), item->text(ColCost)};
   }
-  if (!runReported([&] { AddAicolRows(tikNum, debtor, sum, ComboNikhis->currentIndex() + 1, chosen); })) return;
+  if (!runReported([&] { AddAicolRows(tikNum, debtor, sum, ComboNikhis->currentIndex() + 1, chosen, TextNikhisAher->text()); })) return;
   GetAicolFiles();
   MsgBox(u"תקינות התיק לעיקול הסתימה בהצלחה והתיק מוכן לעיקול לגורמים שנבחרו,"_s
          u"באפשרותך לצרף תיקים נוספים לרשימה,ויש ללחוץ על 'נעילה' עם הסיום."_s,
@@ -641,7 +642,7 @@ void FormAicol::Toolbar2_Click() {
       run = MakeAicolForMarked(ComboNikhis->currentIndex() + 1, chosen, [this](int done, int total) {
         ProgressBar1->setMaximum(total);
         ProgressBar1->setValue(done);
-      });
+      }, TextNikhisAher->text());
     });
     ProgressBar1->hide();
     if (!ran) return;
@@ -729,6 +730,14 @@ void FormAicol::Lock_Click() {
   if (!lock.files.stoppedAtOffice.isEmpty()) {
     MsgBox(LimitStopMessage(lock.files), msg::Critical | msg::Rtl, u"נעילה"_s);
     return;
+  }
+  if (!lock.refused.isEmpty()) {
+    // The requests holding a value their line cannot carry stay waiting, each named.
+    QString text = u"בקשות העיקול הבאות לא ננעלו כי יש בהן נתון שאינו ניתן לכתיבה בקובץ הבקשות, והן נשארו "
+                   u"ממתינות:\r"_s + FirstLines(lock.refused, 20, u"ועוד %1 בקשות."_s);
+    if (lock.files.files.isEmpty()) text += u"\rלא נכתב אף קובץ לשליחה."_s;
+    MsgBox(text, msg::Exclamation | msg::Rtl, u"נעילה"_s);
+    if (lock.files.files.isEmpty()) return;
   }
   MsgBox(u"הנעילה הסתיימה בהצלחה . נא לחץ/י על 'הכנה למשלוח' כדי להמשיך בתהליך."_s, msg::Information | msg::Rtl, u"נעילה"_s);
 }

@@ -399,6 +399,15 @@ void FormShedorToHozlp::Lock_Click() {
     return;
   }
   ToolbarFinish->showIncomplete(lock.incomplete);
+  if (!lock.refused.isEmpty()) {
+    // The files holding a value their records cannot carry stay in the list, each named.
+    QStringList lines;
+    for (const StagingRun::Refused& r : lock.refused) lines << r.reason;
+    QString text = u"התיקים הבאים לא ננעלו כי יש בהם נתון שאינו ניתן לכתיבה בקובץ הבקשות:\r"_s +
+                   FirstLines(lines, 20, u"ועוד %1 תיקים."_s);
+    if (lock.files.files.isEmpty()) text += u"\rלא נכתב אף קובץ לשליחה."_s;
+    MsgBox(text, msg::Exclamation | msg::Rtl, u"נעילה"_s);
+  }
   if (!lock.unplaced.isEmpty()) {
     QString text = u"התיקים הבאים לא ננעלו כי אין להם קוד לשכה (מס' תיק הוצל\"פ), והם נשארו ברשימה: "_s +
                    lock.unplaced.join(u", "_s);

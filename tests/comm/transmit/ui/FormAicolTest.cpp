@@ -100,6 +100,40 @@ TEST_F(FormAicolTest, FindsTheFileChecksItAndMakesRowsThenLocks) {
   EXPECT_TRUE(FormAicol::AicolAgree());
 }
 
+// Each "other asset" request keeps the description typed for it: a car for debtor 01, then
+// jewels for debtor 02, locked together after the box was emptied, each line with its own.
+TEST_F(FormAicolTest, EachOtherAssetRequestSendsTheTextTypedForIt) {
+  open();
+  findTheFile();
+  gorem(1)->setCheckState(0, Qt::Checked);
+  gorem(2)->setCheckState(0, Qt::Unchecked);  // the inactive garnishee's saved tick
+  form_->CheckWorningAgree->setChecked(true);
+  answer_ = MsgYes;
+  form_->ComboNikhis->setFocus();
+  for (int i = 0; i < 3; ++i) QTest::keyClick(form_->ComboNikhis, Qt::Key_Down);
+  ASSERT_EQ(form_->ComboNikhis->currentText(), u"נכס אחר"_s);
+  ASSERT_TRUE(form_->TextNikhisAher->isVisibleTo(form_));
+  test::typeKeys(form_->TextNikhisAher, u"רכב 12-345-67"_s);
+  form_->Toolbar2->actions().first()->trigger();
+  ASSERT_EQ(waiting(), 1) << (shown_.empty() ? std::string() : shown_.back().prompt.toStdString());
+
+  form_->ComboHaiav->setCurrentIndex(1);
+  ASSERT_EQ(form_->ComboHaiav->currentText().left(2), u"02"_s);
+  test::typeOver(form_->TextNikhisAher, u"תכשיטים"_s);
+  form_->Toolbar2->actions().first()->trigger();
+  ASSERT_EQ(waiting(), 2);
+
+  form_->TextNikhisAher->clear();
+  form_->ToolbarFinish->Lock->trigger();
+  EXPECT_EQ(waiting(), 0);
+  QFile file(context().paths.KontDirPath + u"/Snd/40517001.O03"_s);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  QList<QByteArray> assets;  // debtor, asset kind and text of each line
+  for (const QByteArray& line : file.readAll().split('\n'))
+    if (line.mid(5, 2) == "56") assets << line.mid(19, 2) + ':' + line.mid(41).chopped(1);
+  EXPECT_EQ(assets, (QList<QByteArray>{"01:04" "12-345-67 " "\x81\x8B\x98", "02:04" "\x8D\x89\x88\x89\x99\x8B\x9A"}));
+}
+
 // The attachment is made for the file the number boxes show, or not at all: another number
 // typed after a file was found (the button takes no focus, so its box was never left), or a
 // number refused as not found, leaves no row for the file found before.

@@ -96,6 +96,25 @@ TEST_F(FormShedorToHozlpTest, AddingNamesAFileItCouldNotStageAndStagesTheRest) {
   EXPECT_TRUE(shown_[0].prompt.contains(u"תיק 000001, קרן 01: טבלת הבנק 06"_s)) << shown_[0].prompt.toStdString();
 }
 
+// A staged file the lock cannot write (a value changed since it was staged) is named with its
+// field and stays in the list; the other office's file is written and the lock ends as a success.
+TEST_F(FormShedorToHozlpTest, LockNamesAFileItCouldNotWriteAndWritesTheRest) {
+  mainSql(u"UPDATE TIKIM SET Simon2 = 'X' WHERE TikNum IN ('000001', '000002')"_s);
+  open();
+  form_->ToolbarAddTikim->actions().first()->trigger();
+  ASSERT_EQ(form_->LabelTikimCount->text(), u"2"_s);
+  mainSql(u"UPDATE PTIHA_ZOCI SET TELEFON_Z = '03-123456' WHERE PNIMI_TIK = '000001' AND ZOCI_NUM = '02'"_s);
+  shown_.clear();
+  form_->ToolbarFinish->Lock->trigger();
+  ASSERT_EQ(shown_.size(), 2u);
+  EXPECT_TRUE(shown_[0].prompt.contains(u"בתיק 000001 (זוכה 02) השדה \"טלפון זוכה\" (TELEFON_Z) מכיל \"03-123456\""_s))
+      << shown_[0].prompt.toStdString();
+  EXPECT_TRUE(shown_[1].prompt.startsWith(u"הנעילה הסתיימה בהצלחה"_s)) << shown_[1].prompt.toStdString();
+  EXPECT_EQ(QDir(context().paths.KontDirPath + u"/Snd"_s).entryList(QDir::Files), QStringList{u"40517001.O05"_s});
+  EXPECT_EQ(form_->LabelTikimCount->text(), u"1"_s);
+  EXPECT_EQ(mark(u"000001"_s), u"X"_s);
+}
+
 // "הכנה למשלוח" before anything was locked says to lock first, not only that there is nothing.
 TEST_F(FormShedorToHozlpTest, PreparingBeforeTheLockSaysToLockFirst) {
   open();
