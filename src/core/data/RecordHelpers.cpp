@@ -147,6 +147,12 @@ QString IdentityKey(const QString& id) {
   return t.rightJustified(9, u'0');
 }
 
+bool IdentityNamesSomeone(const QString& id) {
+  for (const QChar c : id)
+    if (c != u'0' && !isIdentityBlank(c) && !c.isSpace()) return true;
+  return false;
+}
+
 QString IdentityKeySql(const QString& column) {
   const QString t = TrimmedIdentitySql(column);
   return QStringLiteral(

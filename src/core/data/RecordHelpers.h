@@ -65,6 +65,10 @@ QString FirstPartyJoin(const QString& table, const QString& fileExpr, const QStr
 // Execution Office are one person. Any other text (a passport, a company number with letters)
 // stands as it is, never cut.
 QString IdentityKey(const QString& id);
+// Whether an identity number names someone: an empty one, blanks or zeros alone ("000000000",
+// which the windows store for an ID left empty) name no one, and two of them are never taken for
+// one person.
+bool IdentityNamesSomeone(const QString& id);
 // An identity number as it is stored: the text read, only the blanks around it trimmed (the
 // same blanks IdentityKey trims), never padded or cut.
 QString TrimmedIdentity(const QString& id);
