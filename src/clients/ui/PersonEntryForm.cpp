@@ -314,6 +314,14 @@ void PersonEntryForm::bankLeft() {
   });
 }
 
+bool PersonEntryForm::numberNamesHeldPerson(const QString& noun) {
+  if (mode_ != u"Update"_s || heldNumber().isEmpty()) return true;
+  return NumberBoxNamesShownRow(
+      MyMaskEdBox[0], heldNumber(), noun,
+      [this](const QString& typed) { return PersonExists(ctx().paths.MainMdbPath, spec_.table, typed); },
+      kMasked[0].format);
+}
+
 bool PersonEntryForm::bankHolds() {
   return CodeBoxHolds(MyMaskEdBox[4], {ctx().paths.MainMdbPath, u"SOGBANK"_s}, held_.value(u"BANK"_s).toString(),
                       u"קודי הבנקים"_s);

@@ -305,6 +305,23 @@ void RequireTikOnRecord(const Database& db, const QString& tikNum) {
                   u"התיק %1 אינו קיים עוד (נמחק), ולכן לא נשמר דבר. יש לסגור את החלון ולפתוח תיק קיים."_s.arg(tikNum));
 }
 
+void RequireOwnNumberInFile(const Database& db, const QString& table, qint64 rowid, const QVariantMap& values) {
+  const Recordset own =
+      db.query(u"SELECT TIKNUM, NUMINTIK FROM %1 WHERE rowid = ?"_s.arg(quoteName(table)), {rowid});
+  if (own.eof()) return;
+  QVariant tik = own.value(u"TIKNUM"_s), number = own.value(u"NUMINTIK"_s);
+  for (auto it = values.cbegin(); it != values.cend(); ++it) {
+    if (it.key().compare(u"TIKNUM"_s, Qt::CaseInsensitive) == 0) tik = it.value();
+    if (it.key().compare(u"NUMINTIK"_s, Qt::CaseInsensitive) == 0) number = it.value();
+  }
+  if (!db.scalar(u"SELECT 1 FROM %1 WHERE TIKNUM = ? AND NUMINTIK = ? AND rowid <> ? LIMIT 1"_s.arg(quoteName(table)),
+                 {tik, number, rowid})
+           .isValid())
+    return;
+  throw GviaError(err::General, u"המספר %1 כבר שייך לרשומה אחרת בתיק %2, ושתי רשומות אינן נשמרות במספר אחד: לא "
+                                u"נשמר דבר."_s.arg(number.toString(), tik.toString()));
+}
+
 qlonglong HighestTikNumInUse(const Database& db) {
   QList<std::pair<QString, QString>> columns;
   for (const QString& table : tablesKeepingTikNum(db)) columns.append({table, u"TIKNUM"_s});

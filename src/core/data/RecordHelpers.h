@@ -116,6 +116,13 @@ void DeleteTikAllData(const QString& tikNum, const HeldRow& asRead = {});
 // transaction, so that the file cannot go between the check and the write.
 void RequireTikOnRecord(const Database& db, const QString& tikNum);
 
+// Refuses to rewrite a row numbered within its file (TIKNUM, NUMINTIK) under a file and number
+// that another row of the table holds: the row of `rowid`, written with `values` (which may name
+// TIKNUM and NUMINTIK, in any case; a column left out keeps the row's own), would stand beside
+// that row under one number. GviaError with a Hebrew refusal; run it inside the writer's
+// transaction, before the write.
+void RequireOwnNumberInFile(const Database& db, const QString& table, qint64 rowid, const QVariantMap& values);
+
 // Whether any row of the main database names the file number (its TIKIM row, or rows that a
 // file deleted left behind): the tables DeleteTikAllData clears, and DOCS.
 bool TikHasRows(const Database& db, const QString& tikNum);

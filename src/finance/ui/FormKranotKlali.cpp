@@ -240,6 +240,9 @@ void FormKranotKlali::GetFields() {
   auto put = [&](int index, const QString& field) {
     if (!row.isNull(field)) Text_Box(index)->setText(row.text(field));
   };
+  // A stored principal keeps its serial: only a new one's may be typed over (a new one given up
+  // leaves the box open until a row is shown again).
+  Text_Box(0)->setReadOnly(true);
   put(0, u"NUMINTIK"_s);
   if (!row.isNull(u"SOGHOV"_s)) SelectComboByCode(ComboSogKeren, row.text(u"SOGHOV"_s), 2);
   if (!row.isNull(u"SCHOM"_s))

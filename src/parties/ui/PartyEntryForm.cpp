@@ -336,7 +336,8 @@ void PartyEntryForm::ClearFields() {
 
 QVariantMap PartyEntryForm::SetFields() const {
   QVariantMap values;
-  values.insert(u"NUMINTIK"_s, MyMaskEdBox(0)->displayText());
+  // The number as the box shows it once left ("2" is "02"), left or not.
+  values.insert(u"NUMINTIK"_s, codeKey(MyMaskEdBox(0)->displayText().trimmed(), u"00"_s));
   for (const auto& [index, column] : kTextColumns) values.insert(column, MyText(index)->text());
   values.insert(u"ID"_s, idBox()->displayText());
   values.insert(u"ZEHOI"_s, zehoiShown_ >= 0 && ComboZehoi->currentIndex() == zehoiShown_
@@ -410,6 +411,13 @@ void PartyEntryForm::CmdOk_Click() {
   QVariantMap asRead;
   if (current == u"Update"_s && held_) asRead = held_->held().asRead;
   if ((current == u"Add"_s || current == u"Update"_s) && (!typedEntryHolds() || !boxesHold(asRead))) return;
+  // An update keeps the party's own number: one typed over it and not left names another party,
+  // or a free number, never this party's row.
+  if (current == u"Update"_s && held_ &&
+      !NumberBoxNamesShownRow(MyMaskEdBox(0), held_->text(u"NUMINTIK"_s),
+                              kind_ == PartyKind::Zoci ? u"זוכה"_s : u"חייב"_s,
+                              [&](const QString& typed) { return FindParty(kind_, tik_, typed).has_value(); }))
+    return;
   // A bank the list lacks, left for the code window and that cancelled, is refused as the box is.
   QString bankRead;
   for (auto it = asRead.cbegin(); it != asRead.cend(); ++it)

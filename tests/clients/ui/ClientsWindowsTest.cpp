@@ -772,6 +772,50 @@ TEST_F(ClientsWindowsTest, APersonChangedElsewhereIsTakenInKeepingWhatWasTyped) 
   }
 }
 
+// A lawyer opened by its number, another's number typed over its own, a look at another window and
+// OK (the number box never left): the update is refused, and the other lawyer is not overwritten
+// with what was typed. (The client window locks its number box while it updates.)
+TEST_F(ClientsWindowsTest, ANumberTypedOverAnOpenPersonNeverWritesItOverAnother) {
+  QWidget card;
+  const auto showActive = [](QWidget* w) {
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QApplication::processEvents();
+  };
+  const struct {
+    const char* name;
+    QString table, own, other;
+    std::function<PersonEntryForm*()> open;
+  } cases[] = {{"lawyer", u"ADVOCATE"_s, u"20"_s, u"000012"_s, [] { return FormAdv::OpenNewFromMain(nullptr, true); }}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString names = u"SELECT group_concat(NUM || ' ' || LNAME || ' ' || ifnull(TEL1, ''), ', ') FROM "
+                          "(SELECT * FROM %1 ORDER BY NUM)"_s.arg(c.table);
+    const QString before = Database::open(mainDb()).scalar(names).toString();
+    QPointer<PersonEntryForm> form = c.open();
+    showActive(form);
+    test::typeOver(form->MyMaskEdBox[0], c.own);
+    QTest::keyClick(form->MyMaskEdBox[0], Qt::Key_Tab);
+    ASSERT_EQ(form->mode(), u"Update"_s);
+    test::typeOver(form->MyText[6], u"03-1234567"_s);
+    test::typeOver(form->MyMaskEdBox[0], c.other);
+    showActive(&card);
+    shown_.clear();
+    // Twice: a refusal that took the other person in would write over it at the next OK.
+    for (int ok = 0; ok < 2; ++ok) {
+      QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+      QApplication::processEvents();
+      EXPECT_EQ(Database::open(mainDb()).scalar(names).toString(), before);
+      EXPECT_TRUE(!shown_.empty() && shown_.back().prompt.contains(u"המספר %1 שייך"_s.arg(c.other)))
+          << (shown_.empty() ? std::string() : shown_.back().prompt.toStdString());
+      if (!form || !form->isVisible()) break;
+    }
+    card.hide();
+    deleteWindows();
+  }
+}
+
 TEST_F(ClientsWindowsTest, APersonDeletedElsewhereKeepsTheTypedWorkToAddAnew) {
   for (const PersonWindow& window : kPersonWindows) {
     SCOPED_TRACE(window.name);
