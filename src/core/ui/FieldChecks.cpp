@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -61,6 +62,15 @@ void FocusBackSelected(QLineEdit* box) {
     b->setFocus(Qt::OtherFocusReason);
     SelectAllText(b);
   });
+}
+
+void ShowStoredText(QLineEdit* box, const QString& text) {
+  // The box's own length, kept the first time a value widens it.
+  const char* const kOwnLength = "gviaOwnMaxLength";
+  if (!box->property(kOwnLength).isValid()) box->setProperty(kOwnLength, box->maxLength());
+  const int own = box->property(kOwnLength).toInt();
+  box->setMaxLength(std::max<int>(own, int(text.size())));
+  box->setText(text);
 }
 
 bool NumberBoxNamesShownRow(QLineEdit* box, const QString& shownNumber, const QString& noun,

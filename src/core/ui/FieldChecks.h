@@ -75,6 +75,12 @@ bool NumberBoxNamesShownRow(QLineEdit* box, const QString& shownNumber, const QS
                             const std::function<bool(const QString& number)>& taken,
                             const QString& pattern = QStringLiteral("00"));
 
+// Shows a stored text in a box whole. A value longer than the box takes as typed (a name, a street
+// or a remark that the file transfer or an import stored in its column's whole length) widens the
+// box to it, so that a save of the box writes it back as stored, never cut to the box; a shorter
+// one, or none, gives the box back its own length.
+void ShowStoredText(QLineEdit* box, const QString& text);
+
 // Gives the field the focus back with its whole text selected, once the focus change under
 // way (if any) is over.
 void FocusBackSelected(QLineEdit* box);

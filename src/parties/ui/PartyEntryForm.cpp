@@ -293,8 +293,10 @@ void PartyEntryForm::GetFields(const Recordset& row) {
   if (!row.text(u"TIKNUM"_s).isEmpty()) tik_ = row.text(u"TIKNUM"_s);
   LabelTikNum->setText(tik_);
   MyMaskEdBox(0)->setBoxText(codeKey(row.text(u"NUMINTIK"_s), u"00"_s));
+  // A stored value longer than its box (the transfer and the imports fill the whole column) is
+  // shown and saved whole.
   for (const auto& [index, column] : kTextColumns)
-    if (!row.isNull(column)) MyText(index)->setText(row.text(column));
+    if (!row.isNull(column)) ShowStoredText(MyText(index), row.text(column));
   // A stored kind shows as the entry of its number; one the list does not hold shows as its own
   // code, an entry of this party only, so that an OK never stores another kind in its place.
   const QString zehoi = row.text(u"ZEHOI"_s).remove(u' ');
@@ -314,7 +316,7 @@ void PartyEntryForm::GetFields(const Recordset& row) {
     if (auto* masked = qobject_cast<MaskEdBox*>(box))
       masked->setBoxText(id);
     else
-      box->setText(id);
+      ShowStoredText(box, id);
   }
   for (const auto& [index, column] : kMaskColumns)
     if (!row.isNull(column))
@@ -323,7 +325,7 @@ void PartyEntryForm::GetFields(const Recordset& row) {
 }
 
 void PartyEntryForm::ClearFields() {
-  for (QLineEdit* box : std::as_const(texts_)) box->clear();
+  for (QLineEdit* box : std::as_const(texts_)) ShowStoredText(box, QString());
   for (auto it = masks_.cbegin(); it != masks_.cend(); ++it)
     if (it.key() != 0 && !it.value()->format().isEmpty())
       it.value()->setBoxText(formatNumber(0, it.value()->format()));
@@ -563,7 +565,7 @@ void PartyEntryForm::CopyFromLakoh() {
   if (!runReported([&] { client = ClientOfFile(tik_); }) || !client) return;
   const Recordset& row = *client;
   for (const auto& [index, column] : kTextColumns)
-    if (!row.isNull(column)) MyText(index)->setText(row.text(column));
+    if (!row.isNull(column)) ShowStoredText(MyText(index), row.text(column));
   ComboZehoi->setCurrentIndex(0);
   const QString id = row.text(u"ID"_s);
   if (!row.isNull(u"ID"_s) && (kind_ == PartyKind::Hiav || !id.isEmpty())) {
@@ -571,7 +573,7 @@ void PartyEntryForm::CopyFromLakoh() {
     if (auto* masked = qobject_cast<MaskEdBox*>(idBox()))
       masked->setBoxText(written);
     else
-      idBox()->setText(written);
+      ShowStoredText(idBox(), written);
   }
   for (const auto& [index, column] : kMaskColumns)
     if (!row.isNull(column))

@@ -772,6 +772,26 @@ TEST_F(ClientsWindowsTest, APersonChangedElsewhereIsTakenInKeepingWhatWasTyped) 
   }
 }
 
+// A client or a lawyer stored with a name, street and remark longer than the window's boxes take
+// (as the file transfer and Zimrak store them), opened to add a phone: OK writes them back whole.
+TEST_F(ClientsWindowsTest, AnUpdateKeepsStoredValuesLongerThanTheBoxesWhole) {
+  const QString name = u"חברת הבניה והפיתוח"_s, street = u"שדרות רוטשילד 125 א"_s,
+                remark = u"הסדר תשלומים לפי מכתב מיום 01/02/2025 בתוקף"_s;
+  for (const PersonWindow& window : kPersonWindows) {
+    SCOPED_TRACE(window.name);
+    const QString stored = u"SELECT LNAME, STREET, REM, TEL1 FROM %1 WHERE NUM = ?"_s.arg(window.table);
+    mainSql(u"UPDATE %1 SET LNAME = ?, STREET = ?, REM = ? WHERE NUM = ?"_s.arg(window.table),
+            {name, street, remark, window.num});
+    QPointer<PersonEntryForm> form = openActive(window);
+    test::typeOver(form->MyText[6], u"03-1234567"_s);
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    const Recordset row = OpenQuery(mainDb(), stored, {window.num});
+    EXPECT_EQ((QStringList{row.text(u"LNAME"_s), row.text(u"STREET"_s), row.text(u"REM"_s), row.text(u"TEL1"_s)}),
+              (QStringList{name, street, remark, u"03-1234567"_s}));
+    deleteWindows();
+  }
+}
+
 // A lawyer opened by its number, another's number typed over its own, a look at another window and
 // OK (the number box never left): the update is refused, and the other lawyer is not overwritten
 // with what was typed. (The client window locks its number box while it updates.)

@@ -325,6 +325,36 @@ TEST_F(EntryFormsTest, ANumberTypedOverAnOpenPartyNeverMakesTwoPartiesOfOneNumbe
   }
 }
 
+// A party stored with a name, street and remark longer than the window's boxes take (as the file
+// transfer and the imports store them), opened to add a phone: OK writes them back whole.
+TEST_F(EntryFormsTest, AnUpdateKeepsStoredValuesLongerThanTheBoxesWhole) {
+  const QString name = u"חברת הבניה והפיתוח"_s, street = u"שדרות רוטשילד 125 א"_s,
+                remark = u"הסדר תשלומים לפי מכתב מיום 01/02/2025 בתוקף"_s;
+  file(u"000001"_s);
+  struct Case {
+    const char* name;
+    PartyKind kind;
+    std::function<PartyEntryForm*()> window;
+  } cases[] = {{"debtor", PartyKind::Hiav, [] { return formInstance<FormHiavim>(); }},
+               {"creditor", PartyKind::Zoci, [] { return formInstance<FormZocim>(); }}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString table = partyTable(c.kind);
+    mainSql(u"INSERT INTO %1 (TIKNUM, NUMINTIK, LNAME, FNAME, STREET, CITY, REM) VALUES ('000001', '01', ?, ?, ?, ?, ?)"_s
+                .arg(table),
+            {name, u"בע\"מ"_s, street, u"קריית אונו"_s, remark});
+    QPointer<PartyEntryForm> form = c.window();
+    form->OpenForUpdate(nullptr, *FindParty(c.kind, u"000001"_s, u"01"_s));
+    showActive(form);
+    test::typeOver(form->MyText(6), u"03-1234567"_s);
+    answer_ = MsgOk;
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(column(u"SELECT LNAME, STREET, REM, TEL1 FROM %1"_s.arg(table)),
+              (QStringList{QStringList{name, street, remark, u"03-1234567"_s}.join(u'|')}));
+  }
+}
+
 TEST_F(EntryFormsTest, ACreditorIdentityNumberIsNineDigits) {
   file(u"000001"_s);
   QPointer<FormZocim> form = formInstance<FormZocim>();
