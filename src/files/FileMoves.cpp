@@ -50,16 +50,31 @@ void writeClientAsCreditor(const Database& db, const Recordset& client, const QS
   db.exec(u"UPDATE ZOCIM SET %1 WHERE rowid = "_s.arg(assignments) + kFileCreditorRow, values);
 }
 
-// Whether the creditor row is the client: the same identity number where both have one, else
-// the same last and first names.
+// Whether the creditor row is the client: the same identity number where both name someone (an
+// ID of zeros or blanks, as the windows store one left empty, names no one), else the same last
+// and first names.
 bool isClient(const Recordset& creditor, const Recordset& client) {
   const auto text = [](const Recordset& r, const QString& column) {
     return r.fieldIndex(column) < 0 ? QString() : r.text(column).trimmed();
   };
   const QString creditorId = text(creditor, u"ID"_s), clientId = text(client, u"ID"_s);
-  if (!creditorId.isEmpty() && !clientId.isEmpty()) return creditorId == clientId;
+  if (IdentityNamesSomeone(creditorId) && IdentityNamesSomeone(clientId))
+    return IdentityKey(creditorId) == IdentityKey(clientId);
   return text(creditor, u"LNAME"_s) == text(client, u"LNAME"_s) &&
          text(creditor, u"FNAME"_s) == text(client, u"FNAME"_s);
+}
+
+// The one rule of a file that changes client with its creditor: the main creditor who was the
+// client the file belonged to (`oldClient`, a LAKOH row) becomes, whole, the client the file now
+// belongs to; a creditor who is another person (the client's own customer) stays as it is, and
+// false tells the caller to name the file. A file without a creditor has nothing to keep.
+bool creditorFollowsClient(const Database& db, const QString& tikNum, const Recordset& oldClient,
+                           const Recordset& newClient, const QStringList& copied) {
+  const Recordset creditor = db.query(u"SELECT * FROM ZOCIM WHERE rowid = "_s + kFileCreditorRow, {tikNum});
+  if (creditor.eof()) return true;
+  if (oldClient.eof() || !isClient(creditor, oldClient)) return false;
+  writeClientAsCreditor(db, newClient, copied, tikNum);
+  return true;
 }
 
 // The client the files go to, read under the run's write lock: the window checked it before,
@@ -118,14 +133,8 @@ MoveRun MoveFilesToLakoh(const QString& path, const QList<MoveEntry>& entries, c
     if (entry.ticked && GiveFileTo(db, entry.tikNum, newLakoh)) {
       ++run.moved;
       if (!rewriteCreditor) continue;
-      const Recordset creditor = db.query(u"SELECT * FROM ZOCIM WHERE rowid = "_s + kFileCreditorRow, {entry.tikNum});
-      if (creditor.eof()) continue;
-      // The creditor that was the old client becomes the new client, whole; a creditor who is
-      // another person (the client's own customer) stays as it is.
       const Recordset oldClient = db.query(u"SELECT * FROM LAKOH WHERE NUM = ?"_s, {oldLakoh});
-      if (!oldClient.eof() && isClient(creditor, oldClient))
-        writeClientAsCreditor(db, newClient, copied, entry.tikNum);
-      else
+      if (!creditorFollowsClient(db, entry.tikNum, oldClient, newClient, copied))
         run.creditorsKept << entry.tikNum;
     }
     report(progress, i);
@@ -181,7 +190,7 @@ MergeResult MergeLakohs(const QString& path, const QString& target, bool rewrite
 
   MergeResult result;
   Transaction tx(db, Transaction::Mode::Immediate);
-  stillAClient(db, target);
+  const Recordset targetClient = stillAClient(db, target);
   // The clients of the list: a phone-book contact is neither merged nor deleted, whatever mark it holds.
   const Recordset clients = db.query(u"SELECT * FROM LAKOH WHERE %1 ORDER BY NUM"_s.arg(LakohClientSql()));
   for (int i = 0; i < clients.rows().size(); ++i) {
@@ -196,7 +205,10 @@ MergeResult MergeLakohs(const QString& path, const QString& target, bool rewrite
       for (const QString& tik : files) {
         GiveFileTo(db, tik, target);
         ++result.filesMoved;
-        if (rewriteCreditor) writeClientAsCreditor(db, client, copied, tik);
+        // The target's own files keep their client, and so their creditor.
+        if (rewriteCreditor && num != target &&
+            !creditorFollowsClient(db, tik, client, targetClient, copied))
+          result.creditorsKept << tik;
       }
     }
     report(progress, i + 1);

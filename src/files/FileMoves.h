@@ -42,7 +42,8 @@ struct MoveEntry {
 // Moves the ticked files to the new client (six digits) in one transaction; a file's documents
 // (DOCS, listed by the file's client) go with it. rewriteCreditor: the main creditor (its lowest-
 // numbered ZOCIM row) of each moved file that was the client the file belonged to (the same
-// identity number, or without one the same names) becomes the new client whole: names, ID,
+// identity number where both name someone, or else the same names: an ID of zeros names no one)
+// becomes the new client whole: names, ID,
 // address, phones and account, as a merge of clients writes it. A creditor who is another person
 // is left as it is, and its file is named in creditorsKept. Files that are not in TIKIM are
 // passed over. A new client that is no client when the run takes the lock (deleted since the
@@ -74,13 +75,15 @@ MergePreview PreviewMerge(const QString& path, const QString& target);
 struct MergeResult {
   int filesMoved = 0;
   int clientsDeleted = 0;
+  QStringList creditorsKept;
 };
 // Moves every file of every marked client (SIMON1 exactly "X"; a phone-book contact, which the
 // list does not show, is never merged nor deleted, whatever mark it holds) to the target client, with its
-// documents, in one transaction. rewriteCreditor: the main creditor of each moved file takes the names and
-// person columns of the client that owned the file. deleteMarked: the marked clients are
-// deleted afterwards, the target itself excepted. A target that is no client when the run takes
-// the lock is a GviaError, and nothing moves.
+// documents, in one transaction. rewriteCreditor: by the rule of MoveFilesToLakoh, the main creditor
+// of each moved file that was the client who owned the file becomes the target client whole; a
+// creditor who is another person stays, its file named in creditorsKept. deleteMarked: the marked
+// clients are deleted afterwards, the target itself excepted. A target that is no client when the run
+// takes the lock is a GviaError, and nothing moves.
 MergeResult MergeLakohs(const QString& path, const QString& target, bool rewriteCreditor, bool deleteMarked,
                         const RunProgress& progress = {});
 

@@ -107,6 +107,7 @@ HeldRow NumberedRows::held(const Recordset& row) const {
 void NumberedRows::update(const HeldRow& row, const QVariantMap& values) const {
   const Database db = mainDb();
   Transaction transaction(db, Transaction::Mode::Immediate);
+  RequireOwnNumberInFile(db, table, row.rowid, values);
   db.updateRow(table, row.rowid, values, row.asRead);
   transaction.commit();
 }

@@ -75,6 +75,7 @@ bool AddParty(PartyKind kind, const QVariantMap& values) {
 void UpdateParty(PartyKind kind, const HeldRow& party, const QVariantMap& values) {
   const Database db = mainDb();
   Transaction transaction(db, Transaction::Mode::Immediate);
+  RequireOwnNumberInFile(db, partyTable(kind), party.rowid, values);
   db.updateRow(partyTable(kind), party.rowid, values, party.asRead);
   transaction.commit();
 }

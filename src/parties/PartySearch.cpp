@@ -145,14 +145,17 @@ QStringList TownNames() {
 }
 
 Recordset CreditorIndexRows(bool markedOnly) {
+  // Every file's creditors, whatever its type: a file brought in with type "00" or none, or of a
+  // type the office's list lacks, is listed with the type's name empty.
   QString sql =
       u"SELECT TIKIM.TikNum AS TIKNUM, TIKIM.TikHozlp AS TIKHOZLP, ZOCIM.LNAME AS ZOCI_LNAME, "
       "ZOCIM.FNAME AS ZOCI_FNAME, ZOCIM.NUMINTIK AS NUMINTIK, HIAVIM.LNAME AS HIAV_LNAME, "
-      "HIAVIM.FNAME AS HIAV_FNAME, SOGTIK.NAME AS NAME "
+      "HIAVIM.FNAME AS HIAV_FNAME, (SELECT SOGTIK.NAME FROM SOGTIK WHERE SOGTIK.CODE = TIKIM.Sog_Tik "
+      "ORDER BY SOGTIK.rowid LIMIT 1) AS NAME "
       "FROM (TIKIM INNER JOIN ZOCIM ON TIKIM.TikNum = ZOCIM.TIKNUM) "_s +
       // Each creditor with its file's main debtor: a file whose debtor 01 was deleted or not
       // typed yet still lists its creditors, beside its first debtor or none.
-      FirstPartyJoin(u"HIAVIM"_s, u"TIKIM.TikNum"_s) + u" INNER JOIN SOGTIK ON TIKIM.Sog_Tik = SOGTIK.CODE"_s;
+      FirstPartyJoin(u"HIAVIM"_s, u"TIKIM.TikNum"_s);
   if (markedOnly) sql += u" WHERE ZOCIM.SIMON2 = 'X'"_s;
   sql += u" ORDER BY TIKIM.TikNum, ZOCIM.NUMINTIK, ZOCIM.rowid"_s;
   return OpenQuery(ctx().paths.MainMdbPath, sql);

@@ -362,6 +362,47 @@ TEST_F(FileRegisterTest, MovingMakesTheOldClientsCreditorTheNewClientWholeAndLea
             u"000001:2,000004:1,000006:2"_s);
 }
 
+// Moving chosen files and merging clients with the creditor option keep one rule: a main creditor
+// who was the client the file belonged to becomes, whole, the client the file now belongs to (never
+// the client a merge deletes); a creditor who is another person stays and its file is named. An ID
+// of zeros or blanks, as the windows store an ID left empty, names no one: the names decide.
+TEST_F(FileRegisterTest, TheOldClientsCreditorBecomesTheNewClientAndAnotherPersonStaysOnBothRoads) {
+  for (const bool merge : {false, true}) {
+    SCOPED_TRACE(merge ? "merge" : "move");
+    for (const QString table : {u"ZOCIM"_s, u"TIKIM"_s, u"LAKOH"_s}) mainSql(u"DELETE FROM "_s + table);
+    client(u"000001"_s, u"בנק הדרום"_s, u"בעמ"_s, {}, u"520000118"_s);
+    client(u"000002"_s, u"חברת הצפון"_s, u"בעמ"_s, u"X"_s, u"000000000"_s);
+    mainSql(u"UPDATE LAKOH SET STREET = 'הרצל', STNUM = '1', CITY = 'תל אביב' WHERE NUM = '000001'"_s);
+    mainSql(u"UPDATE LAKOH SET STREET = 'העצמאות', STNUM = '7', CITY = 'עכו' WHERE NUM = '000002'"_s);
+    const auto creditor = [&](const QString& tik, const QString& lname, const QString& fname, const QString& id) {
+      file(tik, u"000002"_s);
+      mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME, FNAME, ID, STREET, CITY)"
+              " VALUES (?, '01', ?, ?, ?, 'העצמאות', 'עכו')"_s,
+              {tik, lname, fname, id});
+    };
+    creditor(u"000003"_s, u"חברת הצפון"_s, u"בעמ"_s, u"000000000"_s);  // the old client
+    creditor(u"000004"_s, u"ישראלי"_s, u"יוסף"_s, u"033333334"_s);     // its customer
+    creditor(u"000005"_s, u"לוי"_s, u"דנה"_s, u"000000000"_s);         // a customer typed without ID
+    creditor(u"000006"_s, u"חברת הצפון"_s, u"בעמ"_s, u"   "_s);         // the old client, ID blank
+    QStringList kept;
+    if (merge) {
+      kept = MergeLakohs(mainDb(), u"000001"_s, true, true).creditorsKept;
+    } else {
+      QList<MoveEntry> entries;
+      for (const QString& tik : {u"000003"_s, u"000004"_s, u"000005"_s, u"000006"_s}) entries << MoveEntry{tik, true};
+      kept = MoveFilesToLakoh(mainDb(), entries, u"000001"_s, true).creditorsKept;
+    }
+    EXPECT_EQ(kept, (QStringList{u"000004"_s, u"000005"_s}));
+    EXPECT_EQ(scalar(u"SELECT group_concat(x, ', ') FROM (SELECT TIKNUM || ' ' || LNAME || ' ' || FNAME || ' ' ||"
+                     " ID || ' ' || STREET || ' ' || CITY AS x FROM ZOCIM ORDER BY TIKNUM)"_s)
+                  .toString(),
+              u"000003 בנק הדרום בעמ 520000118 הרצל תל אביב, "
+              "000004 ישראלי יוסף 033333334 העצמאות עכו, "
+              "000005 לוי דנה 000000000 העצמאות עכו, "
+              "000006 בנק הדרום בעמ 520000118 הרצל תל אביב"_s);
+  }
+}
+
 // A merge takes each moved file's documents to the target client as well.
 TEST_F(FileRegisterTest, MergingTakesTheMovedFilesDocumentsToTheTarget) {
   client(u"000001"_s, u"יעד"_s, u"לקוח"_s);
@@ -416,9 +457,11 @@ TEST_F(FileRegisterTest, MergingMovesMarkedClientsFilesCopiesTheCreditorAndDelet
   EXPECT_EQ(result.clientsDeleted, 2);
   EXPECT_EQ(scalar(u"SELECT count(*) FROM TIKIM WHERE LAKOHNUM = '000001'"_s).toInt(), 2);
   EXPECT_EQ(scalar(u"SELECT LAKOHNUM FROM TIKIM WHERE TikNum = '000012'"_s).toString(), u"000003"_s);
-  EXPECT_EQ(scalar(u"SELECT LNAME || '|' || ID || '|' || CITY FROM ZOCIM WHERE NUMINTIK = '01'"_s).toString(),
-            u"מסומן|222|חיפה"_s);
-  EXPECT_TRUE(scalar(u"SELECT STREET FROM ZOCIM WHERE NUMINTIK = '01'"_s).isNull());
+  // Creditor 01 of 000010 is another person than the client who owned the file: it stays.
+  EXPECT_EQ(scalar(u"SELECT LNAME || '|' || ID || '|' || ifnull(CITY, '-') FROM ZOCIM WHERE NUMINTIK = '01'"_s)
+                .toString(),
+            u"זוכה|111|-"_s);
+  EXPECT_EQ(result.creditorsKept, QStringList{u"000010"_s});
   EXPECT_EQ(scalar(u"SELECT LNAME FROM ZOCIM WHERE NUMINTIK = '02'"_s).toString(), u"שני"_s);
   EXPECT_EQ(scalar(u"SELECT group_concat(NUM) FROM (SELECT NUM FROM LAKOH ORDER BY NUM)"_s).toString(),
             u"000001,000003"_s);

@@ -111,21 +111,30 @@ TEST_F(PartySearchTest, MarksAreWrittenAtOnceAndMarkAllReachesEveryRow) {
   EXPECT_EQ(column(u"SELECT SIMON2 FROM ZOCIM"_s), (QStringList{u"<null>"_s, u"<null>"_s}));
 }
 
-TEST_F(PartySearchTest, TheCreditorIndexListsCreditorsOfFilesOfAKnownTypeWithTheirMainDebtor) {
-  mainSql(u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('42', 'בדיקה')"_s);
+// Files of type "00" or of none (as the transfer and the imports write them), or of a type the
+// list lacks, list their creditors too, the type's name empty; a type listed twice names a
+// creditor once.
+TEST_F(PartySearchTest, TheCreditorIndexListsTheCreditorsOfEveryFileWithTheirMainDebtor) {
+  mainSql(u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('42', 'בדיקה'), ('42', 'כפול')"_s);
   file(u"000001"_s, u"42"_s, QVariant(), u"0100005194"_s);
   file(u"000002"_s, u"42"_s);
   file(u"000003"_s, u"43"_s);
   file(u"000004"_s, u"42"_s);  // no debtor typed yet
+  file(u"000005"_s, u"00"_s);
+  mainSql(u"INSERT INTO TIKIM (TikNum) VALUES ('000006')"_s);
   creditor(u"000001"_s, u"01"_s, u"זוכה1"_s);
   creditor(u"000001"_s, u"02"_s, u"זוכה2"_s);
   creditor(u"000002"_s, u"01"_s, u"בלי חייב 01"_s);
   creditor(u"000003"_s, u"01"_s, u"סוג לא ידוע"_s);
   creditor(u"000004"_s, u"01"_s, u"בלי חייבים"_s);
+  creditor(u"000005"_s, u"01"_s, u"סוג 00"_s);
+  creditor(u"000006"_s, u"01"_s, u"בלי סוג"_s);
   debtor(u"000001"_s, u"01"_s, u"חייב"_s);
   debtor(u"000002"_s, u"02"_s, u"חייב שני"_s);
   debtor(u"000003"_s, u"01"_s, u"חייב"_s);
-  mainSql(u"UPDATE ZOCIM SET SIMON2 = 'X' WHERE LNAME IN ('זוכה2', 'בלי חייב 01')"_s);
+  debtor(u"000005"_s, u"01"_s, u"חייב 5"_s);
+  debtor(u"000006"_s, u"01"_s, u"חייב 6"_s);
+  mainSql(u"UPDATE ZOCIM SET SIMON2 = 'X' WHERE LNAME IN ('זוכה2', 'בלי חייב 01', 'סוג 00', 'בלי סוג')"_s);
   auto lines = [](const Recordset& rows) {
     QStringList out;
     for (const QVariantList& row : rows.rows())
@@ -139,9 +148,11 @@ TEST_F(PartySearchTest, TheCreditorIndexListsCreditorsOfFilesOfAKnownTypeWithThe
   // without debtors beside none.
   EXPECT_EQ(lines(CreditorIndexRows(false)),
             (QStringList{u"זוכה1|חייב|בדיקה"_s, u"זוכה2|חייב|בדיקה"_s, u"בלי חייב 01|חייב שני|בדיקה"_s,
-                         u"בלי חייבים||בדיקה"_s}));
+                         u"סוג לא ידוע|חייב|"_s, u"בלי חייבים||בדיקה"_s, u"סוג 00|חייב 5|"_s,
+                         u"בלי סוג|חייב 6|"_s}));
   EXPECT_EQ(lines(CreditorIndexRows(true)),
-            (QStringList{u"זוכה2|חייב|בדיקה"_s, u"בלי חייב 01|חייב שני|בדיקה"_s}));
+            (QStringList{u"זוכה2|חייב|בדיקה"_s, u"בלי חייב 01|חייב שני|בדיקה"_s, u"סוג 00|חייב 5|"_s,
+                         u"בלי סוג|חייב 6|"_s}));
 }
 
 TEST(HozlpCheckDigitTest, WeightsTheNineDigitsBy137) {

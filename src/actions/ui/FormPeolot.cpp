@@ -733,6 +733,18 @@ void FormPeolot::CmdOk_Click() {
     close();
     return;
   }
+  // An update keeps the action's own number: one typed over it and not left names another action,
+  // whose row the typed text must not overwrite, or a free number.
+  if (openedAction_.contains(u"NUMINTIK"_s) &&
+      !NumberBoxNamesShownRow(
+          MaskEdBoxPeolot[0], openedAction_.value(u"NUMINTIK"_s).toString(), u"פעולה"_s,
+          [&](const QString& typed) {
+            return OpenQuery(mainPath(), u"SELECT 1 FROM PEOLOT WHERE TIKNUM = ? AND NUMINTIK = ? LIMIT 1"_s,
+                             {tik, typed})
+                       .recordCount() > 0;
+          },
+          u"00000"_s))
+    return;
   // A payment's parts are corrected with it.
   entry.split = IsSplitCode(meaning);
   entry.asRead = openedAction_;

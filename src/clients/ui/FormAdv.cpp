@@ -84,7 +84,7 @@ void FormAdv::openPersonIndex(bool /*fromToolbar*/) {
 
 void FormAdv::CmdOkClick() {
   if (mode_ != u"Add"_s && mode_ != u"Update"_s) return;
-  if (!bankHolds()) return;
+  if (!bankHolds() || !numberNamesHeldPerson(u"עו\"ד"_s)) return;
   const bool add = mode_ == u"Add"_s;
   PersonSave saved = PersonSave::NotFound;
   const SaveRun run = runHeldSave([&] {

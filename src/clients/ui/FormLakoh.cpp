@@ -135,7 +135,7 @@ void FormLakoh::openPersonIndex(bool fromToolbar) {
 
 void FormLakoh::CmdOkClick() {
   if (mode_ == u"Add"_s || mode_ == u"Update"_s) {
-    if (!bankHolds()) return;
+    if (!bankHolds() || !numberNamesHeldPerson(u"לקוח"_s)) return;
     const bool add = mode_ == u"Add"_s;
     PersonSave saved = PersonSave::NotFound;
     const SaveRun run = runHeldSave([&] {

@@ -188,7 +188,7 @@ PersonEntryForm::PersonEntryForm(const PersonEntrySpec& spec, QWidget* parent)
 
 void PersonEntryForm::GetFields(const Recordset& row) {
   for (int i = 0; i < 12; ++i)
-    if (MyText[i] && !row.isNull(kTextFields[i])) MyText[i]->setText(row.text(kTextFields[i]));
+    if (MyText[i] && !row.isNull(kTextFields[i])) ShowStoredText(MyText[i], row.text(kTextFields[i]));
   for (int i = 0; i < 6; ++i) {
     const QString& field = kMaskedFields[i];
     if (row.isNull(field)) continue;
@@ -247,7 +247,7 @@ void PersonEntryForm::keepTypedPerson(const QString& title) {
 void PersonEntryForm::ClearFields() {
   held_.clear();
   for (QLineEdit* text : MyText)
-    if (text) text->clear();
+    if (text) ShowStoredText(text, QString());
   for (int i = 1; i < 6; ++i) MyMaskEdBox[i]->setBoxText(kMasked[i].format);
   LabelSogBank->clear();
 }
@@ -312,6 +312,14 @@ void PersonEntryForm::bankLeft() {
     ShowCodeNameOrAdd(MyMaskEdBox[4], {ctx().paths.MainMdbPath, u"SOGBANK"_s}, u"CODE"_s, LabelSogBank,
                       u"קודי בנקים"_s, this);
   });
+}
+
+bool PersonEntryForm::numberNamesHeldPerson(const QString& noun) {
+  if (mode_ != u"Update"_s || heldNumber().isEmpty()) return true;
+  return NumberBoxNamesShownRow(
+      MyMaskEdBox[0], heldNumber(), noun,
+      [this](const QString& typed) { return PersonExists(ctx().paths.MainMdbPath, spec_.table, typed); },
+      kMasked[0].format);
 }
 
 bool PersonEntryForm::bankHolds() {

@@ -96,6 +96,9 @@ class PersonEntryForm : public PickerForm {
   void bankLeft();
   // Before a save: the bank box holds a bank of the list, or the person's own (CodeBoxHolds).
   bool bankHolds();
+  // Before an update: the number box still names the person held (NumberBoxNamesShownRow), so that
+  // a number typed over it and not left never writes this person over another (`noun`: "לקוח").
+  bool numberNamesHeldPerson(const QString& noun);
   // F2 or the index button: the person index for the number box.
   virtual void openPersonIndex(bool fromToolbar) = 0;
   void openBankPicker();

@@ -65,13 +65,6 @@ QVariant zehoiOf(const QVariant& idK) {
   return idK.isNull() || idK.toString().trimmed().isEmpty() ? idK : QVariant(idK.toString().trimmed());
 }
 
-// An identity number that can name a client: not empty and not only zeros.
-bool namesSomeone(const QString& id) {
-  for (const QChar c : id)
-    if (c != u'0' && !c.isSpace()) return true;
-  return false;
-}
-
 // The file type of the register from the execution-office kind K: 0 fixed sums "07", 1 bills
 // "01", 2 "02", 3 "08", 4 "06", any other number "00". A kind that holds nothing gives no
 // type; a kind that is not a number cannot be mapped.
@@ -446,7 +439,7 @@ std::pair<QString, bool> findOrMakeClient(const Database& db, const PersonValues
   QString id;
   for (const auto& [field, value] : party)
     if (field == u"ID"_s) id = value.toString().trimmed();
-  if (namesSomeone(id)) {
+  if (IdentityNamesSomeone(id)) {
     // Both sides as nine digits: a client kept as "11111111" is the creditor "011111111".
     const QVariant num =
         db.scalar(u"SELECT NUM FROM LAKOH WHERE %1 = ? AND %2 ORDER BY NUM LIMIT 1"_s.arg(IdentityKeySql(u"ID"_s),

@@ -164,6 +164,13 @@ QString NotOpenedAtHozlpSql(const QString& column) {
   return u"(%1 IS NULL OR trim(%1) = '' OR substr(%1, 3, 5) = '00000')"_s.arg(column);
 }
 
+bool IdentityNamesSomeone(const QString& id) {
+  // Format marks and other blanks are no part of a number, nor are zeros alone.
+  for (const QChar c : TrimmedIdentity(id))
+    if (c != u'0' && !c.isSpace()) return true;
+  return false;
+}
+
 QString StoredIdentity(const QString& path, const QString& table, const QString& typed) {
   if (typed.isEmpty()) return typed;
   const QVariant stored =
@@ -324,6 +331,23 @@ void RequireTikOnRecord(const Database& db, const QString& tikNum) {
   if (db.scalar(u"SELECT 1 FROM TIKIM WHERE TikNum = ? LIMIT 1"_s, {tikNum}).isValid()) return;
   throw GviaError(err::General,
                   u"התיק %1 אינו קיים עוד (נמחק), ולכן לא נשמר דבר. יש לסגור את החלון ולפתוח תיק קיים."_s.arg(tikNum));
+}
+
+void RequireOwnNumberInFile(const Database& db, const QString& table, qint64 rowid, const QVariantMap& values) {
+  const Recordset own =
+      db.query(u"SELECT TIKNUM, NUMINTIK FROM %1 WHERE rowid = ?"_s.arg(quoteName(table)), {rowid});
+  if (own.eof()) return;
+  QVariant tik = own.value(u"TIKNUM"_s), number = own.value(u"NUMINTIK"_s);
+  for (auto it = values.cbegin(); it != values.cend(); ++it) {
+    if (it.key().compare(u"TIKNUM"_s, Qt::CaseInsensitive) == 0) tik = it.value();
+    if (it.key().compare(u"NUMINTIK"_s, Qt::CaseInsensitive) == 0) number = it.value();
+  }
+  if (!db.scalar(u"SELECT 1 FROM %1 WHERE TIKNUM = ? AND NUMINTIK = ? AND rowid <> ? LIMIT 1"_s.arg(quoteName(table)),
+                 {tik, number, rowid})
+           .isValid())
+    return;
+  throw GviaError(err::General, u"המספר %1 כבר שייך לרשומה אחרת בתיק %2, ושתי רשומות אינן נשמרות במספר אחד: לא "
+                                u"נשמר דבר."_s.arg(number.toString(), tik.toString()));
 }
 
 qlonglong HighestTikNumInUse(const Database& db) {

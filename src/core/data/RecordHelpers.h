@@ -71,6 +71,10 @@ QString NotOpenedAtHozlpSql(const QString& column);
 // Execution Office are one person. Any other text (a passport, a company number with letters)
 // stands as it is, never cut.
 QString IdentityKey(const QString& id);
+// Whether an identity number names someone: an empty one, blanks or zeros alone ("000000000",
+// which the windows store for an ID left empty) name no one, and two of them are never taken for
+// one person.
+bool IdentityNamesSomeone(const QString& id);
 // An identity number as it is stored: the text read without the invisible format marks it may
 // carry anywhere (direction marks, zero-width spaces, word joiner, byte-order mark), its digits
 // of any script written as ASCII digits, and the blanks around it trimmed; never padded or cut.
@@ -120,6 +124,13 @@ void DeleteTikAllData(const QString& tikNum, const HeldRow& asRead = {});
 // is stored under a number the next new file would take. Run it inside the writer's
 // transaction, so that the file cannot go between the check and the write.
 void RequireTikOnRecord(const Database& db, const QString& tikNum);
+
+// Refuses to rewrite a row numbered within its file (TIKNUM, NUMINTIK) under a file and number
+// that another row of the table holds: the row of `rowid`, written with `values` (which may name
+// TIKNUM and NUMINTIK, in any case; a column left out keeps the row's own), would stand beside
+// that row under one number. GviaError with a Hebrew refusal; run it inside the writer's
+// transaction, before the write.
+void RequireOwnNumberInFile(const Database& db, const QString& table, qint64 rowid, const QVariantMap& values);
 
 // Whether any row of the main database names the file number (its TIKIM row, or rows that a
 // file deleted left behind): the tables DeleteTikAllData clears, and DOCS.

@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -61,6 +62,33 @@ void FocusBackSelected(QLineEdit* box) {
     b->setFocus(Qt::OtherFocusReason);
     SelectAllText(b);
   });
+}
+
+void ShowStoredText(QLineEdit* box, const QString& text) {
+  // The box's own length, kept the first time a value widens it.
+  const char* const kOwnLength = "gviaOwnMaxLength";
+  if (!box->property(kOwnLength).isValid()) box->setProperty(kOwnLength, box->maxLength());
+  const int own = box->property(kOwnLength).toInt();
+  box->setMaxLength(std::max<int>(own, int(text.size())));
+  box->setText(text);
+}
+
+bool NumberBoxNamesShownRow(QLineEdit* box, const QString& shownNumber, const QString& noun,
+                            const std::function<bool(const QString& number)>& taken, const QString& pattern) {
+  using namespace Qt::StringLiterals;
+  const QString typed = codeKey(box->displayText().trimmed(), pattern);
+  const QString shown = codeKey(shownNumber.trimmed(), pattern);
+  if (typed == shown) return true;
+  bool held = false;
+  if (!runReported([&] { held = taken(typed); })) return false;
+  const QString keeps = u"עדכון שומר את הרשומה המוצגת במספרה, %1: יש להחזיר לתיבה את המספר %1 ולאשר, או לצאת "
+                        u"מתיבת המספר כדי "_s.arg(shown);
+  MsgRtl((held ? u"המספר %1 שייך לרשומה אחרת בתיק (%2 %1). "_s.arg(typed, noun) + keeps + u"לעבור ל%1 %2."_s.arg(noun, typed)
+               : u"המספר %1 פנוי בתיק. "_s.arg(typed) + keeps + u"להוסיף רשומה חדשה במספר %1."_s.arg(typed)) +
+             u" לא נשמר דבר."_s,
+         u"עדכון"_s, msg::Exclamation);
+  FocusBackSelected(box);
+  return false;
 }
 
 void NameFollowsCode(QLineEdit* box, std::function<void()> show) {

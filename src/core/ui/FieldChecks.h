@@ -69,6 +69,23 @@ bool TextBoxHolds(QPlainTextEdit* box, const QString& what, const QString& title
 // taken.
 bool AmountDecimalKey(int keyCode, MaskEdBox* box);
 
+// Before an update of a numbered row (a party or a principal within its file, an action, a
+// lawyer): the number box still names the row shown (shownNumber). A number typed over it and
+// never left (OK pressed as the window came back to the front) would write the row under another
+// number, beside or over the row that holds it. An update keeps its row's number: it is refused,
+// saying whether another row (`noun`, "חייב") holds the typed number (`taken`) or it is free, and
+// how to reach it; the box gets the focus back, and the save must not go on (false). `pattern` is
+// the number's written form ("00", a lawyer's "000000").
+bool NumberBoxNamesShownRow(QLineEdit* box, const QString& shownNumber, const QString& noun,
+                            const std::function<bool(const QString& number)>& taken,
+                            const QString& pattern = QStringLiteral("00"));
+
+// Shows a stored text in a box whole. A value longer than the box takes as typed (a name, a street
+// or a remark that the file transfer or an import stored in its column's whole length) widens the
+// box to it, so that a save of the box writes it back as stored, never cut to the box; a shorter
+// one, or none, gives the box back its own length.
+void ShowStoredText(QLineEdit* box, const QString& text);
+
 // Gives the field the focus back with its whole text selected, once the focus change under
 // way (if any) is over.
 void FocusBackSelected(QLineEdit* box);

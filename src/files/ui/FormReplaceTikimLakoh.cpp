@@ -13,6 +13,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "core/text/TextHelpers.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/ReadOnlyGrid.h"
@@ -178,7 +179,9 @@ void FormReplaceTikimLakoh::CmdChangeClick() {
     }
     QString question = u"%1 תיקים של %2 לקוחות מסומנים יועברו ללקוח %3 - %4."_s.arg(
         QString::number(preview.files), QString::number(preview.clients), target, LabelLakohName->text());
-    if (CheckZoci->isChecked()) question += u"\nהזוכה הראשי של כל תיק יוחלף בפרטי הלקוח הקודם."_s;
+    if (CheckZoci->isChecked())
+      question += u"\nהזוכה הראשי של כל תיק, כשהוא הלקוח הקודם, יוחלף בפרטי הלקוח %1; זוכה שהוא אדם אחר יישאר."_s
+                      .arg(target);
     if (CheckDelLakoh->isChecked() && preview.clientsToDelete > 0)
       question += u"\n%1 הלקוחות המסומנים יימחקו."_s.arg(preview.clientsToDelete);
     question += u"\nהאם להמשיך ?"_s;
@@ -200,6 +203,10 @@ void FormReplaceTikimLakoh::CmdChangeClick() {
     if (done) {
       QString told = u"הועברו %1 תיקים ללקוח %2."_s.arg(QString::number(result.filesMoved), target);
       if (CheckDelLakoh->isChecked()) told += u"\nנמחקו %1 לקוחות."_s.arg(result.clientsDeleted);
+      // A main creditor who is not the old client (the client's own customer) keeps its row.
+      if (!result.creditorsKept.isEmpty())
+        told += u"\nבתיקים אלה הזוכה העיקרי אינו הלקוח הקודם, ולכן לא הוחלף בלקוח %1:\n"_s.arg(target) +
+                FirstLines(result.creditorsKept, 20, u"ועוד %1 תיקים."_s);
       MsgRtl(told, u"החלפת קוד לקוח"_s, msg::Information);
     }
   }

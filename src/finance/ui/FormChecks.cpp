@@ -51,7 +51,7 @@ FormChecks::FormChecks(QWidget* parent)
     : NumberedEntryForm(checksRows(),
                         {u"קליטת שטר/שיק"_s, u"עדכון שטר/שיק"_s,
                          u"קליטת השטר/שיק התבצעה בהצלחה, האם ברצונך להוסיף שטר/שיק נוסף ?"_s,
-                         u"עדכון השטר/שיק התבצעה בהצלחה!!"_s},
+                         u"עדכון השטר/שיק התבצעה בהצלחה!!"_s, u"שטר/שיק"_s},
                         parent) {
   setObjectName(u"FormChecks"_s);
   setWindowTitle(u"שטר/שיק"_s);

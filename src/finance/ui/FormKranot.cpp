@@ -53,7 +53,7 @@ FormKranot::FormKranot(QWidget* parent)
     : NumberedEntryForm(
           kranotRows(),
           {u"קליטת קרן"_s, u"עדכון קרן"_s, u"קליטת הקרן התבצעה בהצלחה, האם ברצונך להוסיף קרן נוסת ?"_s,
-           u"עדכון הקרן התבצעה בהצלחה!!"_s},
+           u"עדכון הקרן התבצעה בהצלחה!!"_s, u"קרן"_s},
           parent) {
   setObjectName(u"FormKranot"_s);
   setWindowTitle(u"קרנות בתיק"_s);

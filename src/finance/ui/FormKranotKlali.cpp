@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QToolBar>
+#include <cmath>
 
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
@@ -240,6 +241,9 @@ void FormKranotKlali::GetFields() {
   auto put = [&](int index, const QString& field) {
     if (!row.isNull(field)) Text_Box(index)->setText(row.text(field));
   };
+  // A stored principal keeps its serial: only a new one's may be typed over (a new one given up
+  // leaves the box open until a row is shown again).
+  Text_Box(0)->setReadOnly(true);
   put(0, u"NUMINTIK"_s);
   if (!row.isNull(u"SOGHOV"_s)) SelectComboByCode(ComboSogKeren, row.text(u"SOGHOV"_s), 2);
   if (!row.isNull(u"SCHOM"_s))
@@ -285,7 +289,28 @@ QList<ShownColumn> FormKranotKlali::shownColumns() const {
 
 // Methods 2 to 4 need the months their interest joins the principal by, method 2 its bank table.
 bool FormKranotKlali::entryHolds() {
-  return MethodDetailsHold(ComboHeshov->currentIndex(), Text_Box(9), ComboTvlatBank);
+  return SerialHolds() && MethodDetailsHold(ComboHeshov->currentIndex(), Text_Box(9), ComboTvlatBank);
+}
+
+bool FormKranotKlali::SerialHolds() {
+  if (EditMode != u"New"_s) return true;
+  // The serial as leaving its box writes it ("1" is "01"), whether or not the box was left: a
+  // serial stored as typed would stand beside its twin, two rows the office reads as one number.
+  const std::optional<double> typed = numericValue(Text_Box(0)->text().trimmed());
+  if (!typed || *typed != std::floor(*typed) || *typed < 1 || *typed > 99) {
+    MsgRtl(u"מספר הקרן הוא מספר שלם בין 1 ל-99. הקרן לא נשמרה."_s, u"מספר קרן"_s, msg::Critical);
+    FocusBackSelected(Text_Box(0));
+    return false;
+  }
+  Text_Box(0)->setText(formatNumber(*typed, u"00"_s));
+  bool taken = false;
+  if (!runReported([&] { taken = kranotKlaliRows().find(tik_, Text_Box(0)->text()).has_value(); })) return false;
+  if (taken) {
+    MsgRtl(u"מספק קרן זו קיים כבר , בחר מספר אחר!"_s, u"מספר קרן"_s, msg::Critical);
+    FocusBackSelected(Text_Box(0));
+    return false;
+  }
+  return true;
 }
 
 QVariantMap FormKranotKlali::columns() const {

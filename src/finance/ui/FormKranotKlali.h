@@ -64,6 +64,9 @@ class FormKranotKlali : public GridEditorForm {
   QList<QLineEdit*> numberBoxes() const override;
   QList<ShownColumn> shownColumns() const override;
   bool entryHolds() override;
+  // Before a new principal is saved: its serial is a number of 1 to 99, written with two digits,
+  // that no principal of the file holds; false, the box refused and focused, otherwise.
+  bool SerialHolds();
   void lastRowDeleted() override { ClearFields(); }
   void rowSaved() override;
 

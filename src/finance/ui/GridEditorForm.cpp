@@ -271,8 +271,9 @@ void GridEditorForm::CmdSave_Click() {
     focusTypeControl();
     return;
   }
-  const QString saved = serial();
   if (!PutFields()) return;
+  // The serial as saved (the save writes a typed "1" as "01").
+  const QString saved = serial();
   rowSaved();
   EnableFields(true);
   refreshGrid(saved);

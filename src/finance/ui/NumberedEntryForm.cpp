@@ -110,6 +110,12 @@ void NumberedEntryForm::CmdOk_Click() {
   if ((mode == u"Add"_s || mode == u"Update"_s) &&
       (!TypedBoxesHold(numberBoxes(), dateBoxes()) || !entryHolds()))
     return;
+  // An update keeps the row's own number: one typed over it and not left names another row, or a
+  // free number, never this row.
+  if (mode == u"Update"_s && held_.rowid != 0 &&
+      !NumberBoxNamesShownRow(numberBox(), shownNumber_, texts_of_.noun,
+                              [&](const QString& typed) { return rows_.find(tik_, typed).has_value(); }))
+    return;
   const QString number = numberBox()->displayText();
   if (mode == u"Add"_s) {
     bool added = false;
@@ -147,6 +153,7 @@ QVariant NumberedEntryForm::heldValue(const QString& column) const {
 }
 
 void NumberedEntryForm::rowShown(const Recordset& row) {
+  shownNumber_ = row.eof() || row.fieldIndex(u"NUMINTIK"_s) < 0 ? QString() : row.text(u"NUMINTIK"_s);
   runReported([&] { held_ = rows_.held(row); });
   typed_.shown(this);
 }

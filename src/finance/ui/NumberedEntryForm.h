@@ -62,6 +62,8 @@ class NumberedEntryForm : public QWidget {
  protected:
   struct Texts {
     QString addAction, updateAction, addedAskAnother, updated;
+    // What a row is called where a refusal names another one ("קרן").
+    QString noun;
   };
   NumberedEntryForm(const NumberedRows& rows, Texts texts, QWidget* parent);
 
@@ -116,6 +118,8 @@ class NumberedEntryForm : public QWidget {
 
   const NumberedRows& rows_;
   HeldRow held_;
+  // The number of the row shown, as read.
+  QString shownNumber_;
   TypedWork typed_;
   QString mode_;
   Texts texts_of_;

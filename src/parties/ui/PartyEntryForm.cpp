@@ -293,8 +293,10 @@ void PartyEntryForm::GetFields(const Recordset& row) {
   if (!row.text(u"TIKNUM"_s).isEmpty()) tik_ = row.text(u"TIKNUM"_s);
   LabelTikNum->setText(tik_);
   MyMaskEdBox(0)->setBoxText(codeKey(row.text(u"NUMINTIK"_s), u"00"_s));
+  // A stored value longer than its box (the transfer and the imports fill the whole column) is
+  // shown and saved whole.
   for (const auto& [index, column] : kTextColumns)
-    if (!row.isNull(column)) MyText(index)->setText(row.text(column));
+    if (!row.isNull(column)) ShowStoredText(MyText(index), row.text(column));
   // A stored kind shows as the entry of its number; one the list does not hold shows as its own
   // code, an entry of this party only, so that an OK never stores another kind in its place.
   const QString zehoi = row.text(u"ZEHOI"_s).remove(u' ');
@@ -314,7 +316,7 @@ void PartyEntryForm::GetFields(const Recordset& row) {
     if (auto* masked = qobject_cast<MaskEdBox*>(box))
       masked->setBoxText(id);
     else
-      box->setText(id);
+      ShowStoredText(box, id);
   }
   for (const auto& [index, column] : kMaskColumns)
     if (!row.isNull(column))
@@ -323,7 +325,7 @@ void PartyEntryForm::GetFields(const Recordset& row) {
 }
 
 void PartyEntryForm::ClearFields() {
-  for (QLineEdit* box : std::as_const(texts_)) box->clear();
+  for (QLineEdit* box : std::as_const(texts_)) ShowStoredText(box, QString());
   for (auto it = masks_.cbegin(); it != masks_.cend(); ++it)
     if (it.key() != 0 && !it.value()->format().isEmpty())
       it.value()->setBoxText(formatNumber(0, it.value()->format()));
@@ -336,7 +338,8 @@ void PartyEntryForm::ClearFields() {
 
 QVariantMap PartyEntryForm::SetFields() const {
   QVariantMap values;
-  values.insert(u"NUMINTIK"_s, MyMaskEdBox(0)->displayText());
+  // The number as the box shows it once left ("2" is "02"), left or not.
+  values.insert(u"NUMINTIK"_s, codeKey(MyMaskEdBox(0)->displayText().trimmed(), u"00"_s));
   for (const auto& [index, column] : kTextColumns) values.insert(column, MyText(index)->text());
   values.insert(u"ID"_s, idBox()->displayText());
   values.insert(u"ZEHOI"_s, zehoiShown_ >= 0 && ComboZehoi->currentIndex() == zehoiShown_
@@ -410,6 +413,13 @@ void PartyEntryForm::CmdOk_Click() {
   QVariantMap asRead;
   if (current == u"Update"_s && held_) asRead = held_->held().asRead;
   if ((current == u"Add"_s || current == u"Update"_s) && (!typedEntryHolds() || !boxesHold(asRead))) return;
+  // An update keeps the party's own number: one typed over it and not left names another party,
+  // or a free number, never this party's row.
+  if (current == u"Update"_s && held_ &&
+      !NumberBoxNamesShownRow(MyMaskEdBox(0), held_->text(u"NUMINTIK"_s),
+                              kind_ == PartyKind::Zoci ? u"זוכה"_s : u"חייב"_s,
+                              [&](const QString& typed) { return FindParty(kind_, tik_, typed).has_value(); }))
+    return;
   // A bank the list lacks, left for the code window and that cancelled, is refused as the box is.
   QString bankRead;
   for (auto it = asRead.cbegin(); it != asRead.cend(); ++it)
@@ -555,7 +565,7 @@ void PartyEntryForm::CopyFromLakoh() {
   if (!runReported([&] { client = ClientOfFile(tik_); }) || !client) return;
   const Recordset& row = *client;
   for (const auto& [index, column] : kTextColumns)
-    if (!row.isNull(column)) MyText(index)->setText(row.text(column));
+    if (!row.isNull(column)) ShowStoredText(MyText(index), row.text(column));
   ComboZehoi->setCurrentIndex(0);
   const QString id = row.text(u"ID"_s);
   if (!row.isNull(u"ID"_s) && (kind_ == PartyKind::Hiav || !id.isEmpty())) {
@@ -563,7 +573,7 @@ void PartyEntryForm::CopyFromLakoh() {
     if (auto* masked = qobject_cast<MaskEdBox*>(idBox()))
       masked->setBoxText(written);
     else
-      idBox()->setText(written);
+      ShowStoredText(idBox(), written);
   }
   for (const auto& [index, column] : kMaskColumns)
     if (!row.isNull(column))

@@ -529,6 +529,32 @@ TEST_F(FormPeolotTest, AnActionDeletedElsewhereKeepsTheTypedWorkAsANewAction) {
 // workstation changed a column the office did not type in: the first OK is refused and says
 // what changed, the window takes the stored value in and keeps the typed sum, and the second OK
 // saves both; the other's edit is not overwritten.
+// An action opened for update, another action's number typed over its own, a look at another
+// window and OK, twice (the number box never left): the update is refused, and the other action is
+// not overwritten with what was typed.
+TEST_F(FormPeolotTest, ANumberTypedOverAnOpenActionNeverWritesItOverAnother) {
+  mainSql(
+      u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom, SIPOR) VALUES "
+      "('000001', '00001', '013', '2014-03-02', 7, 'ראשון'), ('000001', '00002', '013', '2014-03-03', 8, 'שני')"_s);
+  const QStringList before = actions();
+  QPointer<FormPeolot> form = openNew();
+  typeInto(form->MaskEdBoxPeolot[0], u"1"_s);
+  leave(form->MaskEdBoxPeolot[0]);
+  ASSERT_EQ(form->LabelAction->text(), u"עדכון פעולה"_s);
+  typeInto(form->MyText[0], u"9"_s);
+  typeInto(form->MaskEdBoxPeolot[0], u"2"_s);
+  QWidget card;
+  showActive(&card);
+  for (int ok = 0; ok < 2; ++ok) {
+    shown_.clear();
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(actions(), before);
+    EXPECT_TRUE(lastPrompt().contains(u"המספר 00002 שייך"_s)) << lastPrompt().toStdString();
+    if (!form || !form->isVisible()) break;
+  }
+}
+
 TEST_F(FormPeolotTest, AnActionChangedElsewhereIsTakenInKeepingTheTypedWork) {
   const struct {
     const char* column;

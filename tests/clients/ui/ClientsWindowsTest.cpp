@@ -772,6 +772,70 @@ TEST_F(ClientsWindowsTest, APersonChangedElsewhereIsTakenInKeepingWhatWasTyped) 
   }
 }
 
+// A client or a lawyer stored with a name, street and remark longer than the window's boxes take
+// (as the file transfer and Zimrak store them), opened to add a phone: OK writes them back whole.
+TEST_F(ClientsWindowsTest, AnUpdateKeepsStoredValuesLongerThanTheBoxesWhole) {
+  const QString name = u"חברת הבניה והפיתוח"_s, street = u"שדרות רוטשילד 125 א"_s,
+                remark = u"הסדר תשלומים לפי מכתב מיום 01/02/2025 בתוקף"_s;
+  for (const PersonWindow& window : kPersonWindows) {
+    SCOPED_TRACE(window.name);
+    const QString stored = u"SELECT LNAME, STREET, REM, TEL1 FROM %1 WHERE NUM = ?"_s.arg(window.table);
+    mainSql(u"UPDATE %1 SET LNAME = ?, STREET = ?, REM = ? WHERE NUM = ?"_s.arg(window.table),
+            {name, street, remark, window.num});
+    QPointer<PersonEntryForm> form = openActive(window);
+    test::typeOver(form->MyText[6], u"03-1234567"_s);
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    const Recordset row = OpenQuery(mainDb(), stored, {window.num});
+    EXPECT_EQ((QStringList{row.text(u"LNAME"_s), row.text(u"STREET"_s), row.text(u"REM"_s), row.text(u"TEL1"_s)}),
+              (QStringList{name, street, remark, u"03-1234567"_s}));
+    deleteWindows();
+  }
+}
+
+// A lawyer opened by its number, another's number typed over its own, a look at another window and
+// OK (the number box never left): the update is refused, and the other lawyer is not overwritten
+// with what was typed. (The client window locks its number box while it updates.)
+TEST_F(ClientsWindowsTest, ANumberTypedOverAnOpenPersonNeverWritesItOverAnother) {
+  QWidget card;
+  const auto showActive = [](QWidget* w) {
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QApplication::processEvents();
+  };
+  const struct {
+    const char* name;
+    QString table, own, other;
+    std::function<PersonEntryForm*()> open;
+  } cases[] = {{"lawyer", u"ADVOCATE"_s, u"20"_s, u"000012"_s, [] { return FormAdv::OpenNewFromMain(nullptr, true); }}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString names = u"SELECT group_concat(NUM || ' ' || LNAME || ' ' || ifnull(TEL1, ''), ', ') FROM "
+                          "(SELECT * FROM %1 ORDER BY NUM)"_s.arg(c.table);
+    const QString before = Database::open(mainDb()).scalar(names).toString();
+    QPointer<PersonEntryForm> form = c.open();
+    showActive(form);
+    test::typeOver(form->MyMaskEdBox[0], c.own);
+    QTest::keyClick(form->MyMaskEdBox[0], Qt::Key_Tab);
+    ASSERT_EQ(form->mode(), u"Update"_s);
+    test::typeOver(form->MyText[6], u"03-1234567"_s);
+    test::typeOver(form->MyMaskEdBox[0], c.other);
+    showActive(&card);
+    shown_.clear();
+    // Twice: a refusal that took the other person in would write over it at the next OK.
+    for (int ok = 0; ok < 2; ++ok) {
+      QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+      QApplication::processEvents();
+      EXPECT_EQ(Database::open(mainDb()).scalar(names).toString(), before);
+      EXPECT_TRUE(!shown_.empty() && shown_.back().prompt.contains(u"המספר %1 שייך"_s.arg(c.other)))
+          << (shown_.empty() ? std::string() : shown_.back().prompt.toStdString());
+      if (!form || !form->isVisible()) break;
+    }
+    card.hide();
+    deleteWindows();
+  }
+}
+
 TEST_F(ClientsWindowsTest, APersonDeletedElsewhereKeepsTheTypedWorkToAddAnew) {
   for (const PersonWindow& window : kPersonWindows) {
     SCOPED_TRACE(window.name);

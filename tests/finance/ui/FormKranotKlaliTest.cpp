@@ -128,6 +128,43 @@ TEST_F(FormKranotKlaliTest, AddsARowUnderATypedSerialAndRefusesATakenOne) {
   EXPECT_EQ(form->gridData->rowCount(), 2);
 }
 
+// A new principal's serial typed without its zero, a look at another window and a save (the
+// serial box never left): the save writes the serial as the box would, and refuses one a principal
+// of the file holds, as leaving the box does.
+TEST_F(FormKranotKlaliTest, TheSaveWritesATypedSerialWithItsZeroAndRefusesATakenOne) {
+  mainSql(u"INSERT INTO KRANOT_KLALI (TIKNUM, NUMINTIK, SOGHOV, SCHOM) VALUES ('000009', '01', '01', 500)"_s);
+  FormKranotKlali* form = open();
+  QWidget card;
+  const auto showActive = [](QWidget* w) {
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QApplication::processEvents();
+  };
+  showActive(form);
+  QTest::mouseClick(form->CmdNew, Qt::LeftButton);
+  ASSERT_EQ(form->Text_Box(0)->text(), u"02"_s);
+  typeInto(form->Text_Box(1), u"1000"_s);
+  struct Case {
+    QString typed;
+    QString prompt;
+    QStringList stored;
+  } cases[] = {{u"1"_s, u"מספק קרן זו קיים כבר , בחר מספר אחר!"_s, {u"01|500"_s}},
+               {u"0"_s, u"מספר הקרן הוא מספר שלם בין 1 ל-99. הקרן לא נשמרה."_s, {u"01|500"_s}},
+               {u"3"_s, QString(), {u"01|500"_s, u"03|1000"_s}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed.toStdString());
+    shown_.clear();
+    typeInto(form->Text_Box(0), c.typed);
+    showActive(&card);
+    QTest::mouseClick(form->CmdSave, Qt::LeftButton);
+    EXPECT_TRUE(test::waitForTimers());
+    EXPECT_EQ(lastPrompt(), c.prompt);
+    EXPECT_EQ(rows(u"NUMINTIK, SCHOM"_s), c.stored);
+    showActive(form);
+  }
+}
+
 TEST_F(FormKranotKlaliTest, AnUpdateStoresEmptiedBoxesEmptyAndTheGridListsEveryPrincipal) {
   mainSql(
       u"INSERT INTO KRANOT_KLALI (TIKNUM, NUMINTIK, SOGHOV, SCHOM, AHOZRIBIT, SIPOR, SHITATHISHOV, JOINMONTHS)"

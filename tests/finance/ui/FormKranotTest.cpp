@@ -13,6 +13,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolBar>
+#include <functional>
 #include <vector>
 
 #include "FormTest.h"
@@ -27,6 +28,7 @@
 #include "files/ui/FileEntrySteps.h"
 #include "files/ui/FileLinks.h"
 #include "files/ui/FormFiles.h"
+#include "finance/Kranot.h"
 #include "finance/ui/FileRowList.h"
 #include "finance/ui/FinanceWindows.h"
 #include "finance/ui/FormChecks.h"
@@ -554,6 +556,65 @@ TEST_F(FormKranotTest, TheListSortsTheFilesPrincipalsAndHandsTheChosenOneBackFor
   EXPECT_EQ(form->LabelAction->text(), u"עדכון קרן"_s);
   EXPECT_EQ(loadedForm<FormKranot>()->mode(), u"Update"_s);
   EXPECT_EQ(QApplication::focusWidget(), form->MaskEdBoxKranot(0));
+}
+
+// A principal or a cheque opened for update, another number typed over its own, a look at another
+// window and OK (the number box never left): the update keeps the row's number. Another row's
+// number and a free number are refused in Hebrew and nothing is written; the row's own number
+// saves the change under it.
+TEST_F(FormKranotTest, ANumberTypedOverAnOpenRowNeverMakesTwoRowsOfOneNumber) {
+  mainSql(u"UPDATE TIKIM SET Sog_Tik = '01' WHERE TikNum = '000002'"_s);
+  mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SOGKRN, TARKEREN, SCHOM, SHITATHISHOV) VALUES "
+          "('000001', '01', '01', '2024-01-01', 100, 0), ('000001', '02', '01', '2024-01-01', 200, 0)"_s);
+  mainSql(u"INSERT INTO CHECKS (TIKNUM, NUMINTIK, SHTARNUM, BANK, SNIF, TARSHTAR, SCHOM) VALUES "
+          "('000002', '01', '1', '00', '000', '2024-01-01', 100), ('000002', '02', '2', '00', '000', '2024-01-01', 200)"_s);
+  struct Case {
+    const char* name;
+    QString table, tik;
+    std::function<NumberedEntryForm*()> window;
+    std::function<QLineEdit*(NumberedEntryForm*)> number, remark;
+  } cases[] = {{"principal", u"KRANOT"_s, u"000001"_s, [] { return formInstance<FormKranot>(); },
+                [](NumberedEntryForm* f) { return static_cast<FormKranot*>(f)->MaskEdBoxKranot(0); },
+                [](NumberedEntryForm* f) { return static_cast<FormKranot*>(f)->MyText(0); }},
+               {"cheque", u"CHECKS"_s, u"000002"_s, [] { return formInstance<FormChecks>(); },
+                [](NumberedEntryForm* f) { return static_cast<FormChecks*>(f)->MaskEdBoxChecks(0); },
+                [](NumberedEntryForm* f) { return static_cast<FormChecks*>(f)->MyText(2); }}};
+  QWidget card;
+  const auto showActive = [](QWidget* w) {
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    settle();
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString rows = u"SELECT NUMINTIK, SCHOM, ifnull(REM, '') FROM %1 ORDER BY NUMINTIK, rowid"_s.arg(c.table);
+    QPointer<NumberedEntryForm> form = c.window();
+    const NumberedRows& numbered = c.table == u"KRANOT"_s ? kranotRows() : checksRows();
+    form->OpenForUpdate(nullptr, QString(), *numbered.find(c.tik, u"01"_s));
+    showActive(form);
+    for (const QString& typed : {u"02"_s, u"05"_s}) {
+      // The row's own number left as it was keeps what is typed; then the other number.
+      test::typeOver(c.number(form), u"01"_s);
+      test::typeOver(c.remark(form), u"נבדק"_s);
+      test::typeOver(c.number(form), typed);
+      showActive(&card);
+      shown_.clear();
+      QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+      settle();
+      EXPECT_TRUE(lastPrompt().contains(u"המספר %1"_s.arg(typed)) && lastPrompt().contains(u"לא נשמר דבר"_s))
+          << lastPrompt().toStdString();
+      EXPECT_EQ(column(rows), (QStringList{u"01|100|"_s, u"02|200|"_s}));
+      ASSERT_TRUE(form && form->isVisible());
+      showActive(form);
+    }
+    test::typeOver(c.number(form), u"1"_s);
+    showActive(&card);
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(column(rows), (QStringList{u"01|100|נבדק"_s, u"02|200|"_s}));
+    card.hide();
+  }
 }
 
 TEST_F(FormKranotTest, ChecksAddASeriesThenLoadUpdateAndDeleteByTheSerial) {

@@ -1,4 +1,5 @@
 #include <QComboBox>
+#include <functional>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -276,6 +277,82 @@ TEST_F(EntryFormsTest, AnUpdateFromTheCardRewritesTheRowKeepsItsMarksAndRefreshe
   EXPECT_TRUE(closed(form));
   EXPECT_EQ(column(u"SELECT LNAME, FNAME, ID, SIMON1, SIMON2 FROM ZOCIM"_s),
             QStringList{u"חדש|דן|000000123|ס|X"_s});
+}
+
+// A party opened for update, another number typed over its own, a look at another window and OK
+// (the number box never left): the update keeps the party's number. Another party's number and a
+// free number are refused in Hebrew and nothing is written; the party's own number saves the
+// change under it.
+TEST_F(EntryFormsTest, ANumberTypedOverAnOpenPartyNeverMakesTwoPartiesOfOneNumber) {
+  struct Case {
+    const char* name;
+    PartyKind kind;
+    std::function<PartyEntryForm*()> window;
+  } cases[] = {{"debtor", PartyKind::Hiav, [] { return formInstance<FormHiavim>(); }},
+               {"creditor", PartyKind::Zoci, [] { return formInstance<FormZocim>(); }}};
+  file(u"000002"_s);
+  QWidget card;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString table = partyTable(c.kind);
+    party(table, u"000002"_s, u"01"_s, u"כהן"_s);
+    party(table, u"000002"_s, u"02"_s, u"לוי"_s);
+    const QString rows = u"SELECT NUMINTIK, LNAME, ifnull(TEL1, '') FROM %1 ORDER BY NUMINTIK, rowid"_s.arg(table);
+    QPointer<PartyEntryForm> form = c.window();
+    form->OpenForUpdate(nullptr, *FindParty(c.kind, u"000002"_s, u"01"_s));
+    showActive(form);
+    for (const QString& typed : {u"02"_s, u"05"_s}) {
+      // The party's own number left as it was keeps what is typed; then the other number.
+      test::typeOver(form->MyMaskEdBox(0), u"01"_s);
+      test::typeOver(form->MyText(6), u"03-1234567"_s);
+      test::typeOver(form->MyMaskEdBox(0), typed);
+      showActive(&card);
+      shown_.clear();
+      QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+      settle();
+      EXPECT_TRUE(lastPrompt().contains(u"המספר %1"_s.arg(typed)) && lastPrompt().contains(u"לא נשמר דבר"_s))
+          << lastPrompt().toStdString();
+      EXPECT_EQ(column(rows), (QStringList{u"01|כהן|"_s, u"02|לוי|"_s}));
+      ASSERT_FALSE(closed(form));
+      showActive(form);
+    }
+    test::typeOver(form->MyMaskEdBox(0), u"1"_s);
+    showActive(&card);
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(column(rows), (QStringList{u"01|כהן|03-1234567"_s, u"02|לוי|"_s}));
+    card.hide();
+  }
+}
+
+// A party stored with a name, street and remark longer than the window's boxes take (as the file
+// transfer and the imports store them), opened to add a phone: OK writes them back whole.
+TEST_F(EntryFormsTest, AnUpdateKeepsStoredValuesLongerThanTheBoxesWhole) {
+  const QString name = u"חברת הבניה והפיתוח"_s, street = u"שדרות רוטשילד 125 א"_s,
+                remark = u"הסדר תשלומים לפי מכתב מיום 01/02/2025 בתוקף"_s;
+  file(u"000001"_s);
+  struct Case {
+    const char* name;
+    PartyKind kind;
+    std::function<PartyEntryForm*()> window;
+  } cases[] = {{"debtor", PartyKind::Hiav, [] { return formInstance<FormHiavim>(); }},
+               {"creditor", PartyKind::Zoci, [] { return formInstance<FormZocim>(); }}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString table = partyTable(c.kind);
+    mainSql(u"INSERT INTO %1 (TIKNUM, NUMINTIK, LNAME, FNAME, STREET, CITY, REM) VALUES ('000001', '01', ?, ?, ?, ?, ?)"_s
+                .arg(table),
+            {name, u"בע\"מ"_s, street, u"קריית אונו"_s, remark});
+    QPointer<PartyEntryForm> form = c.window();
+    form->OpenForUpdate(nullptr, *FindParty(c.kind, u"000001"_s, u"01"_s));
+    showActive(form);
+    test::typeOver(form->MyText(6), u"03-1234567"_s);
+    answer_ = MsgOk;
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(column(u"SELECT LNAME, STREET, REM, TEL1 FROM %1"_s.arg(table)),
+              (QStringList{QStringList{name, street, remark, u"03-1234567"_s}.join(u'|')}));
+  }
 }
 
 TEST_F(EntryFormsTest, ACreditorIdentityNumberIsNineDigits) {
