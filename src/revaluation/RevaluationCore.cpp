@@ -451,7 +451,7 @@ Revaluation RevalueBankTable(const RateBook& rates, double sum, const QDate& sta
     l.to = p.to;
     l.percent = p.percent;
     l.scom = running;
-    l.interest = CalcRibitBankPeriod(running, p.from, p.to, p.percent / 100.0, months) - running;
+    l.interest = CalcRibitBankPeriod(running, start, p.from, p.to, p.percent / 100.0, months) - running;
     l.total = running + l.interest;
     r.interest += l.interest;
     running += l.interest;
@@ -465,7 +465,7 @@ Revaluation RevalueBankTable(const RateBook& rates, double sum, const QDate& sta
 Revaluation RevalueCompoundUnlinked(double sum, double rate, const QDate& start, const QDate& end,
                                     int months) {
   if (!spanOk(start, end)) return unchanged(sum);
-  const double n = CompoundPeriodsUnlinked(start, end, months);
+  const double n = CompoundPeriods(start, end, months);
   Revaluation r;
   r.interest = sum * std::pow(CompoundBase(rate, months), n) - sum;
   r.value = r.interest + sum;
@@ -483,7 +483,7 @@ Revaluation RevalueCompoundUnlinked(double sum, double rate, const QDate& start,
 Revaluation RevalueCompoundLinked(const RateBook& rates, double sum, double rate, const QDate& start,
                                   const QDate& end, int months, RevaluationSwitches switches) {
   if (!spanOk(start, end)) return unchanged(sum);
-  const double n = CompoundPeriodsLinked(start, end, months);
+  const double n = CompoundPeriods(start, end, months);
   Revaluation r;
   RevaluationLine l;
   l.from = start;
@@ -531,7 +531,6 @@ std::optional<Revaluation> RevalueByMethod(const RateBook& rates, const Revaluat
     case 1:
       return RevalueDelayedWages(rates, sum, start, end, switches);
     case 2:
-      if (terms.months > 1092) return withoutJoinMonths(sum, start);
       return RevalueBankTable(rates, sum, start, end, terms.bankTable, terms.months);
     case 3:
       return RevalueCompoundUnlinked(sum, terms.ratePercent / 100.0, start, end, terms.months);

@@ -189,16 +189,18 @@ Revaluation RevalueCourtInterestTotals(const RateBook& rates, double sum, const 
 Revaluation RevalueDelayedWages(const RateBook& rates, double sum, const QDate& start, const QDate& end,
                                 RevaluationSwitches switches = {});
 
-// Method 2, a bank table's periods, compounded every `months` months (months 0, or above
-// 1092, throws GviaError when a line is computed). No linkage; the switches do not apply. Days of
-// the span that the table's periods do not cover (an unknown or empty table, a start before the
-// first period or in a gap, an end after the last, days between periods) bear no interest and
-// come back as an UncoveredBankSpan warning naming the table.
+// Method 2, a bank table's periods, compounded every `months` months, the span counted in
+// calendar months as method 3 counts it (months 0 throws GviaError when a line is computed). No
+// linkage; the switches do not apply. Days of the span that the table's periods do not cover (an
+// unknown or empty table, a start before the first period or in a gap, an end after the last,
+// days between periods) bear no interest and come back as an UncoveredBankSpan warning naming
+// the table.
 Revaluation RevalueBankTable(const RateBook& rates, double sum, const QDate& start, const QDate& end,
                              const QString& tableNum, int months);
 
 // Methods 3 and 4, compound interest at one annual rate (a fraction) every `months` months, on
-// the sum (3) or on the linked sum (4). months 0 throws GviaError.
+// the sum (3) or on the linked sum (4), both over the span's calendar months (CompoundPeriods):
+// with a flat index the two give the same sum. months 0 throws GviaError.
 Revaluation RevalueCompoundUnlinked(double sum, double rate, const QDate& start, const QDate& end,
                                     int months);
 Revaluation RevalueCompoundLinked(const RateBook& rates, double sum, double rate, const QDate& start,
@@ -213,7 +215,7 @@ struct RevaluationTerms {
   QDate judgmentDate;        // method 0: the file's judgment date, or none
 };
 // The row revalued by its method; nothing for a method outside 0 to 4. A row of methods 2 to 4
-// whose months are below 1 (or above 1092 for method 2) cannot be compounded: it comes back
+// whose months are below 1 cannot be compounded: it comes back
 // unchanged with a NoJoinMonths warning naming it, so that a card still shows the rest.
 std::optional<Revaluation> RevalueByMethod(const RateBook& rates, const RevaluationTerms& terms, double sum,
                                            const QDate& start, const QDate& end,

@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include "RevaluationFixture.h"
+#include "core/results/Rounding.h"
 #include "core/text/CodePage1255.h"
 #include "revaluation/Operations.h"
 #include "revaluation/SherokhCalculator.h"
@@ -182,6 +183,34 @@ TEST_F(SherokhCalculatorTest, TheLinkageBoxActsOnlyWhereItIsShown) {
       EXPECT_LT(other, linked - 90);
     else
       EXPECT_EQ(other, linked);
+  }
+}
+
+// 100,000.00 at 12 % a year joined every month from 01/01/2024 on a flat index: one year is 12
+// months whatever its days (1.01^12, not 1.01^(366/30)), five years 60 months, by the unlinked and
+// the linked method and by a bank table of that one rate, whose second entry begins in mid-June
+// 2026 (its lines together still count 60 months).
+TEST_F(SherokhCalculatorTest, FlatIndexCompoundsByCalendarMonthsInEveryCompoundMethod) {
+  flatMadad(2023, 2029, 100);
+  bankPeriod(u"05"_s, d(15, 6, 2026), d(31, 12, 2030), 12);
+  bankPeriod(u"05"_s, d(1, 1, 2020), d(14, 6, 2026), 12);
+  for (const auto& [end, expected] :
+       {std::pair{u"01/01/2025"_s, u"112682.50"_s}, std::pair{u"01/01/2029"_s, u"181669.67"_s}}) {
+    for (const int method : {2, 3, 4}) {
+      SCOPED_TRACE(end.toStdString() + " method " + std::to_string(method));
+      SherokhRunInput in = input(method, u"100000"_s);
+      in.startText = u"01/01/2024"_s;
+      in.endText = end;
+      in.rateText = u"12"_s;
+      in.compoundMonthsText = u"01"_s;
+      in.bankMonthsText = u"01"_s;
+      in.bankTableText = u"05-טבלה"_s;
+      const SherokhRunOutcome out = RunSherokhCalculation(in);
+      EXPECT_EQ(QString::number(RoundCents(out.value), 'f', 2), expected);
+      Recordset recorded = SherokhTableRows();
+      recorded.moveLast();
+      EXPECT_EQ(QString::number(recorded.toDouble(u"TOTAL"_s), 'f', 2), expected);
+    }
   }
 }
 
