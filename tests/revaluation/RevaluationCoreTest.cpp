@@ -811,7 +811,7 @@ TEST_F(RevaluationRunTest, RunRestoresTheSwitchesOnEveryRoadAndGathersWarningsOn
   EXPECT_EQ(RevaluationRun::Active(), nullptr);
 
   // No periods: each sum's uncovered days are told once, joined; the index of 0 once.
-  RevaluationRun run;
+  RevaluationRun run(true, true);
   run.CourtInterest(100, d(1, 3, 2013), d(1, 6, 2014));
   run.CourtInterest(100, d(1, 1, 2012), d(1, 6, 2014));
   run.CourtInterest(100, d(1, 1, 2010), d(1, 2, 2010));

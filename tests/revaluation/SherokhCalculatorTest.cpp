@@ -167,22 +167,31 @@ TEST_F(SherokhCalculatorTest, PrintoutTellsTheDaysTheBankTableHasNoRateFor) {
   EXPECT_EQ(page.count(u"אין בטבלת"_s), 1);
 }
 
-// The box "לחשב הצמדה" is shown for court interest only: there an unticked box leaves the sum
-// unlinked; the other methods that link (1 and 4) link whatever the box holds.
-TEST_F(SherokhCalculatorTest, TheLinkageBoxActsOnlyWhereItIsShown) {
+// The boxes "לחשב הצמדה" and "לחשב ריבית" are shown for court interest only: there an unticked
+// box leaves the sum unlinked or without interest; the other methods link (1 and 4) and bear
+// interest (1 to 4) whatever a box hidden behind them holds.
+TEST_F(SherokhCalculatorTest, TheSwitchBoxesActOnlyWhereTheyAreShown) {
   madadDb().exec(u"UPDATE MADADIM SET MADAD = 110 WHERE YEAR = '2014' AND MONTH >= '03'"_s);
-  for (const int method : {0, 1, 4}) {
+  bankPeriod(u"05"_s, d(1, 1, 2014), d(31, 12, 2014), 12);
+  for (const int method : {0, 1, 2, 3, 4}) {
     SCOPED_TRACE(method);
     SherokhRunInput ticked = input(method);
     ticked.endText = u"01/06/2014"_s;  // the index of 04/2014: 110 against 100
-    SherokhRunInput unticked = ticked;
-    unticked.linkage = false;
-    const double linked = RunSherokhCalculation(ticked).value;
-    const double other = RunSherokhCalculation(unticked).value;
-    if (method == 0)
-      EXPECT_LT(other, linked - 90);
-    else
-      EXPECT_EQ(other, linked);
+    ticked.bankTableText = u"05-טבלה"_s;
+    const double full = RunSherokhCalculation(ticked).value;
+    SherokhRunInput unlinked = ticked;
+    unlinked.linkage = false;
+    SherokhRunInput noInterest = ticked;
+    noInterest.interest = false;
+    const double withoutLinkage = RunSherokhCalculation(unlinked).value;
+    const double withoutInterest = RunSherokhCalculation(noInterest).value;
+    if (method == 0) {
+      EXPECT_LT(withoutLinkage, full - 90);
+      EXPECT_NEAR(withoutInterest, 1100.0, 1e-9);
+    } else {
+      EXPECT_EQ(withoutLinkage, full);
+      EXPECT_EQ(withoutInterest, full);
+    }
   }
 }
 
