@@ -10,6 +10,7 @@
 #include "core/input/CodeLookup.h"
 #include "core/input/NumberText.h"
 #include "core/results/FormFieldData.h"
+#include "core/results/SharedLookups.h"
 #include "core/text/TextHelpers.h"
 #include "revaluation/DocumentSums.h"
 #include "revaluation/FileDebt.h"
@@ -118,13 +119,10 @@ FileRow readFile(const QString& tikNum) {
   f.lakohNum = rs.text(u"LAKOHNUM"_s);
   const QString digits = DigitsOnly(rs.text(u"TikHozlp"_s));
   f.hozlp = digits.isEmpty() ? QString() : digits.rightJustified(10, u'0');
-  f.aodNum = rs.text(u"AodNum"_s).trimmed();
-  // A file without a lawyer is the office's own lawyer's, as a file opened by hand takes him; the
-  // current lawyer is that of whatever file the office chose last. Lawyers are numbered with six
-  // digits; the office's lawyer comes from the user settings by his licence, which has five.
-  if (f.aodNum.isEmpty())
-    f.aodNum = GetFirstRecordField(ctx().paths.MainMdbPath, u"INFORM"_s, u"Lisence"_s).trimmed();
-  f.aodNum = codeKey(f.aodNum, u"000000"_s);
+  // A file without a lawyer (none stored, or the zeros of an empty lawyer box) is the office's
+  // own lawyer's, never the current lawyer of whatever file the office chose last.
+  // Lawyers are numbered with six digits.
+  f.aodNum = codeKey(FileLawyerNumber(rs.text(u"AodNum"_s)), u"000000"_s);
   f.courtCode = rs.text(u"SOGBITMISH"_s).trimmed();
   f.rem = rs.text(u"REM"_s);
   f.sogTvea = rs.text(u"SOG_TVEA"_s).trimmed();

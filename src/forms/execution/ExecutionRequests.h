@@ -85,7 +85,8 @@ struct ExecutionRequestData {
 ExecutionRequestData LoadExecutionRequest(ExecutionRequestKind kind, const QString& tikNum,
                                           const CollectionAccount& account);
 
-// The lawyer of a file's requests: the file's AodNum, or the office's lawyer when it names none.
+// The lawyer of a file's requests: the file's AodNum, or the office's lawyer when it names none
+// (empty or all zeros).
 QString FileLawyerNum(const QString& tikNum);
 
 // Whose account the collected money goes to, as the parameters window lists them.

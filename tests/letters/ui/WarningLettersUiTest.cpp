@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -670,6 +672,23 @@ TEST_F(WarningLettersUiTest, AFixedSumFileFromTheBillsOptionsGetsItsHtmlPage) {
   QFile page(viewer->pagePath());
   ASSERT_TRUE(page.open(QIODevice::ReadOnly));
   EXPECT_TRUE(page.readAll().contains(QString(u"1,450.00"_s).toUtf8()));
+}
+
+// A file that names no lawyer, or the zeros of an empty lawyer box, is the office's lawyer's:
+// its letter goes out on his letterhead, signed by him.
+TEST_F(WarningLettersUiTest, AFileWithoutALawyerGetsTheOfficesLawyerAndLetterhead) {
+  mainSql(u"INSERT INTO INFORM (Lisence) VALUES ('00007')"_s);
+  for (const QVariant& stored : {QVariant(), QVariant(u"000000"_s)}) {
+    SCOPED_TRACE(stored.toString().toStdString());
+    mainSql(u"UPDATE TIKIM SET AodNum = ? WHERE TikNum = '000302'"_s, {stored});
+    auto* j = letter<FormHatraaPskdin>(0, u"000302"_s, u"01"_s, u"010.00"_s, u"000005000.00"_s);
+    ASSERT_NE(j, nullptr);
+    EXPECT_EQ(j->LabelAdv->text(), u"גולן אבי, עו\"ד"_s);
+    EXPECT_TRUE(j->RTBLogo->toPlainText().startsWith(u"משרד עורכי דין גולן ושות'"_s))
+        << j->RTBLogo->toPlainText().toStdString();
+    j->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 }
 
 TEST_F(WarningLettersUiTest, NoLetterForAMissingFileAndNoActionForALetterNotProduced) {
