@@ -269,12 +269,22 @@ void refuseUnlaidDebt(const QString& tikNum, const QString& sogTik, const QStrin
                       .arg(tikNum, sogTik, request));
 }
 
+// A request that states a claimed sum claims a debt: a claim that does not round above 0.00 (a
+// file that owes nothing, or whose rows add up to a credit) is refused before anything is
+// produced, naming the file and the sum it would have claimed.
+void requireClaim(const QString& tikNum, double claim, const QString& request) {
+  if (std::round(claim * 100.0) > 0) return;
+  throw GviaError(err::General,
+                  u"בתיק %1 אין חוב לתבוע: הסכום הנתבע ב%2 הוא %3 ש\"ח. הבקשה לא הופקה: יש לרשום בתיק את "
+                  "סכומי החוב."_s.arg(tikNum, request, formatNumber(claim, kMoney)));
+}
+
 // The judgment's principal: one row at face value with its own date; several rows revalued to
 // the working date as the file's debt revalues them, each by its own method (a row its method
 // cannot revalue at its sum, named among the run's warnings). The rule, rate, table and months are the
 // first row's.
-void principalKspi(RequestPageFill& fill, const JudgmentDebt& debt, const QString& tikNum,
-                   const QString& sogTik, const QDate& tarPsk) {
+double principalKspi(RequestPageFill& fill, const JudgmentDebt& debt, const QString& tikNum,
+                     const QString& sogTik, const QDate& tarPsk) {
   Recordset rs = debt.principal;
   double keren = 0.0;
   if (!rs.eof()) {
@@ -304,6 +314,7 @@ void principalKspi(RequestPageFill& fill, const JudgmentDebt& debt, const QStrin
     }
   }
   fill.text(u"LabelKeren(0)"_s, formatNumber(keren, kMoney));
+  return keren;
 }
 
 // The claimed sum of the fixed-sum request: the principal of the file as its type keeps it (a
@@ -347,6 +358,7 @@ void claimKatzov(RequestPageFill& fill, const QString& tikNum, const QString& so
       }
     }
   }
+  requireClaim(tikNum, total, u"בקשה לביצוע תביעה על סכום קצוב"_s);
   fill.text(u"LabelSchom"_s, formatNumber(total, kMoney));
 }
 
@@ -362,7 +374,9 @@ void loadKspi(ExecutionRequestData& d, const FileRow& f, const CollectionAccount
   const JudgmentDebt debt = judgmentDebt(d.tikNum, f.sogTik, tarPsk);
   fill.text(u"LabelHozaot"_s, formatNumber(debt.costs, kMoney));
   fill.text(u"LabelSct"_s, formatNumber(debt.fee, kMoney));
-  principalKspi(fill, debt, d.tikNum, f.sogTik, tarPsk);
+  // The judgment's money: its principal with its costs and fee.
+  const double keren = principalKspi(fill, debt, d.tikNum, f.sogTik, tarPsk);
+  requireClaim(d.tikNum, keren + debt.costs + debt.fee, u"בקשה לביצוע פסק דין (כספי בלבד)"_s);
   fill.text(u"LabelPskdin(10)"_s, formatNumber(RevaluedPayments(d.tikNum, f.sogTik), kMoney) + u" ש'ח"_s);
   d.blocks << block(u"LabelZocim"_s, 2, u"ZOCIM"_s, creditorColumns11(), d.tikNum)
            << block(u"LabelHiavim"_s, 6, u"HIAVIM"_s, debtorColumns13(), d.tikNum);
@@ -400,13 +414,16 @@ void loadPskdin(ExecutionRequestData& d, const FileRow& f, const CollectionAccou
 // of 0.00: the request is refused before it is printed, naming the debt.
 double billsClaim(const QString& tikNum, const QString& sogTik) {
   const double claim = GetChecksSum(tikNum, true);
-  if (std::round(claim * 100.0) != 0.0) return claim;
-  const double owed = ReadPrincipalDebt(ctx().paths.MainMdbPath, tikNum, sogTik, false, {}).All.Nominal;
-  if (std::round(owed * 100.0) == 0.0) return claim;
-  throw GviaError(err::General,
-                  u"תיק %1 מסוג %2: בבקשה לביצוע שטר/שיק נתבע סכום השטרות והשיקים של התיק, ובתיק אין שטר או שיק "
-                  "בסכום, אף שקרנות התיק %3 ש\"ח. הבקשה לא הופקה: יש להפיק לתיק את בקשת הביצוע של סוגו."_s
-                      .arg(tikNum, sogTik, formatNumber(owed, kMoney)));
+  if (std::round(claim * 100.0) == 0.0) {
+    const double owed = ReadPrincipalDebt(ctx().paths.MainMdbPath, tikNum, sogTik, false, {}).All.Nominal;
+    if (std::round(owed * 100.0) != 0.0)
+      throw GviaError(err::General,
+                      u"תיק %1 מסוג %2: בבקשה לביצוע שטר/שיק נתבע סכום השטרות והשיקים של התיק, ובתיק אין שטר או "
+                      "שיק בסכום, אף שקרנות התיק %3 ש\"ח. הבקשה לא הופקה: יש להפיק לתיק את בקשת הביצוע של "
+                      "סוגו."_s.arg(tikNum, sogTik, formatNumber(owed, kMoney)));
+  }
+  requireClaim(tikNum, claim, u"בקשה לביצוע שטר/שיק"_s);
+  return claim;
 }
 
 void loadShtr(ExecutionRequestData& d, const FileRow& f, const CollectionAccount& account) {
