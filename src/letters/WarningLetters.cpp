@@ -7,6 +7,7 @@
 #include "core/data/DataAccess.h"
 #include "core/errors/GviaError.h"
 #include "core/input/NumberText.h"
+#include "core/results/SharedLookups.h"
 #include "core/text/TextHelpers.h"
 #include "filecard/CardLists.h"
 #include "reference/CodePickers.h"
@@ -96,7 +97,9 @@ HatraaLines ReadHatraaLines(const QString& tikNum, const QString& hiavBox, bool 
     addressLines(zoci, l.ZociAddressLine, l.ZociCityLine);
   }
 
-  const Recordset adv = OpenQuery(mainPath(), u"SELECT * FROM ADVOCATE WHERE NUM = ?"_s, {tik.value(u"AodNum"_s)});
+  // Signed by the file's lawyer, or by the office's when the file names none.
+  const Recordset adv =
+      OpenQuery(mainPath(), u"SELECT * FROM ADVOCATE WHERE NUM = ?"_s, {FileLawyerNumber(tik.text(u"AodNum"_s))});
   if (!adv.eof()) {
     l.AdvNameLine = txt(adv, u"LNAME"_s) + u' ' + txt(adv, u"FNAME"_s);
     addressLines(adv, l.AdvAddressLine, l.AdvCityLine);

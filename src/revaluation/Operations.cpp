@@ -217,7 +217,8 @@ double SherokhHalanatSakhar(double sum, const QDate& start, const QDate& end, bo
 double SherokhRibitBankait(double sum, const QDate& start, const QDate& end, const QString& tableNum,
                            int months, bool record) {
   std::shared_ptr<const RateBook> hold;
-  const Revaluation r = RevalueBankTable(rates(hold), sum, start, end, tableNum, months);
+  const Revaluation r =
+      RevalueBankTable(rates(hold), sum, start, end, tableNum, months, RevaluationSwitches::FromContext());
   if (record) {
     const int num = ctx().sherokh.SherokhNum;
     const Database db = localDb();
@@ -234,7 +235,7 @@ double SherokhRibitBankait(double sum, const QDate& start, const QDate& end, con
 
 double SherokhRibitLoTsmoda(double sum, double rate, const QDate& start, const QDate& end, int months,
                             bool record) {
-  const Revaluation r = RevalueCompoundUnlinked(sum, rate, start, end, months);
+  const Revaluation r = RevalueCompoundUnlinked(sum, rate, start, end, months, RevaluationSwitches::FromContext());
   if (record) recordOneLine(SherokhMethod::RibitLoTsmoda, r, sum, start, end, months, rate * 100.0);
   return r.value;
 }

@@ -420,8 +420,9 @@ Revaluation RevalueDelayedWages(const RateBook& rates, double sum, const QDate& 
   l.toIndex = rates.Index(end);
   const LinkResult link = LinkByIndex(sum, l.fromIndex.value, l.toIndex.value, switches.linkage);
   if (link.zeroIndex) r.zeroIndexLinks = 1;
-  const double weekly = HalanaByWeeks(sum, start, end);
-  const double monthly = HalanaByMonths(link.value, start, end);
+  // Without interest the sum is only linked: no compensation, weekly or monthly.
+  const double weekly = switches.interest ? HalanaByWeeks(sum, start, end) : 0.0;
+  const double monthly = switches.interest ? HalanaByMonths(link.value, start, end) : link.value;
   // The weekly compensation only when it is larger; on a tie the monthly one, with linkage.
   const bool weeklyWins = weekly > monthly;
   r.linkage = weeklyWins ? 0.0 : link.value - sum;
@@ -430,7 +431,7 @@ Revaluation RevalueDelayedWages(const RateBook& rates, double sum, const QDate& 
   l.withIndex = !weeklyWins;
   l.linkage = r.linkage;
   l.interest = r.interest;
-  l.percent = weeklyWins ? 10.0 : 20.0;
+  l.percent = !switches.interest ? 0.0 : weeklyWins ? 10.0 : 20.0;
   l.total = sum + r.linkage + r.interest;
   r.lines.append(l);
   noteZeroIndex(r);
@@ -438,8 +439,11 @@ Revaluation RevalueDelayedWages(const RateBook& rates, double sum, const QDate& 
 }
 
 Revaluation RevalueBankTable(const RateBook& rates, double sum, const QDate& start, const QDate& end,
-                             const QString& tableNum, int months) {
+                             const QString& tableNum, int months, RevaluationSwitches switches) {
   if (!spanOk(start, end)) return unchanged(sum);
+  // A table's interest is all the method adds: without interest the sum stays as it is, and
+  // days the table has no rate for are no loss to tell.
+  if (!switches.interest) return unchanged(sum);
   const QList<PeriodLine> walk = WalkBankPeriods(rates.BankPeriods(tableNum), start, end);
   Revaluation r = unchanged(sum);
   double running = walk.isEmpty() ? sum : RoundCents(sum);
@@ -451,7 +455,7 @@ Revaluation RevalueBankTable(const RateBook& rates, double sum, const QDate& sta
     l.to = p.to;
     l.percent = p.percent;
     l.scom = running;
-    l.interest = CalcRibitBankPeriod(running, p.from, p.to, p.percent / 100.0, months) - running;
+    l.interest = CalcRibitBankPeriod(running, start, p.from, p.to, p.percent / 100.0, months) - running;
     l.total = running + l.interest;
     r.interest += l.interest;
     running += l.interest;
@@ -463,11 +467,11 @@ Revaluation RevalueBankTable(const RateBook& rates, double sum, const QDate& sta
 }
 
 Revaluation RevalueCompoundUnlinked(double sum, double rate, const QDate& start, const QDate& end,
-                                    int months) {
+                                    int months, RevaluationSwitches switches) {
   if (!spanOk(start, end)) return unchanged(sum);
-  const double n = CompoundPeriodsUnlinked(start, end, months);
+  const double n = CompoundPeriods(start, end, months);
   Revaluation r;
-  r.interest = sum * std::pow(CompoundBase(rate, months), n) - sum;
+  r.interest = switches.interest ? sum * std::pow(CompoundBase(rate, months), n) - sum : 0.0;
   r.value = r.interest + sum;
   RevaluationLine l;
   l.from = start;
@@ -483,7 +487,7 @@ Revaluation RevalueCompoundUnlinked(double sum, double rate, const QDate& start,
 Revaluation RevalueCompoundLinked(const RateBook& rates, double sum, double rate, const QDate& start,
                                   const QDate& end, int months, RevaluationSwitches switches) {
   if (!spanOk(start, end)) return unchanged(sum);
-  const double n = CompoundPeriodsLinked(start, end, months);
+  const double n = CompoundPeriods(start, end, months);
   Revaluation r;
   RevaluationLine l;
   l.from = start;
@@ -495,7 +499,7 @@ Revaluation RevalueCompoundLinked(const RateBook& rates, double sum, double rate
   const LinkResult link = LinkByIndex(sum, l.fromIndex.value, l.toIndex.value, switches.linkage);
   if (link.zeroIndex) r.zeroIndexLinks = 1;
   r.linkage = link.value - sum;
-  r.interest = link.value * std::pow(CompoundBase(rate, months), n) - link.value;
+  r.interest = switches.interest ? link.value * std::pow(CompoundBase(rate, months), n) - link.value : 0.0;
   r.value = sum + r.linkage + r.interest;
   l.linkage = r.linkage;
   l.interest = r.interest;
@@ -531,10 +535,9 @@ std::optional<Revaluation> RevalueByMethod(const RateBook& rates, const Revaluat
     case 1:
       return RevalueDelayedWages(rates, sum, start, end, switches);
     case 2:
-      if (terms.months > 1092) return withoutJoinMonths(sum, start);
-      return RevalueBankTable(rates, sum, start, end, terms.bankTable, terms.months);
+      return RevalueBankTable(rates, sum, start, end, terms.bankTable, terms.months, switches);
     case 3:
-      return RevalueCompoundUnlinked(sum, terms.ratePercent / 100.0, start, end, terms.months);
+      return RevalueCompoundUnlinked(sum, terms.ratePercent / 100.0, start, end, terms.months, switches);
     case 4:
       return RevalueCompoundLinked(rates, sum, terms.ratePercent / 100.0, start, end, terms.months, switches);
     default:

@@ -104,8 +104,10 @@ class RateBook {
 
 // ---- One calculation -----------------------------------------------------------------------
 
-// DoHatsmada / DoRibit for one calculation: compute the index linkage, compute the interest of
-// the court-interest method.
+// DoHatsmada / DoRibit for one calculation: compute the index linkage (methods 0, 1 and 4),
+// compute the interest. Interest off leaves every method without it: court interest and the
+// linked compound method link only, delayed wages give the linked sum without compensation, the
+// bank table and the unlinked compound method the sum as it is.
 struct RevaluationSwitches {
   bool linkage = true;
   bool interest = true;
@@ -189,18 +191,20 @@ Revaluation RevalueCourtInterestTotals(const RateBook& rates, double sum, const 
 Revaluation RevalueDelayedWages(const RateBook& rates, double sum, const QDate& start, const QDate& end,
                                 RevaluationSwitches switches = {});
 
-// Method 2, a bank table's periods, compounded every `months` months (months 0, or above
-// 1092, throws GviaError when a line is computed). No linkage; the switches do not apply. Days of
-// the span that the table's periods do not cover (an unknown or empty table, a start before the
-// first period or in a gap, an end after the last, days between periods) bear no interest and
-// come back as an UncoveredBankSpan warning naming the table.
+// Method 2, a bank table's periods, compounded every `months` months, the span counted in
+// calendar months as method 3 counts it (months 0 throws GviaError when a line is computed). No
+// linkage; without interest the sum as it is. Days of the span that the table's periods do not
+// cover (an unknown or empty table, a start before the first period or in a gap, an end after the
+// last, days between periods) bear no interest and come back as an UncoveredBankSpan warning
+// naming the table.
 Revaluation RevalueBankTable(const RateBook& rates, double sum, const QDate& start, const QDate& end,
-                             const QString& tableNum, int months);
+                             const QString& tableNum, int months, RevaluationSwitches switches = {});
 
 // Methods 3 and 4, compound interest at one annual rate (a fraction) every `months` months, on
-// the sum (3) or on the linked sum (4). months 0 throws GviaError.
+// the sum (3) or on the linked sum (4), both over the span's calendar months (CompoundPeriods):
+// with a flat index the two give the same sum. months 0 throws GviaError.
 Revaluation RevalueCompoundUnlinked(double sum, double rate, const QDate& start, const QDate& end,
-                                    int months);
+                                    int months, RevaluationSwitches switches = {});
 Revaluation RevalueCompoundLinked(const RateBook& rates, double sum, double rate, const QDate& start,
                                   const QDate& end, int months, RevaluationSwitches switches = {});
 
@@ -213,7 +217,7 @@ struct RevaluationTerms {
   QDate judgmentDate;        // method 0: the file's judgment date, or none
 };
 // The row revalued by its method; nothing for a method outside 0 to 4. A row of methods 2 to 4
-// whose months are below 1 (or above 1092 for method 2) cannot be compounded: it comes back
+// whose months are below 1 cannot be compounded: it comes back
 // unchanged with a NoJoinMonths warning naming it, so that a card still shows the rest.
 std::optional<Revaluation> RevalueByMethod(const RateBook& rates, const RevaluationTerms& terms, double sum,
                                            const QDate& start, const QDate& end,

@@ -1,7 +1,6 @@
 #include "revaluation/RevaluationMath.h"
 
 #include <cmath>
-#include <limits>
 
 #include "core/errors/GviaError.h"
 
@@ -49,14 +48,13 @@ double CourtInterestFactor(qint64 days, double rate, bool simple) {
   return simple ? 1.0 + rate * t : std::pow(1.0 + rate, t);
 }
 
-double CalcRibitBankPeriod(double sum, const QDate& from, const QDate& to, double rate, int months) {
-  // months x 30 is a 16-bit product in the stored rule; beyond it the step fails.
-  const int unit = months * 30;
-  if (months == 0 || unit > std::numeric_limits<qint16>::max() || unit < std::numeric_limits<qint16>::min())
-    arithmeticError(kMonthsError);
-  const double units = double(days(from, to)) / double(unit);
-  const double periodRate = rate / (12.0 / months);
-  return sum * std::pow(1.0 + periodRate, units);
+double CalcRibitBankPeriod(double sum, const QDate& spanStart, const QDate& from, const QDate& to, double rate,
+                           int months) {
+  if (months == 0) arithmeticError(kMonthsError);
+  // The line's share of the span's calendar months: those from the span's start to the line's
+  // end less those to its beginning, so that the lines of a span together count its months once.
+  const double periods = (CalendarMonths(spanStart, to) - CalendarMonths(spanStart, from)) / months;
+  return sum * std::pow(CompoundBase(rate, months), periods);
 }
 
 double HalanaByWeeks(double sum, const QDate& start, const QDate& end) {
@@ -70,19 +68,18 @@ double HalanaByMonths(double linkedSum, const QDate& start, const QDate& end) {
   return linkedSum * (1.0 + 0.20 * double(startedUnits(days(start, end), 30)));
 }
 
-double CompoundPeriodsUnlinked(const QDate& start, const QDate& end, int months) {
-  if (months == 0) arithmeticError(kMonthsError);
-  if (end < start) return -CompoundPeriodsUnlinked(end, start, months);
+double CalendarMonths(const QDate& start, const QDate& end) {
+  if (end < start) return -CalendarMonths(end, start);
   // Whole calendar months from the start date, then the days left over.
   int whole = (end.year() - start.year()) * 12 + end.month() - start.month();
   if (start.addMonths(whole) > end) --whole;
   const qint64 rest = days(start.addMonths(whole), end);
-  return (double(whole) + double(rest) / 30.0) / months;
+  return double(whole) + double(rest) / 30.0;
 }
 
-double CompoundPeriodsLinked(const QDate& start, const QDate& end, int months) {
+double CompoundPeriods(const QDate& start, const QDate& end, int months) {
   if (months == 0) arithmeticError(kMonthsError);
-  return double(days(start, end)) / 30.0 / months;
+  return CalendarMonths(start, end) / months;
 }
 
 double CompoundBase(double rate, int months) { return rate / 12.0 * months + 1.0; }

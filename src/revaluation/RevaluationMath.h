@@ -38,23 +38,27 @@ double CourtInterestFactor(const QDate& from, const QDate& to, double rate, cons
 // (the mark "k").
 double CourtInterestFactor(qint64 days, double rate, bool simple);
 
-// Bank-table interest over one line: compounded every `months` months of 30 days. months 0,
-// or a months x 30 beyond the 16-bit range, is an arithmetic error (GviaError).
-double CalcRibitBankPeriod(double sum, const QDate& from, const QDate& to, double rate, int months);
+// Bank-table interest over one line of a span that begins at `spanStart`: compounded every
+// `months` months at rate x months / 12, the months counted by calendar as CalendarMonths counts
+// them. The line counts the months from the span's start to its `to` less those to its `from`,
+// so a span cut at rate periods counts the same months as when it is not cut, and a table of one
+// rate grows a sum as method 3 does at that rate. months 0 is an arithmetic error (GviaError).
+double CalcRibitBankPeriod(double sum, const QDate& spanStart, const QDate& from, const QDate& to, double rate,
+                           int months);
 
 // Delayed wages: the sum with 5 % for the first started week and 10 % more for each further
 // one (0 when no week has started), and the linked sum with 20 % for each started 30 days.
 double HalanaByWeeks(double sum, const QDate& start, const QDate& end);
 double HalanaByMonths(double linkedSum, const QDate& start, const QDate& end);
 
-// The number of compounding periods of the compound methods. Method 3 counts the span once, in
-// calendar months: the whole months from the start date (a month from the 31st ends on the
-// month's last day when it is shorter) plus the remaining days over 30, divided by months
-// (01/01-31/01: 30 days, n = 1; 31/01-01/05: 3 months and a day, n = (3 + 1/30) / 3 with months
-// 3). Method 4 counts the exact days / 30 / months. A start after the end gives the same count
-// negative. months 0 is an arithmetic error (GviaError).
-double CompoundPeriodsUnlinked(const QDate& start, const QDate& end, int months);
-double CompoundPeriodsLinked(const QDate& start, const QDate& end, int months);
+// The months of a span by the calendar: the whole months from the start date (a month from the
+// 31st ends on the month's last day when it is shorter) plus the remaining days over 30
+// (01/01-31/01: 30 days, 1; 31/01-01/05: 3 months and a day, 3 + 1/30; 01/01/2024-01/01/2025:
+// 12, though the year has 366 days). A start after the end gives the same count negative.
+double CalendarMonths(const QDate& start, const QDate& end);
+// The number of compounding periods of the compound methods, linked or not: CalendarMonths
+// divided by months. months 0 is an arithmetic error (GviaError).
+double CompoundPeriods(const QDate& start, const QDate& end, int months);
 // 1 + rate / 12 x months.
 double CompoundBase(double rate, int months);
 

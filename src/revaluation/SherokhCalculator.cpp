@@ -112,8 +112,10 @@ int MonthsFromText(const QString& text) {
 
 SherokhRunOutcome RunSherokhCalculation(const SherokhRunInput& in) {
   // The switches hold the check boxes for this calculation only; the run puts them back. The
-  // linkage box is shown for court interest only: the other methods link as they always do.
-  RevaluationRun run(in.method == int(SherokhMethod::PsikatRibit) ? in.linkage : true, in.interest);
+  // two boxes are shown for court interest only: the other methods link and bear interest as
+  // they always do, whatever a hidden box was left holding.
+  const bool boxesShown = in.method == int(SherokhMethod::PsikatRibit);
+  RevaluationRun run(boxesShown ? in.linkage : true, boxesShown ? in.interest : true);
   SherokhRunOutcome out;
   const bool judgment = in.method == int(SherokhMethod::PsikatRibit) && in.useJudgment;
   const bool byRate =

@@ -5,6 +5,8 @@
 
 #include "LetterFixture.h"
 #include "core/errors/GviaError.h"
+#include "core/results/FormFieldData.h"
+#include "forms/documents/DocumentTemplates.h"
 #include "forms/execution/ExecutionRequests.h"
 #include "letters/WarningLetters.h"
 
@@ -190,6 +192,39 @@ TEST_F(WarningLettersTest, JudgmentLetterRevaluesEachKindByItsMethodAndKeepsTheM
 // The fixed-sum letter states the payments the fixed-sum execution request states: every action
 // of the payment class "ts" in the file's action-code list, whatever its code; an expense is
 // none of them.
+// One rule for the lawyer of a file's papers: the file's own, or, when the file names none (no
+// lawyer stored, an empty one, or the zeros the file window stores for an empty box), the
+// office's lawyer by the licence of the office settings. The letter, the template's lawyer
+// name, the execution request and the request forms' fields name him alike.
+TEST_F(WarningLettersTest, AFileWithoutALawyerIsSignedByTheOfficesLawyer) {
+  mainSql(u"INSERT INTO INFORM (Lisence) VALUES ('12345')"_s);
+  mainSql(u"INSERT INTO ADVOCATE (NUM, LNAME, FNAME, Id, STREET, STNUM, CITY) VALUES"
+          " ('012345','גולן','רות','22334455','הנביאים','4','ירושלים')"_s);
+  const struct {
+    const char* name;
+    QVariant stored;
+    const char* lastFirst;
+    const char* firstLast;  // as the template names him
+    const char* licence;
+  } cases[] = {{"no lawyer stored", QVariant(), "גולן רות", "רות גולן", "12345"},
+               {"an empty lawyer", u""_s, "גולן רות", "רות גולן", "12345"},
+               {"the zeros of an empty box", u"000000"_s, "גולן רות", "רות גולן", "12345"},
+               {"the file's own lawyer", u"000008"_s, "ברק דנה", "דנה ברק", "00008"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mainSql(u"UPDATE TIKIM SET AodNum = ? WHERE TikNum = '000302'"_s, {c.stored});
+    const QString lawyer = QString::fromUtf8(c.lastFirst);
+    EXPECT_EQ(ReadHatraaLines(u"000302"_s, u"01"_s, true).AdvNameLine, lawyer + u", עו\"ד"_s);
+    EXPECT_EQ(GatherFillValues({u"000302"_s, u"01"_s, u"01"_s}).values[int(Placeholder::AdvName)],
+              QString::fromUtf8(c.firstLast));
+    const ExecutionRequestData request = LoadExecutionRequest(ExecutionRequestKind::Pskdin, u"000302"_s, {});
+    EXPECT_EQ(request.fixed.textOf(u"LabelAdvocate(0)"_s), QString::fromLatin1(c.licence));
+    EXPECT_EQ(request.fixed.textOf(u"LabelAdvocate(1)"_s), lawyer.section(u' ', 0, 0));
+    BuildFormFieldData(u"000302"_s, u"01"_s);
+    EXPECT_EQ(context().madbika.MadbikaAdvName, lawyer);
+  }
+}
+
 TEST_F(WarningLettersTest, FixedSumLetterAndRequestCountTheSamePayments) {
   mainSql(
       u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, Scom, TARPEOLA, SIPOR) VALUES"

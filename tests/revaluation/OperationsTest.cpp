@@ -205,8 +205,10 @@ TEST_F(OperationsTest, BankTableCompoundsLineByLine) {
   bankPeriod(u"02"_s, d(1, 1, 2014), d(31, 12, 2014), 50);
   context().sherokh.SherokhNum = 3;
   const double result = SherokhRibitBankait(1000, d(1, 4, 2014), d(30, 8, 2014), u"01"_s, 1, true);
-  const double first = 1000 * std::pow(1.005, 91.0 / 30);  // 91 days at 6 %, 30/06 counted
-  EXPECT_NEAR(result, first * std::pow(1.01, 2), 1e-9);
+  // 01/04-01/07 at 6 %: three calendar months (91 days, 30/06 counted); then at 12 % to 30/08,
+  // one month and 29 days.
+  const double first = 1000 * std::pow(1.005, 3);
+  EXPECT_NEAR(result, first * std::pow(1.01, 1 + 29 / 30.0), 1e-9);
   Recordset lines = local(u"SELECT * FROM SHEROKH_DETAILS ORDER BY NUMINLINE"_s);
   ASSERT_EQ(lines.recordCount(), 2);
   lines.moveNext();
@@ -250,7 +252,7 @@ TEST_F(OperationsTest, CompoundUnlinkedAndLinked) {
   madad(2013, 12, 100);
   madad(2014, 2, 102);
   context().sherokh.SherokhNum = 2;
-  const double interest = 1020 * (std::pow(1.01, 59.0 / 30) - 1);
+  const double interest = 1020 * (std::pow(1.01, 2) - 1);  // two calendar months of 59 days
   EXPECT_NEAR(SherokhRibitTsmoda(1000, 0.12, d(15, 1, 2014), d(15, 3, 2014), 1, true), 1020 + interest, 1e-9);
   Recordset linked = local(u"SELECT * FROM SHEROKH_DETAILS WHERE NUMLINE = 2"_s);
   EXPECT_EQ(linked.text(u"FROM_MADAD_DATE"_s), u"12/2013"_s);
@@ -261,7 +263,7 @@ TEST_F(OperationsTest, CompoundUnlinkedAndLinked) {
   context().sherokh.DoHatsmada = false;
   context().sherokh.SherokhNum = 3;
   EXPECT_NEAR(SherokhRibitTsmoda(1000, 0.12, d(15, 1, 2014), d(15, 3, 2014), 1, true),
-              1000 * std::pow(1.01, 59.0 / 30), 1e-9);
+              1000 * std::pow(1.01, 2), 1e-9);
   Recordset off = local(u"SELECT * FROM SHEROKH_DETAILS WHERE NUMLINE = 3"_s);
   EXPECT_EQ(off.toDouble(u"HATSMADA"_s), 0.0);
   EXPECT_EQ(off.toDouble(u"FROM_MADAD"_s), 100.0);

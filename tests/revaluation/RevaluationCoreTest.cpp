@@ -467,9 +467,10 @@ TEST(CourtInterest, FiguresWorkedByHand) {
 // builds bank tables and as court periods are published, or sharing their boundary day
 // (01/01-01/02, 01/02-01/03, ...), stored out of order, on an index that moves every month: a
 // span counts each of its days once, so the court interest compounds to 10 % over the 366 days
-// of 2024 and the linkage to the ratio of the span's two indices, and the bank table to
-// 1.01^(366/30). Counting each line's days as to - from over its period's first and last day
-// loses a day at every boundary (1,096.57 and 1,124.58 over the year).
+// of 2024 and the linkage to the ratio of the span's two indices, and the bank table to 1.01^12,
+// the year's twelve calendar months, however its lines cut them. Counting each line's days as
+// to - from over its period's first and last day loses a day at every boundary (1,096.57 over the
+// year).
 TEST(RatePeriods, EveryDayOfTheSpanIsCountedOnce) {
   QList<IndexRow> index;
   auto value = [](int year, int month) { return 110.0 + (year - 2023) * 8.4 + month * 0.7 + (month % 3) * 0.21; };
@@ -487,19 +488,20 @@ TEST(RatePeriods, EveryDayOfTheSpanIsCountedOnce) {
   const RateBook dayToDayBook(index, dayToDay, {{u"01"_s, bankDayToDay}});
   const RateBook sharedBook(index, shared, {{u"01"_s, bankShared}});
 
-  // The year's figures, by hand: 1000 x 1.1 and 1000 x 1.01^12.2 = 1,129.07.
+  // The year's figures, by hand: 1000 x 1.1 and 1000 x 1.01^12 = 1,126.83.
   const RateBook flat({{u"2023"_s, u"11"_s, 100.0}, {u"2024"_s, u"11"_s, 100.0}}, dayToDay, {{u"01"_s, bankDayToDay}});
   EXPECT_NEAR(RevalueCourtInterest(flat, 1000, d(1, 1, 2024), d(1, 1, 2025)).value, 1100.0, 1e-9);
-  EXPECT_EQ(RoundCents(RevalueBankTable(flat, 1000, d(1, 1, 2024), d(1, 1, 2025), u"01"_s, 1).value), 1129.07);
+  EXPECT_EQ(RoundCents(RevalueBankTable(flat, 1000, d(1, 1, 2024), d(1, 1, 2025), u"01"_s, 1).value), 1126.83);
 
   struct Span {
     const char* name;
     QDate start, end;
+    double months;  // the calendar months of the span
   };
-  for (const Span& c : {Span{"the_whole_year", d(1, 1, 2024), d(1, 1, 2025)},
-                        Span{"from_mid_month_to_mid_month", d(15, 3, 2024), d(20, 10, 2024)},
-                        Span{"a_period_last_day_alone", d(31, 1, 2024), d(1, 2, 2024)},
-                        Span{"ending_on_a_period_last_day", d(10, 2, 2024), d(30, 4, 2024)}}) {
+  for (const Span& c : {Span{"the_whole_year", d(1, 1, 2024), d(1, 1, 2025), 12},
+                        Span{"from_mid_month_to_mid_month", d(15, 3, 2024), d(20, 10, 2024), 7 + 5 / 30.0},
+                        Span{"a_period_last_day_alone", d(31, 1, 2024), d(1, 2, 2024), 1 / 30.0},
+                        Span{"ending_on_a_period_last_day", d(10, 2, 2024), d(30, 4, 2024), 2 + 20 / 30.0}}) {
     SCOPED_TRACE(c.name);
     const qint64 days = c.start.daysTo(c.end);
     const double linked = 1000 * std::round(value(MadadMonthOf(c.end).year.toInt(), MadadMonthOf(c.end).month.toInt()) * 100) /
@@ -511,7 +513,7 @@ TEST(RatePeriods, EveryDayOfTheSpanIsCountedOnce) {
       for (const RevaluationLine& l : court.lines) counted += l.from.daysTo(l.to);
       EXPECT_EQ(counted, days);
       EXPECT_NEAR(court.value, linked * std::pow(1.1, days / 366.0), 1e-9);
-      EXPECT_NEAR(bank.value, 1000 * std::pow(1.01, days / 30.0), 1e-9);
+      EXPECT_NEAR(bank.value, 1000 * std::pow(1.01, c.months), 1e-9);
       EXPECT_TRUE(court.warnings.isEmpty());
       EXPECT_TRUE(bank.warnings.isEmpty());
       EXPECT_EQ(RevalueCourtInterestTotals(*rates, 1000, c.start, c.end).value, court.value);
@@ -545,12 +547,15 @@ TEST(EdgeDates, MonthEndsLeapDayBoundariesNoDaysAndBackwards) {
   };
 
   // The days a span counts in each period, at the percent court interest charges there (linked
-  // before the judgment, arrears from it on) and whether it is simple.
+  // before the judgment, arrears from it on) and whether it is simple; the bank's percent there
+  // and the calendar months the bank table counts for those days (whole months from the span's
+  // start, the rest of the days / 30, taken to the line's end less those to its beginning).
   struct Part {
     int days;
     double percent;
     bool simple;
     double bankPercent;
+    double bankMonths;
   };
   struct Case {
     const char* name;
@@ -559,16 +564,19 @@ TEST(EdgeDates, MonthEndsLeapDayBoundariesNoDaysAndBackwards) {
   };
   const double sum = 1000.0;
   for (const Case& c : {
-           Case{"leap_day_to_the_boundary", d(29, 2, 2024), d(1, 3, 2024), {}, {{1, 4, false, 8}}},
-           Case{"over_the_boundary_day", d(28, 2, 2024), d(2, 3, 2024), {}, {{2, 4, false, 8}, {1, 6, true, 12}}},
-           Case{"from_a_31st_inside_one_period", d(31, 3, 2024), d(30, 6, 2024), {}, {{91, 6, true, 12}}},
+           Case{"leap_day_to_the_boundary", d(29, 2, 2024), d(1, 3, 2024), {}, {{1, 4, false, 8, 1 / 30.0}}},
+           Case{"over_the_boundary_day", d(28, 2, 2024), d(2, 3, 2024), {},
+                {{2, 4, false, 8, 2 / 30.0}, {1, 6, true, 12, 1 / 30.0}}},
+           // 91 days from the 31st to the last day of June: three calendar months.
+           Case{"from_a_31st_inside_one_period", d(31, 3, 2024), d(30, 6, 2024), {}, {{91, 6, true, 12, 3}}},
            Case{"month_end_to_month_end_over_two_boundaries", d(31, 1, 2024), d(31, 7, 2024), {},
-                {{30, 4, false, 8}, {122, 6, true, 12}, {30, 5, false, 10}}},
-           Case{"over_the_year_end", d(30, 12, 2023), d(2, 1, 2024), {}, {{2, 3, false, 6}, {1, 4, false, 8}}},
+                {{30, 4, false, 8, 1 + 1 / 30.0}, {122, 6, true, 12, 4}, {30, 5, false, 10, 29 / 30.0}}},
+           Case{"over_the_year_end", d(30, 12, 2023), d(2, 1, 2024), {},
+                {{2, 3, false, 6, 2 / 30.0}, {1, 4, false, 8, 1 / 30.0}}},
            Case{"judgment_on_the_boundary_day", d(28, 2, 2024), d(2, 3, 2024), d(1, 3, 2024),
-                {{2, 2, false, 8}, {1, 6, true, 12}}},
+                {{2, 2, false, 8, 2 / 30.0}, {1, 6, true, 12, 1 / 30.0}}},
            Case{"judgment_on_the_leap_day", d(15, 2, 2024), d(15, 3, 2024), d(29, 2, 2024),
-                {{14, 2, false, 8}, {1, 4, false, 8}, {14, 6, true, 12}}},
+                {{14, 2, false, 8, 14 / 30.0}, {1, 4, false, 8, 1 / 30.0}, {14, 6, true, 12, 15 / 30.0}}},
            Case{"no_days_on_the_boundary", d(1, 3, 2024), d(1, 3, 2024), {}, {}},
            Case{"end_before_start", d(2, 3, 2024), d(28, 2, 2024), {}, {}},
        }) {
@@ -577,7 +585,7 @@ TEST(EdgeDates, MonthEndsLeapDayBoundariesNoDaysAndBackwards) {
     qint64 days = 0;
     for (const Part& p : c.parts) {
       courtFactor *= p.simple ? 1 + p.percent / 100 * p.days / 366.0 : std::pow(1 + p.percent / 100, p.days / 366.0);
-      bankFactor *= std::pow(1 + p.bankPercent / 1200, p.days / 30.0);
+      bankFactor *= std::pow(1 + p.bankPercent / 1200, p.bankMonths);
       days += p.days;
     }
     const bool backwards = c.end < c.start;
@@ -666,25 +674,29 @@ TEST(BankTable, CompoundsLineByLineOverUnsortedPeriodsAndWarnsOfDaysNoPeriodCove
   struct Case {
     const char* name;
     QDate start, end;
-    QList<std::pair<int, double>> lines;  // days and percent of each line
+    QList<std::pair<double, double>> lines;  // calendar months and percent of each line
     QList<RevaluationWarning> warnings;
   };
-  // Every day of the span once: 01/04-30/06/2010 is 91 days at 6 %, 30/06 included.
+  // Every day of the span once: 01/04-30/06/2010 is 91 days at 6 %, 30/06 included. A line
+  // counts the calendar months from the span's start to its end less those to its beginning:
+  // 01/07-30/08 is 1 month and 29 days, 01/07-31/12 six months; 01/02-01/03/2011 after a gap
+  // from 15/01 is 1 month and 14 days less 17 days.
   for (const Case& c :
-       {Case{"several_lines", d(1, 4, 2010), d(30, 8, 2010), {{91, 6}, {60, 12}}, {}},
-        Case{"end_on_a_period_end", d(1, 4, 2010), d(31, 12, 2010), {{91, 6}, {183, 12}}, {}},
-        Case{"end_in_a_gap", d(1, 4, 2010), d(15, 1, 2011), {{91, 6}, {184, 12}},
+       {Case{"several_lines", d(1, 4, 2010), d(30, 8, 2010), {{3, 6}, {1 + 29 / 30.0, 12}}, {}},
+        Case{"end_on_a_period_end", d(1, 4, 2010), d(31, 12, 2010), {{3, 6}, {6, 12}}, {}},
+        Case{"end_in_a_gap", d(1, 4, 2010), d(15, 1, 2011), {{3, 6}, {6, 12}},
              {bankGap(d(1, 1, 2011), d(14, 1, 2011))}},
-        Case{"over_the_gap_and_past_the_last_period", d(1, 12, 2010), d(1, 3, 2012), {{31, 12}, {334, 8}},
+        Case{"over_the_gap_and_past_the_last_period", d(1, 12, 2010), d(1, 3, 2012), {{1, 12}, {11, 8}},
              {bankGap(d(1, 1, 2011), d(31, 1, 2011)), bankGap(d(1, 1, 2012), d(29, 2, 2012))}},
-        Case{"start_a_day_before_the_first_period", d(31, 12, 2009), d(1, 3, 2010), {{59, 6}},
+        Case{"start_a_day_before_the_first_period", d(31, 12, 2009), d(1, 3, 2010), {{2, 6}},
              {bankGap(d(31, 12, 2009), d(31, 12, 2009))}},
-        Case{"start_in_a_gap", d(15, 1, 2011), d(1, 3, 2011), {{28, 8}}, {bankGap(d(15, 1, 2011), d(31, 1, 2011))}},
+        Case{"start_in_a_gap", d(15, 1, 2011), d(1, 3, 2011), {{27 / 30.0, 8}},
+             {bankGap(d(15, 1, 2011), d(31, 1, 2011))}},
         Case{"start_after_end", d(30, 8, 2010), d(1, 4, 2010), {}, {}}}) {
     SCOPED_TRACE(c.name);
     const Revaluation r = RevalueBankTable(*rates, 1000, c.start, c.end, u"01"_s, 1);
     double expected = 1000;
-    for (const auto& [days, percent] : c.lines) expected *= std::pow(1 + percent / 1200, days / 30.0);
+    for (const auto& [months, percent] : c.lines) expected *= std::pow(1 + percent / 1200, months);
     ASSERT_EQ(r.lines.size(), c.lines.size());
     EXPECT_NEAR(r.value, expected, 1e-9);
     EXPECT_NEAR(r.interest, expected - 1000, 1e-9);
@@ -713,11 +725,11 @@ TEST(Compound, WorkedExamplesOnAMovingIndexAndNothingBackwards) {
   EXPECT_NEAR(RevalueCompoundUnlinked(100000, 0.12, d(31, 1, 2024), d(1, 5, 2024), 3).value,
               100000 * std::pow(1.03, (3 + 1 / 30.0) / 3), 1e-6);
   EXPECT_EQ(RoundCents(RevalueCompoundUnlinked(100000, 0.12, d(31, 1, 2024), d(1, 5, 2024), 3).value), 103033.83);
-  // Method 4: linked by 06/2010 over 12/2009, then 1 % a month over 181 / 30 months.
+  // Method 4: linked by 06/2010 over 12/2009, then 1 % a month over six calendar months (181 days).
   const Revaluation linked = RevalueCompoundLinked(*rates, 1000, 0.12, d(15, 1, 2010), d(15, 7, 2010), 1);
   const double ratio = std::round(idx(2010, 6) * 100) / std::round(idx(2009, 12) * 100);
   EXPECT_NEAR(linked.linkage, 1000 * ratio - 1000, 1e-9);
-  EXPECT_NEAR(linked.value, 1000 * ratio * std::pow(1.01, 181.0 / 30), 1e-9);
+  EXPECT_NEAR(linked.value, 1000 * ratio * std::pow(1.01, 6), 1e-9);
   // A start after the end: the sum back, nothing below it.
   EXPECT_EQ(RevalueCompoundUnlinked(1000, 0.12, d(15, 7, 2010), d(15, 1, 2010), 3).value, 1000.0);
   EXPECT_EQ(RevalueCompoundLinked(*rates, 1000, 0.12, d(15, 7, 2010), d(15, 1, 2010), 1).value, 1000.0);
@@ -799,7 +811,7 @@ TEST_F(RevaluationRunTest, RunRestoresTheSwitchesOnEveryRoadAndGathersWarningsOn
   EXPECT_EQ(RevaluationRun::Active(), nullptr);
 
   // No periods: each sum's uncovered days are told once, joined; the index of 0 once.
-  RevaluationRun run;
+  RevaluationRun run(true, true);
   run.CourtInterest(100, d(1, 3, 2013), d(1, 6, 2014));
   run.CourtInterest(100, d(1, 1, 2012), d(1, 6, 2014));
   run.CourtInterest(100, d(1, 1, 2010), d(1, 2, 2010));
@@ -817,7 +829,7 @@ TEST_F(RevaluationRunTest, BankTableGapsAreToldOncePerTable) {
   const RevaluationTerms table01{2, u"01"_s, 1};
   const RevaluationTerms table09{2, u"09"_s, 1};
   EXPECT_NEAR(run.ByMethod(table01, 1000, d(15, 1, 2014), d(1, 6, 2014))->value,
-              1000 * std::pow(1.005, 76 / 30.0), 1e-9);  // 15/01-01/04, then no rate
+              1000 * std::pow(1.005, 2 + 17 / 30.0), 1e-9);  // 15/01-01/04, then no rate
   run.ByMethod(table01, 500, d(1, 2, 2014), d(15, 5, 2014));
   run.ByMethod(table09, 500, d(1, 5, 2014), d(1, 6, 2014));
   EXPECT_EQ(run.warnings(), (QList<RevaluationWarning>{bankGap(d(1, 4, 2014), d(31, 5, 2014)),

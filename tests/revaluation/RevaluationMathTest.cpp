@@ -67,55 +67,55 @@ struct PeriodsCase {
   QDate start;
   QDate end;
   int months;
-  double unlinked;
-  double linked;
+  double periods;
 };
 
 class CompoundPeriodsTest : public ::testing::TestWithParam<PeriodsCase> {};
 
-TEST_P(CompoundPeriodsTest, CountsPeriods) {
+TEST_P(CompoundPeriodsTest, CountsCalendarMonths) {
   const PeriodsCase& c = GetParam();
-  EXPECT_NEAR(CompoundPeriodsUnlinked(c.start, c.end, c.months), c.unlinked, 1e-12);
-  EXPECT_NEAR(CompoundPeriodsLinked(c.start, c.end, c.months), c.linked, 1e-12);
+  EXPECT_NEAR(CompoundPeriods(c.start, c.end, c.months), c.periods, 1e-12);
 }
 
-// Method 3 counts whole calendar months from the start date and the days left over / 30, once;
-// method 4 the days / 30.
+// Both compound methods count whole calendar months from the start date and the days left over
+// / 30, once: a span of 59 days from the 15th to the 15th is two months, not 59 / 30.
 INSTANTIATE_TEST_SUITE_P(
     Cases, CompoundPeriodsTest,
-    ::testing::Values(
-        PeriodsCase{"later_day_of_month", d(10, 1, 2014), d(20, 3, 2014), 1, 2.0 + 10.0 / 30, 69.0 / 30},
-        PeriodsCase{"earlier_day_of_month", d(20, 1, 2014), d(10, 3, 2014), 1, 1.0 + 18.0 / 30, 49.0 / 30},
-        PeriodsCase{"same_day_of_month", d(15, 1, 2014), d(15, 3, 2014), 1, 2.0, 59.0 / 30},
-        PeriodsCase{"next_day_of_month", d(15, 1, 2014), d(16, 2, 2014), 1, 1.0 + 1.0 / 30, 32.0 / 30},
-        PeriodsCase{"thirty_days_inside_a_month", d(1, 1, 2024), d(31, 1, 2024), 1, 1.0, 1.0},
-        PeriodsCase{"a_day_short_of_a_month", d(1, 2, 2024), d(29, 2, 2024), 1, 28.0 / 30, 28.0 / 30},
-        PeriodsCase{"month_end_to_a_shorter_month_end", d(31, 1, 2024), d(29, 2, 2024), 1, 1.0, 29.0 / 30},
-        PeriodsCase{"every_three_months", d(15, 1, 2014), d(15, 7, 2014), 3, 2.0, 181.0 / 90},
-        PeriodsCase{"three_months_from_the_31st_and_a_day", d(31, 1, 2024), d(1, 5, 2024), 3,
-                    (3.0 + 1.0 / 30) / 3, 91.0 / 90},
-        PeriodsCase{"a_quarter_from_the_1st", d(1, 1, 2024), d(1, 4, 2024), 3, 1.0, 91.0 / 90},
-        PeriodsCase{"start_after_end_counts_back", d(15, 3, 2014), d(10, 1, 2014), 1, -(2.0 + 5.0 / 30),
-                    -64.0 / 30}),
+    ::testing::Values(PeriodsCase{"later_day_of_month", d(10, 1, 2014), d(20, 3, 2014), 1, 2.0 + 10.0 / 30},
+                      PeriodsCase{"earlier_day_of_month", d(20, 1, 2014), d(10, 3, 2014), 1, 1.0 + 18.0 / 30},
+                      PeriodsCase{"same_day_of_month", d(15, 1, 2014), d(15, 3, 2014), 1, 2.0},
+                      PeriodsCase{"next_day_of_month", d(15, 1, 2014), d(16, 2, 2014), 1, 1.0 + 1.0 / 30},
+                      PeriodsCase{"thirty_days_inside_a_month", d(1, 1, 2024), d(31, 1, 2024), 1, 1.0},
+                      PeriodsCase{"a_day_short_of_a_month", d(1, 2, 2024), d(29, 2, 2024), 1, 28.0 / 30},
+                      PeriodsCase{"month_end_to_a_shorter_month_end", d(31, 1, 2024), d(29, 2, 2024), 1, 1.0},
+                      PeriodsCase{"every_three_months", d(15, 1, 2014), d(15, 7, 2014), 3, 2.0},
+                      PeriodsCase{"three_months_from_the_31st_and_a_day", d(31, 1, 2024), d(1, 5, 2024), 3,
+                                  (3.0 + 1.0 / 30) / 3},
+                      PeriodsCase{"a_quarter_from_the_1st", d(1, 1, 2024), d(1, 4, 2024), 3, 1.0},
+                      PeriodsCase{"a_leap_year_is_twelve_months", d(1, 1, 2024), d(1, 1, 2025), 1, 12.0},
+                      PeriodsCase{"start_after_end_counts_back", d(15, 3, 2014), d(10, 1, 2014), 1,
+                                  -(2.0 + 5.0 / 30)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CompoundInterest, ThreeMonthlyAtTwelvePercentGrowsBy1_0609) {
-  const double n = CompoundPeriodsUnlinked(d(15, 1, 2014), d(15, 7, 2014), 3);
+  const double n = CompoundPeriods(d(15, 1, 2014), d(15, 7, 2014), 3);
   EXPECT_NEAR(1000.0 * std::pow(CompoundBase(0.12, 3), n), 1060.9, 1e-9);
 }
 
 TEST(CompoundInterest, MonthsZeroIsAnError) {
-  EXPECT_THROW(CompoundPeriodsUnlinked(d(1, 1, 2014), d(1, 2, 2014), 0), GviaError);
-  EXPECT_THROW(CompoundPeriodsLinked(d(1, 1, 2014), d(1, 2, 2014), 0), GviaError);
-  EXPECT_THROW(CalcRibitBankPeriod(100, d(1, 1, 2014), d(1, 2, 2014), 0.06, 0), GviaError);
-  EXPECT_THROW(CalcRibitBankPeriod(100, d(1, 1, 2014), d(1, 2, 2014), 0.06, 1093), GviaError);
-  EXPECT_NO_THROW(CalcRibitBankPeriod(100, d(1, 1, 2014), d(1, 2, 2014), 0.06, 1092));
+  EXPECT_THROW(CompoundPeriods(d(1, 1, 2014), d(1, 2, 2014), 0), GviaError);
+  EXPECT_THROW(CalcRibitBankPeriod(100, d(1, 1, 2014), d(1, 1, 2014), d(1, 2, 2014), 0.06, 0), GviaError);
 }
 
-TEST(BankInterest, NinetyDaysAtSixPercent) {
-  EXPECT_NEAR(CalcRibitBankPeriod(1000, d(1, 4, 2014), d(30, 6, 2014), 0.06, 1), 1000 * std::pow(1.005, 3),
-              1e-9);
-  EXPECT_NEAR(CalcRibitBankPeriod(1000, d(1, 4, 2014), d(30, 6, 2014), 0.06, 3), 1015.0, 1e-9);
+// A bank line counts the calendar months of its own days within the span: 01/04-01/07 is three
+// months (91 days), so 1.005^3 monthly and 1.015 quarterly; the same line inside a span begun
+// on 15/03 counts the months to 01/07 (3 and 16 days) less those to 01/04 (17 days).
+TEST(BankInterest, ThreeCalendarMonthsAtSixPercent) {
+  EXPECT_NEAR(CalcRibitBankPeriod(1000, d(1, 4, 2014), d(1, 4, 2014), d(1, 7, 2014), 0.06, 1),
+              1000 * std::pow(1.005, 3), 1e-9);
+  EXPECT_NEAR(CalcRibitBankPeriod(1000, d(1, 4, 2014), d(1, 4, 2014), d(1, 7, 2014), 0.06, 3), 1015.0, 1e-9);
+  EXPECT_NEAR(CalcRibitBankPeriod(1000, d(15, 3, 2014), d(1, 4, 2014), d(1, 7, 2014), 0.06, 1),
+              1000 * std::pow(1.005, 3 - 1.0 / 30), 1e-9);
 }
 
 TEST(CourtInterest, SimpleForMarkKOtherwiseCompoundAndOffWhenAsked) {

@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include "RevaluationFixture.h"
+#include "core/results/Rounding.h"
 #include "core/text/CodePage1255.h"
 #include "revaluation/Operations.h"
 #include "revaluation/SherokhCalculator.h"
@@ -166,22 +167,59 @@ TEST_F(SherokhCalculatorTest, PrintoutTellsTheDaysTheBankTableHasNoRateFor) {
   EXPECT_EQ(page.count(u"אין בטבלת"_s), 1);
 }
 
-// The box "לחשב הצמדה" is shown for court interest only: there an unticked box leaves the sum
-// unlinked; the other methods that link (1 and 4) link whatever the box holds.
-TEST_F(SherokhCalculatorTest, TheLinkageBoxActsOnlyWhereItIsShown) {
+// The boxes "לחשב הצמדה" and "לחשב ריבית" are shown for court interest only: there an unticked
+// box leaves the sum unlinked or without interest; the other methods link (1 and 4) and bear
+// interest (1 to 4) whatever a box hidden behind them holds.
+TEST_F(SherokhCalculatorTest, TheSwitchBoxesActOnlyWhereTheyAreShown) {
   madadDb().exec(u"UPDATE MADADIM SET MADAD = 110 WHERE YEAR = '2014' AND MONTH >= '03'"_s);
-  for (const int method : {0, 1, 4}) {
+  bankPeriod(u"05"_s, d(1, 1, 2014), d(31, 12, 2014), 12);
+  for (const int method : {0, 1, 2, 3, 4}) {
     SCOPED_TRACE(method);
     SherokhRunInput ticked = input(method);
     ticked.endText = u"01/06/2014"_s;  // the index of 04/2014: 110 against 100
-    SherokhRunInput unticked = ticked;
-    unticked.linkage = false;
-    const double linked = RunSherokhCalculation(ticked).value;
-    const double other = RunSherokhCalculation(unticked).value;
-    if (method == 0)
-      EXPECT_LT(other, linked - 90);
-    else
-      EXPECT_EQ(other, linked);
+    ticked.bankTableText = u"05-טבלה"_s;
+    const double full = RunSherokhCalculation(ticked).value;
+    SherokhRunInput unlinked = ticked;
+    unlinked.linkage = false;
+    SherokhRunInput noInterest = ticked;
+    noInterest.interest = false;
+    const double withoutLinkage = RunSherokhCalculation(unlinked).value;
+    const double withoutInterest = RunSherokhCalculation(noInterest).value;
+    if (method == 0) {
+      EXPECT_LT(withoutLinkage, full - 90);
+      EXPECT_NEAR(withoutInterest, 1100.0, 1e-9);
+    } else {
+      EXPECT_EQ(withoutLinkage, full);
+      EXPECT_EQ(withoutInterest, full);
+    }
+  }
+}
+
+// 100,000.00 at 12 % a year joined every month from 01/01/2024 on a flat index: one year is 12
+// months whatever its days (1.01^12, not 1.01^(366/30)), five years 60 months, by the unlinked and
+// the linked method and by a bank table of that one rate, whose second entry begins in mid-June
+// 2026 (its lines together still count 60 months).
+TEST_F(SherokhCalculatorTest, FlatIndexCompoundsByCalendarMonthsInEveryCompoundMethod) {
+  flatMadad(2023, 2029, 100);
+  bankPeriod(u"05"_s, d(15, 6, 2026), d(31, 12, 2030), 12);
+  bankPeriod(u"05"_s, d(1, 1, 2020), d(14, 6, 2026), 12);
+  for (const auto& [end, expected] :
+       {std::pair{u"01/01/2025"_s, u"112682.50"_s}, std::pair{u"01/01/2029"_s, u"181669.67"_s}}) {
+    for (const int method : {2, 3, 4}) {
+      SCOPED_TRACE(end.toStdString() + " method " + std::to_string(method));
+      SherokhRunInput in = input(method, u"100000"_s);
+      in.startText = u"01/01/2024"_s;
+      in.endText = end;
+      in.rateText = u"12"_s;
+      in.compoundMonthsText = u"01"_s;
+      in.bankMonthsText = u"01"_s;
+      in.bankTableText = u"05-טבלה"_s;
+      const SherokhRunOutcome out = RunSherokhCalculation(in);
+      EXPECT_EQ(QString::number(RoundCents(out.value), 'f', 2), expected);
+      Recordset recorded = SherokhTableRows();
+      recorded.moveLast();
+      EXPECT_EQ(QString::number(recorded.toDouble(u"TOTAL"_s), 'f', 2), expected);
+    }
   }
 }
 

@@ -13,6 +13,7 @@
 #include "core/input/InputChecks.h"
 #include "core/input/NumberText.h"
 #include "core/results/FormFieldData.h"
+#include "core/results/SharedLookups.h"
 #include "core/text/TextHelpers.h"
 #include "revaluation/FileDebt.h"
 #include "revaluation/RevaluationCore.h"
@@ -275,7 +276,8 @@ void Preparation::fileRow() {
     }
   }
   const Recordset adv = main_.query(
-      u"SELECT LNAME, FNAME FROM ADVOCATE WHERE NUM = ? ORDER BY rowid LIMIT 1"_s, {tik_.value(u"AodNum"_s)});
+      u"SELECT LNAME, FNAME FROM ADVOCATE WHERE NUM = ? ORDER BY rowid LIMIT 1"_s,
+      {FileLawyerNumber(tik_.text(u"AodNum"_s), main_.path())});  // the file's lawyer, or the office's
   if (adv.recordCount() > 0) r.insert(u"NMAOD"_s, joined(adv.value(u"LNAME"_s), adv.value(u"FNAME"_s), 20));
 
   // The principal as the file card reads it: the table of the file's type (a bills file's

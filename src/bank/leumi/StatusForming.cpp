@@ -16,6 +16,7 @@
 #include "core/data/SchemaHelpers.h"
 #include "core/data/Statement.h"
 #include "core/errors/GviaError.h"
+#include "core/results/SharedLookups.h"
 #include "core/text/TextHelpers.h"
 #include "revaluation/RevaluationCore.h"
 
@@ -424,7 +425,9 @@ void FormFileRecords(const Database& db, FileSources& src, const FileRows& rows,
     const QString aodNum = tik[tAodNum].toString();
     auto lawyer = src.advocates.find(aodNum);
     if (lawyer == src.advocates.end()) {
-      const Recordset adv = db.query(u"SELECT LNAME, FNAME FROM ADVOCATE WHERE NUM = ? LIMIT 1"_s, {aodNum});
+      // The file's lawyer, or the office's when the file names none.
+      const Recordset adv =
+          db.query(u"SELECT LNAME, FNAME FROM ADVOCATE WHERE NUM = ? LIMIT 1"_s, {FileLawyerNumber(aodNum, db.path())});
       lawyer = src.advocates.insert(
           aodNum, adv.eof()
                       ? u"עורך דין לדוגמא"_s

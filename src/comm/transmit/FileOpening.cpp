@@ -14,6 +14,7 @@
 #include "core/errors/CrashPoint.h"
 #include "core/errors/GviaError.h"
 #include "core/input/CodeLookup.h"
+#include "core/results/SharedLookups.h"
 #include "core/text/TextHelpers.h"
 #include "revaluation/FileDebt.h"
 #include "schema/builders/KontTables.h"
@@ -251,8 +252,9 @@ void stageFile(const Database& db, const QString& tikNum, const QString& listNum
   file[u"PNIMI_TIK"_s] = tikNum;
   file[u"NUM_REC"_s] = listNumber;
   file[u"SEND_KEY"_s] = newSendKey();
-  if (!tik.isNull(u"AodNum"_s)) {
-    const Recordset adv = db.query(u"SELECT BANK, SNIF, HISHBON FROM ADVOCATE WHERE NUM = ?"_s, {tik.value(u"AodNum"_s)});
+  // The account of the file's lawyer, or of the office's when the file names none.
+  if (const QString lawyer = FileLawyerNumber(tik.text(u"AodNum"_s), db.path()); !lawyer.isEmpty()) {
+    const Recordset adv = db.query(u"SELECT BANK, SNIF, HISHBON FROM ADVOCATE WHERE NUM = ?"_s, {lawyer});
     if (adv.recordCount() > 0) {
       file[u"K_BANK"_s] = asStored(adv.value(u"BANK"_s));
       file[u"NUM_SNIF"_s] = asStored(adv.value(u"SNIF"_s));

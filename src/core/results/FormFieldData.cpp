@@ -4,6 +4,7 @@
 #include "core/data/ActionMeanings.h"
 #include "core/data/DataAccess.h"
 #include "core/input/CodeLookup.h"
+#include "core/results/SharedLookups.h"
 
 namespace gvia {
 
@@ -130,7 +131,8 @@ void BuildFormFieldData(const QString& tikNum, const QString& hiavNum) {
 
   loadCreditor(main, tikNum, m);
   loadDebtor(main, tikNum, hiavNum, m);
-  if (present(tik, u"AodNum"_s)) loadLawyer(main, tik.text(u"AodNum"_s), m);
+  // The forms are signed by the file's lawyer, or by the office's when the file names none.
+  if (const QString adv = FileLawyerNumber(tik.text(u"AodNum"_s)); !adv.isEmpty()) loadLawyer(main, adv, m);
   loadDeliveryDate(main, tikNum, tik.text(u"Sog_Tik"_s), hiavNum, m);
 }
 

@@ -1,7 +1,11 @@
 #include "core/results/SharedLookups.h"
 
+#include <algorithm>
+
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
+#include "core/data/RecordHelpers.h"
+#include "core/input/CodeLookup.h"
 
 namespace gvia {
 
@@ -23,6 +27,21 @@ QString GetLakohNumOfTik(const QString& tikNum) {
       OpenQuery(mainPath(), QStringLiteral("SELECT * FROM TIKIM WHERE TikNum = ?"), {tikNum});
   if (rs.eof() || rs.isNull(QStringLiteral("LAKOHNUM"))) return QStringLiteral("000000");
   return rs.text(QStringLiteral("LAKOHNUM"));
+}
+
+bool NamesNoLawyer(const QString& aodNum) {
+  const QString t = aodNum.trimmed();
+  return t.isEmpty() || std::all_of(t.begin(), t.end(), [](QChar c) { return c == u'0'; });
+}
+
+QString FileLawyerNumber(const QString& storedAodNum, const QString& officePath) {
+  const QString own = storedAodNum.trimmed();
+  if (!NamesNoLawyer(own)) return own;
+  // The office's lawyer by his licence, which the settings keep with five digits.
+  const QString licence = GetFirstRecordField(officePath.isEmpty() ? mainPath() : officePath,
+                                              QStringLiteral("INFORM"), QStringLiteral("Lisence"))
+                              .trimmed();
+  return NamesNoLawyer(licence) ? QString() : codeKey(licence, QStringLiteral("000000"));
 }
 
 QString GetLakohName(const QString& lakohNum) {

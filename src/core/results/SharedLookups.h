@@ -16,6 +16,15 @@ QString GetAimdaName(const QString& aimdaCode);
 // LAKOHNUM of the internal file; "000000" when there is no such file or no client.
 QString GetLakohNumOfTik(const QString& tikNum);
 
+// The lawyer a file's papers name (its letters, templates, forms and requests): the file's
+// AodNum as stored (trimmed), or, when the file names none (empty, or all zeros, the mark the
+// file window stores for an empty lawyer box), the office's lawyer: INFORM.Lisence of the office
+// database (`mainPath`, MainMdbPath when empty) as a six-digit lawyer number. Empty when neither
+// names one.
+QString FileLawyerNumber(const QString& storedAodNum, const QString& mainPath = {});
+// Whether a stored lawyer number names no lawyer: empty, blanks or all zeros.
+bool NamesNoLawyer(const QString& aodNum);
+
 // The client's last name, then a blank and the first name when there is one; empty when
 // there is no such client.
 QString GetLakohName(const QString& lakohNum);

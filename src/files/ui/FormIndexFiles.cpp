@@ -22,6 +22,7 @@
 #include "core/data/RecordHelpers.h"
 #include "core/input/InputChecks.h"
 #include "core/input/KeyboardLayout.h"
+#include "core/results/SharedLookups.h"
 #include "core/ui/FieldChecks.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/FormInstance.h"
@@ -365,13 +366,12 @@ void FormIndexFiles::Choose() {
     if (!forLinkedBox) {
       ctx().file.CurTikNum = tikNum;
       ctx().file.CurSogTik = file.text(u"Sog_Tik"_s);
-      // The current lawyer is the file's; a file without one leaves the office's own lawyer
-      // current, never the lawyer of the file chosen before it.
+      // The current lawyer is the file's; a file without one (none stored, or the zeros of an
+      // empty lawyer box) leaves the office's own lawyer current, never the lawyer of the file
+      // chosen before it.
       const QString aodNum = file.text(u"AodNum"_s);
       ctx().office.CurAodNum =
-          aodNum.trimmed().isEmpty()
-              ? GetFirstRecordField(ctx().paths.MainMdbPath, u"INFORM"_s, u"Lisence"_s)
-              : aodNum;
+          NamesNoLawyer(aodNum) ? GetFirstRecordField(ctx().paths.MainMdbPath, u"INFORM"_s, u"Lisence"_s) : aodNum;
     }
     route();
   });

@@ -12,6 +12,7 @@
 #include "core/errors/GviaError.h"
 #include "core/input/NumberText.h"
 #include "core/print/Rtf.h"
+#include "core/results/SharedLookups.h"
 #include "files/TikRecord.h"
 #include "reference/CodePickers.h"
 #include "revaluation/FileBalance.h"
@@ -120,7 +121,8 @@ FillValues GatherFillValues(const FillRequest& request) {
   set(Placeholder::TikHozlp, tikHozlp);
   if (!tikHozlp.trimmed().isEmpty()) set(Placeholder::YetratTikTikshorit, hozlpBalance(tikHozlp));
 
-  const QString aodNum = tik.text(u"AodNum"_s).trimmed();
+  // The file's lawyer, or the office's when the file names none.
+  const QString aodNum = FileLawyerNumber(tik.text(u"AodNum"_s));
   if (!aodNum.isEmpty()) {
     const QString padded = isNumericText(aodNum) ? formatNumber(leadingValue(aodNum), u"000000"_s) : aodNum;
     const Recordset adv = main.query(u"SELECT FNAME, LNAME FROM ADVOCATE WHERE NUM = ? LIMIT 1"_s, {padded});

@@ -10,6 +10,7 @@
 #include "core/input/CodeLookup.h"
 #include "core/input/NumberText.h"
 #include "core/results/FormFieldData.h"
+#include "core/results/SharedLookups.h"
 #include "core/text/TextHelpers.h"
 #include "revaluation/DocumentSums.h"
 #include "revaluation/FileDebt.h"
@@ -118,13 +119,10 @@ FileRow readFile(const QString& tikNum) {
   f.lakohNum = rs.text(u"LAKOHNUM"_s);
   const QString digits = DigitsOnly(rs.text(u"TikHozlp"_s));
   f.hozlp = digits.isEmpty() ? QString() : digits.rightJustified(10, u'0');
-  f.aodNum = rs.text(u"AodNum"_s).trimmed();
-  // A file without a lawyer is the office's own lawyer's, as a file opened by hand takes him; the
-  // current lawyer is that of whatever file the office chose last. Lawyers are numbered with six
-  // digits; the office's lawyer comes from the user settings by his licence, which has five.
-  if (f.aodNum.isEmpty())
-    f.aodNum = GetFirstRecordField(ctx().paths.MainMdbPath, u"INFORM"_s, u"Lisence"_s).trimmed();
-  f.aodNum = codeKey(f.aodNum, u"000000"_s);
+  // A file without a lawyer (none stored, or the zeros of an empty lawyer box) is the office's
+  // own lawyer's, never the current lawyer of whatever file the office chose last.
+  // Lawyers are numbered with six digits.
+  f.aodNum = codeKey(FileLawyerNumber(rs.text(u"AodNum"_s)), u"000000"_s);
   f.courtCode = rs.text(u"SOGBITMISH"_s).trimmed();
   f.rem = rs.text(u"REM"_s);
   f.sogTvea = rs.text(u"SOG_TVEA"_s).trimmed();
@@ -271,12 +269,22 @@ void refuseUnlaidDebt(const QString& tikNum, const QString& sogTik, const QStrin
                       .arg(tikNum, sogTik, request));
 }
 
+// A request that states a claimed sum claims a debt: a claim that does not round above 0.00 (a
+// file that owes nothing, or whose rows add up to a credit) is refused before anything is
+// produced, naming the file and the sum it would have claimed.
+void requireClaim(const QString& tikNum, double claim, const QString& request) {
+  if (std::round(claim * 100.0) > 0) return;
+  throw GviaError(err::General,
+                  u"בתיק %1 אין חוב לתבוע: הסכום הנתבע ב%2 הוא %3 ש\"ח. הבקשה לא הופקה: יש לרשום בתיק את "
+                  "סכומי החוב."_s.arg(tikNum, request, formatNumber(claim, kMoney)));
+}
+
 // The judgment's principal: one row at face value with its own date; several rows revalued to
 // the working date as the file's debt revalues them, each by its own method (a row its method
 // cannot revalue at its sum, named among the run's warnings). The rule, rate, table and months are the
 // first row's.
-void principalKspi(RequestPageFill& fill, const JudgmentDebt& debt, const QString& tikNum,
-                   const QString& sogTik, const QDate& tarPsk) {
+double principalKspi(RequestPageFill& fill, const JudgmentDebt& debt, const QString& tikNum,
+                     const QString& sogTik, const QDate& tarPsk) {
   Recordset rs = debt.principal;
   double keren = 0.0;
   if (!rs.eof()) {
@@ -306,6 +314,7 @@ void principalKspi(RequestPageFill& fill, const JudgmentDebt& debt, const QStrin
     }
   }
   fill.text(u"LabelKeren(0)"_s, formatNumber(keren, kMoney));
+  return keren;
 }
 
 // The claimed sum of the fixed-sum request: the principal of the file as its type keeps it (a
@@ -349,6 +358,7 @@ void claimKatzov(RequestPageFill& fill, const QString& tikNum, const QString& so
       }
     }
   }
+  requireClaim(tikNum, total, u"בקשה לביצוע תביעה על סכום קצוב"_s);
   fill.text(u"LabelSchom"_s, formatNumber(total, kMoney));
 }
 
@@ -364,7 +374,9 @@ void loadKspi(ExecutionRequestData& d, const FileRow& f, const CollectionAccount
   const JudgmentDebt debt = judgmentDebt(d.tikNum, f.sogTik, tarPsk);
   fill.text(u"LabelHozaot"_s, formatNumber(debt.costs, kMoney));
   fill.text(u"LabelSct"_s, formatNumber(debt.fee, kMoney));
-  principalKspi(fill, debt, d.tikNum, f.sogTik, tarPsk);
+  // The judgment's money: its principal with its costs and fee.
+  const double keren = principalKspi(fill, debt, d.tikNum, f.sogTik, tarPsk);
+  requireClaim(d.tikNum, keren + debt.costs + debt.fee, u"בקשה לביצוע פסק דין (כספי בלבד)"_s);
   fill.text(u"LabelPskdin(10)"_s, formatNumber(RevaluedPayments(d.tikNum, f.sogTik), kMoney) + u" ש'ח"_s);
   d.blocks << block(u"LabelZocim"_s, 2, u"ZOCIM"_s, creditorColumns11(), d.tikNum)
            << block(u"LabelHiavim"_s, 6, u"HIAVIM"_s, debtorColumns13(), d.tikNum);
@@ -402,13 +414,16 @@ void loadPskdin(ExecutionRequestData& d, const FileRow& f, const CollectionAccou
 // of 0.00: the request is refused before it is printed, naming the debt.
 double billsClaim(const QString& tikNum, const QString& sogTik) {
   const double claim = GetChecksSum(tikNum, true);
-  if (std::round(claim * 100.0) != 0.0) return claim;
-  const double owed = ReadPrincipalDebt(ctx().paths.MainMdbPath, tikNum, sogTik, false, {}).All.Nominal;
-  if (std::round(owed * 100.0) == 0.0) return claim;
-  throw GviaError(err::General,
-                  u"תיק %1 מסוג %2: בבקשה לביצוע שטר/שיק נתבע סכום השטרות והשיקים של התיק, ובתיק אין שטר או שיק "
-                  "בסכום, אף שקרנות התיק %3 ש\"ח. הבקשה לא הופקה: יש להפיק לתיק את בקשת הביצוע של סוגו."_s
-                      .arg(tikNum, sogTik, formatNumber(owed, kMoney)));
+  if (std::round(claim * 100.0) == 0.0) {
+    const double owed = ReadPrincipalDebt(ctx().paths.MainMdbPath, tikNum, sogTik, false, {}).All.Nominal;
+    if (std::round(owed * 100.0) != 0.0)
+      throw GviaError(err::General,
+                      u"תיק %1 מסוג %2: בבקשה לביצוע שטר/שיק נתבע סכום השטרות והשיקים של התיק, ובתיק אין שטר או "
+                      "שיק בסכום, אף שקרנות התיק %3 ש\"ח. הבקשה לא הופקה: יש להפיק לתיק את בקשת הביצוע של "
+                      "סוגו."_s.arg(tikNum, sogTik, formatNumber(owed, kMoney)));
+  }
+  requireClaim(tikNum, claim, u"בקשה לביצוע שטר/שיק"_s);
+  return claim;
 }
 
 void loadShtr(ExecutionRequestData& d, const FileRow& f, const CollectionAccount& account) {

@@ -80,12 +80,14 @@ struct ExecutionRequestData {
 // execution-office number come from its TIKIM row; the working date, VAT and the revaluation
 // switches from the context. A value the request cannot be computed with (a principal whose
 // method needs months between compoundings and has 0) is a GviaError with a Hebrew message,
-// so that no request with a wrong sum is produced. A file number of value 0 loads an empty
-// request (no page).
+// so that no request with a wrong sum is produced; so is a claim of nothing: the bills, the
+// money-only judgment and the fixed-sum requests refuse a claimed sum that does not round above
+// 0.00, naming the file and that sum. A file number of value 0 loads an empty request (no page).
 ExecutionRequestData LoadExecutionRequest(ExecutionRequestKind kind, const QString& tikNum,
                                           const CollectionAccount& account);
 
-// The lawyer of a file's requests: the file's AodNum, or the office's lawyer when it names none.
+// The lawyer of a file's requests: the file's AodNum, or the office's lawyer when it names none
+// (empty or all zeros).
 QString FileLawyerNum(const QString& tikNum);
 
 // Whose account the collected money goes to, as the parameters window lists them.

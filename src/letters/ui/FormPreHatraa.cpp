@@ -180,8 +180,11 @@ QWidget* FormPreHatraa::Set_Hatraa() {
 void FormPreHatraa::HatraaSchomKatzov(const HatraaLines& lines) {
   QString path;
   if (!runReported([&] {
-        // The page states the debt of the paper letter: principal sums less payments.
+        // The page states the debt of the paper letter: principal sums less payments. A file
+        // that owes nothing, or has paid beyond its principal, is refused as the paper letters
+        // refuse it, before the page is written or shown.
         const double debt = KatzovDebt(lines.TikNum, lines.SogTik, false, ctx().login.WorkDate);
+        RequireDebtToDemand(lines.TikNum, debt);
         path = WriteHatraaSchomKatzov(
             QFileInfo(ctx().paths.LocalMdbPath).absolutePath(),
             HatraaSchomKatzovHtml(lines, ctx().login.WorkDate, KatzovRows(lines.TikNum, lines.SogTik), debt));

@@ -24,6 +24,7 @@
 #include "core/input/KeyboardLayout.h"
 #include "core/input/NumberText.h"
 #include "core/print/PrintRtfPages.h"
+#include "core/results/SharedLookups.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/PageLayout.h"
@@ -276,7 +277,8 @@ void HatraaWindow::loadLetterhead(const QString& tikNum) {
   const Recordset tik =
       OpenQuery(ctx().paths.MainMdbPath, u"SELECT AodNum FROM TIKIM WHERE TikNum = ?"_s, {tikNum});
   if (tik.eof()) return;
-  const QString logo = ReadLetterheadLogo(ctx().paths.MainMdbPath, tik.text(u"AodNum"_s));
+  // The letterhead of the lawyer who signs: the file's, or the office's when the file names none.
+  const QString logo = ReadLetterheadLogo(ctx().paths.MainMdbPath, FileLawyerNumber(tik.text(u"AodNum"_s)));
   if (logo.isEmpty()) return;
   const QString path = LetterheadFilePath(ctx().paths.DataRootPath, logo);
   if (!IsFileExist(path)) return;

@@ -92,11 +92,13 @@ TEST_F(FormRichTextMakeTest, HebrewTemplateWithAPlaceholderSurvivesSaveAndReload
   EXPECT_EQ(dialogs_, (QStringList{u"save:"_s, u"open:"_s}));
 }
 
-TEST_F(FormRichTextMakeTest, SaveWritesTheCurrentFileAndSaveAsOnlyACopy) {
-  const QString first = templateFile(u"first.rtf"_s);
-  const QString second = templateFile(u"second.rtf"_s);
+// Save As makes the copy the current file, its label included: the next Save writes the copy and
+// leaves the template it was copied from as it was saved.
+TEST_F(FormRichTextMakeTest, SaveAfterSaveAsWritesTheCopyAndKeepsTheOriginal) {
+  const QString first = templateFile(u"התראה רגילה.rtf"_s);
+  const QString second = templateFile(u"התראה לערב.rtf"_s);
   QTextDocument start;
-  start.setPlainText(u"טופס"_s);
+  start.setPlainText(u"לכבוד [שם משפחה] [שם פרטי]"_s);
   saveRtfFile(first, start);
   open();
   openPath_ = first;
@@ -106,27 +108,34 @@ TEST_F(FormRichTextMakeTest, SaveWritesTheCurrentFileAndSaveAsOnlyACopy) {
 
   open();
   form_->Load();
-  type(u"א"_s);
+  EXPECT_EQ(form_->LabelFileName->text(), QDir::toNativeSeparators(first));
+  QTextCursor end(form_->RichTextBox1->document());
+  end.movePosition(QTextCursor::End);
+  end.insertText(u" - הנך ערב לחוב"_s);
   savePath_ = second;
   form_->SaveAs();
-  EXPECT_EQ(readBack(second), u"אטופס"_s);
-  // Where the copy went is said.
+  EXPECT_EQ(readBack(second), u"לכבוד [שם משפחה] [שם פרטי] - הנך ערב לחוב"_s);
+  // Where the copy went is said, and the label names it.
   ASSERT_EQ(shown_.size(), 1u);
   EXPECT_TRUE(shown_[0].prompt.contains(QDir::toNativeSeparators(second))) << shown_[0].prompt.toStdString();
+  EXPECT_EQ(form_->LabelFileName->text(), QDir::toNativeSeparators(second));
   shown_.clear();
-  type(u"ב"_s);
-  form_->Save();  // the current file is still the loaded one
-  EXPECT_EQ(readBack(first), u"באטופס"_s);
-  EXPECT_EQ(readBack(second), u"אטופס"_s);
+  end.movePosition(QTextCursor::End);
+  end.insertText(u" ולכן תשלם"_s);
+  form_->Save();
+  EXPECT_EQ(readBack(second), u"לכבוד [שם משפחה] [שם פרטי] - הנך ערב לחוב ולכן תשלם"_s);
+  EXPECT_EQ(readBack(first), u"לכבוד [שם משפחה] [שם פרטי]"_s);
+  EXPECT_TRUE(shown_.empty());
+  EXPECT_EQ(dialogs_, (QStringList{u"open:"_s, u"open:"_s, u"save:התראה רגילה.rtf"_s}));
 
-  // New with changes, answered Yes: written to the current file, the text stays.
+  // New with changes, answered Yes: written to the current file, the copy, and the text stays.
   type(u"ג"_s);
   answer_ = MsgYes;
   form_->New();
   ASSERT_EQ(shown_.size(), 1u);
   EXPECT_EQ(shown_[0].prompt, u"לא שמרת את השינויים . האם ברצונך לשמור כעת ?"_s);
-  EXPECT_EQ(readBack(first), u"גבאטופס"_s);
-  EXPECT_EQ(form_->RichTextBox1->toPlainText(), u"גבאטופס"_s);
+  EXPECT_EQ(readBack(second), u"גלכבוד [שם משפחה] [שם פרטי] - הנך ערב לחוב ולכן תשלם"_s);
+  EXPECT_EQ(form_->RichTextBox1->toPlainText(), u"גלכבוד [שם משפחה] [שם פרטי] - הנך ערב לחוב ולכן תשלם"_s);
   EXPECT_FALSE(form_->changed());
   form_->New();  // nothing changed: cleared without a question
   EXPECT_EQ(shown_.size(), 1u);
@@ -137,7 +146,8 @@ TEST_F(FormRichTextMakeTest, SaveWritesTheCurrentFileAndSaveAsOnlyACopy) {
   answer_ = MsgNo;
   form_->close();
   EXPECT_EQ(shown_.size(), 2u);
-  EXPECT_EQ(readBack(first), u"גבאטופס"_s);
+  EXPECT_EQ(readBack(first), u"לכבוד [שם משפחה] [שם פרטי]"_s);
+  EXPECT_EQ(readBack(second), u"גלכבוד [שם משפחה] [שם פרטי] - הנך ערב לחוב ולכן תשלם"_s);
 }
 
 // A template begun by New after another was loaded is not the loaded one: its save asks for a
@@ -158,6 +168,12 @@ TEST_F(FormRichTextMakeTest, ANewTemplateAfterALoadedOneIsSavedUnderANameOfItsOw
   EXPECT_EQ(readBack(loaded), u"טופס"_s);
   EXPECT_EQ(readBack(savePath_), u"חדש"_s);
   EXPECT_EQ(dialogs_, (QStringList{u"open:"_s, u"save:"_s}));
+  // The name chosen is the template's now: the next save writes it without asking again.
+  EXPECT_EQ(form_->LabelFileName->text(), QDir::toNativeSeparators(savePath_));
+  type(u"עוד "_s);
+  form_->Save();
+  EXPECT_EQ(readBack(savePath_), u"עוד חדש"_s);
+  EXPECT_EQ(dialogs_.size(), 2);
 }
 
 // Yes to the question, then nothing written (the dialog cancelled, a file that cannot be

@@ -309,6 +309,52 @@ TEST_F(FileCardTest, RevaluingTellsTheUncoveredDaysOnceAndRestoresTheSwitches) {
   EXPECT_EQ(card->LabelScomToday[1]->text(), u"1,519.58"_s);
 }
 
+// One principal of 10,000.00 from 01/01/2024 by each method, a flat index, court interest at 4 %
+// and bank table 05 at 12 % for both years, 12 % a year joined monthly for methods 3 and 4, the
+// working date 01/01/2025. "שערך סכומים" grows each row by its method: a year is 12 calendar
+// months for the compound methods and the bank table alike (1.01^12, not 1.01^(366/30)). With
+// "לחשב ריבית" unticked no row bears interest, whatever its method: on a flat index every one
+// stays 10,000.00.
+TEST_F(FileCardTest, TheInterestBoxReachesEveryMethod) {
+  context().login.WorkDate = QDate(2025, 1, 1);
+  const Database madad = Database::open(context().paths.MadadMdbPath);
+  madad.exec(u"DELETE FROM AHOZIRIBIT"_s);
+  madad.exec(
+      u"INSERT INTO AHOZIRIBIT (FROM_DT, TO_DT, RIBIT_TSMODA, AHOZ_RIBIT_PIGOR) VALUES"
+      " ('2024-01-01', '2025-12-31', 2, 4)"_s);
+  for (int m = 1; m <= 12; ++m)
+    for (int y : {2023, 2024})
+      madad.exec(u"INSERT INTO MADADIM (YEAR, MONTH, MADAD) VALUES (?, ?, 100)"_s,
+                 {QString::number(y), QString::number(m).rightJustified(2, u'0')});
+  mainSql(u"INSERT INTO TAVLATBANK_AHOZIM (TABLE_NUM, FROM_DT, TO_DT, AHOZ_RIBIT) VALUES"
+          " ('05', '2024-01-01', '2025-12-31', 12)"_s);
+  const struct {
+    int method;
+    const char* grown;  // ticked
+  } rows[] = {{0, "10,400.00"}, {1, "62,500.00"}, {2, "11,268.25"}, {3, "11,268.25"}, {4, "11,268.25"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.method);
+    const QString tik = u"00010"_s + QString::number(row.method);
+    mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES (?, '03')"_s, {tik});
+    mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, SOGKRN, TARKEREN, SHITATHISHOV, TAVLARIB, JoinMonths,"
+            " AhozRibit) VALUES (?, '01', 10000, '01', '2024-01-01', ?, '05', 1, 12)"_s,
+            {tik, row.method});
+    FormQuery2* card = open(tik, u"03"_s);
+    for (int tab = 0; tab < card->SSTabQuery->count(); ++tab)
+      if (card->SSTabQuery->widget(tab)->isAncestorOf(card->CmdSherokh)) card->SSTabQuery->setCurrentIndex(tab);
+    if (!card->CheckRibit->isChecked()) QTest::mouseClick(card->CheckRibit, Qt::LeftButton);
+    ASSERT_TRUE(card->CheckRibit->isChecked());
+    QTest::mouseClick(card->CmdSherokh, Qt::LeftButton);
+    EXPECT_EQ(card->LabelScomToday[1]->text(), QString::fromUtf8(row.grown));
+    QTest::mouseClick(card->CheckRibit, Qt::LeftButton);
+    ASSERT_FALSE(card->CheckRibit->isChecked());
+    QTest::mouseClick(card->CmdSherokh, Qt::LeftButton);
+    EXPECT_EQ(card->LabelScomToday[1]->text(), u"10,000.00"_s);
+  }
+  EXPECT_TRUE(shown_.empty());
+  EXPECT_TRUE(context().sherokh.DoRibit);
+}
+
 TEST_F(FileCardTest, PrintOnTheAccountTabShowsTheAccountStatement) {
   FormQuery2* card = open(u"000001"_s, u"03"_s);
   QAction* print = card->Toolbar1->findChild<QAction*>(u"Print"_s);

@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -670,6 +672,59 @@ TEST_F(WarningLettersUiTest, AFixedSumFileFromTheBillsOptionsGetsItsHtmlPage) {
   QFile page(viewer->pagePath());
   ASSERT_TRUE(page.open(QIODevice::ReadOnly));
   EXPECT_TRUE(page.readAll().contains(QString(u"1,450.00"_s).toUtf8()));
+}
+
+// The fixed-sum file's page demands what the paper letter demands, so it is refused as the paper
+// letter is when the file owes nothing (no principal) or has paid beyond its principal: nothing
+// written, nothing shown, and the chooser says why, naming the file and its balance.
+TEST_F(WarningLettersUiTest, NoFixedSumPageDemandsADebtOfNothingOrBelowIt) {
+  const QString page = QDir(QFileInfo(context().paths.LocalMdbPath).absolutePath()).filePath(u"HatraSchomKatzov.html"_s);
+  const struct {
+    const char* name;
+    const char* balance;
+    QStringList sql;  // on the rows the case before left
+  } cases[] = {{"no principal",
+                "0.00",
+                {u"DELETE FROM KRANOT_KATZOV WHERE TIKNUM = '000307'"_s, u"DELETE FROM PEOLOT WHERE TikNum = '000307'"_s}},
+               {"paid beyond the principal", "-500.00",
+                {u"INSERT INTO KRANOT_KATZOV (TIKNUM, NUMINTIK, SOGKRN, SCHOM, KERENDATE) VALUES"
+                 " ('000307','01','01',1000,'2012-01-01')"_s,
+                 u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, Scom, TARPEOLA) VALUES"
+                 " ('000307','00001','080',1500,'2013-06-01')"_s}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const QString& sql : c.sql) mainSql(sql);
+    QFile::remove(page);
+    FormPreHatraa* options = choose<FormPreHatraa>(0, u"000307"_s, u"01"_s);
+    ASSERT_NE(options, nullptr);
+    shown_.clear();
+    options->CmdNext->click();
+    auto* viewer = loadedForm<FormHatraaHtml>();
+    EXPECT_TRUE(!viewer || !viewer->isVisible());
+    EXPECT_FALSE(QFile::exists(page));
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_TRUE(shown_[0].prompt.contains(u"בתיק 000307 אין חוב לדרוש (היתרה "_s + QString::fromLatin1(c.balance)))
+        << shown_[0].prompt.toStdString();
+    options->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+// A file that names no lawyer, or the zeros of an empty lawyer box, is the office's lawyer's:
+// its letter goes out on his letterhead, signed by him.
+TEST_F(WarningLettersUiTest, AFileWithoutALawyerGetsTheOfficesLawyerAndLetterhead) {
+  mainSql(u"INSERT INTO INFORM (Lisence) VALUES ('00007')"_s);
+  for (const QVariant& stored : {QVariant(), QVariant(u"000000"_s)}) {
+    SCOPED_TRACE(stored.toString().toStdString());
+    mainSql(u"UPDATE TIKIM SET AodNum = ? WHERE TikNum = '000302'"_s, {stored});
+    auto* j = letter<FormHatraaPskdin>(0, u"000302"_s, u"01"_s, u"010.00"_s, u"000005000.00"_s);
+    ASSERT_NE(j, nullptr);
+    EXPECT_EQ(j->LabelAdv->text(), u"גולן אבי, עו\"ד"_s);
+    EXPECT_TRUE(j->RTBLogo->toPlainText().startsWith(u"משרד עורכי דין גולן ושות'"_s))
+        << j->RTBLogo->toPlainText().toStdString();
+    j->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 }
 
 TEST_F(WarningLettersUiTest, NoLetterForAMissingFileAndNoActionForALetterNotProduced) {

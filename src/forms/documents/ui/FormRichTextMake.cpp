@@ -237,13 +237,21 @@ QString FormRichTextMake::askSavePath() {
   return file;
 }
 
+void FormRichTextMake::takeAsCurrent(const QString& path) {
+  currentFile_ = path;
+  LabelFileName->setText(QDir::toNativeSeparators(path));
+}
+
 bool FormRichTextMake::Save() {
-  // A file chosen in the dialog is written but does not become the current file.
+  // A file chosen in the dialog is written and becomes the current file, as Save As makes it.
   const bool asked = currentFile_.isEmpty();
   const QString path = asked ? askSavePath() : currentFile_;
   if (path.isEmpty() || !writeTo(path)) return false;
   Bar->button(u"Save"_s)->setEnabled(false);
-  if (asked) runReported([&] { TellSavedAt(path, windowTitle()); });
+  if (asked) {
+    takeAsCurrent(path);
+    runReported([&] { TellSavedAt(path, windowTitle()); });
+  }
   return true;
 }
 
@@ -251,6 +259,9 @@ void FormRichTextMake::SaveAs() {
   const QString path = askSavePath();
   if (path.isEmpty() || !writeTo(path)) return;
   Bar->button(u"Save"_s)->setEnabled(false);
+  // The copy is the text now being edited: the next Save writes it, never the template it was
+  // copied from, and the label names it.
+  takeAsCurrent(path);
   runReported([&] { TellSavedAt(path, windowTitle()); });
 }
 

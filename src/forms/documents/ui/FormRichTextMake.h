@@ -63,6 +63,8 @@ class FormRichTextMake : public QWidget {
   Offer offerSave();
   bool writeTo(const QString& path);
   QString askSavePath();
+  // Makes a file just written the current file, its name on the label.
+  void takeAsCurrent(const QString& path);
 
   QString currentFile_;
   QString startFolder_;

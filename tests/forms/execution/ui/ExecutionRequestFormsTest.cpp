@@ -519,6 +519,53 @@ TEST_F(ExecutionRequestFormsTest, NoActionIsOfferedWhenNothingWasProduced) {
   EXPECT_TRUE(docs().isEmpty());
 }
 
+// A request that states a claimed sum claims a debt: the bills, the money-only judgment and the
+// fixed-sum requests of a file that owes nothing, or whose rows come to a credit, are refused at
+// the parameters' "next", naming the file and the sum it would claim; no request is shown,
+// nothing printed or archived, no action offered or recorded.
+TEST_F(ExecutionRequestFormsTest, NoRequestClaimsADebtOfNothingOrBelowIt) {
+  const struct {
+    int tofis;
+    const char* tik;
+    const char* type;
+    const char* credit;  // a row that comes to -500.00
+  } requests[] = {{1, "000601", "01",
+                   "INSERT INTO CHECKS (TIKNUM, NUMINTIK, SHTARNUM, SCHOM, TARSHTAR) VALUES ('000601','01','ש1',-500,"
+                   "'2014-06-01')"},
+                  {3, "000603", "03",
+                   "INSERT INTO KRANOT (TIKNUM, NUMINTIK, SOGKRN, SCHOM, TARKEREN, SHITATHISHOV) VALUES"
+                   " ('000603','01','01',-500,'2014-06-01',0)"},
+                  {14, "000607", "07",
+                   "INSERT INTO KRANOT_KATZOV (TIKNUM, NUMINTIK, SCHOM, KERENDATE, SHITAHISH) VALUES"
+                   " ('000607','01',-500,'2014-06-01','0')"}};
+  context().print.PrintWay = 1;
+  answerAction_ = MsgYes;
+  for (const auto& r : requests) {
+    const QString tik = QString::fromLatin1(r.tik);
+    mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM, AodNum) VALUES (?, ?, '000045', '012345')"_s,
+            {tik, QString::fromLatin1(r.type)});
+    mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME) VALUES (?, '01', 'זוכה')"_s, {tik});
+    mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME) VALUES (?, '01', 'חייב')"_s, {tik});
+    for (const char* balance : {"0.00", "-500.00"}) {
+      SCOPED_TRACE(std::string(r.tik) + " at " + balance);
+      if (QString::fromLatin1(balance) != u"0.00"_s) mainSql(QString::fromLatin1(r.credit));
+      shown_.clear();
+      parameters(r.tofis, tik)->CmdNext->click();
+      ASSERT_EQ(shown_.size(), 1u);
+      EXPECT_TRUE(shown_[0].prompt.contains(u"בתיק "_s + tik + u" אין חוב לתבוע"_s)) << shown_[0].prompt.toStdString();
+      EXPECT_TRUE(shown_[0].prompt.contains(QString::fromLatin1(balance) + u" ש\"ח"_s))
+          << shown_[0].prompt.toStdString();
+      ExecutionRequestForm* form = loadedFormOf(r.tofis);
+      EXPECT_TRUE(!form || !form->isVisible());
+      EXPECT_TRUE(loadedForm<FormMsira>()->isVisible());
+      loadedForm<FormMsira>()->close();
+    }
+  }
+  EXPECT_EQ(actionQuestions(), 0);
+  EXPECT_TRUE(docs().isEmpty());
+  EXPECT_EQ(OpenQuery(mainDb(), u"SELECT COUNT(*) AS N FROM PEOLOT WHERE CODEPEOLA = '019'"_s).toInt(u"N"_s), 0);
+}
+
 // The mortgage request offers its action with the deed's balance; the fixed-sum request is
 // archived under its own name.
 TEST_F(ExecutionRequestFormsTest, TheActionCarriesTheRequestsOwnSumAndName) {
