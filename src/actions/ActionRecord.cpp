@@ -191,6 +191,24 @@ bool UpdateAction(const QString& mainPath, const QString& tikNum, const ActionEn
       code == peola::Opening ? BroughtRows(db, tikNum, row, kOpeningFees) : QList<BroughtRow>();
   const QList<BroughtRow> parts =
       IsSplitCode(code) ? BroughtRows(db, tikNum, row, kPaymentParts) : QList<BroughtRow>();
+  // A fee typed where the opening has no fee row (deleted on its own, or an opening kept without
+  // its fees) has no row to be written to: refused, never dropped under a success.
+  if (code == peola::Opening) {
+    const std::pair<int, double> typedFees[] = {{peola::AttorneyFee, entry.attorneyFee},
+                                                {peola::HozlpFee, entry.hozlpFee}};
+    for (const auto& [feeCode, amount] : typedFees) {
+      const int wanted = feeCode;
+      if (amount == 0 ||
+          std::any_of(fees.begin(), fees.end(), [&](const BroughtRow& f) { return f.code == wanted; }))
+        continue;
+      throw GviaError(err::General,
+                      u"לפתיחת התיק אין שורת %1 (היא נמחקה או לא נקלטה עם הפתיחה), ולכן הסכום %2 שהוקלד בה "
+                      u"אינו נשמר בעדכון. כדי לרשום אותו יש לקלוט פעולה %3 בתיק, או למחוק את הפתיחה ולקלוט "
+                      u"אותה מחדש; העדכון לא נשמר."_s.arg(wanted == peola::AttorneyFee ? u"שכ\"ט עו\"ד"_s
+                                                                                     : u"אגרת הוצל\"פ"_s,
+                                                        formatNumber(amount, u"#,##0.00"_s), code3(wanted)));
+    }
+  }
   db.updateRow(u"PEOLOT"_s, row.toLongLong(),
                {{u"TikNum"_s, tikNum},
                 {u"NUMINTIK"_s, entry.numInTik},
