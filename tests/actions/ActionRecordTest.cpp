@@ -22,6 +22,7 @@ class ActionRecordTest : public test::PartiesOfficeTest {
                 "(SELECT 1 FROM SOGPEOLA WHERE SOG_TIK = ? AND CODE = ?)"_s,
                 {type, QString::fromLatin1(code), type, QString::fromLatin1(code)});
     debtor(u"000001"_s, u"02"_s, u"כהן"_s);
+    mainSql(u"INSERT INTO SOGBITHZLP (CODE, NAME) VALUES ('01', 'תל אביב'), ('02', 'חיפה')"_s);
   }
   QString main() { return context().paths.MainMdbPath; }
   void action(const QString& num, const QString& code, double scom = 0) {
@@ -126,6 +127,10 @@ TEST_F(ActionRecordTest, AnActionTheFileCannotHoldIsRefusedAndNothingIsWritten) 
        u"ספרת הביקורת היא 7"_s},
       {"no debtor", u"013"_s, u"00"_s, {}, false, {}},
       {"the file's own number, not checked again", u"021"_s, u"02"_s, u"0199999990"_s, false, {}},
+      {"an office the list lacks, its digit fitting", u"021"_s, u"02"_s, u"9912345148"_s, false,
+       u"לשכה 99"_s},
+      {"no office with a serial", u"021"_s, u"02"_s, u"0012345142"_s, false, u"לא נבחרה לשכה"_s},
+      {"another office of the list", u"021"_s, u"02"_s, u"0254321140"_s, false, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -168,6 +173,7 @@ TEST_F(ActionRecordTest, CorrectingAnOpeningWritesItsExecutionNumber) {
       {"zeros", u"0000000000"_s, {}, u"02"_s, u"0112345145"_s},
       {"as shown, corrected meanwhile", u"0112345145"_s, u"0200007199"_s, u"02"_s, u"0200007199"_s},
       {"a check digit that does not fit", u"0154321145"_s, {}, u"02"_s, {}},
+      {"an office the list lacks", u"9912345148"_s, {}, u"02"_s, {}},
       {"a debtor the file lacks", u"0112345145"_s, {}, u"07"_s, {}},
   };
   for (const auto& c : cases) {

@@ -705,13 +705,15 @@ void FormPeolot::CmdOk_Click() {
   entry.hozlpFee = boxValue(MyText[8]);
   entry.tikHozlp = typedHozlp();
   entry.tikHozlpShown = hozlpShown_;
-  // An execution-office number typed over the one shown must carry its own check digit (the
-  // serial corrected after the year box computed it); the save refuses it too.
+  // An execution-office number typed over the one shown must name an office of the list and
+  // carry its own check digit (the serial corrected after the year box computed it); the save
+  // refuses it too.
   if (opening && entry.tikHozlp != hozlpShown_ && !HozlpIsZero(entry.tikHozlp)) {
-    const QString refusal = HozlpDigitRefusal(entry.tikHozlp);
-    if (!refusal.isEmpty()) {
-      MsgRtl(refusal, u"תיק הוצל\"פ"_s, msg::Exclamation);
-      FocusBackSelected(MyMaskEdBox[7]);
+    HozlpRefusal refusal;
+    if (!runReported([&] { refusal = TypedHozlpRefusal(mainPath(), entry.tikHozlp); })) return;
+    if (!refusal.text.isEmpty()) {
+      MsgRtl(refusal.text, u"תיק הוצל\"פ"_s, msg::Exclamation);
+      FocusBackSelected(MyMaskEdBox[refusal.office ? 4 : 7]);
       return;
     }
   }

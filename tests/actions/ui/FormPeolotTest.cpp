@@ -46,6 +46,7 @@ class FormPeolotTest : public test::PartiesUiTest {
         "'ז'),"
         "('01', '042', 'סגירה', NULL, NULL)"_s);
     debtor(u"000001"_s, u"01"_s, u"כהן"_s, u"דן"_s);
+    mainSql(u"INSERT INTO SOGBITHZLP (CODE, NAME) VALUES ('01', 'תל אביב'), ('02', 'חיפה')"_s);
   }
   QStringList actions() {
     return column(
@@ -310,6 +311,28 @@ TEST_F(FormPeolotTest, TheSaveKeepsWhatTheBoxesRefusedOutAndStoresWhatWasTyped) 
          hozlpBoxes(form, u"01"_s, u"54321"_s, u"14"_s);
        },
        u"עדכון הפעולה התבצע בהצלחה!!"_s, u"00001|021|5000;00002|083|10;00003|028|300 #0154321147"_s},
+      {"an attorney fee typed where the opening's fee row was deleted", u"('00001','021',5000),('00002','083',100)"_s,
+       MsgYes,
+       [&](FormPeolot* form) {
+         typeInto(form->MaskEdBoxPeolot[0], u"1"_s);
+         leave(form->MaskEdBoxPeolot[0]);
+         typeInto(form->MyText[7], u"300"_s);
+       },
+       u"אין שורת שכ\"ט עו\"ד"_s, u"00001|021|5000;00002|083|100 #0112345145"_s},
+      {"an opening's number of an office the list lacks", {}, MsgYes,
+       [&](FormPeolot* form) {
+         code(form, u"21"_s);
+         hozlpBoxes(form, u"99"_s, u"12345"_s, u"14"_s);  // its digit, 8, fits
+       },
+       u"לשכה 99"_s, u" #0112345145"_s},
+      {"an opening's number corrected to an office the list lacks",
+       u"('00001','021',5000),('00002','083',10),('00003','028',300)"_s, MsgYes,
+       [&](FormPeolot* form) {
+         typeInto(form->MaskEdBoxPeolot[0], u"1"_s);
+         leave(form->MaskEdBoxPeolot[0]);
+         hozlpBoxes(form, u"99"_s, u"12345"_s, u"14"_s);
+       },
+       u"לשכה 99"_s, u"00001|021|5000;00002|083|10;00003|028|300 #0112345145"_s},
       {"a second opening after its message", u"('00001','021',5000)"_s, MsgYes,
        [&](FormPeolot* form) { code(form, u"21"_s); }, u"פעמיים"_s, u"00001|021|5000 #0112345145"_s},
       {"an unknown code after No", {}, MsgNo,
