@@ -27,6 +27,7 @@
 #include "core/ui/ReportError.h"
 #include "core/ui/WindowRules.h"
 #include "diary/Diary.h"
+#include "diary/ui/DiaryWindows.h"
 #include "files/ui/FormIndexFiles.h"
 #include "reference/ui/CodePicker.h"
 
@@ -440,7 +441,11 @@ void FormDiary::cmdOk() {
       keepTypedEntry();
       return;
     }
-    if (run == SaveRun::Saved && found) close();
+    if (run == SaveRun::Saved && found) {
+      // The reminder as the due list showed it is gone: updated, it is raised again when due.
+      if (FormDiaryList* due = loadedForm<FormDiaryList>()) due->TakeOff(e.num);
+      close();
+    }
   }
 }
 
