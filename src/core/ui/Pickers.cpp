@@ -277,6 +277,12 @@ void FillComboAimda(QComboBox* combo) {
   if (combo->count() > 0) combo->setCurrentIndex(0);
 }
 
+void TypedCodeCombo(QComboBox* combo) {
+  combo->setEditable(true);
+  combo->setCompleter(nullptr);
+  combo->setInsertPolicy(QComboBox::NoInsert);
+}
+
 void SelectComboByCode(QComboBox* combo, const QString& code, int length) {
   QStringList items;
   for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);

@@ -124,6 +124,9 @@ void ShowPersonName(const PickTable& data, const QString& number, const QString&
 // Combo boxes of codes.
 void FillComboNames(const QString& path, const QString& table, QComboBox* combo);
 void FillComboAimda(QComboBox* combo);
+// An editable list of codes takes a code as it is typed: nothing completes it to the first code
+// that begins with it ("1" stays "1", read as 01, never made 10), and Enter adds nothing to the list.
+void TypedCodeCombo(QComboBox* combo);
 // Selects the first item that begins with the code; no match leaves the selection.
 void SelectComboItemByCode(QComboBox* combo, const QString& code);
 void SelectComboByCode(QComboBox* combo, const QString& code, int length);

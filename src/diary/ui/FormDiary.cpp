@@ -69,7 +69,7 @@ FormDiary::FormDiary(QWidget* parent) : QWidget(parent, Qt::Window) {
   status_->setObjectName(u"ComboStatus"_s);
   aimda_ = new QComboBox(this);
   aimda_->setObjectName(u"ComboAimda"_s);
-  aimda_->setEditable(true);
+  TypedCodeCombo(aimda_);
   tarBox_ = maskBox(u"MyMaskEdBox(0)"_s, u"##/##/####"_s, kDmy, this);
   time_ = new QTimeEdit(QTime(8, 0), this);
   time_->setObjectName(u"DTPickerTime"_s);

@@ -112,6 +112,45 @@ TEST_F(DiaryWindowsTest, ATypedWorkstationIsStoredAsTheListHoldsIt) {
   EXPECT_EQ(count(), 1);
 }
 
+// With workstations 01 to 20 a typed "1" is workstation 01, as typed, not 10 that begins with it;
+// one the list lacks is refused as before.
+TEST_F(DiaryWindowsTest, ATypedWorkstationIsNotCompletedToAnotherThatBeginsWithIt) {
+  mainSql(u"DELETE FROM AIMDA"_s);
+  for (int n = 1; n <= 20; ++n)
+    mainSql(u"INSERT INTO AIMDA (AIMDA, Aimda_Name) VALUES (?, ?)"_s,
+            {QString::number(n).rightJustified(2, u'0'), u"עמדה %1"_s.arg(n)});
+  const struct {
+    QString typed, stored;  // empty: refused
+  } cases[] = {{u"1"_s, u"01"_s}, {u"2"_s, u"02"_s}, {u"10"_s, u"10"_s}, {u"21"_s, {}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed.toStdString());
+    mainSql(u"DELETE FROM DIARY"_s);
+    delete loadedForm<FormDiary>();
+    OpenDiaryNew(nullptr);
+    form_ = loadedForm<FormDiary>();
+    ASSERT_NE(form_, nullptr);
+    form_->show();
+    QApplication::setActiveWindow(form_);
+    form_->targetDate()->setBoxText(u"15/03/2024"_s);
+    auto* combo = child<QComboBox>(u"ComboAimda"_s);
+    QTest::mouseClick(combo->lineEdit(), Qt::LeftButton);
+    QTest::keyClick(combo->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(combo->lineEdit(), c.typed);
+    EXPECT_EQ(combo->currentText(), c.typed) << "the box shows what was typed";
+    shown_.clear();
+    QTest::mouseClick(child<QPushButton>(u"CmdOk"_s), Qt::LeftButton);
+    ASSERT_EQ(shown_.size(), 1u);
+    if (c.stored.isEmpty()) {
+      EXPECT_TRUE(shown_.at(0).prompt.contains(u"אינה ברשימת העמדות"_s)) << shown_.at(0).prompt.toStdString();
+      EXPECT_EQ(count(), 0);
+      continue;
+    }
+    EXPECT_EQ(shown_.at(0).prompt, u"התזכורת נקלטה בהצלחה !"_s);
+    EXPECT_EQ(count(u"AIMDA = '%1'"_s.arg(c.stored)), 1);
+    EXPECT_EQ(count(), 1);
+  }
+}
+
 // A time is typed as the office reads it, hour first: over the whole text, or over the hour
 // alone after a click on it, in the entry's own time box and in the reminder's.
 TEST_F(DiaryWindowsTest, ATypedTimeIsStoredAsTyped) {
