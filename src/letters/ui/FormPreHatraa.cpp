@@ -180,6 +180,7 @@ QWidget* FormPreHatraa::Set_Hatraa() {
 void FormPreHatraa::HatraaSchomKatzov(const HatraaLines& lines) {
   QString path;
   if (!runReported([&] {
+        RequireHatraaCreditor(lines);
         // The page states the debt of the paper letter: principal sums less payments.
         const double debt = KatzovDebt(lines.TikNum, lines.SogTik, false, ctx().login.WorkDate);
         path = WriteHatraaSchomKatzov(
