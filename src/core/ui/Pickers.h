@@ -121,6 +121,13 @@ void ShowCodeName(const PickTable& data, const QString& code, const QString& ind
 // The name of a person number into a label: "000000" clears it; not found leaves it.
 void ShowPersonName(const PickTable& data, const QString& number, const QString& indexName, QLabel* label);
 
+// A box whose missing code or person the office declined to add when it left the box: leaving it
+// again with the same text asks no more (the window's OK refuses that text by name), so that the
+// question does not stand in the way of every later OK. Another text asks again. The answer is
+// kept on the box itself.
+void MarkAddDeclined(QWidget* box, const QString& text);
+bool AddDeclined(const QWidget* box, const QString& text);
+
 // Combo boxes of codes.
 void FillComboNames(const QString& path, const QString& table, QComboBox* combo);
 void FillComboAimda(QComboBox* combo);

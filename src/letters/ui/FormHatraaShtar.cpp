@@ -190,8 +190,8 @@ void HatraaShtarLetter::Fill(const HatraaLines& lines, const HatraaFee& fee) {
   sogTik_ = lines.SogTik;
   fee_ = fee;
   writeSlots(lines);
-  setSlot(LabelHatraa2(16), shortestNumberText(fee_.HatraaSct));
-  setSlot(LabelHatraa2(19), shortestNumberText(fee_.HatraaSctMaam));
+  setSlot(LabelHatraa2(16), hatraaSum(fee_.HatraaSct));
+  setSlot(LabelHatraa2(19), hatraaSum(fee_.HatraaSctMaam));
   FillHatraa();
   RequireDebtToDemand(tikNum_, sums_.Total - fee_.HatraaSct - fee_.HatraaSctMaam);
 }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 
 #include <QCheckBox>
@@ -84,7 +85,7 @@ TEST_F(FormPeolotTest, ANewActionIsSavedUnderTheNextNumberAndWritesTheStatusShow
   leave(form->MaskEdBoxPeolot[1]);
   EXPECT_EQ(form->LabelPeolaName->text(), u"מכתב"_s);
   EXPECT_EQ(form->LabelHovaZcot->text(), u"חובה"_s);
-  EXPECT_EQ(form->MyText[0]->text(), u"25"_s);  // the code's default amount into an empty box
+  EXPECT_EQ(form->MyText[0]->text(), u"25.00"_s);  // the code's default amount into an empty box
   typeInto(form->MaskEdBoxPeolot[2], u"1"_s);
   leave(form->MaskEdBoxPeolot[2]);
   EXPECT_EQ(form->LabelHiav->text(), u"דן כהן"_s);
@@ -246,9 +247,9 @@ TEST_F(FormPeolotTest, AnExistingNumberSwitchesToUpdateAndTheOpeningShowsItsDeta
   EXPECT_FALSE(form->MaskEdBoxPeolot[1]->isEnabled());
   EXPECT_TRUE(form->CmdDel->isEnabled());
   EXPECT_TRUE(form->FrameOpenTik->isVisible());
-  EXPECT_EQ(form->MyText[6]->text(), u"5000"_s);
-  EXPECT_EQ(form->MyText[7]->text(), u"300"_s);
-  EXPECT_EQ(form->MyText[8]->text(), u"10"_s);
+  EXPECT_EQ(form->MyText[6]->text(), u"5,000.00"_s);
+  EXPECT_EQ(form->MyText[7]->text(), u"300.00"_s);
+  EXPECT_EQ(form->MyText[8]->text(), u"10.00"_s);
   EXPECT_EQ(form->MyMaskEdBox[5]->displayText(), u"12345"_s);
   EXPECT_EQ(form->MaskEdBoxPeolot[3]->displayText(), u"02/03/2014"_s);
   EXPECT_EQ(form->LabelHiav->text(), u"דן כהן"_s);
@@ -407,8 +408,8 @@ TEST_F(FormPeolotTest, APaymentIsCorrectedAndDeletedWithItsSplit) {
   typeInto(form->MaskEdBoxPeolot[0], u"1"_s);
   leave(form->MaskEdBoxPeolot[0]);
   EXPECT_TRUE(form->FrameHaloka->isVisible());
-  EXPECT_EQ(form->MyText[3]->text(), u"600"_s);
-  EXPECT_EQ(form->MyText[5]->text(), u"400"_s);
+  EXPECT_EQ(form->MyText[3]->text(), u"600.00"_s);
+  EXPECT_EQ(form->MyText[5]->text(), u"400.00"_s);
 
   typeInto(form->MyText[0], u"100"_s);
   typeInto(form->MyText[3], u"100"_s);
@@ -804,7 +805,7 @@ TEST_F(FormPeolotTest, TheListOfTheFilesActionsHandsTheChosenActionBack) {
   settle();
   EXPECT_TRUE(closed(list));
   EXPECT_EQ(form->MaskEdBoxPeolot[0]->displayText(), u"00001"_s);
-  EXPECT_EQ(form->MyText[0]->text(), u"7"_s);
+  EXPECT_EQ(form->MyText[0]->text(), u"7.00"_s);
   EXPECT_EQ(form->LabelAction->text(), u"עדכון פעולה"_s);
   EXPECT_EQ(form->LabelStatus->text(), u"קיים"_s);
 }
@@ -833,7 +834,7 @@ TEST_F(FormPeolotTest, AutomaticActionsAreOfferedOneRequestAtATime) {
   EXPECT_EQ(form->LabelHiav->text(), u"דן כהן"_s);
   EXPECT_EQ(form->Remarks->toPlainText(), u"בקשה : בקשה 013"_s);
   // No sum comes with a request: the code's default amount stands.
-  EXPECT_EQ(form->MyText[0]->text(), u"25"_s);
+  EXPECT_EQ(form->MyText[0]->text(), u"25.00"_s);
   EXPECT_EQ(boxes[0]->checkState(), Qt::PartiallyChecked);
 
   // Saving offers the next request: the second is declined, the third accepted.
@@ -861,6 +862,58 @@ TEST_F(FormPeolotTest, AutomaticActionsAreOfferedOneRequestAtATime) {
   EXPECT_EQ(shown_.size(), before);
 }
 
+// Stored sums show in the money format, two decimals and thousands apart, and OK stores each as
+// the same sum: an action's, an opening's total and fees, a payment's parts.
+TEST_F(FormPeolotTest, StoredSumsShowAsMoneyAndSaveAsTheSameSums) {
+  mainSql(
+      u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, HiavNum, TARPEOLA, Scom) VALUES "
+      "('000001', '00001', '013', '01', '2014-03-02', 1650.5),"
+      "('000001', '00002', '021', '01', '2014-03-02', 12500.25),"
+      "('000001', '00003', '083', '01', '2014-03-02', 10.5),"
+      "('000001', '00004', '028', '01', '2014-03-02', 1650.5)"_s);
+  const struct {
+    QString number;
+    QList<int> boxes;
+    QStringList shown;
+  } cases[] = {{u"1"_s, {0}, {u"1,650.50"_s}},
+               {u"2"_s, {6, 7, 8}, {u"12,500.25"_s, u"1,650.50"_s, u"10.50"_s}}};
+  const QStringList before = actions();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.number.toStdString());
+    FormPeolot* form = openNew();
+    typeInto(form->MaskEdBoxPeolot[0], c.number);
+    leave(form->MaskEdBoxPeolot[0]);
+    QStringList shown;
+    for (int box : c.boxes) shown << form->MyText[box]->text();
+    EXPECT_EQ(shown, c.shown);
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(lastPrompt(), u"עדכון הפעולה התבצע בהצלחה!!"_s);
+  }
+  EXPECT_EQ(column(u"SELECT Scom FROM PEOLOT ORDER BY NUMINTIK"_s),
+            (QStringList{u"1650.5"_s, u"12500.25"_s, u"10.5"_s, u"1650.5"_s}));
+}
+
+// An action code the list lacks, declined when its box was left, is not offered again at each
+// OK: the OK refuses it by name and stores nothing.
+TEST_F(FormPeolotTest, AnUnknownCodeDeclinedOnceIsRefusedByNameAtTheNextOk) {
+  answer_ = MsgNo;
+  FormPeolot* form = openNew();
+  typeInto(form->MaskEdBoxPeolot[1], u"777"_s);
+  leave(form->MaskEdBoxPeolot[1]);
+  for (int click = 0; click < 2; ++click) {
+    SCOPED_TRACE(click);
+    form->MaskEdBoxPeolot[1]->setFocus();
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(lastPrompt().contains(u"777"_s)) << lastPrompt().toStdString();
+  }
+  EXPECT_EQ(std::count_if(shown_.begin(), shown_.end(),
+                          [](const MsgRequest& r) { return r.prompt == u"קוד לא קיים, האם לפתוח אותו ?"_s; }),
+            1);
+  EXPECT_EQ(actions(), QStringList{});
+}
+
 // A sum the document gives (a letter's total) is the action's, over the code's default amount.
 TEST_F(FormPeolotTest, AnAutomaticActionTakesTheSumGivenOverTheCodesDefault) {
   QWidget letter;
@@ -868,7 +921,7 @@ TEST_F(FormPeolotTest, AnAutomaticActionTakesTheSumGivenOverTheCodesDefault) {
   settle();
   FormPeolot* form = loadedForm<FormPeolot>();
   ASSERT_TRUE(form);
-  EXPECT_EQ(form->MyText[0]->text(), u"312.5"_s);
+  EXPECT_EQ(form->MyText[0]->text(), u"312.50"_s);
   form->CmdOk_Click();
   settle();
   EXPECT_EQ(actions(), QStringList{u"00001|013|01|2014-05-01|312.5|מכתב התראה"_s});

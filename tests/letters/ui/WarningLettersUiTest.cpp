@@ -233,7 +233,7 @@ TEST_F(WarningLettersUiTest, TheSecondWordingSpeaksForTheClientWithTheSameSums) 
   ASSERT_NE(action, nullptr);
   EXPECT_EQ(action->MaskEdBoxPeolot[1]->boxText(), u"013"_s);
   EXPECT_EQ(action->Remarks->toPlainText(), u"התראה לחייב : נשלחה בדואר רשום"_s);
-  EXPECT_DOUBLE_EQ(action->MyText[0]->text().toDouble(), amountFromText(values.last()));
+  EXPECT_DOUBLE_EQ(amountFromText(action->MyText[0]->text()), amountFromText(values.last()));
 }
 
 // The walk of a new office: from the file card's forms, a judgment request printed and
