@@ -87,13 +87,14 @@ void requireDebtor(const Database& db, const QString& tikNum, const QString& hia
                                     tikNum, hiavNum));
 }
 
-// An execution-office number to write over the one the file holds: its check digit must fit it.
-// A number left at zeros writes nothing; the number the file holds is not checked again.
-// Returns whether the number is to be written.
-bool hozlpToWrite(const QString& typed, const QString& stored) {
+// An execution-office number to write over the one the file holds: its office must be in the
+// list and its check digit must fit it, as the file window checks it. A number left at zeros
+// writes nothing; the number the file holds is not checked again. Returns whether the number is
+// to be written.
+bool hozlpToWrite(const Database& db, const QString& typed, const QString& stored) {
   if (HozlpIsZero(typed) || typed == stored) return false;
-  const QString refusal = HozlpDigitRefusal(typed);
-  if (!refusal.isEmpty()) throw GviaError(err::General, refusal + u" הפעולה לא נשמרה."_s);
+  const HozlpRefusal refusal = TypedHozlpRefusal(db, typed);
+  if (!refusal.text.isEmpty()) throw GviaError(err::General, refusal.text + u" הפעולה לא נשמרה."_s);
   return true;
 }
 
@@ -139,7 +140,7 @@ QString AddAction(const QString& mainPath, const QString& tikNum, const ActionEn
       throw GviaError(err::General, u"התיק %1 לא נמצא, לא ניתן לרשום את פתיחת התיק בהוצל\"פ."_s.arg(tikNum));
     // An opening whose number was left at zeros never wipes the number the file holds.
     const QString stored = file.text(u"TikHozlp"_s);
-    if (hozlpToWrite(entry.tikHozlp, stored) || (HozlpIsZero(entry.tikHozlp) && HozlpIsZero(stored)))
+    if (hozlpToWrite(db, entry.tikHozlp, stored) || (HozlpIsZero(entry.tikHozlp) && HozlpIsZero(stored)))
       db.exec(u"UPDATE TIKIM SET TikHozlp = ? WHERE TikNum = ?"_s, {entry.tikHozlp, tikNum});
     insertAction(db, tikNum, numberText(next++), code3(peola::Opening), entry, entry.scom, entry.sipor,
                  entry.file, kOwnActionMark);
@@ -183,7 +184,7 @@ bool UpdateAction(const QString& mainPath, const QString& tikNum, const ActionEn
     requireDebtor(db, tikNum, entry.hiavNum);
   // The execution-office number typed over the one shown is the file's, checked as on adding.
   if (code == peola::Opening && entry.tikHozlp != entry.tikHozlpShown &&
-      hozlpToWrite(entry.tikHozlp,
+      hozlpToWrite(db, entry.tikHozlp,
                    db.scalar(u"SELECT TikHozlp FROM TIKIM WHERE TikNum = ? LIMIT 1"_s, {tikNum}).toString()))
     db.exec(u"UPDATE TIKIM SET TikHozlp = ? WHERE TikNum = ?"_s, {entry.tikHozlp, tikNum});
   // The rows the action brought, found by its number, date and debtor as they stood.
@@ -191,6 +192,24 @@ bool UpdateAction(const QString& mainPath, const QString& tikNum, const ActionEn
       code == peola::Opening ? BroughtRows(db, tikNum, row, kOpeningFees) : QList<BroughtRow>();
   const QList<BroughtRow> parts =
       IsSplitCode(code) ? BroughtRows(db, tikNum, row, kPaymentParts) : QList<BroughtRow>();
+  // A fee typed where the opening has no fee row (deleted on its own, or an opening kept without
+  // its fees) has no row to be written to: refused, never dropped under a success.
+  if (code == peola::Opening) {
+    const std::pair<int, double> typedFees[] = {{peola::AttorneyFee, entry.attorneyFee},
+                                                {peola::HozlpFee, entry.hozlpFee}};
+    for (const auto& [feeCode, amount] : typedFees) {
+      const int wanted = feeCode;
+      if (amount == 0 ||
+          std::any_of(fees.begin(), fees.end(), [&](const BroughtRow& f) { return f.code == wanted; }))
+        continue;
+      throw GviaError(err::General,
+                      u"לפתיחת התיק אין שורת %1 (היא נמחקה או לא נקלטה עם הפתיחה), ולכן הסכום %2 שהוקלד בה "
+                      u"אינו נשמר בעדכון. כדי לרשום אותו יש לקלוט פעולה %3 בתיק, או למחוק את הפתיחה ולקלוט "
+                      u"אותה מחדש; העדכון לא נשמר."_s.arg(wanted == peola::AttorneyFee ? u"שכ\"ט עו\"ד"_s
+                                                                                     : u"אגרת הוצל\"פ"_s,
+                                                        formatNumber(amount, u"#,##0.00"_s), code3(wanted)));
+    }
+  }
   db.updateRow(u"PEOLOT"_s, row.toLongLong(),
                {{u"TikNum"_s, tikNum},
                 {u"NUMINTIK"_s, entry.numInTik},

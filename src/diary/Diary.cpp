@@ -300,13 +300,16 @@ QList<DueListRow> CheckAndListDue(const QString& mainPath, const QDate& workDate
     rows << row;
     // Each reminder is kept once, so the record of the run stays as long as the diary.
     if (!state.ShownRemNums.contains(row.num)) state.ShownRemNums << row.num;
+    // The check skips only what the list shows now: one taken off it is raised again when due.
+    if (!state.ShownRemList.contains(row.num)) state.ShownRemList << row.num;
   }
   state.ShownRemCount = int(state.ShownRemNums.size());
-  if (!rows.isEmpty()) state.ShownRemList = state.ShownRemNums;
   return rows;
 }
 
 void ForgetShownReminders(DiaryState& state) { state.ShownRemList.clear(); }
+
+void ForgetShownReminder(DiaryState& state, int num) { state.ShownRemList.removeAll(num); }
 
 ReminderDetails GetReminderDetails(const QString& mainPath, const QString& tikNum, int num) {
   ReminderDetails d;

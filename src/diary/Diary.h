@@ -83,8 +83,8 @@ Recordset RunDiaryQuery(const QString& mainPath, const DiaryQuery& query);
 DiaryQuery FileDiaryReportQuery(const QString& tikNum);
 
 // Due reminders. The reminders listed in this run are kept in ctx().diary: ShownRemNums every
-// number listed (once each), ShownRemCount their number, ShownRemList those the check skips
-// (all of them while the list window is open, none after it closed).
+// number listed (once each), ShownRemCount their number, ShownRemList those the check skips:
+// the ones the list window shows now (none after it closed; one taken off it is due again).
 struct DueListRow {
   QString kindText, time, tar, tikHozlp, tikNum;
   int num = 0;
@@ -106,6 +106,9 @@ QList<DueListRow> CheckAndListDue(const QString& mainPath, const QDate& workDate
                                   const Login& login, DiaryState& state);
 // The list window closed: the check may raise every due reminder again.
 void ForgetShownReminders(DiaryState& state);
+// A reminder taken off the list (done, deleted, snoozed, updated or dropped): the check raises it
+// again when it is due and still open.
+void ForgetShownReminder(DiaryState& state, int num);
 
 struct ReminderDetails {
   QString memo, remDate, remTime, judge, court, zoci, hiav;

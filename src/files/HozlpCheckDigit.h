@@ -4,6 +4,8 @@
 
 namespace gvia {
 
+class Database;
+
 // The check digit of an execution-office file number: office (2 digits), serial (5) and year
 // (2) joined into nine places, each place's digit times the weight at the same place in
 // "137137137", the last digit of each product summed, the sum modulo 10. A blank or a missing
@@ -19,5 +21,16 @@ bool HozlpIsZero(const QString& tikHozlp);
 // digit was computed). Empty when it fits, and for a number not yet opened at the Execution
 // Office (serial 00000). The text names the digit that fits.
 QString HozlpDigitRefusal(const QString& tikHozlp);
+
+// Why an execution-office number typed for a file cannot be stored: its office (the first two
+// digits) is not in the office's list of execution offices (SOGBITHZLP), or its check digit does
+// not fit it. The one check of a typed number, for the file window and the opening alike. A
+// number left at zeros is none and passes, as does one of no office and no serial yet.
+struct HozlpRefusal {
+  QString text;         // empty when the number may be stored
+  bool office = false;  // the office is the fault (else the check digit)
+};
+HozlpRefusal TypedHozlpRefusal(const Database& mainDb, const QString& tikHozlp);
+HozlpRefusal TypedHozlpRefusal(const QString& mainPath, const QString& tikHozlp);
 
 }  // namespace gvia

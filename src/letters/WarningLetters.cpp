@@ -74,6 +74,12 @@ void RecomputeHatraaFee(HatraaFee& fee, double principal, double maamAhoz) {
   fee.HatraaSctMaam = maamAhoz / 100.0 * fee.HatraaSct;
 }
 
+void RequireHatraaCreditor(const HatraaLines& lines) {
+  if (!lines.ZociNameLine.trimmed().isEmpty()) return;
+  throw GviaError(err::General, u"בתיק %1 לא נרשם זוכה, ולכן לא הופק מכתב התראה: המכתב דורש את החוב בשם הזוכה. יש "
+                                u"לקלוט את הזוכה בלשונית \"זוכים\" של התיק."_s.arg(lines.TikNum));
+}
+
 int sogTikValue(const QString& sogTik) { return int(leadingValue(sogTik)); }
 
 HatraaLines ReadHatraaLines(const QString& tikNum, const QString& hiavBox, bool registered) {

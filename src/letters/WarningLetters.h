@@ -67,6 +67,10 @@ int sogTikValue(const QString& sogTik);
 // without a name are refused with a GviaError whose text says so: a letter always has its
 // addressee.
 HatraaLines ReadHatraaLines(const QString& tikNum, const QString& hiavBox, bool registered);
+// A letter that demands the debt in the name of the file's creditor names him: for a file with no
+// creditor (or one without a name) it is refused with a GviaError naming the file and its
+// creditors tab, so that nothing is printed or archived whose requester is blank.
+void RequireHatraaCreditor(const HatraaLines& lines);
 
 // The cheques of a file with their bank's name, in NUMINTIK order: every field of CHECKS and
 // the bank's NAME.

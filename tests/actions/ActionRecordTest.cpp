@@ -22,6 +22,7 @@ class ActionRecordTest : public test::PartiesOfficeTest {
                 "(SELECT 1 FROM SOGPEOLA WHERE SOG_TIK = ? AND CODE = ?)"_s,
                 {type, QString::fromLatin1(code), type, QString::fromLatin1(code)});
     debtor(u"000001"_s, u"02"_s, u"כהן"_s);
+    mainSql(u"INSERT INTO SOGBITHZLP (CODE, NAME) VALUES ('01', 'תל אביב'), ('02', 'חיפה')"_s);
   }
   QString main() { return context().paths.MainMdbPath; }
   void action(const QString& num, const QString& code, double scom = 0) {
@@ -126,6 +127,10 @@ TEST_F(ActionRecordTest, AnActionTheFileCannotHoldIsRefusedAndNothingIsWritten) 
        u"ספרת הביקורת היא 7"_s},
       {"no debtor", u"013"_s, u"00"_s, {}, false, {}},
       {"the file's own number, not checked again", u"021"_s, u"02"_s, u"0199999990"_s, false, {}},
+      {"an office the list lacks, its digit fitting", u"021"_s, u"02"_s, u"9912345148"_s, false,
+       u"לשכה 99"_s},
+      {"no office with a serial", u"021"_s, u"02"_s, u"0012345142"_s, false, u"לא נבחרה לשכה"_s},
+      {"another office of the list", u"021"_s, u"02"_s, u"0254321140"_s, false, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -168,6 +173,7 @@ TEST_F(ActionRecordTest, CorrectingAnOpeningWritesItsExecutionNumber) {
       {"zeros", u"0000000000"_s, {}, u"02"_s, u"0112345145"_s},
       {"as shown, corrected meanwhile", u"0112345145"_s, u"0200007199"_s, u"02"_s, u"0200007199"_s},
       {"a check digit that does not fit", u"0154321145"_s, {}, u"02"_s, {}},
+      {"an office the list lacks", u"9912345148"_s, {}, u"02"_s, {}},
       {"a debtor the file lacks", u"0112345145"_s, {}, u"07"_s, {}},
   };
   for (const auto& c : cases) {
@@ -266,6 +272,53 @@ TEST_F(ActionRecordTest, TheOpeningRewritesAndDeletesOnlyTheFirstOfTwoFeeRows) {
 
   EXPECT_TRUE(DeleteAction(main(), u"000001"_s, u"00001"_s, u"021"_s));
   EXPECT_EQ(actions(), (QStringList{untouched4, untouched5}));
+}
+
+// A fee typed into an opening whose fee row is gone (deleted on its own) has no row to go to: the
+// update is refused naming the fee, and nothing is written; the fee the opening still has is
+// corrected, and a box left empty asks for nothing.
+TEST_F(ActionRecordTest, AFeeTypedWhereTheOpeningHasNoFeeRowIsRefused) {
+  const struct {
+    const char* what;
+    int gone;                // the fee row deleted on its own
+    double attorney, hozlp;  // typed in the update
+    QString says;            // the refusal names this; empty: stored
+    QStringList after;       // the opening's rows after the update (number|code|amount)
+  } cases[] = {
+      {"attorney fee typed, its row deleted", 28, 300, 100, u"שכ\"ט עו\"ד"_s, {u"00001|021|5000"_s, u"00002|083|100"_s}},
+      {"execution fee typed, its row deleted", 83, 300, 40, u"אגרת הוצל\"פ"_s,
+       {u"00001|021|5000"_s, u"00003|028|300"_s}},
+      {"attorney fee left empty, its row deleted", 28, 0, 120, {}, {u"00001|021|6000"_s, u"00002|083|120"_s}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    mainSql(u"DELETE FROM TIKIM"_s);
+    mainSql(u"DELETE FROM PEOLOT"_s);
+    file(u"000001"_s);
+    ActionEntry e = entry(u"021"_s, 5000);
+    e.attorneyFee = 300;
+    e.hozlpFee = 100;
+    ASSERT_EQ(AddAction(main(), u"000001"_s, e), u"00001"_s);
+    mainSql(u"DELETE FROM PEOLOT WHERE CODEPEOLA = ?"_s, {QString::number(c.gone).rightJustified(3, u'0')});
+    const QString rows = u"SELECT NUMINTIK, CODEPEOLA, Scom FROM PEOLOT ORDER BY NUMINTIK"_s;
+    const QStringList before = column(rows);
+    e.numInTik = u"00001"_s;
+    e.scom = c.says.isEmpty() ? 6000 : 5000;
+    e.attorneyFee = c.attorney;
+    e.hozlpFee = c.hozlp;
+    if (c.says.isEmpty()) {
+      EXPECT_TRUE(UpdateAction(main(), u"000001"_s, e));
+    } else {
+      try {
+        UpdateAction(main(), u"000001"_s, e);
+        ADD_FAILURE() << "the typed fee was dropped under a success";
+      } catch (const GviaError& error) {
+        EXPECT_TRUE(error.description().contains(c.says)) << error.description().toStdString();
+      }
+      EXPECT_EQ(column(rows), before);
+    }
+    EXPECT_EQ(column(rows), c.after);
+  }
 }
 
 TEST_F(ActionRecordTest, TheLastNumberOfAFileIs99999) {

@@ -90,9 +90,9 @@ TEST_F(DocumentTemplatesTest, FillsEveryPlaceholderFromTheFile) {
       u"רות לוי"_s,
       QString(),  // the execution-office file has no account movements
       u"15/03/2024"_s,
-      u"1250.50"_s,
+      u"1,250.50"_s,
       u"120.25"_s,
-      u"1370.75"_s,
+      u"1,370.75"_s,
       Get_YetraTik(u"000101"_s, u"03"_s, true),
   };
   ASSERT_EQ(lines.size(), expected.size());
@@ -106,12 +106,21 @@ TEST_F(DocumentTemplatesTest, PrincipalTotalsComeFromTheTableOfTheFileType) {
     QString tik;
     QString total;
   } cases[] = {
-      {"type 03 totals KRANOT", u"000101"_s, u"1250.50"_s},
+      {"type 03 totals KRANOT", u"000101"_s, u"1,250.50"_s},
       {"type 01 totals CHECKS", u"000102"_s, u"700.00"_s},
       {"type 07 totals KRANOT_KATZOV", u"000104"_s, u"40.00"_s},
       {"no file row gives 0.00", u"000103"_s, u"0.00"_s},
   };
   for (const auto& c : cases) EXPECT_EQ(filledText(file, {c.tik, u"01"_s, u"01"_s}).first(), c.total) << c.name;
+}
+
+// The sums a template prints are in the one money format the card shows: two decimals, thousands
+// apart, the balance to today as well.
+TEST_F(DocumentTemplatesTest, SumsArePrintedInTheMoneyFormat) {
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000105', '03')"_s);
+  mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM) VALUES ('000105', '01', 1800.5)"_s);
+  const QString file = writeTemplate(u"money.rtf"_s, {u"[פנ: סכום קרנות]"_s, u"[פנ: יתרה להיום]"_s});
+  EXPECT_EQ(filledText(file, {u"000105"_s, u"01"_s, u"01"_s}), (QStringList{u"1,800.50"_s, u"1,800.50"_s}));
 }
 
 // A bank file records its expenses as 313: they are counted by their class, and an 086 of another
@@ -181,7 +190,7 @@ TEST_F(DocumentTemplatesTest, ReplacesEveryOccurrenceKeepsFormatAndNeverRefillsA
   QTextDocument filled;
   FillRtf(&filled, file, {u"000101"_s, u"01"_s, u"01"_s});
   EXPECT_EQ(filled.toPlainText(),
-            u"א [שם לקוח] [שם זוכה] ב ישראלי אבי לישראלי אבי, ישראלי אביים 1370.75 1250.50 [שם זוכה ]"_s);
+            u"א [שם לקוח] [שם זוכה] ב ישראלי אבי לישראלי אבי, ישראלי אביים 1,370.75 1,250.50 [שם זוכה ]"_s);
   // The bold placeholder's value is bold; the text before it is not.
   const int at = int(filled.toPlainText().indexOf(u"ישראלי"_s));
   QTextCursor probe(&filled);

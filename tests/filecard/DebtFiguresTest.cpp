@@ -231,9 +231,8 @@ TEST_F(DebtFiguresTest, EveryFigureAgreesWithTheCardForEveryFileType) {
         {"text sheet balance", [&] { return TextSheetAccount(path, tik, sog).last().total; }, owedNominal},
         {"placeholder principal",
          [&] {
-           return GatherFillValues({tik, u"01"_s, u"01"_s})
-               .values[int(Placeholder::YetratTikPnemi)]
-               .toDouble();
+           return numericValue(GatherFillValues({tik, u"01"_s, u"01"_s}).values[int(Placeholder::YetratTikPnemi)])
+               .value_or(-1);
          },
          plain.principal.All.Nominal},
         {"general files report, revalued",

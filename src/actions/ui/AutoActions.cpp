@@ -60,7 +60,7 @@ void NewPeolaInTik(QWidget* previous, const QString& tikNum, const QString& code
   form->checkFilledBoxes();
   // A sum of 0 is no sum given (a request form has none): the code's default amount, which the
   // code's check put in, stands.
-  if (sum != 0) form->MyText[0]->setText(shortestNumberText(sum));
+  if (sum != 0) form->MyText[0]->setText(formatNumber(sum, u"#,##0.00"_s));
   form->Remarks->setPlainText(description);
   form->Remarks->setFocus();
   form->setMode(u"Add"_s);

@@ -61,7 +61,8 @@ QString mainPath() { return ctx().paths.MainMdbPath; }
 
 double boxValue(const QLineEdit* box) { return typedValue(box->text()); }
 
-QString plainNumber(const QVariant& value) { return shortestNumberText(value.toDouble()); }
+// A sum as the office reads sums, "1,650.50"; the box reads it back as the same sum.
+QString moneyText(double value) { return formatNumber(value, u"#,##0.00"_s); }
 
 // The execution-office number's ten places in its four boxes (4 to 7).
 void showHozlp(MaskEdBox* const* boxes, const QString& digits) {
@@ -394,7 +395,7 @@ void FormPeolot::GetFields(const Recordset& row) {
   if (date.isValid()) MaskEdBoxPeolot[3]->setBoxText(date.toString(u"dd/MM/yyyy"_s));
   const int value = storedMeaning(code);
   if (!row.isNull(u"Scom"_s))
-    MyText[value == peola::Opening ? 6 : 0]->setText(plainNumber(row.value(u"Scom"_s)));
+    MyText[value == peola::Opening ? 6 : 0]->setText(moneyText(row.value(u"Scom"_s).toDouble()));
   const QString mark = row.text(u"HovaZcot"_s);
   if (!mark.isEmpty()) ctx().pick.PickedHovaZcot = mark;
   showFramesFor(value);
@@ -407,8 +408,8 @@ void FormPeolot::GetFields(const Recordset& row) {
       const OpeningDetails details = ReadOpeningDetails(mainPath(), tik_, MaskEdBoxPeolot[0]->displayText());
       if (!details.tikHozlp.isEmpty()) showHozlp(MyMaskEdBox, details.tikHozlp);
       hozlpShown_ = typedHozlp();
-      if (details.attorneyFee) MyText[7]->setText(shortestNumberText(*details.attorneyFee));
-      if (details.hozlpFee) MyText[8]->setText(shortestNumberText(*details.hozlpFee));
+      if (details.attorneyFee) MyText[7]->setText(moneyText(*details.attorneyFee));
+      if (details.hozlpFee) MyText[8]->setText(moneyText(*details.hozlpFee));
     });
   }
   if (IsSplitCode(value)) {
@@ -418,7 +419,7 @@ void FormPeolot::GetFields(const Recordset& row) {
       const std::pair<QLineEdit*, double> parts[] = {
           {MyText[3], split.deposit}, {MyText[4], split.expenses}, {MyText[5], split.fee}};
       for (const auto& [box, amount] : parts)
-        if (amount != 0) box->setText(shortestNumberText(amount));
+        if (amount != 0) box->setText(moneyText(amount));
     });
   }
   typed_.shown(this);
@@ -550,6 +551,7 @@ void FormPeolot::codeLeft() {
     LabelPeolaName->setText(info->name);
     ctx().pick.PickedHovaZcot = info->hovaZcot;
     LabelHovaZcot->setText(HovaZcotCaption(info->hovaZcot));
+    // The code's default amount fills an empty or zero amount; a typed amount stays.
     OfferDefaultSum(MyText[0], info->autoScom);
     ctx().pick.PickedHatakh = info->hatakh;
     showFramesFor(value);
@@ -561,7 +563,13 @@ void FormPeolot::codeLeft() {
     }
     return;
   }
+  // Declined once, the code is not offered again: the OK refuses it by name.
+  if (AddDeclined(MaskEdBoxPeolot[1], code)) {
+    LabelPeolaName->clear();
+    return;
+  }
   if (MsgBox(u"קוד לא קיים, האם לפתוח אותו ?"_s, msg::YesNo | msg::Question | msg::Rtl, u"קוד"_s) != MsgYes) {
+    MarkAddDeclined(MaskEdBoxPeolot[1], code);
     LabelPeolaName->clear();
     FocusBackSelected(MaskEdBoxPeolot[1]);
     return;
@@ -703,13 +711,15 @@ void FormPeolot::CmdOk_Click() {
   entry.hozlpFee = boxValue(MyText[8]);
   entry.tikHozlp = typedHozlp();
   entry.tikHozlpShown = hozlpShown_;
-  // An execution-office number typed over the one shown must carry its own check digit (the
-  // serial corrected after the year box computed it); the save refuses it too.
+  // An execution-office number typed over the one shown must name an office of the list and
+  // carry its own check digit (the serial corrected after the year box computed it); the save
+  // refuses it too.
   if (opening && entry.tikHozlp != hozlpShown_ && !HozlpIsZero(entry.tikHozlp)) {
-    const QString refusal = HozlpDigitRefusal(entry.tikHozlp);
-    if (!refusal.isEmpty()) {
-      MsgRtl(refusal, u"תיק הוצל\"פ"_s, msg::Exclamation);
-      FocusBackSelected(MyMaskEdBox[7]);
+    HozlpRefusal refusal;
+    if (!runReported([&] { refusal = TypedHozlpRefusal(mainPath(), entry.tikHozlp); })) return;
+    if (!refusal.text.isEmpty()) {
+      MsgRtl(refusal.text, u"תיק הוצל\"פ"_s, msg::Exclamation);
+      FocusBackSelected(MyMaskEdBox[refusal.office ? 4 : 7]);
       return;
     }
   }

@@ -111,7 +111,7 @@ void CheckDateValue(QLineEdit* box) { apply(box, CheckDateValue(boxText(box))); 
 
 void OfferDefaultSum(QLineEdit* box, std::optional<double> defaultSum) {
   if (!box || !defaultSum || *defaultSum == 0 || typedValue(box->text()) != 0) return;
-  box->setText(shortestNumberText(*defaultSum));
+  box->setText(formatNumber(*defaultSum, QStringLiteral("#,##0.00")));
 }
 
 void CheckSumField(QLineEdit* box, bool formatTwoDecimals) {

@@ -277,6 +277,23 @@ void FillComboAimda(QComboBox* combo) {
   if (combo->count() > 0) combo->setCurrentIndex(0);
 }
 
+namespace {
+constexpr const char* kAddDeclinedProperty = "gviaAddDeclined";
+}  // namespace
+
+void MarkAddDeclined(QWidget* box, const QString& text) { box->setProperty(kAddDeclinedProperty, text); }
+
+bool AddDeclined(const QWidget* box, const QString& text) {
+  const QVariant declined = box->property(kAddDeclinedProperty);
+  return declined.isValid() && declined.toString() == text;
+}
+
+void TypedCodeCombo(QComboBox* combo) {
+  combo->setEditable(true);
+  combo->setCompleter(nullptr);
+  combo->setInsertPolicy(QComboBox::NoInsert);
+}
+
 void SelectComboByCode(QComboBox* combo, const QString& code, int length) {
   QStringList items;
   for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);

@@ -121,9 +121,19 @@ void ShowCodeName(const PickTable& data, const QString& code, const QString& ind
 // The name of a person number into a label: "000000" clears it; not found leaves it.
 void ShowPersonName(const PickTable& data, const QString& number, const QString& indexName, QLabel* label);
 
+// A box whose missing code or person the office declined to add when it left the box: leaving it
+// again with the same text asks no more (the window's OK refuses that text by name), so that the
+// question does not stand in the way of every later OK. Another text asks again. The answer is
+// kept on the box itself.
+void MarkAddDeclined(QWidget* box, const QString& text);
+bool AddDeclined(const QWidget* box, const QString& text);
+
 // Combo boxes of codes.
 void FillComboNames(const QString& path, const QString& table, QComboBox* combo);
 void FillComboAimda(QComboBox* combo);
+// An editable list of codes takes a code as it is typed: nothing completes it to the first code
+// that begins with it ("1" stays "1", read as 01, never made 10), and Enter adds nothing to the list.
+void TypedCodeCombo(QComboBox* combo);
 // Selects the first item that begins with the code; no match leaves the selection.
 void SelectComboItemByCode(QComboBox* combo, const QString& code);
 void SelectComboByCode(QComboBox* combo, const QString& code, int length);

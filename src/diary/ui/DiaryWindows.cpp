@@ -283,6 +283,7 @@ void FormDiaryList::actOnTicked(const std::function<void(const HeldRow&)>& act, 
       }
     }
     held_.remove(num);
+    ForgetShownReminder(ctx().diary, num);
     delete list_->takeTopLevelItem(i);
   }
   updateCount();
@@ -316,9 +317,20 @@ void FormDiaryList::action(const QString& key) {
 void FormDiaryList::dropTicked() {
   for (int i = list_->topLevelItemCount() - 1; i >= 0; --i)
     if (list_->topLevelItem(i)->checkState(0) == Qt::Checked) {
-      held_.remove(list_->topLevelItem(i)->text(6).toInt());
+      const int num = list_->topLevelItem(i)->text(6).toInt();
+      held_.remove(num);
+      ForgetShownReminder(ctx().diary, num);
       delete list_->takeTopLevelItem(i);
     }
+  updateCount();
+  timer_->start();
+}
+
+void FormDiaryList::TakeOff(int num) {
+  for (int i = list_->topLevelItemCount() - 1; i >= 0; --i)
+    if (list_->topLevelItem(i)->text(6).toInt() == num) delete list_->takeTopLevelItem(i);
+  held_.remove(num);
+  ForgetShownReminder(ctx().diary, num);
   updateCount();
   timer_->start();
 }

@@ -95,6 +95,9 @@ class FormDiaryList : public QWidget {
   QTreeWidget* list() const { return list_; }
   void action(const QString& key);
   void snooze(int choice);
+  // A reminder acted on elsewhere (updated in its window, done, deleted or snoozed in the diary
+  // index) leaves the list: the check raises it again when it is due and still open.
+  void TakeOff(int num);
  public slots:
   void diaryEntryClosed() { ShowRem(); }
 

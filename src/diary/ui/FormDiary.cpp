@@ -27,6 +27,7 @@
 #include "core/ui/ReportError.h"
 #include "core/ui/WindowRules.h"
 #include "diary/Diary.h"
+#include "diary/ui/DiaryWindows.h"
 #include "files/ui/FormIndexFiles.h"
 #include "reference/ui/CodePicker.h"
 
@@ -68,7 +69,7 @@ FormDiary::FormDiary(QWidget* parent) : QWidget(parent, Qt::Window) {
   status_->setObjectName(u"ComboStatus"_s);
   aimda_ = new QComboBox(this);
   aimda_->setObjectName(u"ComboAimda"_s);
-  aimda_->setEditable(true);
+  TypedCodeCombo(aimda_);
   tarBox_ = maskBox(u"MyMaskEdBox(0)"_s, u"##/##/####"_s, kDmy, this);
   time_ = new QTimeEdit(QTime(8, 0), this);
   time_->setObjectName(u"DTPickerTime"_s);
@@ -440,7 +441,11 @@ void FormDiary::cmdOk() {
       keepTypedEntry();
       return;
     }
-    if (run == SaveRun::Saved && found) close();
+    if (run == SaveRun::Saved && found) {
+      // The reminder as the due list showed it is gone: updated, it is raised again when due.
+      if (FormDiaryList* due = loadedForm<FormDiaryList>()) due->TakeOff(e.num);
+      close();
+    }
   }
 }
 

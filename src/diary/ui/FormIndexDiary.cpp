@@ -274,9 +274,20 @@ bool FormIndexDiary::actOnShown(const std::function<void(const HeldRow&)>& act, 
   const int row = grid_->currentIndex().isValid() ? grid_->currentIndex().row() : 0;
   HeldRow shown;
   if (!runReported([&] { shown = HeldReminder(path, model_->recordsetAt(row)); })) return false;
-  if (runHeldSave([&] { act(shown); }) != SaveRun::RecordChanged) return false;
+  // A reminder acted on here, or deleted meanwhile, is no longer the one the due list shows.
+  const int shownNum = shown.asRead.value(u"NUM"_s).toInt();
+  const auto takeOffDueList = [shownNum] {
+    if (FormDiaryList* due = loadedForm<FormDiaryList>()) due->TakeOff(shownNum);
+  };
+  const SaveRun run = runHeldSave([&] { act(shown); });
+  if (run == SaveRun::Saved) takeOffDueList();
+  if (run != SaveRun::RecordChanged) return false;
   std::optional<Recordset> now;
-  if (!runReported([&] { now = ReminderNow(path, shown); }) || !now) return false;
+  if (!runReported([&] { now = ReminderNow(path, shown); })) return false;
+  if (!now) {
+    takeOffDueList();
+    return false;
+  }
   rerun();
   const int num = now->toInt(u"NUM"_s);
   for (int i = 0; i < model_->rowCount(); ++i)

@@ -176,14 +176,15 @@ void FileCardPrinting::HalukaAuto() {
   const PaymentDivision d =
       DividePayments(card_.Account.Tshlom.Today, card_.Account.Agra.Today + card_.Account.Hozaot.Today,
                      card_.Account.Sct1.Today + card_.Account.Sct2.Today, card_.Account.Keren.Today);
-  form->LabelPerutDaf[17]->setText(shortestNumberText(d.expenses));
-  form->LabelPerutDaf[16]->setText(shortestNumberText(d.fees));
-  form->LabelPerutDaf[18]->setText(shortestNumberText(d.principal));
-  // The balances are read back from the cells as they show, thousands separators and all.
-  auto cell = [form](int i) { return numericValue(form->LabelPerutDaf[i]->text()).value_or(0.0); };
+  // Every cell in the one money format; the balances are read back from the cells as they
+  // show, thousands separators and all.
   auto write = [form](int i, double value) {
-    form->LabelPerutDaf[i]->setText(formatNumber(value, u"0.00"_s));
+    form->LabelPerutDaf[i]->setText(formatNumber(value, u"#,##0.00"_s));
   };
+  write(17, d.expenses);
+  write(16, d.fees);
+  write(18, d.principal);
+  auto cell = [form](int i) { return numericValue(form->LabelPerutDaf[i]->text()).value_or(0.0); };
   write(23, cell(0) - cell(18));
   write(22, cell(3) - cell(17));
   write(21, cell(6) - cell(16));

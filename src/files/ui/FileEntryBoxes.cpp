@@ -126,13 +126,15 @@ void FileEntryBoxes::leaveBox(int index) {
           return;
         }
         form_.LabelAdv->clear();
-        if (!fileLinks().addLawyer) return;
+        // Declined once, the lawyer is not offered again: the OK refuses him by number.
+        if (!fileLinks().addLawyer || AddDeclined(box, number)) return;
         if (StageAndShowMsg(u"רשומה לא קיימת, האם לקלוט אותה ?"_s, msg::YesNo | msg::Question | msg::Rtl,
                             u"רשומה"_s) == MsgYes) {
           ctx().pick.AddFromLookup = true;
           fileLinks().addLawyer(&form_, box, form_.LabelAdv, number);
         } else {
           ctx().pick.AddFromLookup = false;
+          MarkAddDeclined(box, number);
           FocusBackSelected(box);
         }
         return;

@@ -611,16 +611,18 @@ bool FormFiles::readRecordInto(TikRecord& r) {
   return true;
 }
 
-// The execution-office number's check digit must fit the number before it is stored: a digit
-// left from an earlier number (the serial typed and OK pressed without leaving the year) is
-// refused. A number the file already had is not checked again, nor one not yet opened at the
-// Execution Office (serial 00000).
+// The execution-office number must name an office of the list and its check digit must fit it
+// before it is stored (the check the opening action makes too): a digit left from an earlier
+// number (the serial typed and OK pressed without leaving the year) is refused. A number the file
+// already had is not checked again, nor the digit of one not yet opened at the Execution Office
+// (serial 00000).
 bool FormFiles::checkHozlpDigit(const TikRecord& r) {
   if (updating() && r.TikHozlp == heldTik_.asRead.value(u"TikHozlp"_s).toString()) return true;
-  const QString refusal = HozlpDigitRefusal(r.TikHozlp);
-  if (refusal.isEmpty()) return true;
-  StageAndShowMsg(refusal, msg::Exclamation | msg::Rtl, u"תיק הוצל\"פ"_s);
-  FocusBackSelected(MyMaskEdBox[7]);
+  HozlpRefusal refusal;
+  if (!runReported([&] { refusal = TypedHozlpRefusal(ctx().paths.MainMdbPath, r.TikHozlp); })) return false;
+  if (refusal.text.isEmpty()) return true;
+  StageAndShowMsg(refusal.text, msg::Exclamation | msg::Rtl, u"תיק הוצל\"פ"_s);
+  FocusBackSelected(MyMaskEdBox[refusal.office ? 4 : 7]);
   return false;
 }
 

@@ -39,7 +39,8 @@ FormReplaceTikimLakoh::FormReplaceTikimLakoh(QWidget* parent) : QWidget(parent) 
   setLayoutDirection(Qt::RightToLeft);
   auto* layout = new QVBoxLayout(this);
   auto* instruction = new QLabel(
-      u"החלפת קוד לקוח בתיקים - יש לבחור לקוח יעד ולסמן את הלקוחות שברצוננו לשנות את התיקים שהם מופיעים בהם לקוד לקוח היעד ."_s,
+      u"החלפת קוד לקוח בתיקים - יש לבחור לקוח יעד ולסמן את הלקוחות שברצוננו לשנות את התיקים שהם מופיעים בהם לקוד לקוח היעד ."
+      u"\nלסימון לקוח (או לביטול סימונו) יש לעמוד על שורתו ברשימה ולהקיש F9."_s,
       this);
   instruction->setObjectName(u"Label1"_s);
   instruction->setWordWrap(true);

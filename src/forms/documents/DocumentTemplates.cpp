@@ -161,9 +161,9 @@ FillValues GatherFillValues(const FillRequest& request) {
   const FileDebt debt = ReadFileDebt(mainDb(), request.tikNum, v.sogTik, false);
   const double kranot = debt.principal.All.Nominal;
   const double hozaot = debt.Hozaot.Nominal;
-  set(Placeholder::YetratTikPnemi, formatNumber(kranot, u"0.00"_s));
-  set(Placeholder::PnSchomHozaot, formatNumber(hozaot, u"0.00"_s));
-  set(Placeholder::PnSumKranotHozaot, formatNumber(kranot + hozaot, u"0.00"_s));
+  set(Placeholder::YetratTikPnemi, formatNumber(kranot, u"#,##0.00"_s));
+  set(Placeholder::PnSchomHozaot, formatNumber(hozaot, u"#,##0.00"_s));
+  set(Placeholder::PnSumKranotHozaot, formatNumber(kranot + hozaot, u"#,##0.00"_s));
   return v;
 }
 
@@ -233,7 +233,10 @@ void FillRtf(QTextDocument* doc, const QString& templatePath, const FillRequest&
   }
   ReplacePlaceholders(doc, [&values](Placeholder p) -> QString {
     if (p == Placeholder::DateToday) return ctx().login.WorkDate.toString(u"dd/MM/yyyy"_s);
-    if (p == Placeholder::PnYetraLehayom) return Get_YetraTik(values.tikNum, values.sogTik, true);
+    // The balance in the money format the card and the request forms show it in.
+    if (p == Placeholder::PnYetraLehayom)
+      return formatNumber(numericValue(Get_YetraTik(values.tikNum, values.sogTik, true)).value_or(0.0),
+                          u"#,##0.00"_s);
     return values.values[int(p)];
   });
 }

@@ -105,6 +105,7 @@ void FormHatraaKatzov::buildPage() {
 }
 
 void FormHatraaKatzov::Fill(const HatraaLines& l, const Options& options) {
+  RequireHatraaCreditor(l);
   restoreDesign();
   fillFor(l.TikNum);
   hiavNum_ = l.HatraaHiavNum;

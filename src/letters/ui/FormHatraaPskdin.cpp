@@ -115,6 +115,7 @@ void FormHatraaPskdin::buildPage() {
 }
 
 void FormHatraaPskdin::Fill(const HatraaLines& l, const HatraaFee& fee) {
+  RequireHatraaCreditor(l);
   restoreDesign();
   fillFor(l.TikNum);
   hiavNum_ = l.HatraaHiavNum;

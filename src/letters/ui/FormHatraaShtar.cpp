@@ -183,13 +183,15 @@ void HatraaShtarLetter::writeSlots(const HatraaLines& l) {
 }
 
 void HatraaShtarLetter::Fill(const HatraaLines& lines, const HatraaFee& fee) {
+  // The letter in the creditor's name names him; the second one speaks for the client.
+  if (!second_) RequireHatraaCreditor(lines);
   fillFor(lines.TikNum);
   hiavNum_ = lines.HatraaHiavNum;
   sogTik_ = lines.SogTik;
   fee_ = fee;
   writeSlots(lines);
-  setSlot(LabelHatraa2(16), shortestNumberText(fee_.HatraaSct));
-  setSlot(LabelHatraa2(19), shortestNumberText(fee_.HatraaSctMaam));
+  setSlot(LabelHatraa2(16), hatraaSum(fee_.HatraaSct));
+  setSlot(LabelHatraa2(19), hatraaSum(fee_.HatraaSctMaam));
   FillHatraa();
   RequireDebtToDemand(tikNum_, sums_.Total - fee_.HatraaSct - fee_.HatraaSctMaam);
 }

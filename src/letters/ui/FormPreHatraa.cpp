@@ -180,6 +180,7 @@ QWidget* FormPreHatraa::Set_Hatraa() {
 void FormPreHatraa::HatraaSchomKatzov(const HatraaLines& lines) {
   QString path;
   if (!runReported([&] {
+        RequireHatraaCreditor(lines);
         // The page states the debt of the paper letter: principal sums less payments. A file
         // that owes nothing, or has paid beyond its principal, is refused as the paper letters
         // refuse it, before the page is written or shown.

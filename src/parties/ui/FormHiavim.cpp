@@ -280,13 +280,15 @@ void FormHiavim::lawyerLeft() {
     return;
   }
   LabelAdv->clear();
-  if (!fileLinks().addLawyer) return;
+  // Declined once, the lawyer is not offered again: the OK refuses him by number.
+  if (!fileLinks().addLawyer || AddDeclined(MyMaskEdBox(6), number)) return;
   if (StageAndShowMsg(u"רשומה לא קיימת, האם לקלוט אותה ?"_s, msg::YesNo | msg::Question | msg::Rtl, u"רשומה"_s) ==
       MsgYes) {
     ctx().pick.AddFromLookup = true;
     fileLinks().addLawyer(this, MyMaskEdBox(6), LabelAdv, codeKey(number, u"000000"_s));
   } else {
     ctx().pick.AddFromLookup = false;
+    MarkAddDeclined(MyMaskEdBox(6), number);
     FocusBackSelected(MyMaskEdBox(6));
   }
 }

@@ -97,7 +97,7 @@ FormCodePeola::FormCodePeola(QWidget* parent) : PickerForm(parent) {
   grid->addLayout(marks, 5, 1, 1, 3);
   ComboHatakh = new QComboBox(this);
   ComboHatakh->setObjectName(u"ComboHatakh"_s);
-  ComboHatakh->setEditable(true);
+  TypedCodeCombo(ComboHatakh);
   ComboHatakh->addItems(hatakhPeola());
   ComboHatakh->setCurrentIndex(-1);
   grid->addWidget(new QLabel(u"חתך :"_s, this), 6, 0);

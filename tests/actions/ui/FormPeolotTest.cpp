@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 
 #include <QCheckBox>
@@ -46,6 +47,7 @@ class FormPeolotTest : public test::PartiesUiTest {
         "'ז'),"
         "('01', '042', 'סגירה', NULL, NULL)"_s);
     debtor(u"000001"_s, u"01"_s, u"כהן"_s, u"דן"_s);
+    mainSql(u"INSERT INTO SOGBITHZLP (CODE, NAME) VALUES ('01', 'תל אביב'), ('02', 'חיפה')"_s);
   }
   QStringList actions() {
     return column(
@@ -83,7 +85,7 @@ TEST_F(FormPeolotTest, ANewActionIsSavedUnderTheNextNumberAndWritesTheStatusShow
   leave(form->MaskEdBoxPeolot[1]);
   EXPECT_EQ(form->LabelPeolaName->text(), u"מכתב"_s);
   EXPECT_EQ(form->LabelHovaZcot->text(), u"חובה"_s);
-  EXPECT_EQ(form->MyText[0]->text(), u"25"_s);  // the code's default amount into an empty box
+  EXPECT_EQ(form->MyText[0]->text(), u"25.00"_s);  // the code's default amount into an empty box
   typeInto(form->MaskEdBoxPeolot[2], u"1"_s);
   leave(form->MaskEdBoxPeolot[2]);
   EXPECT_EQ(form->LabelHiav->text(), u"דן כהן"_s);
@@ -245,9 +247,9 @@ TEST_F(FormPeolotTest, AnExistingNumberSwitchesToUpdateAndTheOpeningShowsItsDeta
   EXPECT_FALSE(form->MaskEdBoxPeolot[1]->isEnabled());
   EXPECT_TRUE(form->CmdDel->isEnabled());
   EXPECT_TRUE(form->FrameOpenTik->isVisible());
-  EXPECT_EQ(form->MyText[6]->text(), u"5000"_s);
-  EXPECT_EQ(form->MyText[7]->text(), u"300"_s);
-  EXPECT_EQ(form->MyText[8]->text(), u"10"_s);
+  EXPECT_EQ(form->MyText[6]->text(), u"5,000.00"_s);
+  EXPECT_EQ(form->MyText[7]->text(), u"300.00"_s);
+  EXPECT_EQ(form->MyText[8]->text(), u"10.00"_s);
   EXPECT_EQ(form->MyMaskEdBox[5]->displayText(), u"12345"_s);
   EXPECT_EQ(form->MaskEdBoxPeolot[3]->displayText(), u"02/03/2014"_s);
   EXPECT_EQ(form->LabelHiav->text(), u"דן כהן"_s);
@@ -310,6 +312,28 @@ TEST_F(FormPeolotTest, TheSaveKeepsWhatTheBoxesRefusedOutAndStoresWhatWasTyped) 
          hozlpBoxes(form, u"01"_s, u"54321"_s, u"14"_s);
        },
        u"עדכון הפעולה התבצע בהצלחה!!"_s, u"00001|021|5000;00002|083|10;00003|028|300 #0154321147"_s},
+      {"an attorney fee typed where the opening's fee row was deleted", u"('00001','021',5000),('00002','083',100)"_s,
+       MsgYes,
+       [&](FormPeolot* form) {
+         typeInto(form->MaskEdBoxPeolot[0], u"1"_s);
+         leave(form->MaskEdBoxPeolot[0]);
+         typeInto(form->MyText[7], u"300"_s);
+       },
+       u"אין שורת שכ\"ט עו\"ד"_s, u"00001|021|5000;00002|083|100 #0112345145"_s},
+      {"an opening's number of an office the list lacks", {}, MsgYes,
+       [&](FormPeolot* form) {
+         code(form, u"21"_s);
+         hozlpBoxes(form, u"99"_s, u"12345"_s, u"14"_s);  // its digit, 8, fits
+       },
+       u"לשכה 99"_s, u" #0112345145"_s},
+      {"an opening's number corrected to an office the list lacks",
+       u"('00001','021',5000),('00002','083',10),('00003','028',300)"_s, MsgYes,
+       [&](FormPeolot* form) {
+         typeInto(form->MaskEdBoxPeolot[0], u"1"_s);
+         leave(form->MaskEdBoxPeolot[0]);
+         hozlpBoxes(form, u"99"_s, u"12345"_s, u"14"_s);
+       },
+       u"לשכה 99"_s, u"00001|021|5000;00002|083|10;00003|028|300 #0112345145"_s},
       {"a second opening after its message", u"('00001','021',5000)"_s, MsgYes,
        [&](FormPeolot* form) { code(form, u"21"_s); }, u"פעמיים"_s, u"00001|021|5000 #0112345145"_s},
       {"an unknown code after No", {}, MsgNo,
@@ -384,8 +408,8 @@ TEST_F(FormPeolotTest, APaymentIsCorrectedAndDeletedWithItsSplit) {
   typeInto(form->MaskEdBoxPeolot[0], u"1"_s);
   leave(form->MaskEdBoxPeolot[0]);
   EXPECT_TRUE(form->FrameHaloka->isVisible());
-  EXPECT_EQ(form->MyText[3]->text(), u"600"_s);
-  EXPECT_EQ(form->MyText[5]->text(), u"400"_s);
+  EXPECT_EQ(form->MyText[3]->text(), u"600.00"_s);
+  EXPECT_EQ(form->MyText[5]->text(), u"400.00"_s);
 
   typeInto(form->MyText[0], u"100"_s);
   typeInto(form->MyText[3], u"100"_s);
@@ -807,7 +831,7 @@ TEST_F(FormPeolotTest, TheListOfTheFilesActionsHandsTheChosenActionBack) {
   settle();
   EXPECT_TRUE(closed(list));
   EXPECT_EQ(form->MaskEdBoxPeolot[0]->displayText(), u"00001"_s);
-  EXPECT_EQ(form->MyText[0]->text(), u"7"_s);
+  EXPECT_EQ(form->MyText[0]->text(), u"7.00"_s);
   EXPECT_EQ(form->LabelAction->text(), u"עדכון פעולה"_s);
   EXPECT_EQ(form->LabelStatus->text(), u"קיים"_s);
 }
@@ -836,7 +860,7 @@ TEST_F(FormPeolotTest, AutomaticActionsAreOfferedOneRequestAtATime) {
   EXPECT_EQ(form->LabelHiav->text(), u"דן כהן"_s);
   EXPECT_EQ(form->Remarks->toPlainText(), u"בקשה : בקשה 013"_s);
   // No sum comes with a request: the code's default amount stands.
-  EXPECT_EQ(form->MyText[0]->text(), u"25"_s);
+  EXPECT_EQ(form->MyText[0]->text(), u"25.00"_s);
   EXPECT_EQ(boxes[0]->checkState(), Qt::PartiallyChecked);
 
   // Saving offers the next request: the second is declined, the third accepted.
@@ -864,6 +888,58 @@ TEST_F(FormPeolotTest, AutomaticActionsAreOfferedOneRequestAtATime) {
   EXPECT_EQ(shown_.size(), before);
 }
 
+// Stored sums show in the money format, two decimals and thousands apart, and OK stores each as
+// the same sum: an action's, an opening's total and fees, a payment's parts.
+TEST_F(FormPeolotTest, StoredSumsShowAsMoneyAndSaveAsTheSameSums) {
+  mainSql(
+      u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, HiavNum, TARPEOLA, Scom) VALUES "
+      "('000001', '00001', '013', '01', '2014-03-02', 1650.5),"
+      "('000001', '00002', '021', '01', '2014-03-02', 12500.25),"
+      "('000001', '00003', '083', '01', '2014-03-02', 10.5),"
+      "('000001', '00004', '028', '01', '2014-03-02', 1650.5)"_s);
+  const struct {
+    QString number;
+    QList<int> boxes;
+    QStringList shown;
+  } cases[] = {{u"1"_s, {0}, {u"1,650.50"_s}},
+               {u"2"_s, {6, 7, 8}, {u"12,500.25"_s, u"1,650.50"_s, u"10.50"_s}}};
+  const QStringList before = actions();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.number.toStdString());
+    FormPeolot* form = openNew();
+    typeInto(form->MaskEdBoxPeolot[0], c.number);
+    leave(form->MaskEdBoxPeolot[0]);
+    QStringList shown;
+    for (int box : c.boxes) shown << form->MyText[box]->text();
+    EXPECT_EQ(shown, c.shown);
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(lastPrompt(), u"עדכון הפעולה התבצע בהצלחה!!"_s);
+  }
+  EXPECT_EQ(column(u"SELECT Scom FROM PEOLOT ORDER BY NUMINTIK"_s),
+            (QStringList{u"1650.5"_s, u"12500.25"_s, u"10.5"_s, u"1650.5"_s}));
+}
+
+// An action code the list lacks, declined when its box was left, is not offered again at each
+// OK: the OK refuses it by name and stores nothing.
+TEST_F(FormPeolotTest, AnUnknownCodeDeclinedOnceIsRefusedByNameAtTheNextOk) {
+  answer_ = MsgNo;
+  FormPeolot* form = openNew();
+  typeInto(form->MaskEdBoxPeolot[1], u"777"_s);
+  leave(form->MaskEdBoxPeolot[1]);
+  for (int click = 0; click < 2; ++click) {
+    SCOPED_TRACE(click);
+    form->MaskEdBoxPeolot[1]->setFocus();
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(lastPrompt().contains(u"777"_s)) << lastPrompt().toStdString();
+  }
+  EXPECT_EQ(std::count_if(shown_.begin(), shown_.end(),
+                          [](const MsgRequest& r) { return r.prompt == u"קוד לא קיים, האם לפתוח אותו ?"_s; }),
+            1);
+  EXPECT_EQ(actions(), QStringList{});
+}
+
 // A sum the document gives (a letter's total) is the action's, over the code's default amount.
 TEST_F(FormPeolotTest, AnAutomaticActionTakesTheSumGivenOverTheCodesDefault) {
   QWidget letter;
@@ -871,7 +947,7 @@ TEST_F(FormPeolotTest, AnAutomaticActionTakesTheSumGivenOverTheCodesDefault) {
   settle();
   FormPeolot* form = loadedForm<FormPeolot>();
   ASSERT_TRUE(form);
-  EXPECT_EQ(form->MyText[0]->text(), u"312.5"_s);
+  EXPECT_EQ(form->MyText[0]->text(), u"312.50"_s);
   form->CmdOk_Click();
   settle();
   EXPECT_EQ(actions(), QStringList{u"00001|013|01|2014-05-01|312.5|מכתב התראה"_s});

@@ -112,6 +112,45 @@ TEST_F(DiaryWindowsTest, ATypedWorkstationIsStoredAsTheListHoldsIt) {
   EXPECT_EQ(count(), 1);
 }
 
+// With workstations 01 to 20 a typed "1" is workstation 01, as typed, not 10 that begins with it;
+// one the list lacks is refused as before.
+TEST_F(DiaryWindowsTest, ATypedWorkstationIsNotCompletedToAnotherThatBeginsWithIt) {
+  mainSql(u"DELETE FROM AIMDA"_s);
+  for (int n = 1; n <= 20; ++n)
+    mainSql(u"INSERT INTO AIMDA (AIMDA, Aimda_Name) VALUES (?, ?)"_s,
+            {QString::number(n).rightJustified(2, u'0'), u"עמדה %1"_s.arg(n)});
+  const struct {
+    QString typed, stored;  // empty: refused
+  } cases[] = {{u"1"_s, u"01"_s}, {u"2"_s, u"02"_s}, {u"10"_s, u"10"_s}, {u"21"_s, {}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed.toStdString());
+    mainSql(u"DELETE FROM DIARY"_s);
+    delete loadedForm<FormDiary>();
+    OpenDiaryNew(nullptr);
+    form_ = loadedForm<FormDiary>();
+    ASSERT_NE(form_, nullptr);
+    form_->show();
+    QApplication::setActiveWindow(form_);
+    form_->targetDate()->setBoxText(u"15/03/2024"_s);
+    auto* combo = child<QComboBox>(u"ComboAimda"_s);
+    QTest::mouseClick(combo->lineEdit(), Qt::LeftButton);
+    QTest::keyClick(combo->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(combo->lineEdit(), c.typed);
+    EXPECT_EQ(combo->currentText(), c.typed) << "the box shows what was typed";
+    shown_.clear();
+    QTest::mouseClick(child<QPushButton>(u"CmdOk"_s), Qt::LeftButton);
+    ASSERT_EQ(shown_.size(), 1u);
+    if (c.stored.isEmpty()) {
+      EXPECT_TRUE(shown_.at(0).prompt.contains(u"אינה ברשימת העמדות"_s)) << shown_.at(0).prompt.toStdString();
+      EXPECT_EQ(count(), 0);
+      continue;
+    }
+    EXPECT_EQ(shown_.at(0).prompt, u"התזכורת נקלטה בהצלחה !"_s);
+    EXPECT_EQ(count(u"AIMDA = '%1'"_s.arg(c.stored)), 1);
+    EXPECT_EQ(count(), 1);
+  }
+}
+
 // A time is typed as the office reads it, hour first: over the whole text, or over the hour
 // alone after a click on it, in the entry's own time box and in the reminder's.
 TEST_F(DiaryWindowsTest, ATypedTimeIsStoredAsTyped) {
@@ -488,6 +527,81 @@ TEST_F(DiaryHeldActionTest, TheDueListActsOnTickedRemindersOnlyAsItListedThem) {
       EXPECT_FALSE(toldChanged());
       EXPECT_EQ(rows->topLevelItemCount(), 0);
     }
+  }
+}
+
+// A reminder taken off the due list without being done is raised again when it is due, while
+// the list stays open: snoozed five minutes from the list, dropped from it by "עדכון", or deleted
+// in the diary index with a new reminder taking its number. The list's own rows are not raised
+// twice.
+TEST_F(DiaryHeldActionTest, AReminderTakenOffTheOpenListIsRaisedAgainWhenDue) {
+  const QDateTime later = QDateTime::currentDateTime().addSecs(600);
+  const QString yesterday = later.date().addDays(-1).toString(Qt::ISODate);
+  const auto reminder = [&](int num, const QString& memo) {
+    mainSql(u"INSERT INTO DIARY (NUM, TikNum, SOG, TAR, TIME, REM_TAR, REM_TIME, Simon1, Simon2, AIMDA, Memo) "
+            "VALUES (?, '000000', '01', ?, '09:00:00', ?, '09:00:00', '0', '1', '01', ?)"_s,
+            {num, yesterday, yesterday, memo});
+  };
+  struct Case {
+    const char* name;
+    std::function<void(FormDiaryList*)> takeOff;
+  };
+  const Case cases[] = {
+      {"snoozed five minutes",
+       [](FormDiaryList* list) {
+         list->list()->topLevelItem(0)->setCheckState(0, Qt::Checked);
+         list->findChild<QToolButton*>(u"Delay"_s)->menu()->actions().at(1)->trigger();  // "5 דקות"
+       }},
+      {"dropped by update",
+       [](FormDiaryList* list) {
+         list->list()->topLevelItem(0)->setCheckState(0, Qt::Checked);
+         QTest::mouseClick(list->findChild<QToolButton*>(u"Update"_s), Qt::LeftButton);
+         delete loadedForm<FormDiary>();
+       }},
+      {"deleted in the index, its number taken by a new one",
+       [&](FormDiaryList*) {
+         WindowRegistry::open(u"FormIndexDiary"_s,
+                              WindowRequest{nullptr, u"day"_s, {}, nullptr, later.date().addDays(-1)});
+         FormIndexDiary* index = loadedForm<FormIndexDiary>();
+         ASSERT_NE(index, nullptr);
+         ASSERT_EQ(index->grid()->model()->rowCount(), 2);
+         for (int row = 0; row < 2 && index->CurDiaryNum() != 1; ++row) {
+           index->grid()->setCurrentIndex(index->grid()->model()->index(row, 0));
+           ASSERT_TRUE(test::waitForTimers());
+         }
+         ASSERT_EQ(index->CurDiaryNum(), 1);
+         QTest::mouseClick(index->findChild<QToolButton*>(u"Del"_s), Qt::LeftButton);
+         ASSERT_EQ(count(u"NUM = 1"_s), 0) << "the listed reminder was deleted";
+         reminder(1, u"חדשה"_s);
+       }},
+  };
+  answer_ = MsgYes;
+  context().login.WorkDate = later.date();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mainSql(u"DELETE FROM DIARY"_s);
+    reminder(1, u"ישנה"_s);
+    reminder(2, u"נשארת"_s);
+    delete loadedForm<FormDiaryList>();
+    delete loadedForm<FormIndexDiary>();
+    context().diary = DiaryState{};
+    WindowRegistry::open(u"FormRemind"_s, WindowRequest{nullptr, u"due"_s, {}, nullptr, 2});
+    loadedForm<FormRemind>()->CmdCheck_Click();
+    FormDiaryList* list = loadedForm<FormDiaryList>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->list()->topLevelItemCount(), 2);
+    list->list()->sortItems(6, Qt::AscendingOrder);
+    c.takeOff(list);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(test::waitForTimers());
+    ASSERT_EQ(loadedForm<FormDiaryList>(), list) << "the list stays open";
+    EXPECT_EQ(list->list()->topLevelItemCount(), 1);
+    // Ten minutes on, the list still open: the reminder taken off it is due again, the one
+    // still listed is not.
+    QList<DueListRow> due;
+    due = CheckAndListDue(mainDb(), later.date(), later.time(), context().login, context().diary);
+    EXPECT_EQ(due.size(), 1);
+    if (due.size() == 1) EXPECT_EQ(due.at(0).num, 1);
   }
 }
 

@@ -671,11 +671,11 @@ TEST_F(FileCardTest, AutomaticDivisionReadsTheOwedCellsAndDividesThePayments) {
   FormHalukaAuto* form = loadedForm<FormHalukaAuto>();
   ASSERT_NE(form, nullptr);
   EXPECT_FALSE(form->isVisible());
-  EXPECT_EQ(form->LabelPerutDaf[17]->text(), u"300"_s);
-  EXPECT_EQ(form->LabelPerutDaf[16]->text(), u"500"_s);
-  EXPECT_EQ(form->LabelPerutDaf[18]->text(), u"200"_s);
-  EXPECT_EQ(form->LabelPerutDaf[19]->text(), u"1000.00"_s);
-  EXPECT_EQ(form->LabelPerutDaf[23]->text(), u"12145.00"_s);
+  EXPECT_EQ(form->LabelPerutDaf[17]->text(), u"300.00"_s);
+  EXPECT_EQ(form->LabelPerutDaf[16]->text(), u"500.00"_s);
+  EXPECT_EQ(form->LabelPerutDaf[18]->text(), u"200.00"_s);
+  EXPECT_EQ(form->LabelPerutDaf[19]->text(), u"1,000.00"_s);
+  EXPECT_EQ(form->LabelPerutDaf[23]->text(), u"12,145.00"_s);
   EXPECT_EQ(form->LabelPerutDaf[22]->text(), u"0.00"_s);
 }
 

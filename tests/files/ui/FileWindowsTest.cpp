@@ -1231,6 +1231,8 @@ TEST_F(FileWindowsTest, MergingMarksWithF9AndNeedsATarget) {
   file(u"000010"_s, u"000002"_s);
   FormReplaceTikimLakoh* form = formInstance<FormReplaceTikimLakoh>();
   activate(form);
+  // The window says how a row is marked.
+  EXPECT_TRUE(form->findChild<QLabel*>(u"Label1"_s)->text().contains(u"להקיש F9"_s));
   form->DBGridIndex->setFocus();
   form->makeCurrent(1);
   QTest::keyClick(form->DBGridIndex, Qt::Key_F9);

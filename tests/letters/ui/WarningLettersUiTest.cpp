@@ -143,6 +143,8 @@ class WarningLettersUiTest : public test::LetterTest {
             "'חיפה')"_s);
     mainSql(u"INSERT INTO KRANOT_KATZOV (TIKNUM, NUMINTIK, SOGKRN, SCHOM, KERENDATE) VALUES ('000313', '01', '01', "
             "400, '2014-01-01')"_s);
+    mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME, FNAME, CITY) VALUES ('000313', '01', 'קרן', 'השקעות', "
+            "'עכו')"_s);
   }
   // The chooser prints the fixed-sum letters of debtor 01's files, the office saying yes.
   void printFixedSumList(int printWay) {
@@ -233,7 +235,7 @@ TEST_F(WarningLettersUiTest, TheSecondWordingSpeaksForTheClientWithTheSameSums) 
   ASSERT_NE(action, nullptr);
   EXPECT_EQ(action->MaskEdBoxPeolot[1]->boxText(), u"013"_s);
   EXPECT_EQ(action->Remarks->toPlainText(), u"התראה לחייב : נשלחה בדואר רשום"_s);
-  EXPECT_DOUBLE_EQ(action->MyText[0]->text().toDouble(), amountFromText(values.last()));
+  EXPECT_DOUBLE_EQ(amountFromText(action->MyText[0]->text()), amountFromText(values.last()));
 }
 
 // The walk of a new office: from the file card's forms, a judgment request printed and
@@ -658,6 +660,64 @@ TEST_F(WarningLettersUiTest, NoBillsOrJudgmentLetterDemandsOnlyItsOwnFee) {
   auto* owing = letter<FormHatraaShtar>(0, u"000301"_s, u"01"_s, u"001.00"_s, u"000000500.00"_s);
   ASSERT_NE(owing, nullptr);
   EXPECT_TRUE(owing->isVisible());
+}
+
+// A warning demands the debt in the creditor's name: a file with no creditor gets no letter, alone
+// (fixed-sum, bills, judgment, the fixed-sum page from the bills options) or in the fixed-sum list,
+// where it is passed over and named while the next file's letter is archived. The bills letter in
+// the client's name needs none.
+TEST_F(WarningLettersUiTest, NoLetterDemandsADebtForNoCreditor) {
+  mainSql(u"DELETE FROM ZOCIM WHERE TIKNUM IN ('000301', '000302', '000307')"_s);
+  const QString says = u"בתיק %1 לא נרשם זוכה"_s;
+  const struct {
+    const char* name;
+    QString tik;
+    std::function<QWidget*()> make;
+  } alone[] = {
+      {"fixed sum", u"000307"_s,
+       [this]() -> QWidget* {
+         FormPreHatraaKatzov* options = choose<FormPreHatraaKatzov>(13, u"000307"_s, u"01"_s);
+         if (!options) return nullptr;
+         options->CmdNext->click();
+         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+         return loadedForm<FormHatraaKatzov>();
+       }},
+      {"bills", u"000301"_s,
+       [this] { return letter<FormHatraaShtar>(0, u"000301"_s, u"01"_s, u"001.00"_s, u"000000500.00"_s); }},
+      {"judgment", u"000302"_s,
+       [this] { return letter<FormHatraaPskdin>(0, u"000302"_s, u"01"_s, u"001.00"_s, u"000000500.00"_s); }},
+      {"fixed-sum page from the bills options", u"000307"_s,
+       [this]() -> QWidget* {
+         FormPreHatraa* options = choose<FormPreHatraa>(0, u"000307"_s, u"01"_s);
+         if (!options) return nullptr;
+         options->CmdNext->click();
+         return loadedForm<FormHatraaHtml>();
+       }},
+  };
+  billsFileOwes();
+  for (const auto& c : alone) {
+    SCOPED_TRACE(c.name);
+    shown_.clear();
+    QWidget* shown = c.make();
+    EXPECT_TRUE(!shown || !shown->isVisible()) << "a letter naming no requester";
+    const QString said = shown_.empty() ? QString() : shown_.back().prompt;
+    EXPECT_TRUE(said.contains(says.arg(c.tik))) << said.toStdString();
+    for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  auto* client = letter<FormHatraaShtar2>(12, u"000301"_s, u"01"_s, u"001.00"_s, u"000000500.00"_s);
+  ASSERT_NE(client, nullptr);
+  EXPECT_TRUE(client->isVisible());
+  client->close();
+
+  secondFixedSumFile();
+  printFixedSumList(1);
+  QStringList archived;
+  for (Recordset docs = OpenQuery(mainDb(), u"SELECT TIK FROM DOCS"_s); !docs.eof(); docs.moveNext())
+    archived << docs.text(u"TIK"_s);
+  EXPECT_EQ(archived, QStringList{u"000313"_s});
+  const QString said = shown_.empty() ? QString() : shown_.back().prompt;
+  EXPECT_TRUE(said.contains(u"תיק 000307: "_s + says.arg(u"000307"_s))) << said.toStdString();
 }
 
 TEST_F(WarningLettersUiTest, AFixedSumFileFromTheBillsOptionsGetsItsHtmlPage) {

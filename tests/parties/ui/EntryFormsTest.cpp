@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <QComboBox>
 #include <functional>
 #include <QLabel>
@@ -670,6 +672,15 @@ TEST_F(EntryFormsTest, TheDebtorsLawyerIsSearchedAndALawyerTheOfficeLacksIsNotSt
   QTest::mouseClick(form->CmdOk, Qt::LeftButton);
   settle();
   EXPECT_TRUE(lastPrompt().contains(u"000012"_s)) << lastPrompt().toStdString();
+  EXPECT_EQ(column(u"SELECT COUNT(*) FROM HIAVIM"_s), QStringList{u"0"_s}) << "nothing stored";
+  // Declined once, the lawyer is not offered again at the next OK, which refuses him by number.
+  form->MyMaskEdBox(6)->setFocus();
+  QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+  settle();
+  EXPECT_TRUE(lastPrompt().contains(u"000012"_s)) << lastPrompt().toStdString();
+  EXPECT_EQ(std::count_if(shown_.begin(), shown_.end(),
+                          [](const MsgRequest& r) { return r.prompt == u"רשומה לא קיימת, האם לקלוט אותה ?"_s; }),
+            1);
   EXPECT_EQ(column(u"SELECT COUNT(*) FROM HIAVIM"_s), QStringList{u"0"_s}) << "nothing stored";
 
   test::typeOver(form->MyMaskEdBox(6), u"0"_s);

@@ -16,11 +16,13 @@
 #include "comm/transmit/Attachments.h"
 #include "core/context/AppContext.h"
 #include "core/data/Database.h"
+#include "core/input/CodeLookup.h"
 #include "core/input/InputChecks.h"
 #include "core/text/TextHelpers.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/Pickers.h"
 #include "core/ui/ReadOnlyGrid.h"
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
@@ -54,7 +56,7 @@ FormAicolSend::FormAicolSend(QWidget* parent) : QWidget(parent) {
     const QString n = QString::number(i);
     ComboLishka[i] = new QComboBox(filter);
     ComboLishka[i]->setObjectName(u"ComboLishka"_s + n);
-    ComboLishka[i]->setEditable(true);
+    TypedCodeCombo(ComboLishka[i]);
     for (int o = 1; o <= 99; ++o) ComboLishka[i]->addItem(QString::number(o).rightJustified(2, u'0'));
     TextFile[i] = new QLineEdit(i == 0 ? u"000"_s : u"999"_s, filter);
     TextFile[i]->setObjectName(u"TextFile"_s + n);
@@ -141,7 +143,7 @@ FormAicolSend::FormAicolSend(QWidget* parent) : QWidget(parent) {
   connect(ComboLishka[0], &QComboBox::currentIndexChanged, this, [this](int i) { ComboLishka[1]->setCurrentIndex(i); });
   // A typed office that stands in the list is copied too; a partial one leaves the upper bound.
   connect(ComboLishka[0], &QComboBox::editTextChanged, this, [this](const QString& text) {
-    const int i = ComboLishka[0]->findText(text);
+    const int i = ComboLishka[0]->findText(codeKey(text.trimmed()));
     if (i >= 0) ComboLishka[1]->setCurrentIndex(i);
   });
   connect(ComboGorim[0], &QComboBox::activated, this, [this](int i) { ComboGorim[1]->setCurrentIndex(i); });
@@ -183,8 +185,9 @@ void FormAicolSend::FillGormim() {
 
 void FormAicolSend::CmdSortAicol_Click() {
   SentFilter f;
-  f.officeFrom = ComboLishka[0]->currentText();
-  f.officeTo = ComboLishka[1]->currentText();
+  // An office typed as a number is its two-digit code ("1" is 01).
+  f.officeFrom = codeKey(ComboLishka[0]->currentText().trimmed());
+  f.officeTo = codeKey(ComboLishka[1]->currentText().trimmed());
   f.fileFrom = TextFile[0]->text();
   f.fileTo = TextFile[1]->text();
   f.tikFrom = DigitsOnly(MaskEdBoxTik[0]->text());

@@ -400,6 +400,7 @@ void FormTfasimToMany::CmdProduce_Click() {
     }
     RequestForm* form = ChooseDoc(chosenDoc);
     if (!form) return;
+    form->StartForList();
     // The list belongs to the form shown for it; no other form produces it.
     ctx().requests = RequestListState{true, TextSeconds->value(), form->objectName()};
   });

@@ -242,6 +242,14 @@ void RequestForm::Fill_Madbika(const Madbika& header) {
   }
 }
 
+void RequestForm::StartForList() {
+  if (listRunning_ || !filled_) return;
+  buildPage();
+  filled_ = false;
+  pageTik_.clear();
+  pageHiav_.clear();
+}
+
 bool RequestForm::HasDebtBox() const {
   for (QWidget* control : Page->controls())
     if (control->property(kPageFillProperty).toString() == u"ScomToday"_s) return true;

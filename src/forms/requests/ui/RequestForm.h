@@ -62,6 +62,11 @@ class RequestForm : public QWidget {
   bool HasDebtBox() const;
   void PlaceScomToday(const QString& sum);
 
+  // The form shown for a list: a page that holds one file's values (what was typed for it, the
+  // requests accepted for it) starts again from its design, so that what the office types now
+  // serves every pair of the list and nothing of that file reaches the others.
+  void StartForList();
+
   // The file and debtor whose header the page holds (empty before the first fill).
   const QString& pageTikNum() const { return pageTik_; }
   const QString& pageHiavNum() const { return pageHiav_; }

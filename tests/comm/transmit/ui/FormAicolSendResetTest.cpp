@@ -62,8 +62,8 @@ TEST_F(FormAicolSendTest, FiltersShowsDetailsAndSendsARowAgain) {
   form_->CmdSortAicol->click();
   ASSERT_EQ(form_->DBGrid1->model()->rowCount(), 2);
 
-  // An office typed in the lower bound that stands in the list is copied to the upper one; a
-  // text that is none leaves the upper bound as it was.
+  // An office typed in the lower bound that stands in the list is copied to the upper one, one
+  // digit as its two-digit code (7 is 07); a text that is none leaves the upper bound as it was.
   QLineEdit* from = form_->ComboLishka[0]->lineEdit();
   from->clear();
   QTest::keyClicks(from, u"04"_s);
@@ -71,8 +71,11 @@ TEST_F(FormAicolSendTest, FiltersShowsDetailsAndSendsARowAgain) {
   form_->CmdSortAicol->click();
   EXPECT_EQ(form_->DBGrid1->model()->rowCount(), 0);
   from->clear();
-  QTest::keyClicks(from, u"7"_s);
+  QTest::keyClicks(from, u"x"_s);
   EXPECT_EQ(form_->ComboLishka[1]->currentText(), u"04"_s);
+  from->clear();
+  QTest::keyClicks(from, u"7"_s);
+  EXPECT_EQ(form_->ComboLishka[1]->currentText(), u"07"_s);
   from->clear();
   QTest::keyClicks(from, u"03"_s);
   EXPECT_EQ(form_->ComboLishka[1]->currentText(), u"03"_s);

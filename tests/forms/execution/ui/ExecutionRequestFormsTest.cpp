@@ -575,7 +575,7 @@ TEST_F(ExecutionRequestFormsTest, TheActionCarriesTheRequestsOwnSumAndName) {
   form->ToolbarClick(u"Print"_s);
   FormPeolot* action = loadedForm<FormPeolot>();
   ASSERT_NE(action, nullptr);
-  EXPECT_EQ(leadingValue(action->MyText[0]->text()), 1234.5);
+  EXPECT_EQ(typedValue(action->MyText[0]->text()), 1234.5);
   action->close();
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 

@@ -27,12 +27,14 @@
 #include "FormTest.h"
 #include "TestSupport.h"
 #include "WindowManagerDisplay.h"
+#include "actions/ui/AutoActions.h"
 #include "actions/ui/FormPeolot.h"
 #include "core/data/DataAccess.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/PageLayout.h"
+#include "core/ui/PictureDoc.h"
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/WindowRegistry.h"
 #include "filecard/CardLists.h"
@@ -1575,6 +1577,104 @@ TEST_F(RequestListTest, AListEndingLeavesTheListStartedMeanwhileForAnotherForm) 
                                  u"000300|0001|בקשת זוכה - 2"_s, u"000123|0002|תגובה/הודעה"_s,
                                  u"000200|0002|תגובה/הודעה"_s, u"000300|0002|תגובה/הודעה"_s}));
   EXPECT_FALSE(context().requests.ToManyMode);
+}
+
+// A form printed for one file and left open, then shown for a list of two other files: what was
+// typed for that file and the request accepted for it (greyed) reach neither list document; what
+// is typed once the form is shown for the list reaches both. Every form the list window offers.
+TEST_F(RequestListTest, AListStartsFromThePagesDesignNotFromTheFilePrintedBefore) {
+  struct Case {
+    const char* name;
+    int chooserOption, listOption;
+    std::function<RequestForm*()> open;
+  };
+  const auto by = [this]<class Form>(int option) {
+    return [this, option]() -> RequestForm* { return open<Form>(option, u"000123"_s, u"01"_s); };
+  };
+  const Case cases[] = {
+      {"zoci 1", 4, 4, by.operator()<FormTofisZoci1>(4)},
+      {"zoci 2", 5, 5, by.operator()<FormTofisZoci2>(5)},
+      {"nhm", 6, 6, by.operator()<FormTofisNHM>(6)},
+      {"peolot kspeot", 7, 7, by.operator()<FormTofisPeolotKspeot>(7)},
+      {"zoci 3", 17, 17, by.operator()<FormTofisZoci3>(17)},
+      {"zoci 4", 19, 18, by.operator()<FormTofisZoci4>(19)},
+      {"hiav 1", 8, 8, by.operator()<FormTofisHiav1>(8)},
+      {"hiav 2", 9, 9, by.operator()<FormTofisHiav2>(9)},
+      {"tsd gml", 10, 10, by.operator()<FormTofisTsdGml>(10)},
+      {"hoda tgova", 11, 11, by.operator()<FormTofisHodaTgova>(11)},
+      {"mimosh ksf", 16, 16, by.operator()<FormTofisMimoshKsf>(16)},
+  };
+  ASSERT_EQ(qsizetype(std::size(cases)), FormTfasimToMany::documents().size());
+  TofisFilter later = firstDebtors();
+  later.fromTik = u"000200"_s;
+  // The first box of the page the office types into that takes the text whole (but the one
+  // named `other`).
+  const auto typeInto = [](RequestForm* form, const QString& text, const QString& other = {}) -> QLineEdit* {
+    for (QWidget* control : form->Page->controls()) {
+      auto* box = qobject_cast<QLineEdit*>(control);
+      if (!box || tagOf(box).isEmpty() || !box->property(kPageFillProperty).toString().isEmpty() ||
+          box->isReadOnly() || !box->isEnabled() || !isVisibleSetting(box) || box->objectName() == other)
+        continue;
+      box->setFocus();
+      box->selectAll();
+      QTest::keyClicks(box, text);
+      if (box->text() == text) return box;
+      box->clear();
+    }
+    return nullptr;
+  };
+  answerOffer_ = [](int) { return int(MsgYes); };
+  context().file.CurTikNum = u"000123"_s;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RequestForm* form = c.open();
+    ASSERT_NE(form, nullptr);
+    QLineEdit* typed = typeInto(form, u"918273"_s);
+    ASSERT_NE(typed, nullptr);
+    const QString typedBox = typed->objectName();
+    // A request with an action code, accepted as an action of 000123 (greyed); a form without
+    // one has a request ticked.
+    QCheckBox* request = nullptr;
+    for (const bool coded : {true, false})
+      for (QWidget* control : form->Page->controls())
+        if (auto* box = qobject_cast<QCheckBox*>(control);
+            box && !request && !tagOf(box).isEmpty() && isVisibleSetting(box) &&
+            coded == !box->property(kActionCodeProperty).toString().isEmpty())
+          request = box;
+    ASSERT_NE(request, nullptr);
+    const bool coded = !request->property(kActionCodeProperty).toString().isEmpty();
+    request->setChecked(true);
+    const QString single = printPdf(form);
+    EXPECT_TRUE(single.contains(u"918273"_s));
+    if (coded) EXPECT_EQ(request->checkState(), Qt::PartiallyChecked) << "the request was accepted for 000123";
+    if (FormPeolot* action = loadedForm<FormPeolot>()) action->close();
+
+    const QStringList before = docs();
+    FillTofisToMany(later);
+    ASSERT_EQ(pairs(), QStringList({u"000200/01"_s, u"000300/01"_s}));
+    auto* window = formInstance<FormTfasimToMany>();
+    window->show();
+    window->OptionTofis[c.listOption]->click();
+    window->TextSeconds->setValue(0);
+    window->CmdProduce->click();
+    ASSERT_EQ(context().requests.ToManyForm, form->objectName());
+    ASSERT_NE(typeInto(form, u"564738"_s, typedBox), nullptr);
+    form->ToolbarClick(u"Print"_s);
+    ASSERT_TRUE(waitEnd(form));
+    ASSERT_EQ(docs().size(), before.size() + 2);
+    for (const QString& tik : {u"000200"_s, u"000300"_s}) {
+      SCOPED_TRACE(tik.toStdString());
+      const QString doc = docs().filter(tik + u'|').last().section(u'|', 1, 1);
+      const QString text = archived(tik, doc);
+      EXPECT_FALSE(text.contains(u"918273"_s)) << text.toStdString();
+      EXPECT_TRUE(text.contains(u"564738"_s)) << text.toStdString();
+      // The page's own crosses only: not the request ticked for 000123.
+      EXPECT_EQ(crosses(text), crosses(single) - 1) << text.toStdString();
+    }
+    form->close();
+    window->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 }
 
 // ---- Editing the page -------------------------------------------------------------------
