@@ -60,14 +60,18 @@ struct ArbFileResult {
 
 // Every line of the file, in order, from the ARB database at `arbPath`. A value that cannot be
 // written throws a GviaError naming the file number, the table and the field; nothing is
-// returned then.
-QStringList ArbFileLines(const QString& arbPath, const QDate& workDate, ArbFileResult* result = nullptr);
+// returned then. So does a prepared file that the register at `mainPath` no longer holds (its
+// file deleted), or holds under none of the execution-office numbers it was prepared under
+// (another file took its number): its rows would go to the bank as another file's.
+QStringList ArbFileLines(const QString& arbPath, const QString& mainPath, const QDate& workDate,
+                         ArbFileResult* result = nullptr);
 
 // Writes the lines to `out` (CR LF after each line).
 void WriteArbLines(const QStringList& lines, QIODevice& out);
 
 // Builds every line first and only then replaces the file at `outPath` whole; on a refusal the
 // file is not touched.
-ArbFileResult WriteArbFile(const QString& arbPath, const QDate& workDate, const QString& outPath);
+ArbFileResult WriteArbFile(const QString& arbPath, const QString& mainPath, const QDate& workDate,
+                           const QString& outPath);
 
 }  // namespace gvia
