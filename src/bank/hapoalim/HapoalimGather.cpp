@@ -175,7 +175,9 @@ class Gatherer {
       if (isSet(d, u"STNUM"_s)) address += u' ' + d.text(u"STNUM"_s);
       row.insert(u"ADDRESS"_s, address.right(18));
       if (isSet(d, u"CITY"_s)) row.insert(u"CITY"_s, d.text(u"CITY"_s).right(12));
-      if (isSet(d, u"MIKUD"_s)) row.insert(u"MIKUD"_s, d.text(u"MIKUD"_s));
+      // The five-digit code, however the register keeps it ("0031000", "3100000").
+      if (const QString mikud = PostalCodeToSend(d.text(u"MIKUD"_s)); !mikud.isEmpty())
+        row.insert(u"MIKUD"_s, mikud);
       if (isSet(d, u"KSHEROT"_s)) row.insert(u"KSHEROT"_s, d.text(u"KSHEROT"_s));
       if (isSet(d, u"HIAVAREV"_s)) row.insert(u"HIAV_AREV"_s, d.text(u"HIAVAREV"_s));
       // A party mark in SIMON1 (a letter) is no status: the debtor keeps "0".

@@ -128,7 +128,9 @@ void stageParty(const Database& db, const QString& tikNum, bool debtor) {
       v[u"ADDRESS"_s + sfx] = address.left(20);
     }
     v[u"ISHUV"_s + sfx] = cut(p.value(u"CITY"_s), 10);
-    v[u"MIKUD"_s + sfx] = cut(p.value(u"MIKUD"_s), 5);
+    // The address boxes keep seven places ("0031000"): the record takes the five-digit code.
+    if (const QString mikud = PostalCodeToSend(p.text(u"MIKUD"_s)); !mikud.isEmpty())
+      v[u"MIKUD"_s + sfx] = mikud;
     // The record's phone field takes digits only: "03-1234567" goes as 031234567. A number of
     // more digits than the field is not cut: the file is refused, naming it.
     const QString tel = DigitsOnly(p.text(u"TEL1"_s));

@@ -43,7 +43,7 @@ QString slot(const QString& prefix, int index) { return u"%1(%2)"_s.arg(prefix).
 // A field of a row block and how its value is shown.
 struct Column {
   QString field;
-  enum Format { AsStored, Money, Date } format = AsStored;
+  enum Format { AsStored, Money, Date, PostalCode } format = AsStored;
 };
 
 QList<QStringList> readRows(const QString& table, const QList<Column>& columns, const QString& tikNum,
@@ -67,6 +67,9 @@ QList<QStringList> readRows(const QString& table, const QList<Column>& columns, 
           texts << (d.isValid() ? d.toString(kDate) : QString());
           break;
         }
+        case Column::PostalCode:
+          texts << PostalCodeShown(valueText(v));
+          break;
         default:
           texts << valueText(v);
       }
@@ -78,7 +81,9 @@ QList<QStringList> readRows(const QString& table, const QList<Column>& columns, 
 
 QList<Column> columns(std::initializer_list<const char*> names) {
   QList<Column> list;
-  for (const char* n : names) list << Column{QString::fromLatin1(n)};
+  // The address boxes keep a postal code in seven places ("0031000"): the form prints 31000.
+  for (const char* n : names)
+    list << Column{QString::fromLatin1(n), qstrcmp(n, "MIKUD") == 0 ? Column::PostalCode : Column::AsStored};
   return list;
 }
 

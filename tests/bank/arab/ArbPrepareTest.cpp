@@ -392,6 +392,22 @@ TEST_F(ArbPrepareTest, RefusalsWriteNothing) {
 
 // A telephone or cheque account number is never cut: a dashed telephone too long for its field
 // goes without its dashes, and a number still too long refuses the file by field.
+// A debtor's postal code goes as its five digits however the register keeps it.
+TEST_F(ArbPrepareTest, PostalCodesGoAsTheirFiveDigits) {
+  const struct {
+    QString stored, sent;
+  } cases[] = {{u"12345"_s, u"12345"_s}, {u"0031000"_s, u"31000"_s}, {u"3100000"_s, u"31000"_s}};
+  for (const auto& c : cases) {
+    mainSql(u"UPDATE HIAVIM SET MIKUD = ? WHERE TIKNUM = '001234' AND NUMINTIK = '01'"_s, {c.stored});
+    ASSERT_EQ(prepare(u"0112345059"_s).status, ArbPrepareStatus::Prepared);
+    EXPECT_EQ(
+        Database::open(arbDb()).scalar(u"SELECT MIKOD FROM ARBHAIAV WHERE NUMHAIAV = '01'"_s).toString(),
+        c.sent)
+        << c.stored.toStdString();
+    ArbDeleteAllPrepared(arbDb());
+  }
+}
+
 // A prepared file that is deleted takes its prepared rows with it. Rows a deletion left before
 // (an older edition's) keep their number from new files, and the lock refuses them by name,
 // whether the number is free or a new file took it.

@@ -155,6 +155,23 @@ TEST_F(StagingTest, ABankTablesCodeGoesAsItsTableNumber) {
   }
 }
 
+// The record takes the five-digit postal code however the register keeps it: the party
+// windows' seven places with zeros in front, a seven-digit code, or the five digits.
+TEST_F(StagingTest, PostalCodesGoAsTheirFiveDigits) {
+  file(u"000060"_s, u"02"_s, u"0300000000"_s);
+  party(u"ZOCIM"_s, u"000060"_s, u"01"_s, u"כהן"_s);
+  const QString codes[] = {u"12345"_s, u"0031000"_s, u"3100000"_s};
+  for (int i = 0; i < 3; ++i)
+    mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, MIKUD) VALUES ('000060', ?, 'לוי', ?)"_s,
+            {u"0%1"_s.arg(i + 1), codes[i]});
+  mainSql(u"UPDATE ZOCIM SET MIKUD = '0031000'"_s);
+  StageMarkedFiles(0, u"00"_s, {});
+  EXPECT_EQ(
+      value(u"SELECT group_concat(MIKUD_H, ',') FROM (SELECT MIKUD_H FROM PTIHA_HIAV ORDER BY HIAV_NUM)"_s),
+      u"12345,31000,31000"_s);
+  EXPECT_EQ(value(u"SELECT MIKUD_Z FROM PTIHA_ZOCI"_s), u"31000"_s);
+}
+
 // A phone of more digits than the record's field is never cut: its file is refused, naming it.
 TEST_F(StagingTest, APhoneLongerThanItsFieldRefusesTheFile) {
   file(u"000040"_s, u"02"_s, u"0300000000"_s);
