@@ -14,6 +14,7 @@
 #include "comm/mail/MailFile.h"
 #include "core/data/Database.h"
 #include "core/data/FileLock.h"
+#include "core/data/LakohClients.h"
 #include "core/data/Recordset.h"
 #include "core/errors/GviaError.h"
 #include "core/files/FileSystem.h"
@@ -69,9 +70,18 @@ QString hapSendProblem(const HapSendRequest& r, const AdvInfo& stored) {
   if (seduri <= storedSeduri(stored))
     return u"מס' רץ %1 כבר נשלח. המספר הבא לשליחה הוא %2."_s.arg(number3(seduri), number3(storedSeduri(stored) + 1));
   if (r.lakohNum.trimmed().toLongLong() == 0) return u"עוד לא קבעתם לקוח של הבנק!"_s;
+  // A client merged into another or deleted holds no file: its send would go out empty.
+  if (const QString missing = hapMissingClient(r.mainPath, r.lakohNum); !missing.isEmpty()) return missing;
   if (r.destFolder.isEmpty() || !QFileInfo(r.destFolder).isDir())
     return u"התיקייה : %1 אינה קיימת ! נא לציין תיקייה אחרת במקומה."_s.arg(r.destFolder);
   return {};
+}
+
+QString hapMissingClient(const QString& mainPath, const QString& lakohNum) {
+  const QString num = lakohNum.trimmed();
+  if (num.toLongLong() == 0 || FindClientName(mainPath, num)) return {};
+  return u"לקוח הבנק %1 אינו קיים עוד ברשימת הלקוחות (מוזג ללקוח אחר או נמחק), ותיקיו אינם רשומים עליו. "
+         u"יש לבחור שוב את לקוח הבנק (\"בחר לקוח\")."_s.arg(num);
 }
 
 QString hapSecretToSend(const QString& typed, const AdvInfo& stored, const SecretStore& store) {

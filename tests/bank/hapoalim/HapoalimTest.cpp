@@ -18,6 +18,7 @@
 #include "core/files/FileSystem.h"
 #include "core/secrets/SecretStore.h"
 #include "core/text/HebrewText.h"
+#include "files/FileMoves.h"
 #include "schema/builders/KontTables.h"
 #include "schema/builders/TableBuilder.h"
 #include "revaluation/FileDebt.h"
@@ -454,6 +455,28 @@ TEST_F(HapoalimTest, DebtsTheBankCannotCarryAreRefusedWithTheirFiles) {
     mainSql(u"ROLLBACK TO c"_s);
     mainSql(u"RELEASE c"_s);
   }
+}
+
+// A bank client merged into another holds no file any more: its send is refused, naming it, and
+// nothing goes out; the run number stays where the last send left it.
+TEST_F(HapoalimTest, ASendForAClientMergedAwayIsRefusedByName) {
+  HapSendRequest r = request();
+  const SecretStore store = SecretStore::OfOffice();
+  EXPECT_EQ(SendBankHapoalem(r, store).records, 15);
+  mainSql(u"UPDATE LAKOH SET SIMON1 = 'X' WHERE NUM = '000777'"_s);
+  const MergeResult merged = MergeLakohs(mainDb(), u"000888"_s, false, true, {});
+  ASSERT_EQ(merged.clientsDeleted, 1);
+
+  r.seduri = u"002"_s;
+  EXPECT_TRUE(hapSendProblem(r, GetAdvInfo(bpl_)).contains(u"000777"_s));
+  try {
+    SendBankHapoalem(r, store);
+    ADD_FAILURE() << "an empty send went out";
+  } catch (const GviaError& e) {
+    EXPECT_TRUE(e.description().contains(u"לקוח הבנק 000777"_s)) << e.description().toStdString();
+  }
+  EXPECT_FALSE(QFile::exists(path(u"dest/hb002123.zip"_s)));
+  EXPECT_EQ(GetAdvInfo(bpl_).seduriNum, u"001"_s);
 }
 
 TEST_F(HapoalimTest, SendPacksCopiesAndRecordsWithTheSecretSealed) {

@@ -281,6 +281,9 @@ void FormBankHapoalem::GetAdvInfo() {
   if (!info.lakohBank.isEmpty()) {
     LabelLakoh->setText(info.lakohBank);
     LabelLakohName->setText(GetLakohName(info.lakohBank));
+    // A client merged away or deleted since the last send is named at once, not at the send.
+    if (const QString missing = hapMissingClient(ctx().paths.MainMdbPath, info.lakohBank); !missing.isEmpty())
+      LabelLakohName->setText(u"הלקוח אינו קיים עוד - יש לבחור לקוח"_s);
   }
   // The secret is never loaded into the box; the box says whether one is stored.
   TextAdvBnk[2]->clear();
