@@ -162,11 +162,11 @@ class Gatherer {
       // The file's account is its lowest-numbered debtor's: "01" when the file has it.
       if (d.absolutePosition() == 0) {
         QVariantMap bank{{u"BANK"_s, u"912"_s}};
-        if (isSet(d, u"SNIF"_s)) bank.insert(u"SNIF"_s, d.text(u"SNIF"_s));
-        if (isSet(d, u"HISHBON"_s)) bank.insert(u"HESHBON"_s, d.text(u"HISHBON"_s));
+        if (isSet(d, u"SNIF"_s)) bank.insert(u"SNIF"_s, HapNumberDigits(d.text(u"SNIF"_s)));
+        if (isSet(d, u"HISHBON"_s)) bank.insert(u"HESHBON"_s, HapNumberDigits(d.text(u"HISHBON"_s)));
         bpl_.updateRow(u"TIKIM"_s, tikimRow_, bank);
       }
-      if (isSet(d, u"ID"_s)) row.insert(u"ID"_s, d.text(u"ID"_s).left(9));
+      if (isSet(d, u"ID"_s)) row.insert(u"ID"_s, HapNumberDigits(d.text(u"ID"_s)).left(9));
       if (isSet(d, u"ZEHOI"_s)) row.insert(u"ZEHOI_CODE"_s, d.text(u"ZEHOI"_s));
       QString name = d.text(u"FNAME"_s);
       if (isSet(d, u"LNAME"_s)) name += u' ' + d.text(u"LNAME"_s);
@@ -340,7 +340,7 @@ class Gatherer {
         courtInterestAmounts(row, k.value(u"SUM"_s), date);
         for (const auto& [from, to] : {std::pair{u"DOC"_s, u"CHECK_NUM"_s}, std::pair{u"BANK"_s, u"BANK"_s},
                                        std::pair{u"SNIF"_s, u"SNIF"_s}, std::pair{u"HESHBON"_s, u"HESHBON"_s}})
-          if (isSet(k, from)) row.insert(to, k.text(from));
+          if (isSet(k, from)) row.insert(to, HapNumberDigits(k.text(from)));
       } else {
         if (isSet(k, u"SUM"_s)) {
           // The sum the card counts: an attorney-fee principal with its VAT, which the bank,
@@ -354,7 +354,8 @@ class Gatherer {
               setAmount(row, u"MESHORAKH"_s, u"SCHOM_MESHORAKH"_s, *revalued);
           }
         }
-        if (sogTik == u"08"_s && isSet(k, u"DOC"_s)) row.insert(u"CHECK_NUM"_s, k.text(u"DOC"_s));
+        if (sogTik == u"08"_s && isSet(k, u"DOC"_s))
+          row.insert(u"CHECK_NUM"_s, HapNumberDigits(k.text(u"DOC"_s)));
       }
       bpl_.insertRow(u"KRANOT"_s, row);
     }

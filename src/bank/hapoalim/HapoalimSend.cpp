@@ -20,6 +20,7 @@
 #include "core/files/FileSystem.h"
 #include "core/files/Processes.h"
 #include "core/input/NumberText.h"
+#include "core/text/TextHelpers.h"
 
 namespace gvia {
 
@@ -234,12 +235,14 @@ HapSendResult SendBankHapoalem(const HapSendRequest& r, const SecretStore& store
     if (!text.open(QIODevice::WriteOnly | QIODevice::ExistingOnly))
       throw GviaError(err::DiskOrNetwork, u"לא ניתן לכתוב את הקובץ %1: %2"_s.arg(textPath, text.errorString()));
     refuseReplaced();
-    try {
-      result.records = FillPnemiTablesToTxtFile(r.bplPath, sender, header, text);
-    } catch (const GviaError& e) {
-      // A value the file cannot carry: the half-written text file goes with the send.
-      throw GviaError(e.number(), e.description() + u"\nלא נשלח דבר."_s);
-    }
+    const HapFilesWritten written = FillPnemiTablesToTxtFile(r.bplPath, sender, header, text);
+    // Files whose every one was refused would go as a send of no file: nothing is sent.
+    if (gathered.files > 0 && int(written.refused.size()) == gathered.files)
+      throw GviaError(err::General, u"אף תיק של הלקוח לא נכנס לקובץ הנתונים:\n"_s +
+                                        FirstLines(written.refused, 15, u"ועוד %1 תיקים."_s) +
+                                        u"\nלא נשלח דבר."_s);
+    result.records = written.records;
+    result.refused = written.refused;
     ClientFileLookup lookup(r.mainPath, r.lakohNum);
     int done = 0;
     for (const QString& mail : r.mailFiles) {

@@ -402,7 +402,8 @@ TEST_F(HapoalimTest, DataFileMatchesTheLayoutByteForByte) {
   gather();
   QBuffer out;
   out.open(QIODevice::WriteOnly);
-  const int records = FillPnemiTablesToTxtFile(bpl_, sender(), {u"20140307"_s, u"0905"_s, u"12"_s, u"1"_s}, out);
+  const int records =
+      FillPnemiTablesToTxtFile(bpl_, sender(), {u"20140307"_s, u"0905"_s, u"12"_s, u"1"_s}, out).records;
   const QByteArray header = record300(QByteArray("00123" "01234" "10000" "123456789") + QByteArray(16, '0') +
                                           "20140307" "0905" "0000012" "1",
                                       60);
@@ -452,6 +453,85 @@ TEST_F(HapoalimTest, DebtsTheBankCannotCarryAreRefusedWithTheirFiles) {
       EXPECT_TRUE(e.description().contains(QString::fromUtf8(c.says))) << c.name;
     }
     EXPECT_EQ(Database::open(bpl_).scalar(u"SELECT COUNT(*) FROM TIKIM"_s).toInt(), 0) << c.name << ": rolled back";
+    mainSql(u"ROLLBACK TO c"_s);
+    mainSql(u"RELEASE c"_s);
+  }
+}
+
+// Each value the register lets in goes in a form its field holds, or leaves out its own file
+// alone, named with the field: the client's other files are written. A postal code goes as its
+// five digits however it is kept; an account, the file's (from its first debtor) or a cheque's,
+// goes as its digits, never cut.
+TEST_F(HapoalimTest, OneFilesValueNeverStopsTheOtherFiles) {
+  struct Case {
+    const char* name;
+    QString sql;
+    QString table, field, tik;
+    QString sent;  // empty: the file is left out, named
+  };
+  const Case cases[] = {
+      {"postal code in seven places", u"UPDATE HIAVIM SET MIKUD = '0031000' WHERE NUMINTIK = '01'"_s,
+       u"HIAVIM"_s, u"MIKUD"_s, u"000020"_s, u"31000"_s},
+      {"seven-digit postal code", u"UPDATE HIAVIM SET MIKUD = '3100000' WHERE NUMINTIK = '01'"_s, u"HIAVIM"_s,
+       u"MIKUD"_s, u"000020"_s, u"31000"_s},
+      {"cheque account of ten digits with a dash", u"UPDATE CHECKS SET HESHBON = '12-34567890'"_s,
+       u"KRANOT"_s, u"HESHBON"_s, u"000010"_s, u"1234567890"_s},
+      {"short cheque account with a dash", u"UPDATE CHECKS SET HESHBON = '12-345678'"_s, u"KRANOT"_s,
+       u"HESHBON"_s, u"000010"_s, u"0012345678"_s},
+      {"the file's account from its debtor", u"UPDATE HIAVIM SET HISHBON = '12-3456' WHERE NUMINTIK = '01'"_s,
+       u"TIKIM"_s, u"HESHBON"_s, u"000020"_s, u"0000123456"_s},
+      {"cheque account of twelve digits",
+       u"UPDATE CHECKS SET HESHBON = '123456789012'"_s,
+       u"KRANOT"_s,
+       u"HESHBON"_s,
+       u"000010"_s,
+       {}},
+      {"action numbered 1000",
+       u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA) VALUES"
+       " ('000020', '01000', '021', '2014-01-02')"_s,
+       u"PEOLOT"_s,
+       u"NUM_PEOLA"_s,
+       u"000020"_s,
+       {}},
+  };
+  // A field of a written line, by its record's layout.
+  const auto fieldOf = [](const QByteArray& line, const QString& table, const QString& field) {
+    int at = 0;
+    for (const HapField& f : hapPrefix()) at += f.width;
+    for (const HapField& f : hapStagingRecord(table).fields) {
+      if (f.name == field) return QString::fromLatin1(line.mid(at, f.width));
+      at += f.width;
+    }
+    return QString();
+  };
+  const auto kindOf = [](const QString& table) { return QByteArray::number(hapStagingRecord(table).kind); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mainSql(u"SAVEPOINT c"_s);
+    mainSql(c.sql);
+    gather();
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    const HapFilesWritten written =
+        FillPnemiTablesToTxtFile(bpl_, sender(), {u"20140312"_s, u"0905"_s, u"1"_s, u"2"_s}, out);
+    QStringList filesWritten, sent;
+    for (const QByteArray& line : out.data().split('\n')) {
+      const QByteArray tik = line.mid(24, 16);
+      if (line.mid(10, 5) == "10001") filesWritten << QString::fromLatin1(tik.right(6));
+      if (line.mid(10, 5) == kindOf(c.table) && tik.endsWith(c.tik.toLatin1()))
+        sent << fieldOf(line, c.table, c.field);
+    }
+    if (c.sent.isEmpty()) {
+      EXPECT_EQ(written.refused.size(), 1) << written.refused.join(u'\n').toStdString();
+      for (const QString& named : {c.tik, c.field})
+        EXPECT_TRUE(written.refused.value(0).contains(named)) << written.refused.value(0).toStdString();
+      EXPECT_FALSE(filesWritten.contains(c.tik));
+      EXPECT_EQ(filesWritten.size(), 2) << "the client's other files";
+    } else {
+      EXPECT_TRUE(written.refused.isEmpty()) << written.refused.join(u'\n').toStdString();
+      EXPECT_EQ(filesWritten.size(), 3);
+      EXPECT_EQ(sent.value(0), c.sent);
+    }
     mainSql(u"ROLLBACK TO c"_s);
     mainSql(u"RELEASE c"_s);
   }
@@ -613,14 +693,16 @@ TEST_F(HapoalimTest, TheClearTextFileIsReadableByItsOwnerOnly) {
 TEST_F(HapoalimTest, FailedPackOrMissingFolderLeavesEverythingToResend) {
   HapSendRequest r = request();
   const SecretStore store = SecretStore::OfOffice();
-  // A debtor's city the file cannot carry: the user is told which file, table and field.
-  const QString city = u"UPDATE HIAVIM SET CITY = ? WHERE TIKNUM = '000020' AND NUMINTIK = '01'"_s;
-  mainSql(city, {u"القدس"_s});
+  // A value a file cannot carry leaves that file out (OneFilesValueNeverStopsTheOtherFiles); when
+  // no file of the client can go, nothing is sent, and the user is told which file, table and
+  // field.
+  const QString linked = u"UPDATE TIKIM SET TikMikoshar = ?"_s;
+  mainSql(linked, {u"القدس"_s});
   try {
     SendBankHapoalem(r, store);
     ADD_FAILURE() << "not refused";
   } catch (const GviaError& e) {
-    EXPECT_TRUE(e.description().startsWith(u"תיק 000020: טבלה HIAVIM, השדה CITY (12 תווים)"_s))
+    EXPECT_TRUE(e.description().contains(u"תיק 000020: טבלה TIKIM, השדה TIK_MERAKIZ (16 תווים)"_s))
         << e.description().toStdString();
     EXPECT_TRUE(e.description().endsWith(u"לא נשלח דבר."_s));
   }
@@ -628,7 +710,7 @@ TEST_F(HapoalimTest, FailedPackOrMissingFolderLeavesEverythingToResend) {
   EXPECT_EQ(QDir(path(u"dest"_s)).entryList(QDir::Files), QStringList());
   EXPECT_FALSE(GetAdvInfo(bpl_).exists);
   EXPECT_EQ(sendsRows(), 0);
-  mainSql(city, {u"חיפה"_s});
+  mainSql(linked, {QVariant()});
 
   r.zipProgram = u"false"_s;
   EXPECT_THROW(SendBankHapoalem(r, store), GviaError);

@@ -534,6 +534,10 @@ void FormBankHapoalem::CmdSend_Click() {
       MsgRtl(u"התיקים הבאים של הלקוח לא נשלחו לבנק, כי סוג התיק שלהם אינו מסוגי התיקים שהבנק מקבל:\n"_s +
                  FirstLines(result.leftOut, 30, u"ועוד %1 תיקים."_s),
              u"תיקים שלא נשלחו"_s, msg::Exclamation);
+    if (!result.refused.isEmpty())
+      MsgRtl(u"התיקים הבאים לא נשלחו לבנק, כי ערך בהם אינו נכנס בשדה שלו בקובץ; יש לתקן ולשלוח שוב:\n"_s +
+                 FirstLines(result.refused, 30, u"ועוד %1 תיקים."_s),
+             u"תיקים שלא נשלחו"_s, msg::Exclamation);
     if (!result.revaluationWarnings.isEmpty())
       MsgRtl(FirstLines(result.revaluationWarnings, 30, u"ועוד %1 אזהרות."_s), u"מדדים שגויים"_s,
              msg::Exclamation);
