@@ -66,19 +66,23 @@ class Gatherer {
       const QString tik = file.text(u"TikNum"_s);
       if (!tik.isEmpty()) {
         tik_ = tik;
+        problems_.clear();
         fillTikim(file, tik);
         fillHiavim(tik);
         fillPeolot(tik);
         fillTnuot(tik, file.text(u"Sog_Tik"_s));
         fillKranot(tik, file.text(u"Sog_Tik"_s));
+        // What the bank's codes cannot carry leaves out this file alone, named with each debt.
+        if (!problems_.isEmpty()) {
+          for (const HapRecord& record : hapStagingRecords())
+            bpl_.exec(u"DELETE FROM %1 WHERE MISRAD_TIK = ?"_s.arg(record.table), {tik});
+          refused_ << problems_.join(u' ');
+        }
       }
       if (in_.progress) in_.progress(++done, total);
     }
-    if (!problems_.isEmpty())
-      throw GviaError(err::General,
-                      u"לא ניתן לשדר לבנק עד שיתוקנו:\n"_s + FirstLines(problems_, 15, u"ועוד %1."_s));
     tx.commit();
-    HapGatherResult result{total, {}, {}};
+    HapGatherResult result{total, {}, {}, refused_};
     for (const QString& tik : zeroIndexFiles_) result.revaluationWarnings << ZeroIndexWarningText(tik);
     result.revaluationWarnings << spanWarnings_;
     // The client's files of a type the bank's file kinds do not hold (a bank file, a general
@@ -405,7 +409,8 @@ class Gatherer {
   Database bpl_;
   qint64 tikimRow_ = 0;
   QHash<QString, QString> codeNames_;
-  QStringList problems_;
+  QStringList problems_;  // of the file being gathered
+  QStringList refused_;
   QString tik_;
   QStringList zeroIndexFiles_;
   QStringList spanWarnings_;

@@ -236,13 +236,15 @@ HapSendResult SendBankHapoalem(const HapSendRequest& r, const SecretStore& store
       throw GviaError(err::DiskOrNetwork, u"לא ניתן לכתוב את הקובץ %1: %2"_s.arg(textPath, text.errorString()));
     refuseReplaced();
     const HapFilesWritten written = FillPnemiTablesToTxtFile(r.bplPath, sender, header, text);
-    // Files whose every one was refused would go as a send of no file: nothing is sent.
-    if (gathered.files > 0 && int(written.refused.size()) == gathered.files)
+    // The files left out, by the gathering (what the bank's codes cannot carry) or by the file
+    // (a value its field cannot hold). Files whose every one was left out would go as a send of
+    // no file: nothing is sent.
+    result.refused = gathered.refused + written.refused;
+    if (gathered.files > 0 && int(result.refused.size()) == gathered.files)
       throw GviaError(err::General, u"אף תיק של הלקוח לא נכנס לקובץ הנתונים:\n"_s +
-                                        FirstLines(written.refused, 15, u"ועוד %1 תיקים."_s) +
+                                        FirstLines(result.refused, 15, u"ועוד %1 תיקים."_s) +
                                         u"\nלא נשלח דבר."_s);
     result.records = written.records;
-    result.refused = written.refused;
     ClientFileLookup lookup(r.mainPath, r.lakohNum);
     int done = 0;
     for (const QString& mail : r.mailFiles) {

@@ -52,7 +52,7 @@ struct HapSendResult {
   // Files revalued with a price index of 0 somewhere, and days without a rate, by file.
   QStringList revaluationWarnings;
   QStringList leftOut;            // the client's files of types the bank does not take, named
-  QStringList refused;            // files left out for a value the file cannot carry, with it
+  QStringList refused;            // files left out for what the file cannot carry, with it
 };
 
 // The refusal of a bank client that no client record holds any more (merged into another,

@@ -430,6 +430,8 @@ TEST_F(HapoalimTest, MailLinesOfTheClientAreAppendedWithThePrefix) {
                                                   QByteArray(16, '9') + "000000014" "000000002");
 }
 
+// What the bank's codes cannot carry leaves out its file alone, named with the debt or the
+// date; the client's other files are gathered.
 TEST_F(HapoalimTest, DebtsTheBankCannotCarryAreRefusedWithTheirFiles) {
   struct Case {
     const char* name;
@@ -437,22 +439,32 @@ TEST_F(HapoalimTest, DebtsTheBankCannotCarryAreRefusedWithTheirFiles) {
     const char* says;
   };
   const Case cases[] = {
-      {"method 3", u"UPDATE KRANOT SET SHITATHISHOV = 3 WHERE NUMINTIK = '01'"_s, "שיטת חישוב 3"},
-      {"months 0", u"UPDATE KRANOT SET JoinMonths = '0' WHERE NUMINTIK = '02'"_s, "מספר חודשים"},
+      {"method 3", u"UPDATE KRANOT SET SHITATHISHOV = 3 WHERE NUMINTIK = '01'"_s,
+       "תיק 000020, קרן 01: שיטת חישוב 3"},
+      {"months 0", u"UPDATE KRANOT SET JoinMonths = '0' WHERE NUMINTIK = '02'"_s, "תיק 000020, קרן 02"},
       {"months empty", u"UPDATE KRANOT SET JoinMonths = NULL WHERE NUMINTIK = '02'"_s, "מספר חודשים"},
       {"bank table without an office number", u"UPDATE TAVLATBANK SET CODEHOZLP = NULL"_s, "\"05\""},
+      {"a thousand movements of one date",
+       u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000)"
+       " INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom)"
+       " SELECT '000020', printf('%05d', 10 + i), '080', '2014-03-07', 1 FROM n"_s,
+       "תיק 000020: יותר מ-999 תנועות כספיות בתאריך 07/03/2014"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     mainSql(u"SAVEPOINT c"_s);
     mainSql(c.sql);
-    try {
-      gather();
-      ADD_FAILURE() << c.name << ": not refused";
-    } catch (const GviaError& e) {
-      EXPECT_TRUE(e.description().contains(u"תיק 000020, קרן"_s)) << c.name << ": " << e.description().toStdString();
-      EXPECT_TRUE(e.description().contains(QString::fromUtf8(c.says))) << c.name;
-    }
-    EXPECT_EQ(Database::open(bpl_).scalar(u"SELECT COUNT(*) FROM TIKIM"_s).toInt(), 0) << c.name << ": rolled back";
+    const HapGatherResult result = gather();
+    ASSERT_EQ(result.refused.size(), 1);
+    EXPECT_TRUE(result.refused[0].contains(QString::fromUtf8(c.says))) << result.refused[0].toStdString();
+    const Database bpl = Database::open(bpl_);
+    EXPECT_EQ(bpl.scalar(u"SELECT group_concat(MISRAD_TIK) FROM (SELECT MISRAD_TIK FROM TIKIM ORDER BY 1)"_s)
+                  .toString(),
+              u"000010,000030"_s);
+    for (const HapRecord& record : hapStagingRecords())
+      EXPECT_EQ(
+          bpl.scalar(u"SELECT COUNT(*) FROM %1 WHERE MISRAD_TIK = '000020'"_s.arg(record.table)).toInt(), 0)
+          << record.table.toStdString();
     mainSql(u"ROLLBACK TO c"_s);
     mainSql(u"RELEASE c"_s);
   }

@@ -535,9 +535,10 @@ void FormBankHapoalem::CmdSend_Click() {
                  FirstLines(result.leftOut, 30, u"ועוד %1 תיקים."_s),
              u"תיקים שלא נשלחו"_s, msg::Exclamation);
     if (!result.refused.isEmpty())
-      MsgRtl(u"התיקים הבאים לא נשלחו לבנק, כי ערך בהם אינו נכנס בשדה שלו בקובץ; יש לתקן ולשלוח שוב:\n"_s +
-                 FirstLines(result.refused, 30, u"ועוד %1 תיקים."_s),
-             u"תיקים שלא נשלחו"_s, msg::Exclamation);
+      MsgRtl(
+          u"התיקים הבאים לא נשלחו לבנק, כי יש בהם מה שקובץ הנתונים אינו יכול לשאת; יש לתקן ולשלוח שוב:\n"_s +
+              FirstLines(result.refused, 30, u"ועוד %1 תיקים."_s),
+          u"תיקים שלא נשלחו"_s, msg::Exclamation);
     if (!result.revaluationWarnings.isEmpty())
       MsgRtl(FirstLines(result.revaluationWarnings, 30, u"ועוד %1 אזהרות."_s), u"מדדים שגויים"_s,
              msg::Exclamation);
