@@ -11,6 +11,7 @@
 #include "core/input/NumberText.h"
 #include "core/results/FormFieldData.h"
 #include "core/text/TextHelpers.h"
+#include "reference/RateTables.h"
 #include "revaluation/DocumentSums.h"
 #include "revaluation/FileDebt.h"
 #include "revaluation/RevaluationCore.h"
@@ -290,7 +291,9 @@ void principalKspi(RequestPageFill& fill, const JudgmentDebt& debt, const QStrin
     fill.text(u"LabelKeren(1)"_s, rule);
     if (rule == u"07"_s && !empty(rs.value(u"TBL"_s))) {
       const Recordset t = query(u"SELECT CODEHOZLP FROM TAVLATBANK WHERE CODE = ?"_s, {rs.text(u"TBL"_s)});
-      if (!t.eof() && !t.isNull(u"CODEHOZLP"_s)) fill.text(u"LabelKeren(5)"_s, t.text(u"CODEHOZLP"_s));
+      // The table's number as the rates and the opening request read its code ("00127" is 0127).
+      if (!t.eof() && !t.isNull(u"CODEHOZLP"_s))
+        fill.text(u"LabelKeren(5)"_s, ExecutionTableNumber(t.text(u"CODEHOZLP"_s)));
     }
     if (rule == u"08"_s && !rs.isNull(u"RATE"_s)) fill.text(u"LabelKeren(4)"_s, valueText(rs.value(u"RATE"_s)));
     if (rs.toDouble(u"RATE"_s) > 0) fill.text(u"LabelKeren(4)"_s, formatNumber(rs.toDouble(u"RATE"_s), u"0.00"_s));
