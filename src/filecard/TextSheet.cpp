@@ -101,9 +101,9 @@ class Sheet {
            r.text(u"Id"_s);
   }
   QString addressLine(const Recordset& r) const {
-    return u"כתובת:   "_s + r.text(u"STREET"_s) + u" "_s + r.text(u"STNUM"_s) + blanks(6) + r.text(u"CITY"_s) +
-           blanks(2) + r.text(u"MIKUD"_s) + u"       ת.ד.: "_s + r.text(u"POB"_s) + u"  מ. ת.ד. : "_s +
-           r.text(u"POBZIP"_s);
+    return u"כתובת:   "_s + r.text(u"STREET"_s) + u" "_s + r.text(u"STNUM"_s) + blanks(6) +
+           r.text(u"CITY"_s) + blanks(2) + PostalCodeShown(r.text(u"MIKUD"_s)) + u"       ת.ד.: "_s +
+           r.text(u"POB"_s) + u"  מ. ת.ד. : "_s + r.text(u"POBZIP"_s);
   }
 
   void client() {

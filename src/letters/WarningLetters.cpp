@@ -32,7 +32,7 @@ void addressLines(const Recordset& rs, QString& address, QString& city) {
   if (!txt(rs, u"STREET"_s).isEmpty()) address = u"רח' "_s + txt(rs, u"STREET"_s) + u' ' + txt(rs, u"STNUM"_s);
   if (!txt(rs, u"POB"_s).isEmpty()) address += u", ת.ד. "_s + txt(rs, u"POB"_s);
   city = txt(rs, u"CITY"_s);
-  if (!rs.isNull(u"MIKUD"_s) && leadingValue(rs.text(u"MIKUD"_s)) > 0) city += u' ' + rs.text(u"MIKUD"_s);
+  if (const QString mikud = PostalCodeShown(rs.text(u"MIKUD"_s)); !mikud.isEmpty()) city += u' ' + mikud;
 }
 
 QString twoDigits(const QString& text) {
@@ -138,8 +138,8 @@ HatraaLines ReadHatraaLines(const QString& tikNum, const QString& hiavBox, bool 
     if (leadingValue(id) > 0) l.HiavNameLine += id;
   }
   l.HiavCityLine = txt(hiav, u"CITY"_s);
-  if (!hiav.isNull(u"MIKUD"_s) && leadingValue(hiav.text(u"MIKUD"_s)) > 0)
-    l.HiavCityLine += u' ' + hiav.text(u"MIKUD"_s);
+  if (const QString mikud = PostalCodeShown(hiav.text(u"MIKUD"_s)); !mikud.isEmpty())
+    l.HiavCityLine += u' ' + mikud;
   const QString street = txt(hiav, u"STREET"_s);
   const QString stnum = txt(hiav, u"STNUM"_s);
   const QString pob = txt(hiav, u"POB"_s);

@@ -198,6 +198,30 @@ TEST(Filters, SmallFilters) {
   EXPECT_EQ(JoinLinesWithDot(QString()), QString());
 }
 
+// A stored postal code read one way for every file sent (five digits) and every address shown
+// (a seven-digit code whole).
+TEST(Filters, PostalCodesAsSentAndAsShown) {
+  const struct {
+    const char* stored;
+    const char* sent;
+    const char* shown;
+  } cases[] = {
+      {"12345", "12345", "12345"},
+      {"0031000", "31000", "31000"},
+      {"3100000", "31000", "3100000"},
+      {"0000123", "00123", "00123"},
+      {"123", "123", "123"},
+      {" 31 000 ", "31000", "31000"},
+      {"0000000", "", ""},
+      {"", "", ""},
+      {"31a00", "31a00", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(PostalCodeToSend(QString::fromLatin1(c.stored)), QString::fromLatin1(c.sent)) << c.stored;
+    EXPECT_EQ(PostalCodeShown(QString::fromLatin1(c.stored)), QString::fromLatin1(c.shown)) << c.stored;
+  }
+}
+
 // A notice names ten numbers at the most and counts the rest.
 TEST(Filters, SomeOfNamesTenAndCountsTheRest) {
   QStringList items;

@@ -79,6 +79,25 @@ class FixListsTest : public test::TempDirTest {
 
 const QList<int> kRefreshNumbers{4, 6, 8, 9, 11, 13, 14, 15, 22, 26, 27, 28, 29, 30, 32, 33, 34, 36, 37, 40};
 
+// A bank file's civil court file that an older conversion stored with the year's four digits
+// takes the bank's form once; one that only looks alike (a six-digit court file and a two-digit
+// year) and one already in that form stay.
+TEST_F(FixListsTest, OlderBankCourtFilesTakeTheYearsLastTwoDigits) {
+  const QString main = context().paths.MainMdbPath;
+  exec(main,
+       {u"INSERT INTO PSKDIN (TikNum, TIKBITMISH, Year) VALUES ('000004', 123, '2009'),"
+        " ('000005', '123420', '2009'), ('000007', 123, '2009')"_s,
+        u"INSERT INTO BANK_11 (TIKNUM, TIKIZRAHI) VALUES ('000004', '01232009'), ('000005', '12342009'),"
+        " ('000006', '04562010'), ('000007', '012309'), ('000008', NULL)"_s});
+  runAgain(main);
+  RunMainFixes(rec_);
+  QStringList stored;
+  for (const QVariantList& r :
+       rows(main, u"SELECT TIKNUM, ifnull(TIKIZRAHI, 'null') FROM BANK_11 ORDER BY TIKNUM"_s))
+    stored << r.at(0).toString() + u'=' + r.at(1).toString();
+  EXPECT_EQ(stored.join(u' '), u"000004=012309 000005=12342009 000006=045610 000007=012309 000008=null"_s);
+}
+
 TEST_F(FixListsTest, MainFixesRepairOlderDataOnceAndKeepLaterData) {
   const Paths& p = context().paths;
   const QString main = p.MainMdbPath;
@@ -86,7 +105,7 @@ TEST_F(FixListsTest, MainFixesRepairOlderDataOnceAndKeepLaterData) {
   for (const QVariantList& r : rows(main, u"SELECT FIX_CODE, FIX_NAME FROM FIXES ORDER BY FIX_CODE"_s))
     codes << r.at(0).toString();
   EXPECT_EQ(codes.join(u','),
-            u"1,2,3,4,7,8,9,10,11,12,13,14,15,16,23,24,25,26,27,28,29,30,31,32,33,34,35,36,37,38"_s);
+            u"1,2,3,4,7,8,9,10,11,12,13,14,15,16,23,24,25,26,27,28,29,30,31,32,33,34,35,36,37,38,39"_s);
   EXPECT_TRUE(pending(main).isEmpty());
   EXPECT_TRUE(QDir(p.MainDirPath + u"/FORMS_RTF"_s).exists());
 

@@ -1,5 +1,6 @@
 #include "bank/arab/ArbFile.h"
 
+#include <QMap>
 #include <QSaveFile>
 
 #include "core/data/Database.h"
@@ -179,9 +180,41 @@ QString SaveArbOffice(const QString& arbPath, const ArbOffice& office) {
   return {};
 }
 
-QStringList ArbFileLines(const QString& arbPath, const QDate& workDate, ArbFileResult* result) {
+namespace {
+
+// The prepared files the register does not hold as prepared: the internal number deleted, or
+// now a file of an execution-office number it was never prepared under (a new file that took a
+// deleted one's number). Refused by name before a line is formed.
+void refuseFilesOffRecord(const Database& arb, const Database& main) {
+  QStringList off;
+  const Recordset prepared = arb.query(u"SELECT NUMTIK, TIKHZLP FROM ARBTIK ORDER BY NUMTIK, rowid"_s);
+  QMap<QString, QStringList> numbers;  // internal number -> the execution-office numbers prepared
+  for (const QVariantList& row : prepared.rows())
+    numbers[row.at(0).toString()] << row.at(1).toString().trimmed();
+  for (auto it = numbers.cbegin(); it != numbers.cend(); ++it) {
+    const Recordset file = main.query(
+        u"SELECT TikNum, TikHozlp FROM TIKIM WHERE CAST(TikNum AS INTEGER) = CAST(? AS INTEGER) ORDER BY rowid LIMIT 1"_s,
+        {it.key()});
+    if (file.recordCount() == 0)
+      off << u"התיק הפנימי %1 (תיק הוצל\"פ %2) נמחק מהמשרד"_s.arg(it.key().right(6),
+                                                                  it.value().join(u", "_s));
+    else if (!it.value().contains(file.text(u"TikHozlp"_s).trimmed()))
+      off << u"התיק הפנימי %1 הוכן בתיק הוצל\"פ %2, ובמשרד הוא עתה תיק הוצל\"פ %3"_s.arg(
+          file.text(u"TikNum"_s), it.value().join(u", "_s), file.text(u"TikHozlp"_s));
+  }
+  if (!off.isEmpty())
+    refuse(
+        u"תיקים שהוכנו לבנק ואינם עוד כפי שהוכנו: %1. יש למחוק אותם מהתיקים שכבר הוכנו (ולהכין שוב תיק "
+        u"קיים)"_s.arg(off.join(u"; "_s)));
+}
+
+}  // namespace
+
+QStringList ArbFileLines(const QString& arbPath, const QString& mainPath, const QDate& workDate,
+                         ArbFileResult* result) {
   const Database db = Database::open(arbPath);
   QStringList lines;
+  refuseFilesOffRecord(db, Database::open(mainPath));
 
   const Recordset bank = db.query(u"SELECT Id, Name, NMPRG, TEL, FAX, KBANK FROM ARBBANK ORDER BY Id LIMIT 1"_s);
   if (bank.recordCount() == 0)
@@ -261,9 +294,10 @@ void WriteArbLines(const QStringList& lines, QIODevice& out) {
     throw GviaError(err::DiskOrNetwork, u"הכתיבה לקובץ נכשלה: %1"_s.arg(out.errorString()));
 }
 
-ArbFileResult WriteArbFile(const QString& arbPath, const QDate& workDate, const QString& outPath) {
+ArbFileResult WriteArbFile(const QString& arbPath, const QString& mainPath, const QDate& workDate,
+                           const QString& outPath) {
   ArbFileResult result;
-  const QStringList lines = ArbFileLines(arbPath, workDate, &result);
+  const QStringList lines = ArbFileLines(arbPath, mainPath, workDate, &result);
   QSaveFile file(outPath);
   if (!file.open(QIODevice::WriteOnly))
     throw GviaError(err::DiskOrNetwork, u"לא ניתן ליצור את הקובץ %1: %2"_s.arg(outPath, file.errorString()));

@@ -63,15 +63,19 @@ struct ArbFileResult {
 
 // Every line of the file, in order, from the ARB database at `arbPath`. A prepared file holding
 // a value that cannot be written is left out and named in `result->refused` (its number, table
-// and field); the office's header or trailer refused, or no file left, throws a GviaError and
-// nothing is returned then.
-QStringList ArbFileLines(const QString& arbPath, const QDate& workDate, ArbFileResult* result = nullptr);
+// and field). A prepared file that the register at `mainPath` no longer holds (its file deleted),
+// or holds under none of the execution-office numbers it was prepared under (another file took
+// its number), throws a GviaError naming it: its rows would go to the bank as another file's.
+// The office's header or trailer refused, or no file left, throws too; nothing is returned then.
+QStringList ArbFileLines(const QString& arbPath, const QString& mainPath, const QDate& workDate,
+                         ArbFileResult* result = nullptr);
 
 // Writes the lines to `out` (CR LF after each line).
 void WriteArbLines(const QStringList& lines, QIODevice& out);
 
 // Builds every line first and only then replaces the file at `outPath` whole; on a refusal the
 // file is not touched.
-ArbFileResult WriteArbFile(const QString& arbPath, const QDate& workDate, const QString& outPath);
+ArbFileResult WriteArbFile(const QString& arbPath, const QString& mainPath, const QDate& workDate,
+                           const QString& outPath);
 
 }  // namespace gvia

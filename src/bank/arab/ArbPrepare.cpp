@@ -382,7 +382,7 @@ void Preparation::debtorRows() {
     r.insert(u"AREV"_s, d.at(5));
     r.insert(u"KTOVET"_s, joined(d.at(6), d.at(7), 20));
     r.insert(u"CITY"_s, padded(d.at(8), 10));
-    r.insert(u"MIKOD"_s, padded(d.at(9), 5));
+    r.insert(u"MIKOD"_s, padded(PostalCodeToSend(d.at(9).toString()), 5));
     if (present(d.at(10))) {
       const std::optional<QString> tel = fittedNumber(d.at(10), 10, true);
       if (!tel)

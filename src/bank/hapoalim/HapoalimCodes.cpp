@@ -41,11 +41,18 @@ QString TergumTnuaKaspetOf(const QString& code, const QString& hatakh) {
   return {};
 }
 
+QString HapNumberDigits(const QString& text) {
+  QString out;
+  for (QChar c : text)
+    if (c != u'-' && c != u'/' && c != u'.' && c != u'\\' && !c.isSpace()) out.append(c);
+  return out;
+}
+
 QString GetHiavId(const QString& mainPath, const QString& tikNum, const QString& debtor) {
   const QVariant id = Database::open(mainPath).scalar(
       u"SELECT ID FROM HIAVIM WHERE TIKNUM = ? AND NUMINTIK = ? ORDER BY rowid LIMIT 1"_s, {tikNum, debtor});
   if (!id.isValid() || id.isNull()) return u"0"_s;
-  return id.toString().left(9);
+  return HapNumberDigits(id.toString()).left(9);
 }
 
 ClientFileLookup::ClientFileLookup(QString mainPath, QString lakohNum)

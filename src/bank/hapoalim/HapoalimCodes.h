@@ -21,8 +21,13 @@ QString TergumTnuaKaspet(const QString& code);
 // (028's); empty for any other.
 QString TergumTnuaKaspetOf(const QString& code, const QString& hatakh);
 
+// A number typed with separators as the bank's numeric fields take it: the dashes, slashes, dots
+// and blanks between its digits left out ("12-345678" is 12345678); nothing is cut.
+QString HapNumberDigits(const QString& text);
+
 // The first nine characters of the identity number of the debtor `debtor` of the internal
-// file `tikNum`, or "0" when there is no such debtor or it has no identity number.
+// file `tikNum`, its separators left out, or "0" when there is no such debtor or it has no
+// identity number.
 QString GetHiavId(const QString& mainPath, const QString& tikNum, const QString& debtor);
 
 // Whether an execution-office file number belongs to an internal file of the client. Any

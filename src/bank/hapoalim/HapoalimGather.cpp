@@ -66,19 +66,23 @@ class Gatherer {
       const QString tik = file.text(u"TikNum"_s);
       if (!tik.isEmpty()) {
         tik_ = tik;
+        problems_.clear();
         fillTikim(file, tik);
         fillHiavim(tik);
         fillPeolot(tik);
         fillTnuot(tik, file.text(u"Sog_Tik"_s));
         fillKranot(tik, file.text(u"Sog_Tik"_s));
+        // What the bank's codes cannot carry leaves out this file alone, named with each debt.
+        if (!problems_.isEmpty()) {
+          for (const HapRecord& record : hapStagingRecords())
+            bpl_.exec(u"DELETE FROM %1 WHERE MISRAD_TIK = ?"_s.arg(record.table), {tik});
+          refused_ << problems_.join(u' ');
+        }
       }
       if (in_.progress) in_.progress(++done, total);
     }
-    if (!problems_.isEmpty())
-      throw GviaError(err::General,
-                      u"לא ניתן לשדר לבנק עד שיתוקנו:\n"_s + FirstLines(problems_, 15, u"ועוד %1."_s));
     tx.commit();
-    HapGatherResult result{total, {}, {}};
+    HapGatherResult result{total, {}, {}, refused_};
     for (const QString& tik : zeroIndexFiles_) result.revaluationWarnings << ZeroIndexWarningText(tik);
     result.revaluationWarnings << spanWarnings_;
     // The client's files of a type the bank's file kinds do not hold (a bank file, a general
@@ -162,11 +166,11 @@ class Gatherer {
       // The file's account is its lowest-numbered debtor's: "01" when the file has it.
       if (d.absolutePosition() == 0) {
         QVariantMap bank{{u"BANK"_s, u"912"_s}};
-        if (isSet(d, u"SNIF"_s)) bank.insert(u"SNIF"_s, d.text(u"SNIF"_s));
-        if (isSet(d, u"HISHBON"_s)) bank.insert(u"HESHBON"_s, d.text(u"HISHBON"_s));
+        if (isSet(d, u"SNIF"_s)) bank.insert(u"SNIF"_s, HapNumberDigits(d.text(u"SNIF"_s)));
+        if (isSet(d, u"HISHBON"_s)) bank.insert(u"HESHBON"_s, HapNumberDigits(d.text(u"HISHBON"_s)));
         bpl_.updateRow(u"TIKIM"_s, tikimRow_, bank);
       }
-      if (isSet(d, u"ID"_s)) row.insert(u"ID"_s, d.text(u"ID"_s).left(9));
+      if (isSet(d, u"ID"_s)) row.insert(u"ID"_s, HapNumberDigits(d.text(u"ID"_s)).left(9));
       if (isSet(d, u"ZEHOI"_s)) row.insert(u"ZEHOI_CODE"_s, d.text(u"ZEHOI"_s));
       QString name = d.text(u"FNAME"_s);
       if (isSet(d, u"LNAME"_s)) name += u' ' + d.text(u"LNAME"_s);
@@ -175,7 +179,9 @@ class Gatherer {
       if (isSet(d, u"STNUM"_s)) address += u' ' + d.text(u"STNUM"_s);
       row.insert(u"ADDRESS"_s, address.right(18));
       if (isSet(d, u"CITY"_s)) row.insert(u"CITY"_s, d.text(u"CITY"_s).right(12));
-      if (isSet(d, u"MIKUD"_s)) row.insert(u"MIKUD"_s, d.text(u"MIKUD"_s));
+      // The five-digit code, however the register keeps it ("0031000", "3100000").
+      if (const QString mikud = PostalCodeToSend(d.text(u"MIKUD"_s)); !mikud.isEmpty())
+        row.insert(u"MIKUD"_s, mikud);
       if (isSet(d, u"KSHEROT"_s)) row.insert(u"KSHEROT"_s, d.text(u"KSHEROT"_s));
       if (isSet(d, u"HIAVAREV"_s)) row.insert(u"HIAV_AREV"_s, d.text(u"HIAVAREV"_s));
       // A party mark in SIMON1 (a letter) is no status: the debtor keeps "0".
@@ -338,7 +344,7 @@ class Gatherer {
         courtInterestAmounts(row, k.value(u"SUM"_s), date);
         for (const auto& [from, to] : {std::pair{u"DOC"_s, u"CHECK_NUM"_s}, std::pair{u"BANK"_s, u"BANK"_s},
                                        std::pair{u"SNIF"_s, u"SNIF"_s}, std::pair{u"HESHBON"_s, u"HESHBON"_s}})
-          if (isSet(k, from)) row.insert(to, k.text(from));
+          if (isSet(k, from)) row.insert(to, HapNumberDigits(k.text(from)));
       } else {
         if (isSet(k, u"SUM"_s)) {
           // The sum the card counts: an attorney-fee principal with its VAT, which the bank,
@@ -352,7 +358,8 @@ class Gatherer {
               setAmount(row, u"MESHORAKH"_s, u"SCHOM_MESHORAKH"_s, *revalued);
           }
         }
-        if (sogTik == u"08"_s && isSet(k, u"DOC"_s)) row.insert(u"CHECK_NUM"_s, k.text(u"DOC"_s));
+        if (sogTik == u"08"_s && isSet(k, u"DOC"_s))
+          row.insert(u"CHECK_NUM"_s, HapNumberDigits(k.text(u"DOC"_s)));
       }
       bpl_.insertRow(u"KRANOT"_s, row);
     }
@@ -402,7 +409,8 @@ class Gatherer {
   Database bpl_;
   qint64 tikimRow_ = 0;
   QHash<QString, QString> codeNames_;
-  QStringList problems_;
+  QStringList problems_;  // of the file being gathered
+  QStringList refused_;
   QString tik_;
   QStringList zeroIndexFiles_;
   QStringList spanWarnings_;

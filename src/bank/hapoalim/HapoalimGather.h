@@ -33,13 +33,15 @@ struct HapGatherResult {
   // The client's files of a type the bank's file kinds do not hold (77, the general types), each
   // named with its type: they are not sent.
   QStringList leftOut;
+  // The files left out for what the bank's codes cannot carry, one line each ("תיק 000020: ...").
+  QStringList refused;
 };
 
-// Gathers in one transaction on BPL.db. Debts that the bank's
-// codes cannot carry (a revaluation method other than court interest and a bank table, a bank
-// table that is missing or has no Execution Office number, a compounding period of 0 months),
-// more than 99 debts or 999 movements of one date in a file: nothing is kept, and a GviaError
-// lists every such debt and file, so that they can be mended before the send.
+// Gathers in one transaction on BPL.db. A file with debts that the bank's codes cannot carry (a
+// revaluation method other than court interest and a bank table, a bank table that is missing
+// or has no Execution Office number, a compounding period of 0 months), more than 99 debts or
+// 999 movements of one date keeps no staged row: it is left out, named in `refused` with every
+// such debt, so that it can be mended, and the client's other files are gathered.
 HapGatherResult GatherBankHapFiles(const HapGatherInput& input);
 
 }  // namespace gvia

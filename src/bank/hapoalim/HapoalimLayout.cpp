@@ -1,6 +1,7 @@
 #include "bank/hapoalim/HapoalimLayout.h"
 
 #include <cmath>
+#include <utility>
 
 #include "bank/leumi/BankOutLayout.h"
 #include "comm/mail/MailFile.h"
@@ -194,8 +195,8 @@ QByteArray hapRecordLine(const HapRecord& record, const HapSender& sender, const
   return padLine(line);
 }
 
-int FillPnemiTablesToTxtFile(const QString& bplPath, const HapSender& sender, const HapHeader& header,
-                             QIODevice& out) {
+HapFilesWritten FillPnemiTablesToTxtFile(const QString& bplPath, const HapSender& sender,
+                                         const HapHeader& header, QIODevice& out) {
   const Database db = Database::open(bplPath);
   // The header: the prefix and the first four fields of ADV_INFO, from this send's values.
   {
@@ -205,32 +206,33 @@ int FillPnemiTablesToTxtFile(const QString& bplPath, const HapSender& sender, co
                                  {sender.office, sender.lawyer, u"10000"_s, QString(), StringOfZeros(16),
                                   header.shedurDate, header.shedurTime, header.seduriNum, header.shetatIsof}));
   }
-  int count = 0;
+  HapFilesWritten written;
   const QList<HapRecord>& records = hapStagingRecords();
   const Recordset files = db.query(u"SELECT * FROM TIKIM ORDER BY MISRAD_TIK ASC"_s);
   for (const QVariantList& fileRow : files.rows()) {
     const QVariant tik = fileRow.value(4);
-    // A value the file cannot carry names its file, table and field.
-    const auto writeRecord = [&](const HapRecord& record, const QVariantList& row) {
-      QByteArray line;
-      try {
-        line = hapRecordLine(record, sender, row);
-      } catch (const GviaError& e) {
-        throw GviaError(e.number(), u"תיק %1: %2"_s.arg(valueText(tik), e.description()));
-      }
-      writeLine(out, line);
-      ++count;
-    };
-    writeRecord(records[0], fileRow);
+    // A file's lines are formed before any is written: a value the file cannot carry leaves out
+    // that file alone, named with its table and field, and the others still go.
+    QList<std::pair<const HapRecord*, QVariantList>> rows{{&records[0], fileRow}};
     for (int r = 1; r < records.size(); ++r) {
       const HapRecord& child = records[r];
-      const Recordset rows = db.query(u"SELECT * FROM %1 WHERE MISRAD_TIK = ? ORDER BY %2 ASC, rowid ASC"_s.arg(
-                                          child.table, child.childOrder),
-                                      {tik});
-      for (const QVariantList& row : rows.rows()) writeRecord(child, row);
+      const Recordset childRows =
+          db.query(u"SELECT * FROM %1 WHERE MISRAD_TIK = ? ORDER BY %2 ASC, rowid ASC"_s.arg(
+                       child.table, child.childOrder),
+                   {tik});
+      for (const QVariantList& row : childRows.rows()) rows.append({&child, row});
     }
+    QList<QByteArray> lines;
+    try {
+      for (const auto& [record, row] : rows) lines << hapRecordLine(*record, sender, row);
+    } catch (const GviaError& e) {
+      written.refused << u"תיק %1: %2"_s.arg(valueText(tik), e.description());
+      continue;
+    }
+    for (const QByteArray& line : lines) writeLine(out, line);
+    written.records += int(lines.size());
   }
-  return count;
+  return written;
 }
 
 int FillHakFileToTxtFile(const QString& mailPath, const HapSender& sender,

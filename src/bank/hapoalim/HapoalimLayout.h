@@ -84,10 +84,16 @@ QString hapAmountDigits(double value);
 QByteArray hapRecordLine(const HapRecord& record, const HapSender& sender, const QVariantList& values);
 
 // Writes the header and every staging row of BPL.db: each file (TIKIM by MISRAD_TIK) followed
-// by its debtors, actions, money movements and debts. Returns the number of records 10001 to
-// 10005 written. ADV_PASS is written from the sender, never read from the database.
-int FillPnemiTablesToTxtFile(const QString& bplPath, const HapSender& sender, const HapHeader& header,
-                             QIODevice& out);
+// by its debtors, actions, money movements and debts. A file one of whose values its field
+// cannot hold (a number longer than the field, a character without a byte) is left out whole,
+// named with the table, field and value, and the other files are written. ADV_PASS is written
+// from the sender, never read from the database.
+struct HapFilesWritten {
+  int records = 0;      // records 10001 to 10005 written
+  QStringList refused;  // "תיק 000020: ..." for each file left out
+};
+HapFilesWritten FillPnemiTablesToTxtFile(const QString& bplPath, const HapSender& sender,
+                                         const HapHeader& header, QIODevice& out);
 
 // Appends the lines of one mail file that concern the bank client's files: every record whose
 // execution-office number (columns 7-16) is a file of the client, and the notices (type 20)

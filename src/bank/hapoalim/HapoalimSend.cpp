@@ -14,11 +14,13 @@
 #include "comm/mail/MailFile.h"
 #include "core/data/Database.h"
 #include "core/data/FileLock.h"
+#include "core/data/LakohClients.h"
 #include "core/data/Recordset.h"
 #include "core/errors/GviaError.h"
 #include "core/files/FileSystem.h"
 #include "core/files/Processes.h"
 #include "core/input/NumberText.h"
+#include "core/text/TextHelpers.h"
 
 namespace gvia {
 
@@ -69,9 +71,18 @@ QString hapSendProblem(const HapSendRequest& r, const AdvInfo& stored) {
   if (seduri <= storedSeduri(stored))
     return u"מס' רץ %1 כבר נשלח. המספר הבא לשליחה הוא %2."_s.arg(number3(seduri), number3(storedSeduri(stored) + 1));
   if (r.lakohNum.trimmed().toLongLong() == 0) return u"עוד לא קבעתם לקוח של הבנק!"_s;
+  // A client merged into another or deleted holds no file: its send would go out empty.
+  if (const QString missing = hapMissingClient(r.mainPath, r.lakohNum); !missing.isEmpty()) return missing;
   if (r.destFolder.isEmpty() || !QFileInfo(r.destFolder).isDir())
     return u"התיקייה : %1 אינה קיימת ! נא לציין תיקייה אחרת במקומה."_s.arg(r.destFolder);
   return {};
+}
+
+QString hapMissingClient(const QString& mainPath, const QString& lakohNum) {
+  const QString num = lakohNum.trimmed();
+  if (num.toLongLong() == 0 || FindClientName(mainPath, num)) return {};
+  return u"לקוח הבנק %1 אינו קיים עוד ברשימת הלקוחות (מוזג ללקוח אחר או נמחק), ותיקיו אינם רשומים עליו. "
+         u"יש לבחור שוב את לקוח הבנק (\"בחר לקוח\")."_s.arg(num);
 }
 
 QString hapSecretToSend(const QString& typed, const AdvInfo& stored, const SecretStore& store) {
@@ -224,12 +235,16 @@ HapSendResult SendBankHapoalem(const HapSendRequest& r, const SecretStore& store
     if (!text.open(QIODevice::WriteOnly | QIODevice::ExistingOnly))
       throw GviaError(err::DiskOrNetwork, u"לא ניתן לכתוב את הקובץ %1: %2"_s.arg(textPath, text.errorString()));
     refuseReplaced();
-    try {
-      result.records = FillPnemiTablesToTxtFile(r.bplPath, sender, header, text);
-    } catch (const GviaError& e) {
-      // A value the file cannot carry: the half-written text file goes with the send.
-      throw GviaError(e.number(), e.description() + u"\nלא נשלח דבר."_s);
-    }
+    const HapFilesWritten written = FillPnemiTablesToTxtFile(r.bplPath, sender, header, text);
+    // The files left out, by the gathering (what the bank's codes cannot carry) or by the file
+    // (a value its field cannot hold). Files whose every one was left out would go as a send of
+    // no file: nothing is sent.
+    result.refused = gathered.refused + written.refused;
+    if (gathered.files > 0 && int(result.refused.size()) == gathered.files)
+      throw GviaError(err::General, u"אף תיק של הלקוח לא נכנס לקובץ הנתונים:\n"_s +
+                                        FirstLines(result.refused, 15, u"ועוד %1 תיקים."_s) +
+                                        u"\nלא נשלח דבר."_s);
+    result.records = written.records;
     ClientFileLookup lookup(r.mainPath, r.lakohNum);
     int done = 0;
     for (const QString& mail : r.mailFiles) {

@@ -52,7 +52,12 @@ struct HapSendResult {
   // Files revalued with a price index of 0 somewhere, and days without a rate, by file.
   QStringList revaluationWarnings;
   QStringList leftOut;            // the client's files of types the bank does not take, named
+  QStringList refused;            // files left out for what the file cannot carry, with it
 };
+
+// The refusal of a bank client that no client record holds any more (merged into another,
+// deleted): its number names no files. Empty for a client on record or no client chosen.
+QString hapMissingClient(const QString& mainPath, const QString& lakohNum);
 
 // What stops a send before anything is done, as the message to show; empty when it may go on.
 // Checks the office numbers, the secret (typed now or stored), the running number (1 to 999,

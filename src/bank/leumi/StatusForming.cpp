@@ -560,12 +560,15 @@ void FormFileRecords(const Database& db, FileSources& src, const FileRows& rows,
       const QString address = street.trimmed();
       v[p.address] = Cell::ofText(address);
       v[p.city] = d[hCity];
-      // Seven-digit postal codes extend the five-digit ones the layout holds.
+      // The layout holds the five-digit code, however the register keeps it ("0031000",
+      // "3100000", "31000").
+      // The cell is a view: mikudText keeps its text until the record is formed.
       QString mikudText;
       v[p.mikud] = d[hMikud];
       if (present(d[hMikud])) {
-        const QStringView m = TrimmedView(textOf(d[hMikud], mikudText));
-        if (m.size() == 7) v[p.mikud] = Cell::ofText(m.left(5));
+        QString held;
+        mikudText = PostalCodeToSend(textOf(d[hMikud], held).toString());
+        v[p.mikud] = mikudText.isEmpty() ? Cell{} : Cell::ofText(mikudText);
       }
       v[p.tel] = d[hTel1];
       v[p.tarPsk] = judgmentDate;

@@ -16,6 +16,7 @@
 #include "core/input/CodeLookup.h"
 #include "core/results/SharedLookups.h"
 #include "core/text/TextHelpers.h"
+#include "reference/RateTables.h"
 #include "revaluation/FileDebt.h"
 #include "schema/builders/KontTables.h"
 #include "schema/builders/StagingTables.h"
@@ -175,7 +176,9 @@ void stageParty(const Database& db, const QString& tikNum, bool debtor) {
       v[u"ADDRESS"_s + sfx] = address.left(20);
     }
     v[u"ISHUV"_s + sfx] = cut(p.value(u"CITY"_s), 10);
-    v[u"MIKUD"_s + sfx] = cut(p.value(u"MIKUD"_s), 5);
+    // The address boxes keep seven places ("0031000"): the record takes the five-digit code.
+    if (const QString mikud = PostalCodeToSend(p.text(u"MIKUD"_s)); !mikud.isEmpty())
+      v[u"MIKUD"_s + sfx] = mikud;
     // The record's phone field takes digits only: "03-1234567" goes as 031234567. A number of
     // more digits than the field is not cut: the file is refused, naming it.
     const QString tel = DigitsOnly(p.text(u"TEL1"_s));
@@ -224,9 +227,18 @@ void stageSums(const Database& db, const QString& tikNum, const QString& sogTik)
     if (!bankTable.isEmpty() && bankTable != u"00"_s) {
       const QString office =
           db.scalar(u"SELECT CODEHOZLP FROM TAVLATBANK WHERE CODE = ? LIMIT 1"_s, {bankTable}).toString().trimmed();
-      if (!office.isEmpty())
-        v[u"TBL_RIBIT"_s] = cut(office, 4);
-      else if (klal == u"007"_s)
+      // The code as the rates and the bank set-up read it: "127", "0127" and "00127" are table
+      // 0127. A code that is no number of up to four digits names no table of the Execution Office.
+      if (!office.isEmpty()) {
+        const QString number = ExecutionTableNumber(office);
+        if (number.size() != 4 || DigitsOnly(number) != number)
+          throw GviaError(
+              err::General,
+              u"תיק %1, קרן %2: קוד ההוצל\"פ \"%3\" של טבלת הבנק %4 אינו מספר של עד 4 ספרות, והתיק לא "
+              u"נוסף לרשימה. יש לתקן את קוד ההוצל\"פ של הטבלה בטבלאות הבנק."_s.arg(
+                  tikNum, k.text(u"NUMINTIK"_s), office, bankTable));
+        v[u"TBL_RIBIT"_s] = number;
+      } else if (klal == u"007"_s)
         throw GviaError(err::General,
                         u"תיק %1, קרן %2: טבלת הבנק %3 שלפיה מחושבת הקרן אין לה קוד בהוצל\"פ. יש להזין את קוד "
                         u"ההוצל\"פ של הטבלה בטבלאות הבנק ולנעול שוב."_s.arg(tikNum, k.text(u"NUMINTIK"_s), bankTable));

@@ -420,12 +420,13 @@ QStringList resetFiles(const QString& office, const QStringList& senders, const 
   return files;
 }
 
-// A file locked into Snd has not been sent: the preparation packs it and moves it on. The reset
-// does not delete it (nor, with it, the attachments it carries to the Execution Office): while
-// one waits and Snd is to be emptied, it refuses, naming them.
-void refuseUnsentFiles(const QString& office, const QStringList& senders, const OutgoingResetOptions& options) {
+// A file locked into Snd has not been sent: the preparation packs it and moves it on. While one
+// of the office waits the reset refuses, naming them, whatever it was asked to clear: emptying
+// Snd would delete it, deleting the attachment rows would lose the requests it carries (the
+// list of sent attachments could neither show nor send them again), and restarting the
+// numbering would lock the next file as 001 beside it.
+void refuseUnsentFiles(const QString& office, const QStringList& senders) {
   const bool all = office == QLatin1String(kAllOfficesReset);
-  if (!all && !options.folders[1]) return;
   const QStringList unsent = filesOf(outgoingFolders().snd, [&](const QString& name) {
     for (const QString& sender : senders)
       if (isRequestFileOf(name, sender) && (all || name.right(2) == office)) return true;
@@ -452,14 +453,14 @@ OutgoingResetPlan PlanOutgoingReset(const QString& office, const OutgoingResetOp
   const QStringList senders = officeSenders();
   if (office == QLatin1String(kAllOfficesReset)) {
     plan.reached999 = true;
-    refuseUnsentFiles(office, senders, options);
+    refuseUnsentFiles(office, senders);
     plan.files = resetFiles(office, senders, options);
     return plan;
   }
   const Database kont = Database::open(ctx().paths.KontMdbPath);
   plan.reached999 = reached999(kont, office, senders);
   if (!plan.reached999) return plan;
-  refuseUnsentFiles(office, senders, options);
+  refuseUnsentFiles(office, senders);
   QVariantList params{office};
   for (const QString& s : senders) params << s;
   if (options.numbering)
@@ -485,7 +486,7 @@ OutgoingResetResult ResetOutgoingOffice(const QString& office, const OutgoingRes
     Transaction tx(kont, Transaction::Mode::Immediate);
     result.reached999 = reached999(kont, office, senders);
     if (!result.reached999) return result;
-    refuseUnsentFiles(office, senders, options);
+    refuseUnsentFiles(office, senders);
     QVariantList params{office};
     for (const QString& s : senders) params << s;
     // A file cut short before its rename is finished while its number is still recorded.
@@ -498,7 +499,7 @@ OutgoingResetResult ResetOutgoingOffice(const QString& office, const OutgoingRes
     tx.commit();
   } else {
     result.reached999 = true;
-    refuseUnsentFiles(office, senders, options);
+    refuseUnsentFiles(office, senders);
   }
   for (const QString& path : resetFiles(office, senders, options)) {
     if (RemoveOwnEntry(path))

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
+#include <optional>
 
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
@@ -221,6 +222,27 @@ namespace {
 
 QStringList tablesWithTikNum(const Database& db) { return TablesWithColumn(db, u"TIKNUM"_s); }
 
+// The Arab bank's export database keeps a prepared file's rows by its internal number (NUMTIK,
+// ten digits), apart from the register. Nothing when the office has no such database.
+std::optional<Database> arbDatabase() {
+  const QString path = ctx().paths.ArbBnkMdbPath;
+  if (path.isEmpty() || !QFileInfo::exists(path)) return std::nullopt;
+  return Database::open(path);
+}
+
+// Whether the Arab bank's export holds rows of the internal number (its prepared file).
+bool arbHoldsTikNum(const QString& tikNum) {
+  const std::optional<Database> arb = arbDatabase();
+  if (!arb) return false;
+  for (const QString& table : TablesWithColumn(*arb, u"NUMTIK"_s))
+    if (arb->scalar(u"SELECT 1 FROM %1 WHERE CAST(NUMTIK AS INTEGER) = CAST(? AS INTEGER) LIMIT 1"_s.arg(
+                        quoteName(table)),
+                    {tikNum})
+            .isValid())
+      return true;
+  return false;
+}
+
 // The tables whose rows keep a file number in use. The records of the files a conversion brought
 // (HAMARA_TIKIM), of the remark files taken in (REMARK_FILES_TAKEN), of the list rows taken in
 // (LIST_ROWS_TAKEN) and of the actions copied (PEOLOT_COPIED) name numbers without being a
@@ -247,8 +269,12 @@ bool TikHasRows(const Database& db, const QString& tikNum) {
   for (const QString& table : TablesWithColumn(db, u"PNIMI_TIK"_s))
     if (!db.scalar(u"SELECT 1 FROM %1 WHERE PNIMI_TIK = ? LIMIT 1"_s.arg(quoteName(table)), {tikNum}).isNull())
       return true;
-  return TableExists(db.path(), u"DOCS"_s) &&
-         !db.scalar(u"SELECT 1 FROM DOCS WHERE TIK = ? LIMIT 1"_s, {tikNum}).isNull();
+  if (TableExists(db.path(), u"DOCS"_s) &&
+      !db.scalar(u"SELECT 1 FROM DOCS WHERE TIK = ? LIMIT 1"_s, {tikNum}).isNull())
+    return true;
+  // So are the rows prepared for the Arab bank: a file opened under the number would be sent
+  // with them.
+  return arbHoldsTikNum(tikNum);
 }
 
 namespace {
@@ -318,6 +344,17 @@ void DeleteTikAllData(const QString& tikNum, const HeldRow& asRead) {
     // with the file, so the next lock never sends a file that is no longer there.
     for (const QString& table : TablesWithColumn(db, u"PNIMI_TIK"_s))
       db.exec(u"DELETE FROM %1 WHERE PNIMI_TIK = ?"_s.arg(quoteName(table)), {tikNum});
+    // So do its rows prepared for the Arab bank, kept in their own database: the next lock never
+    // sends the deleted file under the number a new file takes. Committed just before the
+    // register's rows: should the register's commit fail, the file stays, only unprepared.
+    if (std::optional<Database> arb = arbDatabase()) {
+      Transaction arbTx(*arb, Transaction::Mode::Immediate);
+      for (const QString& table : TablesWithColumn(*arb, u"NUMTIK"_s))
+        arb->exec(
+            u"DELETE FROM %1 WHERE CAST(NUMTIK AS INTEGER) = CAST(? AS INTEGER)"_s.arg(quoteName(table)),
+            {tikNum});
+      arbTx.commit();
+    }
     tx.commit();
   } catch (...) {
     if (!aside.isEmpty()) QDir().rename(aside, folder);
@@ -356,12 +393,16 @@ qlonglong HighestTikNumInUse(const Database& db) {
   for (const QString& table : TablesWithColumn(db, u"PNIMI_TIK"_s)) columns.append({table, u"PNIMI_TIK"_s});
   if (TableExists(db.path(), u"DOCS"_s)) columns.append({u"DOCS"_s, u"TIK"_s});
   qlonglong highest = 0;
-  for (const auto& [table, column] : columns) {
+  const auto highestIn = [&](const Database& in, const QString& table, const QString& column) {
     const QString number = u"CAST(%1 AS INTEGER)"_s.arg(quoteName(column));
-    highest = std::max(highest, db.scalar(u"SELECT max(%2) FROM %1 WHERE %2 BETWEEN 1 AND 999999"_s.arg(
+    highest = std::max(highest, in.scalar(u"SELECT max(%2) FROM %1 WHERE %2 BETWEEN 1 AND 999999"_s.arg(
                                               quoteName(table), number))
                                     .toLongLong());
-  }
+  };
+  for (const auto& [table, column] : columns) highestIn(db, table, column);
+  // The numbers of files prepared for the Arab bank and deleted before their rows went with them.
+  if (const std::optional<Database> arb = arbDatabase())
+    for (const QString& table : TablesWithColumn(*arb, u"NUMTIK"_s)) highestIn(*arb, table, u"NUMTIK"_s);
   return highest;
 }
 

@@ -109,7 +109,8 @@ void FillNullField(const QString& path, const QString& table, const QString& fie
 
 // Deletes an internal file with everything that hangs on it, in one transaction on the main
 // database: its row in every table that carries TIKNUM, its rows staged for an opening request
-// (every table that carries PNIMI_TIK), its documents (DOCS) and, once the
+// (every table that carries PNIMI_TIK), its documents (DOCS), its rows prepared for the Arab
+// bank (every table of ctx().paths.ArbBnkMdbPath that carries NUMTIK) and, once the
 // rows are gone, its documents folder. Any failure leaves the file as it was. A number that
 // is not all digits is refused; a number without rows changes nothing. While the rows go, the
 // folder stands aside as ".<number>.deleted"; a crash leaves it for FinishTikDeletions.
@@ -133,7 +134,8 @@ void RequireTikOnRecord(const Database& db, const QString& tikNum);
 void RequireOwnNumberInFile(const Database& db, const QString& table, qint64 rowid, const QVariantMap& values);
 
 // Whether any row of the main database names the file number (its TIKIM row, or rows that a
-// file deleted left behind): the tables DeleteTikAllData clears, and DOCS.
+// file deleted left behind): the tables DeleteTikAllData clears, and DOCS; or the Arab bank's
+// export database (ctx().paths.ArbBnkMdbPath) holds rows prepared under it.
 bool TikHasRows(const Database& db, const QString& tikNum);
 // The tables of the database that have the column given (in capitals), by name.
 QStringList TablesWithColumn(const Database& db, const QString& column);
@@ -141,7 +143,8 @@ QStringList TablesWithColumn(const Database& db, const QString& column);
 // The highest internal file number (1 to 999999) that any row of the main database names: the
 // files themselves and every table that DeleteTikAllData clears by file number. A number under
 // which rows remain (written by an import, or before deletes were guarded) is never given to a
-// new file, which would take them over; 0 when none.
+// new file, which would take them over; 0 when none. The numbers of the rows prepared for the
+// Arab bank count too (rows of a file deleted before a deletion took them with it).
 qlonglong HighestTikNumInUse(const Database& db);
 
 // Finishes or undoes the deletions a crash interrupted, by the folders left aside in the

@@ -5,6 +5,7 @@
 #include "core/data/DataAccess.h"
 #include "core/input/CodeLookup.h"
 #include "core/results/SharedLookups.h"
+#include "core/text/TextHelpers.h"
 
 namespace gvia {
 
@@ -51,7 +52,7 @@ void loadCreditor(const QString& main, const QString& tikNum, Madbika& m) {
   if (rs.eof()) return;
   m.MadbikaMainZoci = fullName(rs);
   m.MadbikaZociId = identity(rs);
-  const QString mikud = positiveNumber(rs, u"MIKUD"_s);
+  const QString mikud = PostalCodeShown(rs.text(u"MIKUD"_s));
   m.MadbikaZociAddress = part(rs, u"STREET"_s, u" "_s) + part(rs, u"STNUM"_s, u" "_s) +
                          part(rs, u"CITY"_s, u" , "_s) + (mikud.isEmpty() ? QString() : u" "_s + mikud);
 }
@@ -64,7 +65,7 @@ void loadDebtor(const QString& main, const QString& tikNum, const QString& hiavN
   m.MadbikaHiavId = identity(rs);
   m.MadbikaHiavAddress = part(rs, u"STREET"_s, u" "_s) + part(rs, u"STNUM"_s, u" "_s);
   m.MadbikaHiavCity = rs.text(u"CITY"_s);
-  m.MadbikaHiavMikud = positiveNumber(rs, u"MIKUD"_s);
+  m.MadbikaHiavMikud = PostalCodeShown(rs.text(u"MIKUD"_s));
   // The separators stand even when a part is empty.
   m.MadbikaHiavFullAddress =
       m.MadbikaHiavAddress + u" , "_s + m.MadbikaHiavCity + u" "_s + m.MadbikaHiavMikud;
@@ -77,7 +78,7 @@ void loadLawyer(const QString& main, const QString& aodNum, Madbika& m) {
   if (rs.eof()) return;
   m.MadbikaAdvNum = rs.text(u"NUM"_s);
   m.MadbikaAdvName = fullName(rs);
-  const QString mikud = positiveNumber(rs, u"MIKUD"_s);
+  const QString mikud = PostalCodeShown(rs.text(u"MIKUD"_s));
   m.MadbikaAdvAddress = rs.text(u"STREET"_s) + part(rs, u"STNUM"_s, u" "_s) + part(rs, u"CITY"_s, u" , "_s) +
                         (mikud.isEmpty() ? QString() : u" "_s + mikud);
   m.MadbikaAdvTel = part(rs, u"TEL1"_s, u"טלפון : "_s);

@@ -1,5 +1,6 @@
 #include "core/text/TextHelpers.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/errors/GviaError.h"
@@ -259,6 +260,34 @@ QString DigitsOfSeparatedNumber(const QString& text) {
   }
   return digit ? DigitsOnly(text) : text;
 }
+
+namespace {
+
+// The code's digits with the zeros in front dropped down to five digits (a shorter code stays
+// as it is); nullopt for a text that holds anything but digits, blanks and dashes.
+std::optional<QString> postalDigits(const QString& stored) {
+  QString digits;
+  for (QChar c : stored) {
+    if (isDigit(c))
+      digits.append(c);
+    else if (c != u' ' && c != u'-')
+      return std::nullopt;
+  }
+  qsizetype zeros = 0;
+  while (zeros < digits.size() && digits.at(zeros) == u'0') ++zeros;
+  if (zeros == digits.size()) return QString();  // no code
+  return digits.mid(std::min(zeros, std::max<qsizetype>(digits.size() - 5, 0)));
+}
+
+}  // namespace
+
+QString PostalCodeToSend(const QString& stored) {
+  const std::optional<QString> code = postalDigits(stored);
+  if (!code) return stored.trimmed();
+  return code->left(5);
+}
+
+QString PostalCodeShown(const QString& stored) { return postalDigits(stored).value_or(QString()); }
 
 QString RemoveDashes(const QString& text) {
   QString out = text;

@@ -95,6 +95,20 @@ QString DigitsOfSeparatedNumber(const QString& text);
 // its digits are too many, for a number is never cut.
 std::optional<QString> FitPhone(const QString& text, int width);
 
+// --- Postal codes ---------------------------------------------------------------------------
+// A postal code as the register holds it: the address boxes keep seven places with zeros in
+// front ("0031000" is 31000), a seven-digit code extends the five-digit one its first five
+// digits give ("3100000"), and an import may keep the five digits as they came ("31000").
+// Blanks and dashes between the digits are skipped ("31 000").
+// The five digits a file sent to the Execution Office or a bank carries: zeros in front dropped
+// down to five digits, a longer code cut to its first five. Empty for no code (blank or zeros);
+// a text that is no code (letters) comes back trimmed, for the sender's field check to name it.
+QString PostalCodeToSend(const QString& stored);
+// The code as an address shows or prints it: zeros in front dropped down to five digits, a
+// seven-digit code whole. Empty for no code and for a text that is none (an address prints no
+// letters for a postal code).
+QString PostalCodeShown(const QString& stored);
+
 // --- Lists in a message -------------------------------------------------------------------
 // The first `most` lines, one a line, and where there are more, a last line `more` that tells in
 // its %1 how many were left out ("ועוד %1 תיקים."): a long list named in a message.

@@ -13,6 +13,7 @@
 #include "core/input/NumberText.h"
 #include "core/print/Rtf.h"
 #include "core/results/SharedLookups.h"
+#include "core/text/TextHelpers.h"
 #include "files/TikRecord.h"
 #include "reference/CodePickers.h"
 #include "revaluation/FileBalance.h"
@@ -151,7 +152,7 @@ FillValues GatherFillValues(const FillRequest& request) {
     const std::optional<double> telValue = numericValue(tel3);
     set(Placeholder::HiavTel3, telValue && *telValue == 0 ? QString() : tel3);
     set(Placeholder::HaiavAddress, QStringList{hiav.text(u"STREET"_s), hiav.text(u"STNUM"_s),
-                                               hiav.text(u"CITY"_s), hiav.text(u"MIKUD"_s)}
+                                               hiav.text(u"CITY"_s), PostalCodeShown(hiav.text(u"MIKUD"_s))}
                                        .join(u' '));
   }
 

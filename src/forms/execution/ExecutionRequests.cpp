@@ -12,6 +12,7 @@
 #include "core/results/FormFieldData.h"
 #include "core/results/SharedLookups.h"
 #include "core/text/TextHelpers.h"
+#include "reference/RateTables.h"
 #include "revaluation/DocumentSums.h"
 #include "revaluation/FileDebt.h"
 #include "revaluation/RevaluationCore.h"
@@ -44,7 +45,7 @@ QString slot(const QString& prefix, int index) { return u"%1(%2)"_s.arg(prefix).
 // A field of a row block and how its value is shown.
 struct Column {
   QString field;
-  enum Format { AsStored, Money, Date } format = AsStored;
+  enum Format { AsStored, Money, Date, PostalCode } format = AsStored;
 };
 
 QList<QStringList> readRows(const QString& table, const QList<Column>& columns, const QString& tikNum,
@@ -68,6 +69,9 @@ QList<QStringList> readRows(const QString& table, const QList<Column>& columns, 
           texts << (d.isValid() ? d.toString(kDate) : QString());
           break;
         }
+        case Column::PostalCode:
+          texts << PostalCodeShown(valueText(v));
+          break;
         default:
           texts << valueText(v);
       }
@@ -79,7 +83,9 @@ QList<QStringList> readRows(const QString& table, const QList<Column>& columns, 
 
 QList<Column> columns(std::initializer_list<const char*> names) {
   QList<Column> list;
-  for (const char* n : names) list << Column{QString::fromLatin1(n)};
+  // The address boxes keep a postal code in seven places ("0031000"): the form prints 31000.
+  for (const char* n : names)
+    list << Column{QString::fromLatin1(n), qstrcmp(n, "MIKUD") == 0 ? Column::PostalCode : Column::AsStored};
   return list;
 }
 
@@ -293,7 +299,9 @@ double principalKspi(RequestPageFill& fill, const JudgmentDebt& debt, const QStr
     fill.text(u"LabelKeren(1)"_s, rule);
     if (rule == u"07"_s && !empty(rs.value(u"TBL"_s))) {
       const Recordset t = query(u"SELECT CODEHOZLP FROM TAVLATBANK WHERE CODE = ?"_s, {rs.text(u"TBL"_s)});
-      if (!t.eof() && !t.isNull(u"CODEHOZLP"_s)) fill.text(u"LabelKeren(5)"_s, t.text(u"CODEHOZLP"_s));
+      // The table's number as the rates and the opening request read its code ("00127" is 0127).
+      if (!t.eof() && !t.isNull(u"CODEHOZLP"_s))
+        fill.text(u"LabelKeren(5)"_s, ExecutionTableNumber(t.text(u"CODEHOZLP"_s)));
     }
     if (rule == u"08"_s && !rs.isNull(u"RATE"_s)) fill.text(u"LabelKeren(4)"_s, valueText(rs.value(u"RATE"_s)));
     if (rs.toDouble(u"RATE"_s) > 0) fill.text(u"LabelKeren(4)"_s, formatNumber(rs.toDouble(u"RATE"_s), u"0.00"_s));

@@ -5,6 +5,7 @@
 #include "core/data/DataAccess.h"
 #include "core/data/Database.h"
 #include "core/results/Rounding.h"
+#include "core/text/TextHelpers.h"
 #include "files/TikRecord.h"
 #include "revaluation/DocumentSums.h"
 #include "revaluation/RevaluationCore.h"
@@ -50,6 +51,7 @@ Recordset JudgmentFilesRows(const QString& mainPath, const JudgmentFilesChoice& 
   QHash<QString, double> balances;
   QList<QVariantList> rows = selected.rows();
   const int yetra = selected.fieldIndex(u"YETRA"_s);
+  const int mikud = selected.fieldIndex(u"MIKUD"_s);
   const int total = int(rows.size());
   for (int i = 0; i < total; ++i) {
     QVariantList& row = rows[i];
@@ -61,6 +63,8 @@ Recordset JudgmentFilesRows(const QString& mainPath, const JudgmentFilesChoice& 
       it = balances.insert(
           key, RoundCents(GetYitraPskdin(row.value(1).toString(), judgment), RoundMode::HalfAwayFromZero));
     row[yetra] = *it;
+    // The debtor window keeps seven places ("0031000"): the report shows the code, 31000.
+    if (!row.value(mikud).isNull()) row[mikud] = PostalCodeShown(row.value(mikud).toString());
     if (progress) progress(i + 1, total);
   }
   return Recordset(selected.fieldNames(), rows);

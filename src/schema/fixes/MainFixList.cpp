@@ -134,6 +134,39 @@ void widenPostalCodes() {
         AlterColumn(mainPath(), table, field, u"TEXT"_s, 7);
 }
 
+// Fix 39: a bank file's civil court file converted in an older edition as the court file and
+// the year's four digits ("01232009": 123 of 2009) takes the bank's form, the court file then
+// the year's last two digits ("012309"), as the conversion writes it now. A row is changed only
+// when its eight digits are the file's judgment court file and four-digit year (a six-digit
+// court file and a two-digit year look the same); a file without a judgment row, only when
+// they end in a year of 19xx or 20xx.
+void shortenBankCourtYears() {
+  if (!TableExists(mainPath(), u"BANK_11"_s)) return;
+  const Database db = Database::open(mainPath());
+  const Recordset rows = db.query(
+      u"SELECT BANK_11.rowid, trim(BANK_11.TIKIZRAHI), PSKDIN.TIKBITMISH, trim(PSKDIN.Year),"
+      " PSKDIN.rowid IS NOT NULL FROM BANK_11 LEFT JOIN PSKDIN ON PSKDIN.rowid = (SELECT P.rowid FROM PSKDIN "
+      "P"
+      " WHERE P.TIKNUM = BANK_11.TIKNUM ORDER BY P.rowid LIMIT 1)"
+      " WHERE length(trim(BANK_11.TIKIZRAHI)) = 8 AND trim(BANK_11.TIKIZRAHI) NOT GLOB '*[^0-9]*'"_s);
+  static const QRegularExpression leading(u"^\\s*(\\d+)"_s);
+  for (const QVariantList& r : rows.rows()) {
+    const QString stored = r.at(1).toString();
+    bool older = false;
+    if (r.at(4).toBool()) {
+      const QRegularExpressionMatch court = leading.match(r.at(2).toString());
+      const QString year = r.at(3).toString();
+      older = court.hasMatch() && year.size() == 4 &&
+              stored == QString::number(court.captured(1).toLongLong()).rightJustified(4, u'0') + year;
+    } else {
+      older = stored.mid(4, 2) == u"19"_s || stored.mid(4, 2) == u"20"_s;
+    }
+    if (older)
+      db.exec(u"UPDATE BANK_11 SET TIKIZRAHI = ? WHERE rowid = ?"_s,
+              {stored.left(4) + stored.right(2), r.at(0)});
+  }
+}
+
 // Fix 36. Run again, it finds the code it added before instead of adding one more. The list of
 // the types 01 to 07 takes the code; every file's negative receipts from the client take the
 // "transferred to the client" code of the list the file reads, so that none falls outside its
@@ -289,7 +322,11 @@ const FixList& mainFixList() {
   static const FixList list{
       main,
       {
-          {1, u"ALL TABLES: בניית טבלאות בסיסיות"_s, {}, false, [](bool firstTime) { BuildBasicTables(firstTime); }},
+          {1,
+           u"ALL TABLES: בניית טבלאות בסיסיות"_s,
+           {},
+           false,
+           [](bool firstTime) { BuildBasicTables(firstTime); }},
           {2, u"LOCAL: בניית שדות בקובץ המקומי"_s, [] { BuildLocalScratchTables(); }},
           {3, u"MAIN: בניית טבלאות/שדות פתיחת תיק"_s, [] { BuildPtihaTables(); }},
           {4, u"MAIN: בניית טבלאות/שדות שמירת שערוכים"_s, [] { CreateTablesSherokhSaves(); }},
@@ -329,6 +366,7 @@ const FixList& mainFixList() {
           {37, u"בניית טבלת/שדות DIARY"_s, [] { buildDiaryTables(); }},
           {38, u"מילוי ערך 01 חשדה עמדה אם ריק DIARY"_s,
            [] { FillNullField(mainPath(), u"DIARY"_s, u"AIMDA"_s, u"01"_s); }},
+          {39, u"תיק אזרחי של תיקי בנק: שנה בשתי ספרות"_s, [] { shortenBankCourtYears(); }},
       },
       {}};
   return list;

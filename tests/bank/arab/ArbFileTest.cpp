@@ -56,7 +56,11 @@ class ArbFileTest : public test::OfficeTest {
            u"0031234567"_s + u"0000000000"_s + u"13"_s;
   }
   QString head(const QString& kind) { return kind + u"012"_s + u"00456789"_s + u"01"_s; }
+  // A prepared file, and the register's file it was prepared from (under its first number).
   void fileRecord(const QString& numTik, const QString& hozlp) {
+    mainSql(
+        u"INSERT INTO TIKIM (TikNum, TikHozlp) SELECT ?, ? WHERE NOT EXISTS (SELECT 1 FROM TIKIM WHERE TikNum = ?)"_s,
+        {numTik.right(6), hozlp, numTik.right(6)});
     row(u"ARBTIK"_s, {{u"NUMTIK"_s, numTik},
                       {u"KODTN"_s, u"77"_s},
                       {u"SIDORI"_s, u"01"_s},
@@ -118,7 +122,7 @@ TEST_F(ArbFileTest, WritesEveryPreparedFileOnceByteForByte) {
   context().login.WorkDate = QDate(2014, 3, 5);
 
   const QString out = path(u"arb.txt"_s);
-  const ArbFileResult r = WriteArbFile(arbDb(), QDate(2014, 3, 5), out);
+  const ArbFileResult r = WriteArbFile(arbDb(), mainDb(), QDate(2014, 3, 5), out);
 
   const QString h30 = head(u"30"_s);
   QStringList expected{header(),
@@ -159,7 +163,7 @@ TEST_F(ArbFileTest, WritesEveryPreparedFileOnceByteForByte) {
 
 TEST_F(ArbFileTest, NothingPreparedGivesHeaderAndTrailer) {
   office();
-  const QStringList lines = ArbFileLines(arbDb(), QDate(2014, 3, 5));
+  const QStringList lines = ArbFileLines(arbDb(), mainDb(), QDate(2014, 3, 5));
   ASSERT_EQ(lines.size(), 2);
   EXPECT_EQ(lines.at(0), blanks(200 - header().size()) + header());
   EXPECT_EQ(lines.at(1), blanks(180) + u"99000012340000000002"_s);
@@ -204,7 +208,7 @@ TEST_F(ArbFileTest, AValueThatCannotBeWrittenLeavesOnlyItsFileOut) {
     Database::open(arbDb()).exec(u"DELETE FROM %1"_s.arg(c.table));
     row(c.table, c.values);
     try {
-      WriteArbFile(arbDb(), QDate(2014, 3, 5), out);
+      WriteArbFile(arbDb(), mainDb(), QDate(2014, 3, 5), out);
       ADD_FAILURE() << "written";
     } catch (const GviaError& e) {
       for (const QString& n : c.named) EXPECT_TRUE(e.description().contains(n)) << e.description().toStdString();
@@ -218,7 +222,7 @@ TEST_F(ArbFileTest, AValueThatCannotBeWrittenLeavesOnlyItsFileOut) {
   row(u"ARBHAIAV"_s, with(base, u"Name"_s, u"שם ארוך מאוד מעשרים תווים"_s));
   ArbFileResult result;
   try {
-    result = WriteArbFile(arbDb(), QDate(2014, 3, 5), out);
+    result = WriteArbFile(arbDb(), mainDb(), QDate(2014, 3, 5), out);
   } catch (const GviaError& e) {
     FAIL() << "held every file: " << e.description().toStdString();
   }
@@ -232,7 +236,7 @@ TEST_F(ArbFileTest, AValueThatCannotBeWrittenLeavesOnlyItsFileOut) {
   EXPECT_FALSE(bytes.contains("0112345671")) << bytes.constData();
   // Without the office's details there is no number for the header and trailer.
   Database::open(arbDb()).exec(u"DELETE FROM ARBBANK"_s);
-  EXPECT_THROW(WriteArbFile(arbDb(), QDate(2014, 3, 5), out), GviaError);
+  EXPECT_THROW(WriteArbFile(arbDb(), mainDb(), QDate(2014, 3, 5), out), GviaError);
 }
 
 TEST_F(ArbFileTest, DeletingAPreparedFileTakesItsRowsFromEveryTableAndNoOther) {

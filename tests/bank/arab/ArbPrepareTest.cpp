@@ -9,7 +9,9 @@
 #include "bank/arab/ArbPrepare.h"
 #include "bank/leumi/BankOutLayout.h"
 #include "core/data/Database.h"
+#include "core/data/RecordHelpers.h"
 #include "core/data/Recordset.h"
+#include "core/errors/GviaError.h"
 #include "revaluation/RevaluationCore.h"
 #include "schema/builders/BankTables.h"
 #include "shell/BankSetup.h"
@@ -269,7 +271,7 @@ TEST_F(ArbPrepareTest, PreparedFileGoesIntoTheBankFileByteForByte) {
       " (1234, 'משרד כהן', 'גביה', '031234567', '035556666', '13')"_s);
   ASSERT_EQ(prepare(u"0254321068"_s).status, ArbPrepareStatus::Prepared);
   const QString out = path(u"arb.txt"_s);
-  const ArbFileResult result = WriteArbFile(arbDb(), kWorkDate, out);
+  const ArbFileResult result = WriteArbFile(arbDb(), mainDb(), kWorkDate, out);
   EXPECT_EQ(result.lines, 7);
   const QString zeroHead = u"000"_s + u"00000000"_s + u"01"_s;
   const Revaluation fee = full(30, {2021, 1, 1});
@@ -390,6 +392,57 @@ TEST_F(ArbPrepareTest, RefusalsWriteNothing) {
 
 // A telephone or cheque account number is never cut: a dashed telephone too long for its field
 // goes without its dashes, and a number still too long refuses the file by field.
+// A debtor's postal code goes as its five digits however the register keeps it.
+TEST_F(ArbPrepareTest, PostalCodesGoAsTheirFiveDigits) {
+  const struct {
+    QString stored, sent;
+  } cases[] = {{u"12345"_s, u"12345"_s}, {u"0031000"_s, u"31000"_s}, {u"3100000"_s, u"31000"_s}};
+  for (const auto& c : cases) {
+    mainSql(u"UPDATE HIAVIM SET MIKUD = ? WHERE TIKNUM = '001234' AND NUMINTIK = '01'"_s, {c.stored});
+    ASSERT_EQ(prepare(u"0112345059"_s).status, ArbPrepareStatus::Prepared);
+    EXPECT_EQ(
+        Database::open(arbDb()).scalar(u"SELECT MIKOD FROM ARBHAIAV WHERE NUMHAIAV = '01'"_s).toString(),
+        c.sent)
+        << c.stored.toStdString();
+    ArbDeleteAllPrepared(arbDb());
+  }
+}
+
+// A prepared file that is deleted takes its prepared rows with it. Rows a deletion left before
+// (an older edition's) keep their number from new files, and the lock refuses them by name,
+// whether the number is free or a new file took it.
+TEST_F(ArbPrepareTest, ADeletedFileIsNeverSentUnderItsNumber) {
+  ASSERT_EQ(prepare(u"0112345059"_s).status, ArbPrepareStatus::Prepared);
+  ASSERT_EQ(prepare(u"0300001012"_s).status, ArbPrepareStatus::Prepared);
+  DeleteTikAllData(u"000500"_s);
+  for (const QString& t : ArbDetailTables())
+    EXPECT_EQ(Database::open(arbDb())
+                  .scalar(u"SELECT COUNT(*) FROM %1 WHERE NUMTIK = '0000000500'"_s.arg(t))
+                  .toInt(),
+              0)
+        << t.toStdString();
+
+  // File 001234's rows of the register gone, its prepared rows left.
+  for (const QString& t : {u"TIKIM"_s, u"HIAVIM"_s, u"PSKDIN"_s, u"KRANOT"_s, u"PEOLOT"_s})
+    mainSql(u"DELETE FROM %1 WHERE TikNum = '001234'"_s.arg(t));
+  EXPECT_EQ(HighestTikNumInUse(Database::open(mainDb())), 1234);
+  EXPECT_TRUE(TikHasRows(Database::open(mainDb()), u"001234"_s));
+  const QString out = path(u"arb.txt"_s);
+  const auto lockSays = [&](const QStringList& texts) {
+    try {
+      WriteArbFile(arbDb(), mainDb(), kWorkDate, out);
+      ADD_FAILURE() << "locked";
+    } catch (const GviaError& e) {
+      for (const QString& t : texts)
+        EXPECT_TRUE(e.description().contains(t)) << e.description().toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(out));
+  };
+  lockSays({u"001234"_s, u"נמחק"_s});
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, TikHozlp) VALUES ('001234', '02', '0298765039')"_s);
+  lockSays({u"001234"_s, u"0112345059"_s, u"0298765039"_s});
+}
+
 TEST_F(ArbPrepareTest, LongTelephoneAndAccountNumbersAreNeverCut) {
   struct Case {
     QString sql;

@@ -34,6 +34,7 @@ QByteArray record300(const QByteArray& fields, int end) {
 void HapoalimOffice::SetUp() {
   OfficeTest::SetUp();
   rates_ = movingRates();
+  mainSql(u"INSERT INTO LAKOH (NUM, LNAME) VALUES ('000777', 'בנק הפועלים'), ('000888', 'אחר')"_s);
   // Files, out of order.
   const QString tik =
       u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM, TARKAB, KISHOR, TikHozlp, TikMikoshar, SIMON1) "

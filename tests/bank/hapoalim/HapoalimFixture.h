@@ -11,12 +11,11 @@
 
 namespace gvia::test {
 
-// An office whose client 000777 stands for the bank, with files of several kinds entered out
-// of order: 000020 (judgment file, type 02: a judgment, two debtors, four actions of which
-// three are money movements on two dates, one negative, and two principal sums, one by court
-// interest and one by a bank table), 000010 (cheques, type 01, one cheque), 000030 (type 05,
-// a judgment file with nothing more) and 000040 (another client's). The price index moves
-// every month.
+// An office whose client 000777 stands for the bank (000888 another client), with files of several kinds
+// entered out of order: 000020 (judgment file, type 02: a judgment, two debtors, four actions of which three
+// are money movements on two dates, one negative, and two principal sums, one by court interest and one by a
+// bank table), 000010 (cheques, type 01, one cheque), 000030 (type 05, a judgment file with nothing more) and
+// 000040 (another client's). The price index moves every month.
 class HapoalimOffice : public OfficeTest {
  protected:
   void SetUp() override;

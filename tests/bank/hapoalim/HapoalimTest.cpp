@@ -18,6 +18,7 @@
 #include "core/files/FileSystem.h"
 #include "core/secrets/SecretStore.h"
 #include "core/text/HebrewText.h"
+#include "files/FileMoves.h"
 #include "schema/builders/KontTables.h"
 #include "schema/builders/TableBuilder.h"
 #include "revaluation/FileDebt.h"
@@ -401,7 +402,8 @@ TEST_F(HapoalimTest, DataFileMatchesTheLayoutByteForByte) {
   gather();
   QBuffer out;
   out.open(QIODevice::WriteOnly);
-  const int records = FillPnemiTablesToTxtFile(bpl_, sender(), {u"20140307"_s, u"0905"_s, u"12"_s, u"1"_s}, out);
+  const int records =
+      FillPnemiTablesToTxtFile(bpl_, sender(), {u"20140307"_s, u"0905"_s, u"12"_s, u"1"_s}, out).records;
   const QByteArray header = record300(QByteArray("00123" "01234" "10000" "123456789") + QByteArray(16, '0') +
                                           "20140307" "0905" "0000012" "1",
                                       60);
@@ -428,6 +430,8 @@ TEST_F(HapoalimTest, MailLinesOfTheClientAreAppendedWithThePrefix) {
                                                   QByteArray(16, '9') + "000000014" "000000002");
 }
 
+// What the bank's codes cannot carry leaves out its file alone, named with the debt or the
+// date; the client's other files are gathered.
 TEST_F(HapoalimTest, DebtsTheBankCannotCarryAreRefusedWithTheirFiles) {
   struct Case {
     const char* name;
@@ -435,25 +439,136 @@ TEST_F(HapoalimTest, DebtsTheBankCannotCarryAreRefusedWithTheirFiles) {
     const char* says;
   };
   const Case cases[] = {
-      {"method 3", u"UPDATE KRANOT SET SHITATHISHOV = 3 WHERE NUMINTIK = '01'"_s, "שיטת חישוב 3"},
-      {"months 0", u"UPDATE KRANOT SET JoinMonths = '0' WHERE NUMINTIK = '02'"_s, "מספר חודשים"},
+      {"method 3", u"UPDATE KRANOT SET SHITATHISHOV = 3 WHERE NUMINTIK = '01'"_s,
+       "תיק 000020, קרן 01: שיטת חישוב 3"},
+      {"months 0", u"UPDATE KRANOT SET JoinMonths = '0' WHERE NUMINTIK = '02'"_s, "תיק 000020, קרן 02"},
       {"months empty", u"UPDATE KRANOT SET JoinMonths = NULL WHERE NUMINTIK = '02'"_s, "מספר חודשים"},
       {"bank table without an office number", u"UPDATE TAVLATBANK SET CODEHOZLP = NULL"_s, "\"05\""},
+      {"a thousand movements of one date",
+       u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000)"
+       " INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom)"
+       " SELECT '000020', printf('%05d', 10 + i), '080', '2014-03-07', 1 FROM n"_s,
+       "תיק 000020: יותר מ-999 תנועות כספיות בתאריך 07/03/2014"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     mainSql(u"SAVEPOINT c"_s);
     mainSql(c.sql);
-    try {
-      gather();
-      ADD_FAILURE() << c.name << ": not refused";
-    } catch (const GviaError& e) {
-      EXPECT_TRUE(e.description().contains(u"תיק 000020, קרן"_s)) << c.name << ": " << e.description().toStdString();
-      EXPECT_TRUE(e.description().contains(QString::fromUtf8(c.says))) << c.name;
-    }
-    EXPECT_EQ(Database::open(bpl_).scalar(u"SELECT COUNT(*) FROM TIKIM"_s).toInt(), 0) << c.name << ": rolled back";
+    const HapGatherResult result = gather();
+    ASSERT_EQ(result.refused.size(), 1);
+    EXPECT_TRUE(result.refused[0].contains(QString::fromUtf8(c.says))) << result.refused[0].toStdString();
+    const Database bpl = Database::open(bpl_);
+    EXPECT_EQ(bpl.scalar(u"SELECT group_concat(MISRAD_TIK) FROM (SELECT MISRAD_TIK FROM TIKIM ORDER BY 1)"_s)
+                  .toString(),
+              u"000010,000030"_s);
+    for (const HapRecord& record : hapStagingRecords())
+      EXPECT_EQ(
+          bpl.scalar(u"SELECT COUNT(*) FROM %1 WHERE MISRAD_TIK = '000020'"_s.arg(record.table)).toInt(), 0)
+          << record.table.toStdString();
     mainSql(u"ROLLBACK TO c"_s);
     mainSql(u"RELEASE c"_s);
   }
+}
+
+// Each value the register lets in goes in a form its field holds, or leaves out its own file
+// alone, named with the field: the client's other files are written. A postal code goes as its
+// five digits however it is kept; an account, the file's (from its first debtor) or a cheque's,
+// goes as its digits, never cut.
+TEST_F(HapoalimTest, OneFilesValueNeverStopsTheOtherFiles) {
+  struct Case {
+    const char* name;
+    QString sql;
+    QString table, field, tik;
+    QString sent;  // empty: the file is left out, named
+  };
+  const Case cases[] = {
+      {"postal code in seven places", u"UPDATE HIAVIM SET MIKUD = '0031000' WHERE NUMINTIK = '01'"_s,
+       u"HIAVIM"_s, u"MIKUD"_s, u"000020"_s, u"31000"_s},
+      {"seven-digit postal code", u"UPDATE HIAVIM SET MIKUD = '3100000' WHERE NUMINTIK = '01'"_s, u"HIAVIM"_s,
+       u"MIKUD"_s, u"000020"_s, u"31000"_s},
+      {"cheque account of ten digits with a dash", u"UPDATE CHECKS SET HESHBON = '12-34567890'"_s,
+       u"KRANOT"_s, u"HESHBON"_s, u"000010"_s, u"1234567890"_s},
+      {"short cheque account with a dash", u"UPDATE CHECKS SET HESHBON = '12-345678'"_s, u"KRANOT"_s,
+       u"HESHBON"_s, u"000010"_s, u"0012345678"_s},
+      {"the file's account from its debtor", u"UPDATE HIAVIM SET HISHBON = '12-3456' WHERE NUMINTIK = '01'"_s,
+       u"TIKIM"_s, u"HESHBON"_s, u"000020"_s, u"0000123456"_s},
+      {"cheque account of twelve digits",
+       u"UPDATE CHECKS SET HESHBON = '123456789012'"_s,
+       u"KRANOT"_s,
+       u"HESHBON"_s,
+       u"000010"_s,
+       {}},
+      {"action numbered 1000",
+       u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA) VALUES"
+       " ('000020', '01000', '021', '2014-01-02')"_s,
+       u"PEOLOT"_s,
+       u"NUM_PEOLA"_s,
+       u"000020"_s,
+       {}},
+  };
+  // A field of a written line, by its record's layout.
+  const auto fieldOf = [](const QByteArray& line, const QString& table, const QString& field) {
+    int at = 0;
+    for (const HapField& f : hapPrefix()) at += f.width;
+    for (const HapField& f : hapStagingRecord(table).fields) {
+      if (f.name == field) return QString::fromLatin1(line.mid(at, f.width));
+      at += f.width;
+    }
+    return QString();
+  };
+  const auto kindOf = [](const QString& table) { return QByteArray::number(hapStagingRecord(table).kind); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mainSql(u"SAVEPOINT c"_s);
+    mainSql(c.sql);
+    gather();
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    const HapFilesWritten written =
+        FillPnemiTablesToTxtFile(bpl_, sender(), {u"20140312"_s, u"0905"_s, u"1"_s, u"2"_s}, out);
+    QStringList filesWritten, sent;
+    for (const QByteArray& line : out.data().split('\n')) {
+      const QByteArray tik = line.mid(24, 16);
+      if (line.mid(10, 5) == "10001") filesWritten << QString::fromLatin1(tik.right(6));
+      if (line.mid(10, 5) == kindOf(c.table) && tik.endsWith(c.tik.toLatin1()))
+        sent << fieldOf(line, c.table, c.field);
+    }
+    if (c.sent.isEmpty()) {
+      EXPECT_EQ(written.refused.size(), 1) << written.refused.join(u'\n').toStdString();
+      for (const QString& named : {c.tik, c.field})
+        EXPECT_TRUE(written.refused.value(0).contains(named)) << written.refused.value(0).toStdString();
+      EXPECT_FALSE(filesWritten.contains(c.tik));
+      EXPECT_EQ(filesWritten.size(), 2) << "the client's other files";
+    } else {
+      EXPECT_TRUE(written.refused.isEmpty()) << written.refused.join(u'\n').toStdString();
+      EXPECT_EQ(filesWritten.size(), 3);
+      EXPECT_EQ(sent.value(0), c.sent);
+    }
+    mainSql(u"ROLLBACK TO c"_s);
+    mainSql(u"RELEASE c"_s);
+  }
+}
+
+// A bank client merged into another holds no file any more: its send is refused, naming it, and
+// nothing goes out; the run number stays where the last send left it.
+TEST_F(HapoalimTest, ASendForAClientMergedAwayIsRefusedByName) {
+  HapSendRequest r = request();
+  const SecretStore store = SecretStore::OfOffice();
+  EXPECT_EQ(SendBankHapoalem(r, store).records, 15);
+  mainSql(u"UPDATE LAKOH SET SIMON1 = 'X' WHERE NUM = '000777'"_s);
+  const MergeResult merged = MergeLakohs(mainDb(), u"000888"_s, false, true, {});
+  ASSERT_EQ(merged.clientsDeleted, 1);
+
+  r.seduri = u"002"_s;
+  EXPECT_TRUE(hapSendProblem(r, GetAdvInfo(bpl_)).contains(u"000777"_s));
+  try {
+    SendBankHapoalem(r, store);
+    ADD_FAILURE() << "an empty send went out";
+  } catch (const GviaError& e) {
+    EXPECT_TRUE(e.description().contains(u"לקוח הבנק 000777"_s)) << e.description().toStdString();
+  }
+  EXPECT_FALSE(QFile::exists(path(u"dest/hb002123.zip"_s)));
+  EXPECT_EQ(GetAdvInfo(bpl_).seduriNum, u"001"_s);
 }
 
 TEST_F(HapoalimTest, SendPacksCopiesAndRecordsWithTheSecretSealed) {
@@ -590,14 +705,16 @@ TEST_F(HapoalimTest, TheClearTextFileIsReadableByItsOwnerOnly) {
 TEST_F(HapoalimTest, FailedPackOrMissingFolderLeavesEverythingToResend) {
   HapSendRequest r = request();
   const SecretStore store = SecretStore::OfOffice();
-  // A debtor's city the file cannot carry: the user is told which file, table and field.
-  const QString city = u"UPDATE HIAVIM SET CITY = ? WHERE TIKNUM = '000020' AND NUMINTIK = '01'"_s;
-  mainSql(city, {u"القدس"_s});
+  // A value a file cannot carry leaves that file out (OneFilesValueNeverStopsTheOtherFiles); when
+  // no file of the client can go, nothing is sent, and the user is told which file, table and
+  // field.
+  const QString linked = u"UPDATE TIKIM SET TikMikoshar = ?"_s;
+  mainSql(linked, {u"القدس"_s});
   try {
     SendBankHapoalem(r, store);
     ADD_FAILURE() << "not refused";
   } catch (const GviaError& e) {
-    EXPECT_TRUE(e.description().startsWith(u"תיק 000020: טבלה HIAVIM, השדה CITY (12 תווים)"_s))
+    EXPECT_TRUE(e.description().contains(u"תיק 000020: טבלה TIKIM, השדה TIK_MERAKIZ (16 תווים)"_s))
         << e.description().toStdString();
     EXPECT_TRUE(e.description().endsWith(u"לא נשלח דבר."_s));
   }
@@ -605,7 +722,7 @@ TEST_F(HapoalimTest, FailedPackOrMissingFolderLeavesEverythingToResend) {
   EXPECT_EQ(QDir(path(u"dest"_s)).entryList(QDir::Files), QStringList());
   EXPECT_FALSE(GetAdvInfo(bpl_).exists);
   EXPECT_EQ(sendsRows(), 0);
-  mainSql(city, {u"חיפה"_s});
+  mainSql(linked, {QVariant()});
 
   r.zipProgram = u"false"_s;
   EXPECT_THROW(SendBankHapoalem(r, store), GviaError);

@@ -284,6 +284,23 @@ TEST_F(StatusFileTest, TheStatusIsTheFilesOwn) {
   EXPECT_EQ(statuses, (QStringList{u"2"_s, u"1"_s}));
 }
 
+// Record 30 takes the five-digit postal code however the register keeps it: the debtor
+// window's seven places with zeros in front, a seven-digit code, or the five digits.
+TEST_F(StatusFileTest, PostalCodesGoAsTheirFiveDigits) {
+  const struct {
+    QString stored, sent;
+  } cases[] = {{u"12345"_s, u"12345"_s}, {u"0031000"_s, u"31000"_s}, {u"3100000"_s, u"31000"_s}};
+  for (const auto& c : cases) {
+    mainSql(u"UPDATE HIAVIM SET MIKUD = ? WHERE NUMINTIK = '02'"_s, {c.stored});
+    RevaluationRun run;
+    BuildStatusFile(mainDb(), context().paths.AdvBankMdbPath, out(), QDate(2024, 5, 1), run);
+    QStringList codes;
+    for (const QString& line : writtenLines())
+      if (line.startsWith(u"30"_s) && field(line, u"HIAV_NUM"_s) == u"02"_s) codes << field(line, u"MIKUD"_s);
+    EXPECT_EQ(codes, QStringList{c.sent}) << c.stored.toStdString();
+  }
+}
+
 // Phones typed with their dashes and blanks: one that fits goes as typed, a longer one loses its
 // blanks and dashes rather than its last digits, and one whose digits alone are too many is refused.
 TEST_F(StatusFileTest, PhonesLongerThanTheFieldLoseTheirDashesNotTheirDigits) {

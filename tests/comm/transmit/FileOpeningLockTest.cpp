@@ -203,16 +203,20 @@ TEST_F(FileOpeningLockTest, WrapsAt999ThroughTheReset) {
   EXPECT_EQ(LockFileOpenings(u"40517"_s, u"00"_s, QDate(2026, 12, 14)).files.stoppedAtOffice, u"03"_s);
   EXPECT_EQ(count(u"SELECT COUNT(*) FROM PTIHA_TIK WHERE PNIMI_TIK = '000002'"_s), 1);
 
-  // The file of 999 was never sent: the reset will not empty Snd over it, and one that keeps
-  // Snd leaves it to go out with the next.
-  EXPECT_THROW(ResetOutgoingOffice(u"03"_s, OutgoingResetOptions{}), GviaError);
-  EXPECT_EQ(sndFiles(), QStringList{u"40517999.O03"_s});
+  // The file of 999 was never sent: the reset refuses while it waits in Snd, whatever the
+  // boxes; one that kept Snd would restart the numbering beneath it. Once it went on, the
+  // reset goes.
   OutgoingResetOptions keepSnd;
   keepSnd.folders[1] = false;
+  for (const OutgoingResetOptions& boxes : {OutgoingResetOptions{}, keepSnd})
+    EXPECT_THROW(ResetOutgoingOffice(u"03"_s, boxes), GviaError) << "Snd ticked: " << boxes.folders[1];
+  EXPECT_EQ(sndFiles(), QStringList{u"40517999.O03"_s});
+  EXPECT_EQ(kontCount(u"SELECT COUNT(*) FROM YIZ_F WHERE LISHKA = '03' AND MIS = '999'"_s), 1);
+  ASSERT_TRUE(QFile::remove(snd() + u"/40517999.O03"_s));  // prepared and sent on
   ASSERT_TRUE(ResetOutgoingOffice(u"03"_s, keepSnd).reached999);
   const FileOpeningLock after = LockFileOpenings(u"40517"_s, u"00"_s, QDate(2026, 12, 14));
   EXPECT_TRUE(after.files.stoppedAtOffice.isEmpty());
-  EXPECT_EQ(sndFiles(), (QStringList{u"40517001.O03"_s, u"40517999.O03"_s}));
+  EXPECT_EQ(sndFiles(), QStringList{u"40517001.O03"_s});
   const QByteArray file = read(u"40517001.O03"_s);
   EXPECT_TRUE(file.contains("0000000002")) << "the file that waited";
   EXPECT_TRUE(file.contains("END FILE40517001000003"));

@@ -196,20 +196,26 @@ TEST_F(PrepareResetTest, ResetRemovesOnlyTheOfficesOwnRowsAndFiles) {
   put(old() + u"/11111003.O05"_s);
   put(old() + u"/NOTES.BAK"_s);
 
-  OutgoingResetOptions options;
+  // Refused whatever the boxes: with Snd unticked the file would stay, but the rows of the
+  // attachments it carries and the numbering beneath it would go.
+  OutgoingResetOptions sndUnticked;
+  sndUnticked.folders[1] = false;
   const Database kont = Database::open(context().paths.KontMdbPath);
-  for (const bool all : {false, true}) {
-    const QString office = all ? QString::fromLatin1(kAllOfficesReset) : u"05"_s;
-    for (const auto& run : std::initializer_list<std::function<void()>>{
-             [&] { PlanOutgoingReset(office, options); }, [&] { ResetOutgoingOffice(office, options); }}) {
-      try {
-        run();
-        ADD_FAILURE() << "the reset went on over an unsent file, all offices: " << all;
-      } catch (const GviaError& e) {
-        EXPECT_TRUE(e.description().contains(u"40517999.O05"_s)) << e.description().toStdString();
+  for (const OutgoingResetOptions& boxes : {OutgoingResetOptions{}, sndUnticked})
+    for (const bool all : {false, true}) {
+      const QString office = all ? QString::fromLatin1(kAllOfficesReset) : u"05"_s;
+      for (const auto& run : std::initializer_list<std::function<void()>>{
+               [&] { PlanOutgoingReset(office, boxes); }, [&] { ResetOutgoingOffice(office, boxes); }}) {
+        try {
+          run();
+          ADD_FAILURE() << "the reset went on over an unsent file, all offices: " << all
+                        << ", Snd ticked: " << boxes.folders[1];
+        } catch (const GviaError& e) {
+          EXPECT_TRUE(e.description().contains(u"40517999.O05"_s)) << e.description().toStdString();
+        }
       }
     }
-  }
+  const OutgoingResetOptions options;
   EXPECT_EQ(files(snd()), QStringList{u"40517999.O05"_s});
   EXPECT_EQ(kont.scalar(u"SELECT COUNT(*) FROM YIZ_F WHERE LISHKA = '05'"_s).toInt(), 3);
   EXPECT_EQ(kont.scalar(u"SELECT COUNT(*) FROM AICOL WHERE LISHKA = '05'"_s).toInt(), 2);

@@ -119,6 +119,59 @@ TEST_F(StagingTest, BankTablesGoByTheirExecutionOfficeCode) {
   EXPECT_EQ(count(u"SELECT count(*) FROM PTIHA_ZOCI WHERE PNIMI_TIK = '000030'"_s), 0);
 }
 
+// A bank table's Execution Office code goes as the number the rates and the bank set-up read it
+// by ("00127" is table 0127, not 0012); a code that is no number of up to four digits refuses
+// its file, naming the code.
+TEST_F(StagingTest, ABankTablesCodeGoesAsItsTableNumber) {
+  file(u"000050"_s, u"07"_s, u"0500000000"_s);
+  party(u"ZOCIM"_s, u"000050"_s, u"01"_s, u"כהן"_s);
+  party(u"HIAVIM"_s, u"000050"_s, u"01"_s, u"לוי"_s);
+  mainSql(
+      u"INSERT INTO KRANOT_KATZOV (TIKNUM, NUMINTIK, SOGKRN, SCHOM, KERENDATE, SHITAHISH, JOINMONTHS, "
+      u"TAVLAMAT)"
+      " VALUES ('000050', '01', '02', 1000, '2020-03-01', '2', '1', '05')"_s);
+  mainSql(u"INSERT INTO TAVLATBANK (CODE, NAME) VALUES ('05', 'חח''ד')"_s);
+  const struct {
+    QString typed, sent;  // sent empty: the file is refused
+  } cases[] = {{u"127"_s, u"0127"_s},
+               {u"0127"_s, u"0127"_s},
+               {u"00127"_s, u"0127"_s},
+               {u"12345"_s, {}},
+               {u"12A"_s, {}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed.toStdString());
+    DelAllStaging();
+    mainSql(u"UPDATE TAVLATBANK SET CODEHOZLP = ?"_s, {c.typed});
+    const StagingRun run = StageMarkedFiles(0, u"00"_s, {});
+    if (c.sent.isEmpty()) {
+      ASSERT_EQ(run.refused.size(), 1);
+      EXPECT_TRUE(run.refused[0].reason.contains(u"\"%1\""_s.arg(c.typed)))
+          << run.refused[0].reason.toStdString();
+      EXPECT_EQ(count(u"SELECT count(*) FROM PTIHA_KEREN"_s), 0);
+    } else {
+      EXPECT_TRUE(run.refused.isEmpty());
+      EXPECT_EQ(value(u"SELECT TBL_RIBIT FROM PTIHA_KEREN"_s), c.sent);
+    }
+  }
+}
+
+// The record takes the five-digit postal code however the register keeps it: the party
+// windows' seven places with zeros in front, a seven-digit code, or the five digits.
+TEST_F(StagingTest, PostalCodesGoAsTheirFiveDigits) {
+  file(u"000060"_s, u"02"_s, u"0300000000"_s);
+  party(u"ZOCIM"_s, u"000060"_s, u"01"_s, u"כהן"_s);
+  const QString codes[] = {u"12345"_s, u"0031000"_s, u"3100000"_s};
+  for (int i = 0; i < 3; ++i)
+    mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, MIKUD) VALUES ('000060', ?, 'לוי', ?)"_s,
+            {u"0%1"_s.arg(i + 1), codes[i]});
+  mainSql(u"UPDATE ZOCIM SET MIKUD = '0031000'"_s);
+  StageMarkedFiles(0, u"00"_s, {});
+  EXPECT_EQ(
+      value(u"SELECT group_concat(MIKUD_H, ',') FROM (SELECT MIKUD_H FROM PTIHA_HIAV ORDER BY HIAV_NUM)"_s),
+      u"12345,31000,31000"_s);
+  EXPECT_EQ(value(u"SELECT MIKUD_Z FROM PTIHA_ZOCI"_s), u"31000"_s);
+}
+
 // A phone of more digits than the record's field is never cut: its file is refused, naming it.
 TEST_F(StagingTest, APhoneLongerThanItsFieldRefusesTheFile) {
   file(u"000040"_s, u"02"_s, u"0300000000"_s);

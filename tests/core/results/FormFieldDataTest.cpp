@@ -133,6 +133,17 @@ TEST_F(FormFieldDataTest, FileWithEveryPart) {
                {"MadbikaAdvTel", u"טלפון : 03-7654321"_s}});
 }
 
+// A postal code kept in the address boxes' seven places prints as the code: 31000, not 0031000.
+TEST_F(FormFieldDataTest, PostalCodesPrintAsTheCode) {
+  const Database db = Database::open(mainDb());
+  db.exec(u"UPDATE HIAVIM SET MIKUD = '0031000' WHERE TIKNUM = '000123' AND NUMINTIK = '01'"_s);
+  db.exec(u"UPDATE ZOCIM SET MIKUD = '0058123' WHERE TIKNUM = '000123'"_s);
+  BuildFormFieldData(u"000123"_s, u"01"_s);
+  EXPECT_EQ(context().madbika.MadbikaHiavMikud, u"31000"_s);
+  EXPECT_EQ(context().madbika.MadbikaHiavFullAddress, u" ביאליק 12 , רמת גן 31000"_s);
+  EXPECT_EQ(context().madbika.MadbikaZociAddress, u" הרצל 5 , חולון 58123"_s);
+}
+
 TEST_F(FormFieldDataTest, MissingValuesStayEmpty) {
   struct Case {
     const char* name;

@@ -221,6 +221,16 @@ TEST_F(ExecutionRequestsTest, CalculationRuleOfEachMethod) {
             u"03"_s);
 }
 
+// A principal by a bank table prints the table's Execution Office number as the rates and the
+// opening request read it: a code typed "00127" is table 0127, not 00127.
+TEST_F(ExecutionRequestsTest, ABankTablePrincipalPrintsItsTableNumber) {
+  mainSql(u"INSERT INTO TAVLATBANK (CODE, NAME, CODEHOZLP) VALUES ('05', 'חח''ד', '00127')"_s);
+  mainSql(u"UPDATE KRANOT SET SHITATHISHOV = 2, TAVLARIB = '05', JoinMonths = '1' WHERE NUMINTIK = '04'"_s);
+  const auto request = LoadExecutionRequest(ExecutionRequestKind::PskdinKspi, u"000100"_s, account);
+  EXPECT_EQ(request.fixed.textOf(u"LabelKeren(1)"_s), u"07"_s);
+  EXPECT_EQ(request.fixed.textOf(u"LabelKeren(5)"_s), u"0127"_s);
+}
+
 // The fixed-sum request dates the warning by the file's latest warning action, the one of the
 // highest number, whatever order the actions were stored in.
 TEST_F(ExecutionRequestsTest, FixedSumRequestDatesTheLatestWarning) {

@@ -389,7 +389,7 @@ void FormBankReport::CmdLock_Click() {
   ArbFileResult written;
   try {
     BusyCursor busy;
-    written = WriteArbFile(ctx().paths.ArbBnkMdbPath, ctx().login.WorkDate, path);
+    written = WriteArbFile(ctx().paths.ArbBnkMdbPath, ctx().paths.MainMdbPath, ctx().login.WorkDate, path);
   } catch (const GviaError& e) {
     // A refusal names the file, table and field; the file at the path is left as it was.
     if (e.number() == err::General)

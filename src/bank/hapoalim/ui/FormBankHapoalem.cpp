@@ -281,6 +281,9 @@ void FormBankHapoalem::GetAdvInfo() {
   if (!info.lakohBank.isEmpty()) {
     LabelLakoh->setText(info.lakohBank);
     LabelLakohName->setText(GetLakohName(info.lakohBank));
+    // A client merged away or deleted since the last send is named at once, not at the send.
+    if (const QString missing = hapMissingClient(ctx().paths.MainMdbPath, info.lakohBank); !missing.isEmpty())
+      LabelLakohName->setText(u"הלקוח אינו קיים עוד - יש לבחור לקוח"_s);
   }
   // The secret is never loaded into the box; the box says whether one is stored.
   TextAdvBnk[2]->clear();
@@ -531,6 +534,11 @@ void FormBankHapoalem::CmdSend_Click() {
       MsgRtl(u"התיקים הבאים של הלקוח לא נשלחו לבנק, כי סוג התיק שלהם אינו מסוגי התיקים שהבנק מקבל:\n"_s +
                  FirstLines(result.leftOut, 30, u"ועוד %1 תיקים."_s),
              u"תיקים שלא נשלחו"_s, msg::Exclamation);
+    if (!result.refused.isEmpty())
+      MsgRtl(
+          u"התיקים הבאים לא נשלחו לבנק, כי יש בהם מה שקובץ הנתונים אינו יכול לשאת; יש לתקן ולשלוח שוב:\n"_s +
+              FirstLines(result.refused, 30, u"ועוד %1 תיקים."_s),
+          u"תיקים שלא נשלחו"_s, msg::Exclamation);
     if (!result.revaluationWarnings.isEmpty())
       MsgRtl(FirstLines(result.revaluationWarnings, 30, u"ועוד %1 אזהרות."_s), u"מדדים שגויים"_s,
              msg::Exclamation);

@@ -143,6 +143,8 @@ void FormSogTikBank::GetFields() {
     ReportError(e);
   }
   held_ = tie ? tie->held : HeldRow{};
+  unsplitIzrahi_ = {};
+  izrahiShown_ = MaskEdBoxTikIzrahi->boxText();
   if (tie) showTie(*tie);
   typed_.shown(boxes());
 }
@@ -155,10 +157,22 @@ QList<QWidget*> FormSogTikBank::boxes() const {
 void FormSogTikBank::showTie(const BankTieDetails& tie) {
   if (!tie.numTik.isNull()) Text_Box[0]->setText(zeros(tie.numTik, 7));
   if (!tie.tikSidori.isNull()) Text_Box[1]->setText(zeros(tie.tikSidori, 3));
+  unsplitIzrahi_ = {};
+  MaskEdBoxTikIzrahi->setToolTip(QString());
   if (!tie.tikIzrahi.isNull()) {
     const QString digits = zeros(tie.tikIzrahi, 6);
-    MaskEdBoxTikIzrahi->setBoxText(digits.size() == 6 ? digits.left(4) + u'/' + digits.mid(4) : digits);
+    if (digits.size() == 6) {
+      MaskEdBoxTikIzrahi->setBoxText(digits.left(4) + u'/' + digits.mid(4));
+    } else {
+      // The box would show it cut ("01232009" as 1232/00): it stays as stored unless retyped.
+      unsplitIzrahi_ = tie.tikIzrahi;
+      MaskEdBoxTikIzrahi->setBoxText(digits);
+      MaskEdBoxTikIzrahi->setToolTip(
+          u"התיק האזרחי השמור \"%1\" אינו בצורה ####/##; הוא נשמר כפי שהוא, אלא אם יוקלד מחדש."_s.arg(
+              tie.tikIzrahi.toString()));
+    }
   }
+  izrahiShown_ = MaskEdBoxTikIzrahi->boxText();
   if (!tie.halikh.isNull()) {
     bool ok = false;
     const int n = tie.halikh.toString().trimmed().toInt(&ok);
@@ -189,9 +203,11 @@ bool FormSogTikBank::PutFields() {
   BankTieDetails d;
   d.numTik = Text_Box[0]->text();
   d.tikSidori = Text_Box[1]->text();
-  // An empty court-case box stores nothing rather than its blanks.
+  // An empty court-case box stores nothing rather than its blanks; a stored value the box could
+  // not show whole stays as it is while the box is left as shown.
   const QString izrahi = RemoveChar(MaskEdBoxTikIzrahi->boxText(), u"/"_s);
   d.tikIzrahi = izrahi.trimmed().isEmpty() ? QVariant() : QVariant(izrahi.trimmed());
+  if (!unsplitIzrahi_.isNull() && MaskEdBoxTikIzrahi->boxText() == izrahiShown_) d.tikIzrahi = unsplitIzrahi_;
   // A list or a file kind left without a choice keeps what the row holds: a procedure or kind
   // the lists do not name (or none) is never stored as another one. A new row without a
   // procedure gets 0, "none"; without a kind it gets none, not "against the bank".

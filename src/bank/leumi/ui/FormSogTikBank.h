@@ -48,6 +48,10 @@ class FormSogTikBank : public QWidget {
   QString tik_;        // the internal file shown: what the save writes to
   HeldRow held_;       // the tie row as the window read it (id 0: the file had none)
   TypedWork typed_;    // what the office typed since
+  // A stored court file the "####/##" box cannot show whole (not six digits), and the box's
+  // text as it was shown: the save keeps the stored value unless the box was typed over.
+  QVariant unsplitIzrahi_;
+  QString izrahiShown_;
   void showTie(const BankTieDetails& tie);
   void clearBoxes();
   QList<QWidget*> boxes() const;

@@ -82,8 +82,10 @@ class FormBankReportTest : public test::FormTest<test::OfficeTest, FormBankRepor
     return numTik.isEmpty() ? db.scalar(u"SELECT COUNT(*) FROM %1"_s.arg(table)).toInt()
                             : db.scalar(u"SELECT COUNT(*) FROM %1 WHERE NUMTIK = ?"_s.arg(table), {numTik}).toInt();
   }
-  // A prepared file: its ARBTIK row and a sums row.
+  // A prepared file: its ARBTIK row and a sums row, and the register's file it was prepared from.
   void prepared(const QString& numTik, const QString& tikHozlp, const QString& name = u"לוי"_s) {
+    mainSql(u"INSERT INTO TIKIM (TikNum, TikHozlp) SELECT ?, ? WHERE NOT EXISTS (SELECT 1 FROM TIKIM WHERE TikNum = ?)"_s,
+            {numTik.right(6), tikHozlp, numTik.right(6)});
     arbRow(u"ARBTIK"_s, {{u"NUMTIK"_s, numTik}, {u"KODTN"_s, u"77"_s}, {u"TIKHZLP"_s, tikHozlp}, {u"NMHAV"_s, name}});
     arbRow(u"ARBSUM"_s, {{u"NUMTIK"_s, numTik}, {u"KODTN"_s, u"20"_s}, {u"SUMKRN"_s, 100.0}});
   }

@@ -35,6 +35,7 @@ class FormBankHapoalemTest : public FormTest<OfficeTest, FormBankHapoalem> {
     mainSql(u"DELETE FROM INFORM"_s);
     mainSql(u"INSERT INTO INFORM (Lisence) VALUES ('1234')"_s);
     context().office.CurAodNum = u"000044"_s;
+    mainSql(u"INSERT INTO LAKOH (NUM, LNAME) VALUES ('000777', 'בנק הפועלים')"_s);
     mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM, TikHozlp) VALUES ('000020', '02', '000777', "
             "'0112345678')"_s);
     mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM) VALUES ('000020', '01', 1000)"_s);
@@ -118,6 +119,35 @@ TEST_F(FormBankHapoalemTest, FullSendThenReopenShowsTheLastSendAndKeepsTheSecret
   EXPECT_EQ(shown_.back().prompt, u"הכנת קובץ הנתונים הסתיימה בהצלחה!"_s);
   EXPECT_TRUE(QFile::exists(path(u"dest/hb002123.zip"_s)));
   EXPECT_EQ(Database::open(bplMdbPath()).scalar(u"SELECT COUNT(*) FROM SENDS"_s).toInt(), 2);
+}
+
+// The bank's client merged away since the last send: the window says so on opening, and the send
+// is refused naming it; no archive is made and the run number stays.
+TEST_F(FormBankHapoalemTest, AClientNoLongerOnRecordIsNamedOnOpeningAndRefused) {
+  open();
+  form_->TextAdvBnk[0]->setText(u"00123"_s);
+  form_->TextAdvBnk[2]->setText(u"123456789"_s);
+  form_->TextAdvBnk[4]->setText(u"07"_s);
+  form_->LabelLakoh->setText(u"000777"_s);
+  form_->TextSenToFolder->setText(path(u"dest"_s));
+  form_->CmdSend->click();
+  ASSERT_FALSE(shown_.empty());
+  ASSERT_EQ(shown_.back().prompt, u"הכנת קובץ הנתונים הסתיימה בהצלחה!"_s);
+  form_->close();
+
+  mainSql(u"UPDATE TIKIM SET LAKOHNUM = '000888'"_s);
+  mainSql(u"DELETE FROM LAKOH WHERE NUM = '000777'"_s);
+  open();
+  EXPECT_EQ(form_->LabelLakoh->text(), u"000777"_s);
+  EXPECT_TRUE(form_->LabelLakohName->text().contains(u"אינו קיים"_s))
+      << form_->LabelLakohName->text().toStdString();
+  shown_.clear();
+  answer_ = MsgYes;
+  form_->CmdSend->click();
+  ASSERT_FALSE(shown_.empty());
+  EXPECT_TRUE(shown_.back().prompt.contains(u"לקוח הבנק 000777"_s)) << shown_.back().prompt.toStdString();
+  EXPECT_FALSE(QFile::exists(path(u"dest/hb002123.zip"_s)));
+  EXPECT_EQ(Database::open(bplMdbPath()).scalar(u"SELECT COUNT(*) FROM SENDS"_s).toInt(), 1);
 }
 
 TEST_F(FormBankHapoalemTest, DeltaSendAsksWhenTheRangeStartsOnTheLastSendAndBoxesAreFormatted) {

@@ -375,6 +375,26 @@ TEST_F(FormSogTikBankTest, AConvertedFilesCivilCourtFileKeepsItsYearThroughTheWi
             QStringList{u"012309|5"_s});
 }
 
+// A court file the "####/##" box cannot show whole (an older conversion's "01232009") is kept
+// as stored when the office saves another box; typed over, the box's court file is stored.
+TEST_F(FormSogTikBankTest, ACourtFileTheBoxCannotSplitIsNeverCut) {
+  mainSql(
+      u"INSERT INTO BANK_11 (TIKNUM, NUMTIK, TIKSIDORI, TIKIZRAHI) VALUES ('000045', '0012345', '007', '01232009')"_s);
+  open();
+  form_->Text_Box[2]->setFocus();
+  test::typeOver(form_->Text_Box[2], u"05"_s);
+  QTest::keyClick(form_->Text_Box[2], Qt::Key_Tab);
+  QTest::mouseClick(form_->CmdOk, Qt::LeftButton);
+  EXPECT_EQ(rows(mainDb(), u"SELECT TIKIZRAHI, TAT_HALIKH FROM BANK_11"_s), QStringList{u"01232009|5"_s});
+
+  open();
+  form_->MaskEdBoxTikIzrahi->setFocus();
+  test::typeOver(form_->MaskEdBoxTikIzrahi, u"012309"_s);
+  QTest::keyClick(form_->MaskEdBoxTikIzrahi, Qt::Key_Tab);
+  QTest::mouseClick(form_->CmdOk, Qt::LeftButton);
+  EXPECT_EQ(rows(mainDb(), u"SELECT TIKIZRAHI FROM BANK_11"_s), QStringList{u"012309"_s});
+}
+
 // A bank file number and serial held by another internal file are refused, naming both files,
 // and nothing of the tie is saved; the window's zeros (no number yet) are no bank file.
 TEST_F(FormSogTikBankTest, RefusesABankNumberAnotherFileHolds) {
