@@ -732,6 +732,7 @@ TEST_F(FormKranotTest, TheCourtFileTypeIsACodeOfItsList) {
     bool refused;
   } cases[] = {
       {u"7"_s, QString(), u"03"_s, true},
+      {u"תא"_s, QString(), u"03"_s, true},  // letters are no code, and no "no code" either
       {u"4"_s, u"המרצת פתיחה"_s, u"04"_s, false},
       {QString(), QString(), QString(), false},
   };
@@ -748,7 +749,7 @@ TEST_F(FormKranotTest, TheCourtFileTypeIsACodeOfItsList) {
     if (c.typed.isEmpty())
       QTest::keyClick(form->TextSogTikBM, Qt::Key_Delete);
     else
-      QTest::keyClicks(form->TextSogTikBM, c.typed);
+      test::typeKeys(form->TextSogTikBM, c.typed);
     QTest::keyClick(form->TextSogTikBM, Qt::Key_Tab);
     settle();
     EXPECT_EQ(form->LabelSogTikBitMish->text(), c.label);
