@@ -376,8 +376,9 @@ TEST_F(DosConversionTest, AReadOnlyLockFileRefusesBothStationsAndNothingIsConver
     const QString data = QFileInfo(mainDb()).absolutePath();
     ASSERT_EQ(::chown(QFile::encodeName(data).constData(), 65534, 65534), 0);
     for (const QFileInfo& f : QDir(data).entryInfoList(QDir::Files | QDir::Hidden))
-      if (f.absoluteFilePath() != QFileInfo(lock).absoluteFilePath())
+      if (f.absoluteFilePath() != QFileInfo(lock).absoluteFilePath()) {
         ASSERT_EQ(::chown(QFile::encodeName(f.absoluteFilePath()).constData(), 65534, 65534), 0);
+      }
   }
   // Each station's outcome: 0 refused naming the lock file and that it cannot be written; 1 converted
   // or found the conversion done; 2 refused for another reason; 3 no account to run under.

@@ -128,8 +128,11 @@ TEST_F(FormPeolotTest, TheStatusLeftAsShownDoesNotUndoAChangeMadeMeanwhile) {
       form->ComboStatus->setFocus(Qt::TabFocusReason);
       while (form->ComboStatus->currentIndex() < c.chosen) QTest::keyClick(form->ComboStatus, Qt::Key_Down);
     }
-    if (!c.meanwhile.isEmpty())
-      ASSERT_EQ(test::otherStation(context().paths.MainMdbPath, u"UPDATE TIKIM SET Simon1 = ?"_s, {c.meanwhile}), 1);
+    if (!c.meanwhile.isEmpty()) {
+      ASSERT_EQ(
+          test::otherStation(context().paths.MainMdbPath, u"UPDATE TIKIM SET Simon1 = ?"_s, {c.meanwhile}),
+          1);
+    }
     QTest::mouseClick(form->CmdOk, Qt::LeftButton);
     settle();
     EXPECT_EQ(lastPrompt(), u"קליטת הפעולה התבצעה בהצלחה!"_s);
@@ -713,7 +716,9 @@ TEST_F(FormPeolotTest, TheActionCodeDialogKeepsAddingWhenTheActionsWindowMovesOn
     leave(form->MaskEdBoxPeolot[0]);
     ASSERT_EQ(form->mode(), u"Update"_s);
     EXPECT_EQ(dialog->ModePeolot, u"Add"_s);
-    if (!c.meanwhile.isEmpty()) ASSERT_EQ(test::otherStation(mainDb(), c.meanwhile), 1);
+    if (!c.meanwhile.isEmpty()) {
+      ASSERT_EQ(test::otherStation(mainDb(), c.meanwhile), 1);
+    }
     showActive(dialog);
     shown_.clear();
     QTest::mouseClick(dialog->CmdOk, Qt::LeftButton);

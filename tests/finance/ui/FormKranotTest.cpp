@@ -136,9 +136,10 @@ TEST_F(FormKranotTest, AKindOrAMethodChosenMovesNoBoxAndKeepsTheWindowsSize) {
     EXPECT_EQ(form->geometry(), opened) << trace.toStdString();
     const QMap<QString, QPoint> now = boxPlaces(form);
     for (auto at = now.cbegin(); at != now.cend(); ++at)
-      if (places.contains(at.key()))
+      if (places.contains(at.key())) {
         EXPECT_EQ(at.value(), places.value(at.key()))
             << at.key().toStdString() << " after " << trace.toStdString();
+      }
   }
   EXPECT_TRUE(form->LabelPitsul->isVisible());
 }
