@@ -60,10 +60,6 @@ QList<Position> hebrew(std::initializer_list<int> positions) {
   for (int p : positions) out.append({p, Treat::Hebrew, {}});
   return out;
 }
-QList<Position> operator+(QList<Position> a, const QList<Position>& b) {
-  a += b;
-  return a;
-}
 
 const QList<TableRule>& officeRules() {
   static const QList<TableRule> rules{

@@ -67,10 +67,6 @@ void partiesTable(QStringList& out, Recordset& rs, bool debtors) {
   out << u"</table>"_s;
 }
 
-QString field(const Recordset& rs, const QString& name) {
-  return rs.fieldIndex(name) < 0 ? QString() : rs.text(name);
-}
-
 // The row of a list with the number within the file, or -1.
 int rowOf(const Recordset& rs, const QString& numInTik) {
   const int column = rs.fieldIndex(u"NUMINTIK"_s);

@@ -376,8 +376,9 @@ TEST_F(DosConversionTest, AReadOnlyLockFileRefusesBothStationsAndNothingIsConver
     const QString data = QFileInfo(mainDb()).absolutePath();
     ASSERT_EQ(::chown(QFile::encodeName(data).constData(), 65534, 65534), 0);
     for (const QFileInfo& f : QDir(data).entryInfoList(QDir::Files | QDir::Hidden))
-      if (f.absoluteFilePath() != QFileInfo(lock).absoluteFilePath())
+      if (f.absoluteFilePath() != QFileInfo(lock).absoluteFilePath()) {
         ASSERT_EQ(::chown(QFile::encodeName(f.absoluteFilePath()).constData(), 65534, 65534), 0);
+      }
   }
   // Each station's outcome: 0 refused naming the lock file and that it cannot be written; 1 converted
   // or found the conversion done; 2 refused for another reason; 3 no account to run under.
@@ -499,13 +500,44 @@ TEST_F(DosConversionTest, RunAgainAfterACutAClientTheOfficeCorrectedStays) {
                }),
                CutShort);
   ASSERT_EQ(main(u"SELECT COUNT(*) FROM LAKOH"_s).rows()[0][0].toInt(), 20);
+  // The first client the cut run wrote, and one after it.
+  mainSql(u"UPDATE LAKOH SET LNAME = 'לוי ובניו' WHERE NUM = '000001'"_s);
   mainSql(u"UPDATE LAKOH SET LNAME = 'כהן ושות' WHERE NUM = '000002'"_s);
 
   const DosRunResult r = RunOfficeConversion(folder_, mainDb());
   EXPECT_TRUE(r.marked) << r.report().toStdString();
-  EXPECT_TRUE(r.report().contains(u"לקוחות: 000002"_s)) << r.report().toStdString();
+  EXPECT_TRUE(r.report().contains(u"לקוחות: 000001, 000002"_s)) << r.report().toStdString();
   EXPECT_EQ(main(u"SELECT COUNT(*), COUNT(DISTINCT NUM) FROM LAKOH"_s).rows()[0], (QVariantList{30, 30}));
+  EXPECT_EQ(main(u"SELECT LNAME FROM LAKOH WHERE NUM = '000001'"_s).rows()[0][0].toString(), u"לוי ובניו"_s);
   EXPECT_EQ(main(u"SELECT LNAME FROM LAKOH WHERE NUM = '000002'"_s).rows()[0][0].toString(), u"כהן ושות"_s);
+}
+
+// A conversion cut inside one file's actions, that file worked on by the office since: run
+// again, the actions of the file the cut run had taken are passed over and each one it had not
+// reached is converted, exactly once.
+TEST_F(DosConversionTest, RunAgainAfterACutInsideAFilesActionsConvertsEachActionOnce) {
+  const SmallImportSteps small(20);
+  writeDosFilesWithActions(folder_, 10, 3);  // the first step of the actions ends inside file 7
+  struct CutShort {};
+  EXPECT_THROW(RunOfficeConversion(folder_, mainDb(),
+                                   [](const QString& file, int done, int total) {
+                                     if (file == u"PEOLOT.DBF"_s && done < total) throw CutShort{};
+                                   }),
+               CutShort);
+  ASSERT_EQ(main(u"SELECT COUNT(*) FROM PEOLOT WHERE TikNum = '000007'"_s).rows()[0][0].toInt(), 2)
+      << "cut after two of file 7's three actions";
+  // The office corrects the second action's sum: the file is the office's now.
+  mainSql(u"UPDATE PEOLOT SET Scom = 750 WHERE TikNum = '000007' AND NUMINTIK = '00002'"_s);
+
+  const DosRunResult r = RunOfficeConversion(folder_, mainDb());
+  EXPECT_TRUE(r.marked) << r.report().toStdString();
+  EXPECT_EQ(main(u"SELECT COUNT(*) || '|' || COUNT(DISTINCT NUMINTIK) || '|' || SUM(Scom) FROM PEOLOT WHERE TikNum "
+                 "= '000007' AND CODEPEOLA <> '028'"_s)
+                .rows()[0][0]
+                .toString(),
+            u"3|3|1453.0"_s)
+      << "the opening's sum goes to its 028; 750 as corrected; 703 converted";
+  EXPECT_EQ(main(u"SELECT COUNT(*) FROM PEOLOT WHERE CODEPEOLA <> '028'"_s).rows()[0][0].toInt(), 30);
 }
 
 TEST_F(DosConversionTest, FilesOutsideTheListAndEmptyFilesAreNotConversionsAndSetNoMark) {

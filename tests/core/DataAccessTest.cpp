@@ -312,7 +312,9 @@ TEST_F(DataAccessTest, AHeldRowIsWrittenBackToTheRecordReadOrRefused) {
     Database::open(db_).execDirect(QString::fromUtf8(c.meanwhile));
     Database::setWorkstation(1);
     const QVariant other = db.scalar(QStringLiteral("SELECT rowid FROM HIAVIM WHERE TikNum = '000300'"));
-    if (other.isValid()) ASSERT_EQ(other, held.value(QStringLiteral("rowid"))) << "the id was not given again";
+    if (other.isValid()) {
+      ASSERT_EQ(other, held.value(QStringLiteral("rowid"))) << "the id was not given again";
+    }
     const QStringList before = table();
 
     const std::pair<const char*, std::function<void(Recordset&)>> writes[] = {

@@ -370,7 +370,9 @@ TEST(InputChecks, TwoDigitYearsTakeTheCenturyNearestTheWorkingDate) {
     const QDate date = QDate::fromString(expected, QStringLiteral("dd/MM/yyyy"));
     const FieldCheck check = CheckDateField(typed);
     EXPECT_EQ(check.accepted, isOfficeYear(date.year()));
-    if (check.accepted) EXPECT_EQ(check.text, expected);
+    if (check.accepted) {
+      EXPECT_EQ(check.text, expected);
+    }
     EXPECT_EQ(typedDate(typed).value_or(QDate()), isOfficeYear(date.year()) ? date : QDate());
     QString year = typed.section(QLatin1Char('/'), 2);
     EXPECT_EQ(YearTo4Digits(year), QString::number(date.year()));

@@ -184,7 +184,9 @@ TEST_F(DebtFiguresTest, TheCardReadsEachTypeFromItsOwnTableEachRowByItsMethod) {
     EXPECT_EQ(today.principal.rows.size(), e.rows);
     EXPECT_EQ(today.principal.All.Today > today.principal.All.Nominal + 1.0, e.revalued);
     // The undated row counts at its sum, revalued or not.
-    if (e.rows == 6) EXPECT_DOUBLE_EQ(today.principal.rows.at(5).today, 100.0);
+    if (e.rows == 6) {
+      EXPECT_DOUBLE_EQ(today.principal.rows.at(5).today, 100.0);
+    }
     // Fees 50, expenses 40, attorney fees 160, payments 500 (the client's 70 is not the file's).
     EXPECT_NEAR(plain.account.YetraNominal, e.nominal + 50 + 40 + 160 - 500, 1e-9);
   }
@@ -272,7 +274,9 @@ TEST_F(DebtFiguresTest, EveryFigureAgreesWithTheCardForEveryFileType) {
     const QString page = AccountStatementLines(in).join(u'\n');
     EXPECT_TRUE(page.contains(u"<u>"_s + formatNumber(owedToday, u"#,##0.00"_s) + u"</u>"_s)) << t.sog;
     EXPECT_TRUE(page.contains(u"<u>"_s + formatNumber(owedNominal, u"#,##0.00"_s) + u"</u>"_s)) << t.sog;
-    if (sog == u"01"_s) EXPECT_NEAR(GetChecksSum(tik, true), today.principal.All.Today, 0.005);
+    if (sog == u"01"_s) {
+      EXPECT_NEAR(GetChecksSum(tik, true), today.principal.All.Today, 0.005);
+    }
   }
 }
 
@@ -416,17 +420,20 @@ TEST_F(DebtFiguresTest, APrincipalItsMethodCannotRevalueIsNamedWhereverTheDebtIs
       RevaluationRun run;
       const PrincipalTotals p = PrincipalTotal(path, tik, sog, true, JudgmentDateOf(path, tik));
       shown = RevaluationWarningsText(run.warnings());
-      if (named) EXPECT_EQ(p.faceValueRows, deed ? 1 : 2);
+      if (named) {
+        EXPECT_EQ(p.faceValueRows, deed ? 1 : 2);
+      }
     }
     const QString bankRow = u"בתיק %1 קרן מספר %2 בסך"_s.arg(tik, deed ? u"01"_s : u"03"_s);
     EXPECT_EQ(shown.contains(bankRow), named) << shown.toStdString();
     EXPECT_EQ(shown.contains(u"חסרים טבלת הבנק או מספר החודשים"_s), named) << shown.toStdString();
     EXPECT_EQ(shown.contains(u"שיטת החישוב שלה (7) אינה מוכרת"_s), named && !deed) << shown.toStdString();
     EXPECT_EQ(RevaluationWarningsText(RequestDebtWarnings({tik})).contains(bankRow), named);
-    if (sog != u"77"_s)
+    if (sog != u"77"_s) {
       EXPECT_EQ(
           LoadExecutionRequest(ExecutionRequestKind::PskdinKspi, tik, account).warnings.contains(bankRow),
-          named && !deed);  // a mortgage's one deed is printed at its sum, not revalued
+          named && !deed);
+    }  // a mortgage's one deed is printed at its sum, not revalued
   }
 }
 

@@ -589,7 +589,9 @@ TEST(EdgeDates, MonthEndsLeapDayBoundariesNoDaysAndBackwards) {
       days += p.days;
     }
     const bool backwards = c.end < c.start;
-    if (!backwards) ASSERT_EQ(days, c.start.daysTo(c.end));
+    if (!backwards) {
+      ASSERT_EQ(days, c.start.daysTo(c.end));
+    }
     const double linked = backwards ? sum : sum * indexOf(c.end) / indexOf(c.start);
     const Revaluation courtR = RevalueCourtInterest(rates, sum, c.start, c.end, c.judgment);
     const Revaluation bankR = RevalueBankTable(rates, sum, c.start, c.end, u"05"_s, 1);
@@ -609,7 +611,9 @@ TEST(EdgeDates, MonthEndsLeapDayBoundariesNoDaysAndBackwards) {
         EXPECT_EQ(r->value, sum) << method;
         EXPECT_EQ(r->linkage, 0.0) << method;
         EXPECT_EQ(r->interest, 0.0) << method;
-        if (backwards) EXPECT_TRUE(r->lines.isEmpty()) << method;
+        if (backwards) {
+          EXPECT_TRUE(r->lines.isEmpty()) << method;
+        }
       }
     }
   }

@@ -187,6 +187,32 @@ TEST_F(RepairsTest, APaymentsPartsAreRepeatsOnlyWithThePayment) {
   EXPECT_TRUE(FindDoublePeolot(progress_).isEmpty());
 }
 
+// A bank file's payments go by their bank codes (190 a payment, 316 its deposit): two payments
+// of one day whose deposits differ are two payments, and one repeated whole goes whole.
+TEST_F(RepairsTest, ABankFilesPaymentsAreRepeatsOnlyWithTheirParts) {
+  exec(main(), u"ALTER TABLE TIKIM ADD COLUMN Sog_Tik TEXT(2)"_s);
+  exec(main(), u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000077', '77'), ('000078', '77')"_s);
+  exec(main(),
+       u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, HiavNum, TARPEOLA, Scom, SIPOR, SIMON2) VALUES "
+       // two payments of 700 on one day, deposits 300 and 200
+       "('000077', '00001', '190', '01', '2020-03-01', 700, NULL, NULL), "
+       "('000077', '00002', '316', '01', '2020-03-01', 300, NULL, NULL), "
+       "('000077', '00003', '190', '01', '2020-03-01', 700, NULL, NULL), "
+       "('000077', '00004', '316', '01', '2020-03-01', 200, NULL, NULL), "
+       // a payment repeated whole, its deposit too
+       "('000078', '00001', '190', '01', '2020-04-01', 500, NULL, NULL), "
+       "('000078', '00002', '316', '01', '2020-04-01', 500, NULL, NULL), "
+       "('000078', '00003', '190', '01', '2020-04-01', 500, NULL, NULL), "
+       "('000078', '00004', '316', '01', '2020-04-01', 500, NULL, NULL)"_s);
+  const QList<RepeatedAction> repeats = FindDoublePeolot(progress_);
+  ASSERT_EQ(repeats.size(), 1);
+  EXPECT_EQ(repeats.first().tikNum, u"000078"_s);
+  EXPECT_EQ(repeats.first().rowids.size(), 2) << "the payment goes with its deposit";
+  EXPECT_EQ(DellDoublePeolot(repeats), 2);
+  EXPECT_EQ(rows(main(), u"SELECT TikNum, COUNT(*), SUM(Scom) FROM PEOLOT GROUP BY TikNum ORDER BY TikNum"_s),
+            (QList<QVariantList>{{u"000077"_s, 4, 1900.0}, {u"000078"_s, 2, 1000.0}}));
+}
+
 // Box (9) moves the opening sums of the files the DOS conversion brought, and no other file's.
 TEST_F(RepairsTest, AttorneyFeeMovesOnceFromTheOpeningActionOfConvertedFilesOnly) {
   exec(main(),

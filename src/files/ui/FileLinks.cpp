@@ -20,7 +20,11 @@ void LeaveDeletedFile(const QString& tikNum, QWidget* deleting) {
   // A window closed here that the card opened reloads the card for the file the card shows; the
   // current file, meanwhile, is the one deleted.
   ctx().file.CurTikNum = tikNum;
-  for (const QPointer<QWidget>& window : WindowsOfFile(tikNum))
+  // Each window is held by a guard before any is closed: a window that closes may take others
+  // with it, and a pointer to one of them would then point at nothing.
+  QList<QPointer<QWidget>> windows;
+  for (QWidget* window : WindowsOfFile(tikNum)) windows << window;
+  for (const QPointer<QWidget>& window : windows)
     if (window && window != deleting && window->objectName() != u"FormQuery2"_s) window->close();
   // The card still showing the file (not reloaded above) loads again and shows it gone.
   for (QWidget* window : WindowsOfFile(tikNum))

@@ -48,11 +48,6 @@ MenuItemDecl gated(const QString& name, const QString& parent, const QString& ca
 MenuItemDecl inert(const QString& name, const QString& parent, const QString& caption) {
   return decl(name, parent, caption, MenuKind::Inert);
 }
-// Present and disabled: its window belongs to a later part of the program.
-MenuItemDecl notBuilt(const QString& name, const QString& parent, const QString& caption,
-                      const QString& window) {
-  return {name, parent, caption, MenuKind::NotBuilt, {}, window};
-}
 
 QList<MenuItemDecl> declareMenus() {
   return {

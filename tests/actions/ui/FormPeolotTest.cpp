@@ -130,8 +130,11 @@ TEST_F(FormPeolotTest, TheStatusLeftAsShownDoesNotUndoAChangeMadeMeanwhile) {
       form->ComboStatus->setFocus(Qt::TabFocusReason);
       while (form->ComboStatus->currentIndex() < c.chosen) QTest::keyClick(form->ComboStatus, Qt::Key_Down);
     }
-    if (!c.meanwhile.isEmpty())
-      ASSERT_EQ(test::otherStation(context().paths.MainMdbPath, u"UPDATE TIKIM SET Simon1 = ?"_s, {c.meanwhile}), 1);
+    if (!c.meanwhile.isEmpty()) {
+      ASSERT_EQ(
+          test::otherStation(context().paths.MainMdbPath, u"UPDATE TIKIM SET Simon1 = ?"_s, {c.meanwhile}),
+          1);
+    }
     QTest::mouseClick(form->CmdOk, Qt::LeftButton);
     settle();
     EXPECT_EQ(lastPrompt(), u"קליטת הפעולה התבצעה בהצלחה!"_s);
@@ -435,6 +438,55 @@ TEST_F(FormPeolotTest, APaymentIsCorrectedAndDeletedWithItsSplit) {
   EXPECT_EQ(actions(), QStringList{});
 }
 
+// A bank file's actions are stored under the bank's codes (202 the opening with its fees 315 and
+// 289, 275 a payment with its deposit 316 and fee part 317); the window reads each by what it
+// stands for. Correcting one fee of the opening keeps the opening's sum and its other fee, and a
+// payment's parts are corrected with it.
+TEST_F(FormPeolotTest, ABankFilesOpeningAndPaymentAreCorrectedByWhatTheirCodesStandFor) {
+  file(u"000077"_s, u"77"_s);
+  debtor(u"000077"_s, u"01"_s, u"לוי"_s, u"רון"_s);
+  context().file.CurTikNum = u"000077"_s;
+  context().file.CurSogTik = u"77"_s;
+  mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, AutoScom, HOVA_ZCOT) VALUES "
+          "('77', '202', 'פתיחה', NULL, 'ח'), ('77', '315', 'אגרה', NULL, 'ח'), ('77', '289', 'שכט', NULL, 'ח'), "
+          "('77', '275', 'תשלום', NULL, 'ז'), ('77', '316', 'הפקדה', NULL, 'ז'), ('77', '317', 'שכט', NULL, 'ז')"_s);
+  mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, HiavNum, TARPEOLA, Scom, SIPOR) VALUES "
+          "('000077', '00001', '202', '01', '2014-03-02', 5000, NULL),"
+          "('000077', '00002', '315', '01', '2014-03-02', 100, NULL),"
+          "('000077', '00003', '289', '01', '2014-03-02', 300, NULL),"
+          "('000077', '00004', '275', '01', '2014-04-02', 1000, NULL),"
+          "('000077', '00005', '316', '01', '2014-04-02', 600, NULL),"
+          "('000077', '00006', '317', '01', '2014-04-02', 400, NULL)"_s);
+  const auto stored = [&] {
+    return column(u"SELECT NUMINTIK || '|' || CODEPEOLA || '|' || Scom FROM PEOLOT WHERE TikNum = '000077' ORDER BY "
+                  "NUMINTIK"_s);
+  };
+
+  FormPeolot* form = openNew();
+  typeInto(form->MaskEdBoxPeolot[0], u"1"_s);
+  leave(form->MaskEdBoxPeolot[0]);
+  EXPECT_EQ(form->MyText[6]->text(), u"5000"_s);
+  typeInto(form->MyText[7], u"350"_s);
+  form->CmdOk_Click();
+  settle();
+  EXPECT_EQ(lastPrompt(), u"עדכון הפעולה התבצע בהצלחה!!"_s);
+  EXPECT_EQ(stored(), (QStringList{u"00001|202|5000.0"_s, u"00002|315|100.0"_s, u"00003|289|350.0"_s,
+                                   u"00004|275|1000.0"_s, u"00005|316|600.0"_s, u"00006|317|400.0"_s}));
+
+  form = openNew();
+  typeInto(form->MaskEdBoxPeolot[0], u"4"_s);
+  leave(form->MaskEdBoxPeolot[0]);
+  EXPECT_TRUE(form->FrameHaloka->isVisible());
+  typeInto(form->MyText[0], u"900"_s);
+  typeInto(form->MyText[3], u"500"_s);
+  answer_ = MsgNo;  // 500 + 400 adds up to 900: no question
+  form->CmdOk_Click();
+  settle();
+  EXPECT_EQ(lastPrompt(), u"עדכון הפעולה התבצע בהצלחה!!"_s);
+  EXPECT_EQ(stored(), (QStringList{u"00001|202|5000.0"_s, u"00002|315|100.0"_s, u"00003|289|350.0"_s,
+                                   u"00004|275|900.0"_s, u"00005|316|500.0"_s, u"00006|317|400.0"_s}));
+}
+
 // The office goes through the window with the mouse, Enter and Tab, typing where the focus
 // is: a click puts the focus in the box clicked, Enter and Tab go number, code, debtor, date,
 // sum, remarks, link, and every value is stored in the field it was typed into.
@@ -714,7 +766,9 @@ TEST_F(FormPeolotTest, TheActionCodeDialogKeepsAddingWhenTheActionsWindowMovesOn
     leave(form->MaskEdBoxPeolot[0]);
     ASSERT_EQ(form->mode(), u"Update"_s);
     EXPECT_EQ(dialog->ModePeolot, u"Add"_s);
-    if (!c.meanwhile.isEmpty()) ASSERT_EQ(test::otherStation(mainDb(), c.meanwhile), 1);
+    if (!c.meanwhile.isEmpty()) {
+      ASSERT_EQ(test::otherStation(mainDb(), c.meanwhile), 1);
+    }
     showActive(dialog);
     shown_.clear();
     QTest::mouseClick(dialog->CmdOk, Qt::LeftButton);

@@ -232,7 +232,7 @@ TEST_F(KontIndexesTest, PartyListsLeaveOutMarkedFilesWhilePrintsReadTheWholeTabl
 
 TEST_F(KontIndexesTest, TheRepairFillsEmptyTextsAndKeepsEveryMeaningfulNull) {
   // A file of two creditors, each with three empty texts; its file row is not there.
-  for (const QString num : {u"01"_s, u"02"_s})
+  for (const QString& num : {u"01"_s, u"02"_s})
     kontSql(u"INSERT INTO ZOCI (NUM_TIK, NUM, ID, ID_K, ADDRES, MIKUD, PAIL, FILLER) "
             "VALUES ('0700000020', ?, '1', '0001', 'x', '1', '1', 'x')"_s,
             {num});
@@ -249,7 +249,7 @@ TEST_F(KontIndexesTest, TheRepairFillsEmptyTextsAndKeepsEveryMeaningfulNull) {
   kontSql(u"INSERT INTO KRANOT (TIK_NUM) VALUES ('0700000010')"_s);
   EXPECT_GT(FixNullForTik(u"0700000010"_s), 0);
   EXPECT_EQ(value(u"SELECT K FROM TIK WHERE NUM = '0700000010'"_s).toString(), u" "_s);
-  for (const QString field : {u"SIMON"_s, u"SIMON2"_s, u"CODE_KVUTSA"_s, u"OPEN_DT"_s, u"SCHUM_HOV"_s})
+  for (const QString& field : {u"SIMON"_s, u"SIMON2"_s, u"CODE_KVUTSA"_s, u"OPEN_DT"_s, u"SCHUM_HOV"_s})
     EXPECT_TRUE(value(u"SELECT %1 FROM TIK WHERE NUM = '0700000010'"_s.arg(field)).isNull()) << field.toStdString();
   EXPECT_TRUE(value(u"SELECT HOV_SCHOM FROM KRANOT WHERE TIK_NUM = '0700000010'"_s).isNull());
   EXPECT_EQ(FixNullMessage(0), u"אין שדות ריקים בתיק זה!"_s);

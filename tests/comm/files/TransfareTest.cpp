@@ -416,8 +416,9 @@ TEST_F(TransfareTest, EachLineLandsWhereTheFileTypeKeepsItAndCountsAsTheOfficeCa
                                                                  QString::fromLatin1(c.table)),
                      {out.tikNum}),
               c.principal);
-    if (QString::fromLatin1(c.table) != u"KRANOT"_s)
+    if (QString::fromLatin1(c.table) != u"KRANOT"_s) {
       EXPECT_EQ(main().scalar(u"SELECT count(*) FROM KRANOT WHERE TikNum = ?"_s, {out.tikNum}).toInt(), 0);
+    }
     const QString sogTik =
         main().scalar(u"SELECT Sog_Tik FROM TIKIM WHERE TikNum = ?"_s, {out.tikNum}).toString();
     const FileDebt debt = ReadFileDebt(mainDb(), out.tikNum, sogTik, false);

@@ -209,7 +209,9 @@ TEST_F(TakenInOnceTest, AnOfficesNextNumberingWaitsForItsEndWhateverTheOrderOfAr
               u" (NAME, LISHKA, MIS, SIMON) SELECT '12345', '12', substr('00' || I, -3), '*' FROM N"_s);
     for (int day = 0; day < c.days.size(); ++day) {
       for (const QString& which : c.days[day]) arrive(which);
-      if (day == 0) EXPECT_EQ(MissingFiles(u"12345"_s, OrderMail(u"12345"_s)), c.missingAfterFirstDay);
+      if (day == 0) {
+        EXPECT_EQ(MissingFiles(u"12345"_s, OrderMail(u"12345"_s)), c.missingAfterFirstDay);
+      }
       QList<IntakeEntry> entries;
       for (const QString& name : OrderMail(u"12345"_s)) entries << IntakeEntry{name, true};
       const IntakeRun run = AutoMail(u"12345"_s, entries);

@@ -243,8 +243,10 @@ TEST_F(FormRichTextMakeTest, LoadingOverEditsNotSavedAsksFirst) {
     });
     EXPECT_EQ(questions, 1);
     EXPECT_EQ(form_->RichTextBox1->toPlainText(), QString::fromUtf8(way.shown));
-    if (!way.savePath.isEmpty())
-      EXPECT_EQ(QFileInfo::exists(way.savePath) ? readBack(way.savePath) : QString(), QString::fromUtf8(way.written));
+    if (!way.savePath.isEmpty()) {
+      EXPECT_EQ(QFileInfo::exists(way.savePath) ? readBack(way.savePath) : QString(),
+                QString::fromUtf8(way.written));
+    }
     answer_ = MsgNo;
     form_->close();
     deleteClosed();

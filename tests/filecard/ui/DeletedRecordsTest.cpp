@@ -220,8 +220,9 @@ const Road kRoads[] = {
        // Nothing that writes is offered: a debtor, an action, a reminder.
        card->SSTabQuery->setCurrentIndex(2);
        for (QAction* action : card->ToolbarActions->actions())
-         if (QWidget* button = card->ToolbarActions->widgetForAction(action))
+         if (QWidget* button = card->ToolbarActions->widgetForAction(action)) {
            EXPECT_FALSE(button->isEnabled()) << action->text().toStdString();
+         }
        for (const char* tag : {"Peolot", "Diary", "Forms"})
          EXPECT_FALSE(card->Toolbar1->findChild<QAction*>(QString::fromLatin1(tag))->isEnabled()) << tag;
        // Reloaded later (another window closed), it stays so.

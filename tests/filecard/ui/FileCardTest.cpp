@@ -1306,7 +1306,9 @@ TEST_F(FileCardTest, EditingToolbarDeletesAListedRowOnlyAsTheListReadIt) {
       EXPECT_TRUE(shown_.back().prompt.contains(u"לא נמחקה"_s)) << shown_.back().prompt.toStdString();
       EXPECT_EQ(stored(), 1);
       EXPECT_EQ(model->rowCount(), 1);
-      if (model->rowCount() == 1) EXPECT_EQ(model->recordsetAt(0).text(c.shownColumn), c.shownNow);
+      if (model->rowCount() == 1) {
+        EXPECT_EQ(model->recordsetAt(0).text(c.shownColumn), c.shownNow);
+      }
       clickDelete();
       EXPECT_EQ(shown_.size(), 1u);
       EXPECT_EQ(stored(), 0);
@@ -1891,8 +1893,10 @@ TEST_F(FileCardTest, TheActionsLinkedFileOpensOnlyWhenItIsADocument) {
     QTest::qWait(20);
     EXPECT_EQ(opened.paths, opens ? QStringList{file} : QStringList{});
     EXPECT_EQ(shown_.size(), opens ? 0u : 1u);
-    if (!shown_.empty())
-      EXPECT_TRUE(shown_.back().prompt.startsWith(u"הקובץ המקושר הוא תוכנה"_s)) << shown_.back().prompt.toStdString();
+    if (!shown_.empty()) {
+      EXPECT_TRUE(shown_.back().prompt.startsWith(u"הקובץ המקושר הוא תוכנה"_s))
+          << shown_.back().prompt.toStdString();
+    }
   }
 
   // The documents tab opens a document of the file's folder by the same rule: an attached

@@ -281,7 +281,9 @@ TEST_F(FileWindowsTest, TypesAndNamesThatComeAndGoMoveNoBoxAndKeepTheWindowsSize
     EXPECT_EQ(form->geometry(), opened) << trace;
     const QMap<QString, QString> now = clickPlaces(form);
     for (auto at = places.cbegin(); at != places.cend(); ++at)
-      if (now.contains(at.key())) EXPECT_EQ(now.value(at.key()), at.value()) << at.key().toStdString() << " " << trace;
+      if (now.contains(at.key())) {
+        EXPECT_EQ(now.value(at.key()), at.value()) << at.key().toStdString() << " " << trace;
+      }
   }
   EXPECT_TRUE(form->MyMaskEdBox[10]->isVisible());
   EXPECT_TRUE(form->LabelLakoh->text().startsWith(u"חברת הביטוח"_s));
@@ -1331,13 +1333,14 @@ TEST_F(FileWindowsTest, TheFilesOfAClientNameTheMainPartiesOfTheCurrentRow) {
   QWidget search;
   FormTikimToLakoh* form = FormTikimToLakoh::ShowFilesOfClient(&search, u"000005"_s, u"רון"_s, u"לוי"_s);
   activate(form);
-  QTest::qWaitFor([&] { return form->LabelHiav->text() == u"חייב "_s; }, 5000);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return form->LabelHiav->text() == u"חייב "_s; }, 5000));
   EXPECT_EQ(form->GridCaption->text(), u"תיקים ללקוח , סה'כ תיקים : 2"_s);
   EXPECT_EQ(form->LabelHiav->text(), u"חייב "_s);
   EXPECT_EQ(form->LabelZoci->text(), QString());
   QTest::keyClick(form->DBGrid1, Qt::Key_Down);
   // The labels follow the row through short timers; a loaded machine may be slow to fire them.
-  QTest::qWaitFor([&] { return form->LabelZoci->text() == u"זוכה ב"_s && form->LabelHiav->text().isEmpty(); }, 5000);
+  EXPECT_TRUE(
+      QTest::qWaitFor([&] { return form->LabelZoci->text() == u"זוכה ב"_s && form->LabelHiav->text().isEmpty(); }, 5000));
   EXPECT_EQ(form->LabelZoci->text(), u"זוכה ב"_s);
   EXPECT_EQ(form->LabelHiav->text(), QString());
 }

@@ -231,7 +231,9 @@ TEST_F(FormKranotKlaliTest, AKindIsDeletedOnlyAsTheListShowedIt) {
     QTest::mouseClick(form->CmdNew, Qt::LeftButton);
     EXPECT_TRUE(test::waitForTimers());
     ASSERT_EQ(form->SogKerenCode, u"01"_s);
-    if (!c.elsewhere.isEmpty()) ASSERT_EQ(test::otherStation(mainDb(), c.elsewhere), 1);
+    if (!c.elsewhere.isEmpty()) {
+      ASSERT_EQ(test::otherStation(mainDb(), c.elsewhere), 1);
+    }
     shown_.clear();
     QTest::mouseClick(form->ToolbarSogKeren->widgetForAction(form->ButtonDelSog), Qt::LeftButton);
     EXPECT_TRUE(test::waitForTimers());

@@ -138,9 +138,10 @@ TEST_F(FormKranotTest, AKindOrAMethodChosenMovesNoBoxAndKeepsTheWindowsSize) {
     EXPECT_EQ(form->geometry(), opened) << trace.toStdString();
     const QMap<QString, QPoint> now = boxPlaces(form);
     for (auto at = now.cbegin(); at != now.cend(); ++at)
-      if (places.contains(at.key()))
+      if (places.contains(at.key())) {
         EXPECT_EQ(at.value(), places.value(at.key()))
             << at.key().toStdString() << " after " << trace.toStdString();
+      }
   }
   EXPECT_TRUE(form->LabelPitsul->isVisible());
 }
@@ -793,6 +794,7 @@ TEST_F(FormKranotTest, TheCourtFileTypeIsACodeOfItsList) {
     bool refused;
   } cases[] = {
       {u"7"_s, QString(), u"03"_s, true},
+      {u"תא"_s, QString(), u"03"_s, true},  // letters are no code, and no "no code" either
       {u"4"_s, u"המרצת פתיחה"_s, u"04"_s, false},
       {QString(), QString(), QString(), false},
   };
@@ -809,7 +811,7 @@ TEST_F(FormKranotTest, TheCourtFileTypeIsACodeOfItsList) {
     if (c.typed.isEmpty())
       QTest::keyClick(form->TextSogTikBM, Qt::Key_Delete);
     else
-      QTest::keyClicks(form->TextSogTikBM, c.typed);
+      test::typeKeys(form->TextSogTikBM, c.typed);
     QTest::keyClick(form->TextSogTikBM, Qt::Key_Tab);
     settle();
     EXPECT_EQ(form->LabelSogTikBitMish->text(), c.label);

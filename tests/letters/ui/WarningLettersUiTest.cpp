@@ -645,7 +645,7 @@ TEST_F(WarningLettersUiTest, NoFixedSumLetterDemandsADebtOfNothing) {
 // fee alone, or a sum below nothing.
 TEST_F(WarningLettersUiTest, NoBillsOrJudgmentLetterDemandsOnlyItsOwnFee) {
   mainSql(u"DELETE FROM KRANOT WHERE TIKNUM = '000302'"_s);
-  for (const QString tik : {u"000301"_s, u"000302"_s}) {
+  for (const QString& tik : {u"000301"_s, u"000302"_s}) {
     SCOPED_TRACE(tik.toStdString());
     shown_.clear();
     QWidget* shown = tik == u"000301"_s

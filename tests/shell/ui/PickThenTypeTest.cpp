@@ -153,7 +153,9 @@ TEST_F(PickThenTypeTest, ABoxLeftAfterItsListIsCheckedAsWithoutOne) {
     for (const bool typedFirst : {false, true}) {
       SCOPED_TRACE(std::string(c.name) + (typedFirst ? ", typed before F2" : ", typed after the list"));
       QWidget* earlier = c.before ? c.before() : nullptr;
-      if (earlier) ASSERT_TRUE(QTest::qWaitForWindowActive(earlier));
+      if (earlier) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(earlier));
+      }
       QPointer<QWidget> window = c.open();
       ASSERT_TRUE(window);
       window->activateWindow();

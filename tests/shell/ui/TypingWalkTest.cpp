@@ -838,7 +838,7 @@ class TypingWalkTest : public test::OfficeTest {
              [] {
                FormAdv* form = FormAdv::OpenNewFromMain(nullptr, true);
                form->activateWindow();
-               QTest::qWaitForWindowActive(form);
+               EXPECT_TRUE(QTest::qWaitForWindowActive(form)) << "the window never became active";
                form->MyMaskEdBox[0]->setFocus();
                typeKeys(u"000001"_s);
                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -1026,7 +1026,7 @@ class TypingWalkTest : public test::OfficeTest {
                ShowWindow(stations);
                settle();
                stations->activateWindow();
-               QTest::qWaitForWindowActive(stations);
+               EXPECT_TRUE(QTest::qWaitForWindowActive(stations)) << "the window never became active";
                if (auto* grid = stations->findChild<QWidget*>(u"DBGridAimdot"_s)) {
                  grid->setFocus();
                  QTest::keyClick(grid, Qt::Key_Return);
@@ -1648,7 +1648,7 @@ class TypingWalkTest : public test::OfficeTest {
   // for update, the same.
   void typeFileNumber(QWidget* window, const QString& boxName, const QString& tik) {
     window->activateWindow();
-    QTest::qWaitForWindowActive(window);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window)) << "the window never became active";
     auto* box = window->findChild<QWidget*>(boxName);
     if (!box) return;
     QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
@@ -1663,7 +1663,7 @@ class TypingWalkTest : public test::OfficeTest {
     auto* report = formInstance<FormReportMPeula>();
     report->show();
     report->activateWindow();
-    QTest::qWaitForWindowActive(report);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(report)) << "the window never became active";
     settle();
     press(report, u"CheckLakoh"_s);
     typeKeys(lakoh);
@@ -1856,7 +1856,7 @@ TEST_F(TypingWalkTest, AWindowStoresIntoTheRecordItShowsWhateverAnotherWindowMad
                      .open = []() -> QWidget* {
                        FormAdv* form = FormAdv::OpenNewFromMain(nullptr, true);
                        form->activateWindow();
-                       QTest::qWaitForWindowActive(form);
+                       EXPECT_TRUE(QTest::qWaitForWindowActive(form)) << "the window never became active";
                        QTest::mouseClick(form->MyMaskEdBox[0], Qt::LeftButton);
                        typeKeys(u"000001"_s);
                        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -2025,7 +2025,7 @@ TEST_F(TypingWalkTest, AWindowStoresIntoTheRecordItShowsWhateverAnotherWindowMad
     // The window's boxes typed through as the walk types them, then saved unless told.
     const auto typeIn = [&](bool andSave) {
       window->activateWindow();
-      QTest::qWaitForWindowActive(window);
+      EXPECT_TRUE(QTest::qWaitForWindowActive(window)) << "the window never became active";
       settle();
       QStringList byEnter;
       for (const Box& box : e.order) {
@@ -2073,7 +2073,7 @@ TEST_F(TypingWalkTest, AWindowStoresIntoTheRecordItShowsWhateverAnotherWindowMad
     }
     if (c.then) {
       window->activateWindow();
-      QTest::qWaitForWindowActive(window);
+      EXPECT_TRUE(QTest::qWaitForWindowActive(window)) << "the window never became active";
       settle();
       window = c.then(window);
       if (!window) {
@@ -2083,7 +2083,7 @@ TEST_F(TypingWalkTest, AWindowStoresIntoTheRecordItShowsWhateverAnotherWindowMad
     }
     if (c.typedFirst) {
       window->activateWindow();
-      QTest::qWaitForWindowActive(window);
+      EXPECT_TRUE(QTest::qWaitForWindowActive(window)) << "the window never became active";
       settle();
       EntryWindow saving = e;
       saving.order.clear();
@@ -2224,7 +2224,7 @@ TEST_F(TypingWalkTest, ARowChosenInAWindowsListShowsOnlyThatRowAndSavesOnlyWhatW
     window = c.fresh();
     c.openOn(window, row(c.rowA));
     window->activateWindow();
-    QTest::qWaitForWindowActive(window);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window)) << "the window never became active";
     settle();
     if (shownBoxes(window) == bAlone) found << c.window + u": rows A and B look the same; the case shows nothing"_s;
 
@@ -2261,7 +2261,7 @@ TEST_F(TypingWalkTest, ARowChosenInAWindowsListShowsOnlyThatRowAndSavesOnlyWhatW
     // A remark typed and saved: B keeps every other column, A stays as it was.
     const QStringList bBefore = columns(c.rowB, c.changeColumn), aBefore = columns(c.rowA, QString());
     window->activateWindow();
-    QTest::qWaitForWindowActive(window);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window)) << "the window never became active";
     EntryWindow change = e;
     change.order = {c.change};
     change.stored = {{u"SELECT %1 FROM %2 WHERE TIKNUM = '%3' AND NUMINTIK = '%4'"_s.arg(c.changeColumn, c.table,
@@ -2316,7 +2316,7 @@ TEST_F(TypingWalkTest, AnAutomaticActionStaysWithTheFileOfItsDocument) {
     // The card moved to file 2 before OK.
     fileByCard(u"000002"_s);
     actions->activateWindow();
-    QTest::qWaitForWindowActive(actions);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(actions)) << "the window never became active";
     press(actions, u"CmdOk"_s);
   }
   answerYes_ = false;
@@ -2362,7 +2362,7 @@ TEST_F(TypingWalkTest, AFilesListSortsItsOwnFilesRowsWhateverFileIsCurrent) {
     QPointer<QWidget> window = c.open();
     settle();
     window->activateWindow();
-    QTest::qWaitForWindowActive(window);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window)) << "the window never became active";
     press(window, c.listButton);
     QPointer<QWidget> list = QApplication::activeWindow();
     if (!list || list == window) {
@@ -2375,7 +2375,7 @@ TEST_F(TypingWalkTest, AFilesListSortsItsOwnFilesRowsWhateverFileIsCurrent) {
       continue;
     }
     list->activateWindow();
-    QTest::qWaitForWindowActive(list);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(list)) << "the window never became active";
     auto* sort = list->findChild<QComboBox*>(u"ComboSort"_s);
     auto* grid = list->findChild<QTableView*>(u"DBGridIndex"_s);
     auto* model = grid ? qobject_cast<RecordsetModel*>(grid->model()) : nullptr;
@@ -2483,7 +2483,7 @@ TEST_F(TypingWalkTest, ANameThatATypedCodeBringsMovesNoBoxAndGrowsNoWindow) {
       continue;
     }
     window->activateWindow();
-    QTest::qWaitForWindowActive(window);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window)) << "the window never became active";
     settle();
     const QSize opened = window->size();
     const QMap<QString, QRect> before = places(window);

@@ -237,31 +237,6 @@ QList<std::pair<int, int>> leftToRightStretches(const QString& text) {
   return found;
 }
 
-// Each stretch of the text that stands on the line out of its own order, when the text is laid
-// out as a line of the given direction.
-QStringList reversedStretches(const QString& text, Qt::LayoutDirection direction, const QFont& font) {
-  QStringList reversed;
-  const auto stretches = leftToRightStretches(text);
-  if (stretches.isEmpty()) return reversed;
-  QTextLayout layout(text, font);
-  QTextOption option;
-  option.setTextDirection(direction);
-  layout.setTextOption(option);
-  layout.beginLayout();
-  QTextLine line = layout.createLine();
-  line.setLineWidth(100000);
-  layout.endLayout();
-  // The places between two characters of a stretch follow each other left to right; the
-  // places at its ends belong as much to the text beside it.
-  for (const auto& [from, length] : stretches)
-    for (int i = from + 1; i + 1 < from + length; ++i)
-      if (line.cursorToX(i) >= line.cursorToX(i + 1)) {
-        reversed << text.mid(from, length);
-        break;
-      }
-  return reversed;
-}
-
 // What a box, a label, a combo box or a button shows, as the text it holds.
 QString heldText(QWidget* w) {
   if (auto* label = qobject_cast<QLabel*>(w)) {
@@ -334,7 +309,7 @@ QStringList reversedTexts(QWidget* window) {
   for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
     QAbstractItemModel* model = view->model();
     if (!view->isVisibleTo(window) || !model || qobject_cast<QHeaderView*>(view) ||
-        view->parentWidget() != view->window() && qobject_cast<QComboBox*>(view->parentWidget()))
+        (view->parentWidget() != view->window() && qobject_cast<QComboBox*>(view->parentWidget())))
       continue;
     QString drawn;
     for (int row = 0; row < std::min(model->rowCount(), 30); ++row)
@@ -1395,8 +1370,9 @@ TEST_F(WindowRulesTest, TallWindowsThatScrollOpenUnderTheMenus) {
     EXPECT_EQ(debtor->findChild<QScrollArea*>(u"WindowScroll"_s), nullptr)
         << "the debtor window scrolls at " << debtor->width() << "×" << debtor->height();
     for (QAbstractButton* button : debtor->findChildren<QAbstractButton*>())
-      if (button->isVisibleTo(debtor))
+      if (button->isVisibleTo(debtor)) {
         EXPECT_EQ(inView(button, debtor).size(), button->size()) << button->objectName().toStdString();
+      }
   });
   closeAll();
   // The forms window as the file card's forms button opens it on the file.

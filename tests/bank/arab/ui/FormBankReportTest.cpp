@@ -206,7 +206,7 @@ TEST_F(FormBankReportTest, TheListIsGatheredTypedFromTheIndexAndAllKeepingBothLi
 // index is the file prepared, not the first of the number; typed, the number names no one file
 // and is refused with the files that have it.
 TEST_F(FormBankReportTest, AFileChosenFromTheIndexIsPreparedEvenWhenAnotherSharesItsNumber) {
-  for (const QString tik : {u"000005"_s, u"000006"_s}) {
+  for (const QString& tik : {u"000005"_s, u"000006"_s}) {
     mainSql(u"INSERT INTO TIKIM (TikNum, TikHozlp) VALUES (?, '0100000144')"_s, {tik});
     mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME) VALUES (?, '01', 'בנק')"_s, {tik});
     mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME) VALUES (?, '01', ?)"_s, {tik, u"חייב"_s + tik.right(1)});

@@ -708,7 +708,7 @@ TEST_F(FormTQuery2Test, PrintedSheetsDrawTheDebtorsAndTheProceedingsUnderTheCard
 
 // Long details of a proceeding are printed over as many lines as they need, all on the sheet.
 TEST_F(FormTQuery2Test, AProceedingsLongDetailsStayOnTheSheet) {
-  for (const QString alich : {u"0000000011"_s, u"0000000012"_s})
+  for (const QString& alich : {u"0000000011"_s, u"0000000012"_s})
     for (int line = 1; line <= 8; ++line)
       kont().exec(u"INSERT INTO PERUT (TIK_NUM, ALICH_NUM, LINE_NUM, MELEL_50) VALUES (?, ?, ?, ?)"_s,
                   {kTik, alich, line, u"עיקול משכורת אצל המעסיק בסניף הראשי %1 סוף"_s.arg(7000 + line)});

@@ -259,8 +259,9 @@ TEST_F(FormAdminKontTest, AListRowGoneElsewhereIsToldAndTheTypedValueMayBeAdded)
     QTableWidget* ids = form_->DBGridZocim;
     ASSERT_EQ(ids->item(0, 0)->text(), u"123456789"_s);
     for (const QString& sql : c.meanwhile) test::otherStation(kontDb, sql);
-    if (QString(c.name) == u"id taken over"_s)
+    if (QString(c.name) == u"id taken over"_s) {
       ASSERT_EQ(kont().scalar(u"SELECT rowid FROM IDLIST"_s).toLongLong(), id);
+    }
     shown_.clear();
     answer_ = c.answer;
     ids->setCurrentCell(0, 0);

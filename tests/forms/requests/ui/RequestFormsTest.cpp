@@ -1749,12 +1749,16 @@ TEST_F(RequestFormsTest, TypedFreeTextStandsWholeOnTheSheetInThePdfAndOnPaper) {
       // The signature is not written over: on its page it stands below the typed text there.
       const QStringList pages = text.split(u'\f');
       EXPECT_EQ(text.count(c.signature), 1) << text.toStdString();
-      if (!c.below.isEmpty()) EXPECT_EQ(text.count(c.below), 1) << text.toStdString();
+      if (!c.below.isEmpty()) {
+        EXPECT_EQ(text.count(c.below), 1) << text.toStdString();
+      }
       for (const QString& page : pages) {
         const qsizetype signature = page.indexOf(c.signature);
         if (signature < 0) continue;
         for (const QString& line : lines) {
-          if (page.contains(line)) EXPECT_LT(page.lastIndexOf(line), signature) << line.toStdString();
+          if (page.contains(line)) {
+            EXPECT_LT(page.lastIndexOf(line), signature) << line.toStdString();
+          }
         }
       }
     }

@@ -99,7 +99,7 @@ TEST_F(ActionsWindowTest, CodesAndTypesAreAddedOnceAndTheSidesKeepTheirChoice) {
   EXPECT_EQ(f->choice(false).codes, QStringList{u"019"_s});
 
   f->FrameSogim->Option[1]->click();
-  for (const QString code : {u"01"_s, u"11"_s, u"01"_s}) {
+  for (const QString& code : {u"01"_s, u"11"_s, u"01"_s}) {
     f->ComboSogim->setCurrentIndex(f->ComboSogim->findText(code, Qt::MatchStartsWith));
     f->CmdAddSog->click();
   }
