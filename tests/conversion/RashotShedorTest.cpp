@@ -373,7 +373,9 @@ TEST_F(RashotShedorTest, ARowTakenInBeforeIsKnownAfterTheOfficeCorrectsItsFile) 
     const RashotShedorResult again = ImportRashotShedor(mainDb(), sheet, u"000007"_s, u"000077"_s, 0);
     EXPECT_EQ(again.created, 0);
     EXPECT_EQ(again.skipped.size(), 1);
-    if (!again.skipped.isEmpty()) EXPECT_EQ(again.skipped.first().tikNum, first.firstTikNum);
+    if (!again.skipped.isEmpty()) {
+      EXPECT_EQ(again.skipped.first().tikNum, first.firstTikNum);
+    }
   }
   EXPECT_EQ(rows(u"SELECT count(*) FROM TIKIM"_s), QStringList{u"3"_s});
 }

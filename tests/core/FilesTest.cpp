@@ -504,7 +504,9 @@ TEST_F(BackupTest, ABackupFolderExchangedForALinkAgainAndAgainWritesOnlyInItself
     std::printf("%lld of 40 backups told done\n", qint64(done.size()));
     // A backup that made the folder anew while the real one stood aside left two folders that
     // each were "Backup" in their turn: their archives are gathered into the one at the name.
-    if (EntryAt(backup) != EntryKind::Folder) ASSERT_TRUE(QDir().rename(real, backup));
+    if (EntryAt(backup) != EntryKind::Folder) {
+      ASSERT_TRUE(QDir().rename(real, backup));
+    }
     if (EntryAt(real) == EntryKind::Folder) {
       for (const QString& name : QDir(real).entryList(QDir::Files | QDir::Hidden))
         ASSERT_TRUE(QDir().rename(real + u'/' + name, backup + u'/' + name));

@@ -369,7 +369,7 @@ TEST_F(FileRegisterTest, MovingMakesTheOldClientsCreditorTheNewClientWholeAndLea
 TEST_F(FileRegisterTest, TheOldClientsCreditorBecomesTheNewClientAndAnotherPersonStaysOnBothRoads) {
   for (const bool merge : {false, true}) {
     SCOPED_TRACE(merge ? "merge" : "move");
-    for (const QString table : {u"ZOCIM"_s, u"TIKIM"_s, u"LAKOH"_s}) mainSql(u"DELETE FROM "_s + table);
+    for (const QString& table : {u"ZOCIM"_s, u"TIKIM"_s, u"LAKOH"_s}) mainSql(u"DELETE FROM "_s + table);
     client(u"000001"_s, u"בנק הדרום"_s, u"בעמ"_s, {}, u"520000118"_s);
     client(u"000002"_s, u"חברת הצפון"_s, u"בעמ"_s, u"X"_s, u"000000000"_s);
     mainSql(u"UPDATE LAKOH SET STREET = 'הרצל', STNUM = '1', CITY = 'תל אביב' WHERE NUM = '000001'"_s);

@@ -601,7 +601,9 @@ TEST_F(DiaryHeldActionTest, AReminderTakenOffTheOpenListIsRaisedAgainWhenDue) {
     QList<DueListRow> due;
     due = CheckAndListDue(mainDb(), later.date(), later.time(), context().login, context().diary);
     EXPECT_EQ(due.size(), 1);
-    if (due.size() == 1) EXPECT_EQ(due.at(0).num, 1);
+    if (due.size() == 1) {
+      EXPECT_EQ(due.at(0).num, 1);
+    }
   }
 }
 

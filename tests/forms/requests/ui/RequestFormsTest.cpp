@@ -1646,7 +1646,9 @@ TEST_F(RequestListTest, AListStartsFromThePagesDesignNotFromTheFilePrintedBefore
     request->setChecked(true);
     const QString single = printPdf(form);
     EXPECT_TRUE(single.contains(u"918273"_s));
-    if (coded) EXPECT_EQ(request->checkState(), Qt::PartiallyChecked) << "the request was accepted for 000123";
+    if (coded) {
+      EXPECT_EQ(request->checkState(), Qt::PartiallyChecked) << "the request was accepted for 000123";
+    }
     if (FormPeolot* action = loadedForm<FormPeolot>()) action->close();
 
     const QStringList before = docs();
