@@ -761,15 +761,13 @@ QList<DumpResult> BuildFromDumps(const QStringList& paths, const std::function<v
         LoadWorkModeSettings();  // as the office saved it last, at whichever workstation
         const bool filter = ctx().office.ByIdList && ctx().office.DoDelTikim;
         QByteArray line;
-        // The check and the writing each decide the lines the same way; the writing counts
-        // the lines it keeps out.
-        std::optional<KeepOutFilter> checking, writing;
+        // The writing counts the lines it keeps out.
+        std::optional<KeepOutFilter> writing;
         if (filter) {
           Transaction tx(db, Transaction::Mode::Immediate);
           TikimToZociFromMail zoci(db);
           while (in.next(line)) zoci.add(line);
           tx.commit();
-          checking.emplace(db);
           writing.emplace(db);
         }
         const auto taken = [&](const QByteArray& text, std::optional<KeepOutFilter>& keepOut) {
@@ -780,14 +778,7 @@ QList<DumpResult> BuildFromDumps(const QStringList& paths, const std::function<v
           if (!in.next(line)) throw GviaError(err::General, u"הקובץ %1 השתנה בזמן הקריאה"_s.arg(path));
         };
         const int total = ends.lines - 1;
-        // Every line is checked before any is written: a dump with a line that its table cannot
-        // hold is refused whole.
-        in.rewind();
-        in.next(line);  // START
-        for (lineNo = 1; lineNo <= total; ++lineNo) {
-          nextLine();
-          if (taken(line, checking)) CheckMailLine(line);
-        }
+        const QString dumpName = QFileInfo(path).fileName();
         // A dump holds the whole office: it is written in steps, so the other workstations can
         // work meanwhile, and a build cut short goes on after the last line it wrote, when the
         // very same dump is read again. Another dump of that name starts from its first line,
@@ -816,7 +807,12 @@ QList<DumpResult> BuildFromDumps(const QStringList& paths, const std::function<v
         for (lineNo = resumeAt + 1; lineNo <= total; ++lineNo) {
           nextLine();
           if (steps.open()) stillOurs(lineNo - 1);
-          if (taken(line, writing)) reader.ReadMailLine(line);
+          // A field its column cannot hold is left empty (its line out, for a key date) and
+          // named among the warnings, written in the step that writes the line.
+          if (taken(line, writing)) {
+            reader.ReadMailLine(line);
+            NoteMailLineWarnings(db, dumpName, reader.MailOffice, {}, lineNo, kMailLineWidth, reader.lineProblems());
+          }
           steps.setPosition(lineNo);
           steps.wrote();
         }
@@ -831,11 +827,6 @@ QList<DumpResult> BuildFromDumps(const QStringList& paths, const std::function<v
     } catch (const BuiltElsewhere& e) {
       dump.status = e.status;
       dump.message = e.message;
-    } catch (const MailFieldError& e) {
-      dump.status = MailReadStatus::BadLine;
-      dump.message = u"הקובץ: %1 לא נקלט: בשורה %2 השדה %3 מכיל ערך לא תקין \"%4\""_s.arg(path)
-                         .arg(lineNo)
-                         .arg(e.column(), e.value());
     } catch (const GviaError& e) {
       dump.status = MailReadStatus::Failed;
       dump.message = u"הקובץ: %1 לא נקלט: %2"_s.arg(path, e.description());

@@ -112,6 +112,64 @@ TEST_F(MailIntakeTest, FilesAreTakenInOfficeByOfficeEachAfterItsPredecessor) {
   EXPECT_EQ(AutoMail(u"12345"_s, entries()).takenIn, (QStringList{u"12345005.H12"_s, f6}));
 }
 
+// A field its column cannot hold never refuses a mail file: the field is left empty (a line whose
+// key date it is, out), the rest of the file is stored, the office's next file follows, and the
+// events report's warnings name the field.
+TEST_F(MailIntakeTest, OneBadFieldIsLeftOutAndTheFileAndTheNextAreTakenIn) {
+  const struct {
+    const char* name;
+    const char* office;
+    QByteArray tik;
+    QByteArray bad;
+    QString stored;  // what the bad line left, read by `check`
+    QString check;
+    QString warning;
+  } cases[]{
+      {"notice date", "12", "1212345145",
+       mailLine(u"20"_s, u"3000"_s,
+                {{u"HODA_NUM"_s, "00000007"}, {u"HODA_DT"_s, "20240931"}, {u"TIK_NUM"_s, "1212345145"},
+                 {u"SCHOM"_s, "000000000020000"}}),
+       u"00000007|<null>|200"_s, u"SELECT HODA_NUM, ifnull(HODA_DT, '<null>'), SCHOM FROM HODAOT WHERE TIK_NUM = ?"_s,
+       u"אזהרה: בקובץ 12345001.H12 שורה 2 השדה HODA_DT מכיל ערך לא תקין \"20240931\". השדה נשאר ריק."_s},
+      {"value date of a movement", "13", "1312345145",
+       mailLine(u"07"_s, u"1000"_s,
+                {{u"TIK_NUM"_s, "1312345145"}, {u"ERECH_DT"_s, "20240931"}, {u"SCHUM"_s, "000000000020000"}}),
+       u"1"_s, u"SELECT count(*) FROM TNHSH WHERE TIK_NUM = ?"_s,
+       u"אזהרה: בקובץ 12345001.H13 שורה 2 השדה ERECH_DT מכיל ערך לא תקין \"20240931\". השורה לא נקלטה."_s},
+      {"status of an employer", "14", "1412345145",
+       mailLine(u"21"_s, u"1000"_s,
+                {{u"TIK_NUM"_s, "1412345145"}, {u"SUG_MEIDA"_s, "03"}, {u"MAAMAD"_s, "1-"},
+                 {u"BANK_NUM"_s, "12"}}),
+       u"12|<null>"_s, u"SELECT BANK_NUM || '|' || ifnull(MAAMAD, '<null>') FROM MEIDA WHERE TIK_NUM = ?"_s,
+       u"אזהרה: בקובץ 12345001.H14 שורה 2 השדה MAAMAD מכיל ערך לא תקין \"1-\". השדה נשאר ריק."_s},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int office = QByteArray(c.office).toInt();
+    const QByteArray payment = mailLine(
+        u"07"_s, u"1000"_s, {{u"TIK_NUM"_s, c.tik}, {u"ERECH_DT"_s, "20240115"}, {u"SCHUM"_s, "000000000150000"}});
+    test::writeFile(f_.rcv + u'/' + mailFileNameOf(u"12345"_s, 1, office), mailFile({payment, c.bad}));
+    const QString next = waiting(2, office, c.tik);
+    const IntakeRun run = AutoMail(u"12345"_s, entries());
+    EXPECT_EQ(run.takenIn, (QStringList{mailFileNameOf(u"12345"_s, 1, office), next}));
+    EXPECT_TRUE(run.refused.isEmpty()) << run.refused.value(0).message.toStdString();
+    const Recordset kept = kont().query(c.check, {QString::fromLatin1(c.tik)});
+    QStringList row;
+    for (const QVariant& v : kept.rows().value(0)) row << v.toString();
+    EXPECT_EQ(row.join(u'|'), c.stored);
+    EXPECT_EQ(kont().scalar(u"SELECT count(*) FROM TNHSH WHERE TIK_NUM = ? AND SCHUM = 1500"_s,
+                            {QString::fromLatin1(c.tik)})
+                  .toInt(),
+              1)
+        << "the good payment beside it";
+    const QList<MailLineWarning> warnings = UnseenMailWarnings();
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_EQ(warnings[0].text(), c.warning);
+    MarkMailWarningsSeen(warnings);
+  }
+  EXPECT_TRUE(RefusedMailFiles().isEmpty());
+}
+
 // A copy of a file taken in (its contents recorded as taken in under its name) is moved away
 // unread; a file of that number with other contents is no copy, and waits (see
 // TakenInOnceTest's arrival orders of an office's next numbering).
@@ -383,13 +441,13 @@ TEST_F(MailArchiveTest, PreparationUnpacksOnlyTheLawyersMailFiles) {
   EXPECT_EQ(AutoMail(u"12345"_s, entries()).takenIn, QStringList{u"12345001.H12"_s});
 }
 
-// A file refused for a line cut inside its key date waits to be corrected and taken in by hand.
+// A file refused for being cut short (no end line) waits to be corrected and taken in by hand.
 // Its archive is not offered again, and the same archive coming again never unpacks over the
 // correction; only an archive with a file not yet here counts as new mail.
 TEST_F(MailArchiveTest, ACorrectedFileIsNeverUnpackedOverAndOnlyNewMailIsOffered) {
   const QString name = u"12345001.H12"_s;
   const QByteArray movement = mailLine(u"07"_s, u"1000"_s, {{u"TIK_NUM"_s, "0112345145"}, {u"ERECH_DT"_s, "20240115"}});
-  const QByteArray cut = mailFile({movement.left(20)});
+  const QByteArray cut = mailFile({movement}).chopped(QByteArray("END 000003\r\n").size());
   pack(u"12345001.A12"_s, {name}, cut);
   const QByteArray sent = read(context().paths.MailInPath + u"/12345001.A12"_s);
   ASSERT_EQ(PrepareMail(u"12345"_s).extracted, QStringList{name});
@@ -700,7 +758,8 @@ TEST_F(MailIntakeTest, ALockFileThatIsNotOneIsNamedNotTakenForAnotherWorkstation
 
 // A dump holds a whole office: it is written in steps, and another workstation saves between
 // two of them. Cut short, the build goes on where it stopped when the dump is read again,
-// writing no line twice. A dump with a line its table cannot hold writes nothing at all.
+// writing no line twice. A dump with a field its column cannot hold is built, the field left
+// empty and named among the warnings.
 TEST_F(MailIntakeTest, ALongDumpLetsAnotherWorkstationSaveAndGoesOnWhereItWasCutShort) {
   test::SecondWorkstation second;
   const test::SmallImportSteps small(100);
@@ -734,11 +793,16 @@ TEST_F(MailIntakeTest, ALongDumpLetsAnotherWorkstationSaveAndGoesOnWhereItWasCut
   const QString bad = path(u"COM12345.H02"_s);
   lines.last() = mailLine(u"20"_s, u"3000"_s, {{u"HODA_NUM"_s, "x"}, {u"HODA_DT"_s, "20241340"}});
   test::writeFile(bad, mailFile(lines));
-  const QList<DumpResult> refused = BuildFromDumps({bad});
-  ASSERT_EQ(refused.size(), 1);
-  EXPECT_EQ(refused[0].status, MailReadStatus::BadLine);
-  EXPECT_TRUE(refused[0].message.contains(QString::number(notices))) << refused[0].message.toStdString();
-  EXPECT_EQ(kont().scalar(u"SELECT count(*) FROM HODAOT"_s).toInt(), notices) << "nothing of the refused dump";
+  const QList<DumpResult> built = BuildFromDumps({bad});
+  ASSERT_EQ(built.size(), 1);
+  EXPECT_EQ(built[0].status, MailReadStatus::TakenIn) << built[0].message.toStdString();
+  EXPECT_EQ(kont().scalar(u"SELECT count(*) FROM HODAOT"_s).toInt(), 2 * notices);
+  EXPECT_EQ(kont().scalar(u"SELECT count(*) FROM HODAOT WHERE trim(HODA_NUM) = 'x' AND HODA_DT IS NULL"_s).toInt(), 1);
+  const QList<MailLineWarning> warnings = UnseenMailWarnings();
+  ASSERT_EQ(warnings.size(), 1);
+  EXPECT_EQ(warnings[0].text(),
+            u"אזהרה: בקובץ COM12345.H02 שורה %1 השדה HODA_DT מכיל ערך לא תקין \"20241340\". השדה נשאר ריק."_s.arg(
+                notices));
 }
 
 // A dump of information lines cut after its third step goes on once from where it stopped, when

@@ -313,15 +313,15 @@ TEST_F(FormMailTest, PreparationUnpacksTheArchivesOfTheIncomingFolder) {
   EXPECT_TRUE(child<QPushButton>(u"CmdAuto"_s)->isEnabled());
 }
 
-// A mail file refused for a cut line waits for its correction, and a damaged archive is set
-// aside: both are listed with the refused files, and the window no longer invites a
-// preparation for them.
+// A mail file refused for a line longer than any record waits for its correction, and a damaged
+// archive is set aside: both are listed with the refused files, and the window no longer invites
+// a preparation for them.
 TEST_F(FormMailTest, ARefusedFileAndADamagedArchiveLeaveNoNewMailToPrepare) {
   if (FindProgram(u"arj"_s).isEmpty()) GTEST_SKIP() << "arj is not installed";
   const QString work = path(u"pack"_s);
   QDir().mkpath(work);
   const QByteArray movement = mailLine(u"07"_s, u"1000"_s, {{u"TIK_NUM"_s, "0112345145"}, {u"ERECH_DT"_s, "20240115"}});
-  test::writeFile(work + u"/12345002.H12"_s, mailFile({movement.left(20)}));
+  test::writeFile(work + u"/12345002.H12"_s, mailFile({movement + QByteArray(kMailLineLimit, ' ')}));
   test::writeFile(work + u"/12345001.H07"_s, mailFile({movement}));
   const QString in = context().paths.MailInPath;
   ASSERT_EQ(RunProgram(u"arj"_s, {u"a"_s, in + u"/12345002.A12"_s, work + u"/12345002.H12"_s, u"-e"_s, u"-y"_s}).exitCode, 0);
