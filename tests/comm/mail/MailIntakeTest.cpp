@@ -1071,6 +1071,34 @@ TEST_F(MailIntakeTest, InKeepOutModeTheOfficesOwnNoticesAreStored) {
   }
 }
 
+// The office works by its search name, no identity number listed: a mail brings a new file whose
+// creditor bears the name. The file is the office's by the marking after the intake as by the
+// filter that took it in, with keep-out and without; a file of no one of the office's is marked.
+TEST_F(MailIntakeTest, AFileTheSearchNameTookInStaysTheOfficesAfterTheMarking) {
+  kont().exec(u"INSERT INTO TIK (NUM) VALUES ('1299999991')"_s);
+  kont().exec(u"INSERT INTO ZOCI (NUM_TIK, NUM, ID, L_NAME) VALUES ('1299999991', '01', '555555555', 'לוי')"_s);
+  int mis = 0;
+  for (const bool keepOut : {true, false}) {
+    SCOPED_TRACE(keepOut ? "keep-out" : "all mail filed");
+    storeKeepOut(keepOut, u"כהן"_s);
+    const QByteArray tik = keepOut ? "1212345145" : "1212345146";
+    test::writeFile(f_.rcv + u'/' + mailFileNameOf(u"12345"_s, ++mis, 12),
+                    mailFile({mailLine(u"01"_s, u"1000"_s, {{u"NUM"_s, tik}}),
+                              mailLine(u"04"_s, u"1000"_s,
+                                       {{u"NUM_TIK"_s, tik}, {u"NUM"_s, "01"}, {u"ID"_s, "510000000"},
+                                        {u"L_NAME"_s, test::dos(u"ןהכ קנב"_s)}}),
+                              mailLine(u"20"_s, u"3000"_s, {{u"HODA_NUM"_s, "00000001"}, {u"TIK_NUM"_s, tik}})}));
+    ASSERT_EQ(AutoMail(u"12345"_s, entries()).takenIn.size(), 1);
+    ApplyWorkMode();
+    const Recordset marks = kont().query(u"SELECT NUM, ifnull(SIMON, '-') FROM TIK ORDER BY NUM"_s);
+    QStringList got;
+    for (const QVariantList& row : marks.rows()) got << row[0].toString() + u'=' + row[1].toString();
+    EXPECT_EQ(got.filter(QString::fromLatin1(tik)), QStringList{QString::fromLatin1(tik) + u"=-"_s});
+    EXPECT_EQ(got.filter(u"1299999991"_s), QStringList{u"1299999991=Z"_s});
+    EXPECT_EQ(kont().scalar(u"SELECT count(*) FROM HODAOT WHERE TIK_NUM = ?"_s, {QString::fromLatin1(tik)}).toInt(), 1);
+  }
+}
+
 // The keep-out switches and the search name are the office's, kept in the communication
 // settings row: a workstation open since the morning takes in mail, builds from dumps and marks
 // files by them as another workstation saved them since, not as it read them when it started.
