@@ -172,6 +172,9 @@ QList<MailRecordLayout> declare() {
               {u"6290"_s},
               false,
               kSimon});
+  // A request may have several decisions, each numbering its lines from 001: a line is its
+  // decision's by the decision's date as well.
+  all.last().keyWhenGiven = {u"HAHLATA_DT"_s};
 
   // 11: an item of a proceeding.
   all.append({u"11"_s, u"PARIT"_s, MailWrite::ByKey,

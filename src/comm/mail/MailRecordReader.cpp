@@ -346,6 +346,11 @@ MailRecordReader::Sql& MailRecordReader::sqlOf(const MailRecordLayout& layout) {
                                                                     quoteName(key));
     noteKeyAt(key);
   }
+  for (const QString& key : layout.keyWhenGiven) {
+    where << u"(? IS NULL OR %1 IS ?)"_s.arg(quoteName(key));
+    noteKeyAt(key);
+    noteKeyAt(key);
+  }
   QStringList columns;
   QStringList marks;
   QStringList sets;
