@@ -413,19 +413,36 @@ QList<RichLine> BakashaView(const QString& tikNum, const QString& numerator, con
     }
     empty();
   }
-  const Recordset hah = db.query(
-      u"SELECT * FROM HAHLATA WHERE TIK_NUM = ? AND BAK_NUMR = ? ORDER BY SIDUREI, rowid"_s, {tikNum, numerator});
-  if (hah.recordCount() == 0) return out;
-  Recordset first = hah;
-  first.moveLast();
-  heading(u"החלטה - תאריך: "_s + dateText(first.value(u"HAHLATA_DT"_s)));
-  empty();
-  out << RichLine{u" הנושא: "_s + first.text(u"HAH_NOSI"_s) + u"   ע'י: "_s + first.text(u"RASHAM_NM"_s), true, true};
-  empty();
-  QString text;
-  for (int i = 0; i < hah.recordCount(); ++i) text += hah.rows()[i].at(hah.fieldIndex(u"TAMTZIT"_s)).toString() + u' ';
-  body(text);
+  for (const RequestDecision& decision : RequestDecisions(tikNum, numerator)) {
+    heading(u"החלטה - תאריך: "_s + dateText(decision.date));
+    empty();
+    out << RichLine{u" הנושא: "_s + decision.subject + u"   ע'י: "_s + decision.registrar, true, true};
+    empty();
+    QString text;
+    for (const QString& line : decision.lines) text += line + u' ';
+    body(text);
+  }
   return out;
+}
+
+QList<RequestDecision> RequestDecisions(const QString& tikNum, const QString& numerator) {
+  const Recordset rows = kont().query(
+      u"SELECT HAHLATA_DT, HAH_NOSI, RASHAM_NM, TAMTZIT FROM HAHLATA WHERE TIK_NUM = ? AND BAK_NUMR = ? "
+      u"ORDER BY HAHLATA_DT IS NOT NULL, HAHLATA_DT, SIDUREI, rowid"_s,
+      {tikNum, numerator});
+  QList<RequestDecision> decisions;
+  for (const QVariantList& row : rows.rows()) {
+    const QVariant& date = row.at(0);
+    if (decisions.isEmpty() || decisions.last().date.isNull() != date.isNull() ||
+        decisions.last().date.toString() != date.toString())
+      decisions << RequestDecision{date.isNull() ? QVariant() : date, {}, {}, {}};
+    RequestDecision& decision = decisions.last();
+    // The subject and the registrar of a decision stand on its first line that gives them.
+    if (decision.subject.isEmpty()) decision.subject = row.at(1).toString();
+    if (decision.registrar.isEmpty()) decision.registrar = row.at(2).toString();
+    decision.lines << row.at(3).toString();
+  }
+  return decisions;
 }
 
 QString BakashaSummary(const QString& tikNum, const QString& numerator, const QString& hNum) {
