@@ -164,8 +164,9 @@ QList<RichLine> BakashaView(const QString& tikNum, const QString& numerator, con
 // The summary of one request of one debtor: "      בהקשה     " and, for each of its lines in
 // line order, a blank and the line's text; empty when the request has no line.
 QString BakashaSummary(const QString& tikNum, const QString& numerator, const QString& hNum);
-// Removes the repeated lines of one request, its decision and its protocol: of lines with the
-// same line number and the same text one stays. Returns the number of lines removed.
+// Removes the repeated lines of one request, its decisions and its protocol: of lines with the
+// same line number and the same text one stays, within one filing of the request (its date) and
+// one decision (its date). Returns the number of lines removed.
 int FixBakashaDoubles(const QString& tikNum, const QString& numerator, const QString& hNum);
 
 // ---- Account lines.

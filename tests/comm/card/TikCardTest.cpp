@@ -424,6 +424,41 @@ TEST_F(TikCardTest, TwoDecisionsOnARequestStayApartAndWhole) {
 
 }
 
+// Request 77 with decisions of 10/01/2024 and 10/03/2024, each of the lines "החלטת הרשם:" and its
+// outcome: nothing is doubled, and the fix deletes nothing; a line sent twice within one decision
+// is deleted from that decision only. A request number filed on two dates keeps each filing's
+// lines alike.
+TEST_F(TikCardTest, TheFixOfDoublesRemovesOnlyARepeatWithinOneDecision) {
+  const auto decision = [&](const char* day, const char* line, const char* text) {
+    kontSql(u"INSERT INTO HAHLATA (TIK_NUM, BAK_NUMR, HAHLATA_DT, SIDUREI, TAMTZIT) VALUES (?, '77', ?, ?, ?)"_s,
+            {kTik, QString::fromLatin1(day), QString::fromLatin1(line), QString::fromUtf8(text)});
+  };
+  decision("2024-01-10", "001", "החלטת הרשם:");
+  decision("2024-01-10", "002", "הבקשה נדחתה");
+  decision("2024-03-10", "001", "החלטת הרשם:");
+  decision("2024-03-10", "002", "הבקשה אושרה");
+  for (const char* day : {"2024-01-01", "2024-02-01"})
+    kontSql(u"INSERT INTO BAKASHA (TIK_NUM, H_NUM, NUMERATOR, BAKASHA_DT, SIDURI, TAMTZIT) "
+            u"VALUES (?, '01', '77', ?, '001', 'בקשה לעיקול')"_s,
+            {kTik, QString::fromLatin1(day)});
+  const auto lines = [&] {
+    QStringList out;
+    for (const QVariantList& row :
+         Database::open(context().paths.KontMdbPath)
+             .query(u"SELECT HAHLATA_DT || ' ' || SIDUREI || ' ' || TAMTZIT FROM HAHLATA ORDER BY HAHLATA_DT, SIDUREI"_s)
+             .rows())
+      out << row.value(0).toString();
+    return out;
+  };
+  const QStringList decisions = lines();
+  EXPECT_EQ(FixBakashaDoubles(kTik, u"77"_s, u"01"_s), 0);
+  EXPECT_EQ(lines(), decisions);
+  EXPECT_EQ(count(u"BAKASHA"_s), 2);
+  decision("2024-03-10", "002", "הבקשה אושרה");
+  EXPECT_EQ(FixBakashaDoubles(kTik, u"77"_s, u"01"_s), 1);
+  EXPECT_EQ(lines(), decisions);
+}
+
 TEST_F(TikCardTest, RequestSummaryTakesItsLinesInLineOrder) {
   for (const auto& [siduri, text] : std::initializer_list<std::pair<const char*, const char*>>{
            {"002", "ב"}, {"001", "א"}, {"003", "ג"}})
