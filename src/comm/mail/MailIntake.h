@@ -149,8 +149,11 @@ void ApplyWorkMode(const std::function<void(int, int)>& progress = {});
 // and its lowest waiting one, and between two of its waiting files. An office that has received
 // nothing yet, or was reset, or numbers again from 001 after its file 999, counts from 001;
 // files of its next numbering waiting before its 999 has come are missing, after the office's
-// last file, its numbers up to 999 and the next numbering's before them.
-// Files already taken in (copies that the intake moves away) are no waiting files.
+// last file, its numbers up to 999 and the next numbering's before them. A file of a number
+// received counts as the next numbering's only when the office's numbering really turns (the
+// file, counted after 999, nearer its highest number than its own number is below it): a late
+// copy of a number stepped over adds no gap. A number recorded as received or stepped over is
+// never missing. Files already taken in (copies that the intake moves away) are no waiting files.
 QStringList MissingFiles(const QString& lawyer, const QStringList& orderedMail);
 // The list file (lawyer + "mis.txt") in the workstation folder, one name a line ended by CR LF.
 QString WriteMissingList(const QString& lawyer, const QStringList& missing);

@@ -206,6 +206,36 @@ TEST_F(MailIntakeTest, ACopyIsKnownByItsRecordedContentsWhenTheArchivedOneIsGone
   EXPECT_EQ(MissingFiles(u"12345"_s, OrderMail(u"12345"_s)), QStringList{});
 }
 
+// A file of a number already recorded, far below the office's highest, is no next numbering:
+// a late copy of a number stepped over, or a converted office's file sent again, names nothing
+// missing. An office whose numbering turns still has its gap up to 999 named.
+TEST_F(MailIntakeTest, ALateFileOfARecordedNumberNamesNoMissingFiles) {
+  const struct {
+    const char* name;
+    int office;
+    std::function<void()> before;
+    int late;
+    QStringList missing;
+  } cases[]{
+      {"a stepped-over file coming late", 12,
+       [&] {
+         received(u"12"_s, 1, 7);
+         ASSERT_TRUE(StepForwardOffice(u"12345"_s, u"12"_s, u"007"_s));
+         received(u"12"_s, 9, 10);
+       },
+       8, {}},
+      {"a converted office's file sent again", 13, [&] { received(u"13"_s, 1, 500); }, 450, {}},
+      {"an office about to turn", 14, [&] { received(u"14"_s, 1, 996); }, 2,
+       {u"12345997.A14"_s, u"12345998.A14"_s, u"12345999.A14"_s, u"12345001.A14"_s}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.before();
+    const QString late = waiting(c.late, c.office, "0299999991");
+    EXPECT_EQ(MissingFiles(u"12345"_s, {late}), c.missing);
+  }
+}
+
 TEST_F(MailIntakeTest, MailAfter999WaitsForTheResetAndIsNeverOverwritten) {
   received(u"12"_s, 1, 998);
   const QString last = waiting(999, 12);
