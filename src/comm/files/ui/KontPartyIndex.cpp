@@ -352,6 +352,10 @@ void KontPartyIndex::print(PartyPrint what) {
   search.fName = TextFName->text();
   search.id = MyMaskEdBox[9]->boxText().trimmed();
   search.city = ComboCity->currentText();
+  if (TextOdNum) {
+    const std::optional<QString> od = readCode(TextOdNum->text(), 5);
+    search.odNum = od.value_or(TextOdNum->text());
+  }
   runReported([&] {
     showReport(debtors_ ? report::DataReportTHiavim() : report::DataReportTZocim(), printRows(what, search));
   });
