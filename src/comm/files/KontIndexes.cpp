@@ -25,6 +25,11 @@ QString officeYearOrder(const QString& column) {
   return u"substr(%1,1,2), substr(%1,8,2), substr(%1,3,5)"_s.arg(column);
 }
 
+// A file number as the order of officeYearOrder reads it: office, year, serial, check digit.
+QString officeYearKey(const QString& number) {
+  return number.mid(0, 2) + number.mid(7, 2) + number.mid(2, 5) + number.mid(9);
+}
+
 // A file number column as the lists show it, 00-00000-00-0.
 QString shownNumber(const QString& column) {
   return u"substr(%1,1,2) || '-' || substr(%1,3,5) || '-' || substr(%1,8,2) || '-' || substr(%1,10,1) AS TIK_SHOW"_s
@@ -247,6 +252,9 @@ std::optional<int> FindFirstRow(const Recordset& rows, const QList<SearchConditi
         case SearchCondition::Equal: meets = v.toString() == c.value; break;
         case SearchCondition::Identity:
           meets = IdentityKey(v.toString()) == IdentityKey(c.value);
+          break;
+        case SearchCondition::OfficeYearAtOrAfter:
+          meets = officeYearKey(v.toString()).compare(officeYearKey(c.value)) >= 0;
           break;
       }
     }

@@ -120,6 +120,17 @@ TEST_F(KontIndexesTest, ASearchStandsOnTheFirstRowAtOrAfterTheValueAndNullNeverM
       {"both conditions", {{u"L_NAME"_s, u"צ"_s}, {u"ID"_s, u"7"_s}}, 2},
   };
   for (const auto& c : cases) EXPECT_EQ(FindFirstRow(rows, c.conditions), c.row) << c.name;
+
+  // A list sorted by office and year (01/10 serial 50000 before 01/13 serial 12345): the typed
+  // number is compared by office, year and serial, and finds its own file, or the next one.
+  const Recordset byYear({u"NUM_TIK"_s}, {{u"0150000107"_s}, {u"0112345138"_s}, {u"0100001149"_s}, {u"0200077150"_s}});
+  const struct {
+    QString typed;
+    std::optional<int> row;
+  } typed[]{{u"0112345138"_s, 1}, {u"0100001149"_s, 2}, {u"0112345140"_s, 3}, {u"0300000000"_s, std::nullopt}};
+  for (const auto& t : typed)
+    EXPECT_EQ(FindFirstRow(byYear, {{u"NUM_TIK"_s, t.typed, SearchCondition::OfficeYearAtOrAfter}}), t.row)
+        << t.typed.toStdString();
 }
 
 TEST_F(KontIndexesTest, MarkingAndArchivingTouchOnlyTheFilesShownAndNeverAnotherMark) {
