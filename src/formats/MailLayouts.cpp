@@ -161,6 +161,9 @@ QList<MailRecordLayout> declare() {
               {u"6290"_s},
               false,
               kSimon});
+  // A request number may be filed again on another date, its lines numbered from 001: a line is
+  // its filing's by the request's date as well.
+  all.last().keyWhenGiven = {u"BAKASHA_DT"_s};
 
   // 10: a line of a decision.
   all.append({u"10"_s, u"HAHLATA"_s, MailWrite::ByKey,
