@@ -161,6 +161,9 @@ QList<MailRecordLayout> declare() {
               {u"6290"_s},
               false,
               kSimon});
+  // A request number may be filed again on another date, its lines numbered from 001: a line is
+  // its filing's by the request's date as well.
+  all.last().keyWhenGiven = {u"BAKASHA_DT"_s};
 
   // 10: a line of a decision.
   all.append({u"10"_s, u"HAHLATA"_s, MailWrite::ByKey,
@@ -172,6 +175,9 @@ QList<MailRecordLayout> declare() {
               {u"6290"_s},
               false,
               kSimon});
+  // A request may have several decisions, each numbering its lines from 001: a line is its
+  // decision's by the decision's date as well.
+  all.last().keyWhenGiven = {u"HAHLATA_DT"_s};
 
   // 11: an item of a proceeding.
   all.append({u"11"_s, u"PARIT"_s, MailWrite::ByKey,

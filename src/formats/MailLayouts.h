@@ -72,6 +72,9 @@ struct MailRecordLayout {
     QString number;
     QStringList columns;
   } unnumbered;
+  // Key columns that count only when the line gives them a value: a line without it is looked
+  // up by the other key columns alone (its row of any value).
+  QStringList keyWhenGiven;
 };
 
 // Every record type, "01" to "21", in order.

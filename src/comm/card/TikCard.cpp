@@ -1,5 +1,7 @@
 #include "comm/card/TikCard.h"
 
+#include <optional>
+
 #include <QHash>
 #include <QTime>
 
@@ -413,19 +415,36 @@ QList<RichLine> BakashaView(const QString& tikNum, const QString& numerator, con
     }
     empty();
   }
-  const Recordset hah = db.query(
-      u"SELECT * FROM HAHLATA WHERE TIK_NUM = ? AND BAK_NUMR = ? ORDER BY SIDUREI, rowid"_s, {tikNum, numerator});
-  if (hah.recordCount() == 0) return out;
-  Recordset first = hah;
-  first.moveLast();
-  heading(u"החלטה - תאריך: "_s + dateText(first.value(u"HAHLATA_DT"_s)));
-  empty();
-  out << RichLine{u" הנושא: "_s + first.text(u"HAH_NOSI"_s) + u"   ע'י: "_s + first.text(u"RASHAM_NM"_s), true, true};
-  empty();
-  QString text;
-  for (int i = 0; i < hah.recordCount(); ++i) text += hah.rows()[i].at(hah.fieldIndex(u"TAMTZIT"_s)).toString() + u' ';
-  body(text);
+  for (const RequestDecision& decision : RequestDecisions(tikNum, numerator)) {
+    heading(u"החלטה - תאריך: "_s + dateText(decision.date));
+    empty();
+    out << RichLine{u" הנושא: "_s + decision.subject + u"   ע'י: "_s + decision.registrar, true, true};
+    empty();
+    QString text;
+    for (const QString& line : decision.lines) text += line + u' ';
+    body(text);
+  }
   return out;
+}
+
+QList<RequestDecision> RequestDecisions(const QString& tikNum, const QString& numerator) {
+  const Recordset rows = kont().query(
+      u"SELECT HAHLATA_DT, HAH_NOSI, RASHAM_NM, TAMTZIT FROM HAHLATA WHERE TIK_NUM = ? AND BAK_NUMR = ? "
+      u"ORDER BY HAHLATA_DT IS NOT NULL, HAHLATA_DT, SIDUREI, rowid"_s,
+      {tikNum, numerator});
+  QList<RequestDecision> decisions;
+  for (const QVariantList& row : rows.rows()) {
+    const QVariant& date = row.at(0);
+    if (decisions.isEmpty() || decisions.last().date.isNull() != date.isNull() ||
+        decisions.last().date.toString() != date.toString())
+      decisions << RequestDecision{date.isNull() ? QVariant() : date, {}, {}, {}};
+    RequestDecision& decision = decisions.last();
+    // The subject and the registrar of a decision stand on its first line that gives them.
+    if (decision.subject.isEmpty()) decision.subject = row.at(1).toString();
+    if (decision.registrar.isEmpty()) decision.registrar = row.at(2).toString();
+    decision.lines << row.at(3).toString();
+  }
+  return decisions;
 }
 
 QString BakashaSummary(const QString& tikNum, const QString& numerator, const QString& hNum) {
@@ -439,20 +458,23 @@ QString BakashaSummary(const QString& tikNum, const QString& numerator, const QS
 namespace {
 
 // Deletes, of the rows that a query gives in line order, each row whose line number and text
-// equal those of the row kept before it.
+// equal those of the row kept before it within the same group: a line repeats only a line of its
+// own decision (its date) or filing, never the same-numbered line of another.
 int deleteRepeatedLines(const Database& db, const QString& table, const QString& where, const QVariantList& params,
-                        const QString& lineField, const QStringList& textFields) {
-  const Recordset rs = db.query(u"SELECT rowid, %1, %2 FROM %3 WHERE %4 ORDER BY %1, rowid"_s.arg(
-                                    lineField, textFields.join(u", "_s), table, where),
-                                params);
+                        const QStringList& groupFields, const QString& lineField, const QStringList& textFields) {
+  const QStringList compared = groupFields + QStringList{lineField} + textFields;
+  QStringList order;
+  for (const QString& g : groupFields) order << g + u" IS NOT NULL"_s << g;
+  order << lineField << u"rowid"_s;
+  const Recordset rs = db.query(
+      u"SELECT rowid, %1 FROM %2 WHERE %3 ORDER BY %4"_s.arg(compared.join(u", "_s), table, where, order.join(u", "_s)),
+      params);
   int deleted = 0;
-  QVariantList kept;
+  std::optional<QStringList> kept;
   for (const QVariantList& r : rs.rows()) {
-    const QVariantList key = r.mid(1);
-    QStringList a, b;
-    for (const QVariant& v : key) a << v.toString();
-    for (const QVariant& v : kept) b << v.toString();
-    if (!kept.isEmpty() && a == b) {
+    QStringList key;
+    for (int i = 1; i < r.size(); ++i) key << (r.at(i).isNull() ? QString() : r.at(i).toString());
+    if (kept && key == *kept) {
       db.exec(u"DELETE FROM %1 WHERE rowid = ?"_s.arg(table), {r.at(0)});
       ++deleted;
     } else {
@@ -467,11 +489,13 @@ int deleteRepeatedLines(const Database& db, const QString& table, const QString&
 int FixBakashaDoubles(const QString& tikNum, const QString& numerator, const QString& hNum) {
   const Database db = kont();
   Transaction tx(db, Transaction::Mode::Immediate);
+  // A request number filed on two dates is two filings, and a request may have several decisions,
+  // each numbering its lines from 001; a protocol's lines carry no date.
   int deleted = deleteRepeatedLines(db, u"BAKASHA"_s, u"TIK_NUM = ? AND NUMERATOR = ? AND ifnull(H_NUM, '') = ?"_s,
-                                    {tikNum, numerator, hNum}, u"SIDURI"_s, {u"TAMTZIT"_s});
+                                    {tikNum, numerator, hNum}, {u"BAKASHA_DT"_s}, u"SIDURI"_s, {u"TAMTZIT"_s});
   deleted += deleteRepeatedLines(db, u"HAHLATA"_s, u"TIK_NUM = ? AND BAK_NUMR = ?"_s, {tikNum, numerator},
-                                 u"SIDUREI"_s, {u"TAMTZIT"_s});
-  deleted += deleteRepeatedLines(db, u"PROT"_s, u"TIK_NUM = ? AND BAK_NUMER = ?"_s, {tikNum, numerator},
+                                 {u"HAHLATA_DT"_s}, u"SIDUREI"_s, {u"TAMTZIT"_s});
+  deleted += deleteRepeatedLines(db, u"PROT"_s, u"TIK_NUM = ? AND BAK_NUMER = ?"_s, {tikNum, numerator}, {},
                                  u"SIDURI"_s, {u"PROT_L1"_s, u"PROT_L2"_s, u"PROT_L3"_s});
   tx.commit();
   return deleted;

@@ -146,14 +146,27 @@ struct RichLine {
 // filed against several debtors of the file carries its lines once for each of them, and the
 // list shows it once for each.
 Recordset BakashaLines(const QString& tikNum, const QString& numerator, const QString& hNum);
-// The view of one request of one debtor: its lines, its hearing protocol and the decision on it.
+// One decision on a request: its date (Null when the mail gave none), subject and registrar, and
+// its lines (TAMTZIT) in line order. A request may have several decisions, each numbering its
+// lines from 001.
+struct RequestDecision {
+  QVariant date;
+  QString subject;
+  QString registrar;
+  QStringList lines;
+};
+// The decisions on a request, each whole, by date (one without a date first), its lines in line
+// order.
+QList<RequestDecision> RequestDecisions(const QString& tikNum, const QString& numerator);
+// The view of one request of one debtor: its lines, its hearing protocol and the decisions on it.
 QList<RichLine> BakashaView(const QString& tikNum, const QString& numerator, const QString& hNum,
                             const QString& bakashaDt, const QString& megishK);
 // The summary of one request of one debtor: "      בהקשה     " and, for each of its lines in
 // line order, a blank and the line's text; empty when the request has no line.
 QString BakashaSummary(const QString& tikNum, const QString& numerator, const QString& hNum);
-// Removes the repeated lines of one request, its decision and its protocol: of lines with the
-// same line number and the same text one stays. Returns the number of lines removed.
+// Removes the repeated lines of one request, its decisions and its protocol: of lines with the
+// same line number and the same text one stays, within one filing of the request (its date) and
+// one decision (its date). Returns the number of lines removed.
 int FixBakashaDoubles(const QString& tikNum, const QString& numerator, const QString& hNum);
 
 // ---- Account lines.

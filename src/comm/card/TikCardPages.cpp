@@ -243,8 +243,7 @@ QStringList bakashaPage(const QString& tikNum, const QString& sogTik, const QStr
     for (const QVariantList& row : lines.rows()) text += u' ' + row.at(0).toString();
     b << P(text, u"right"_s, 3);
   }
-  const Recordset hah = db.query(
-      u"SELECT * FROM HAHLATA WHERE TIK_NUM = ? AND BAK_NUMR = ? ORDER BY SIDUREI, rowid"_s, {tikNum, r.numerator});
+  const QList<RequestDecision> decisions = RequestDecisions(tikNum, r.numerator);
   const Recordset prot = db.query(
       u"SELECT PROT_L1, PROT_L2, PROT_L3 FROM PROT WHERE TIK_NUM = ? AND BAK_NUMER = ? ORDER BY SIDURI, rowid"_s,
       {tikNum, r.numerator});
@@ -260,28 +259,23 @@ QStringList bakashaPage(const QString& tikNum, const QString& sogTik, const QStr
   };
   const bool ordered = order == u"ProtHah"_s || order == u"HahProt"_s;
   // A request heard before its decision came: the page shows the protocol the tab shows.
-  if (ordered && hah.recordCount() == 0) {
+  if (ordered && decisions.isEmpty()) {
     protocolTable();
   } else if (ordered) {
-    QString decision;
-    for (const QVariantList& row : hah.rows()) decision += u' ' + row.at(hah.fieldIndex(u"TAMTZIT"_s)).toString();
-    const auto heading = [&] {
+    if (order == u"ProtHah"_s) protocolTable();
+    // Each decision whole under its own date; after the last, in the order "HahProt", the protocol.
+    for (qsizetype i = 0; i < decisions.size(); ++i) {
+      const RequestDecision& decision = decisions[i];
       b << P(u"החלטה"_s, u"center"_s, 3, true, true);
-      b << P(u"מס' נומרטור: "_s + hah.text(u"BAK_NUMR"_s) + u"       -      "_s + u"תאריך ההחלטה: "_s +
-                 dateOf(hah.value(u"HAHLATA_DT"_s)),
+      b << P(u"מס' נומרטור: "_s + r.numerator + u"       -      "_s + u"תאריך ההחלטה: "_s + dateOf(decision.date),
              u"right"_s, 3, true);
-      b << P(u" הנושא: "_s + hah.text(u"HAH_NOSI"_s) + u"  ,  ניתנה ע'י: "_s + hah.text(u"RASHAM_NM"_s), u"right"_s, 3,
-             true);
-    };
-    if (order == u"ProtHah"_s) {
-      protocolTable();
-      heading();
-      b << P(decision.trimmed(), u"right"_s, 3);
-    } else {
-      heading();
-      for (const QVariantList& row : prot.rows())
-        decision += u' ' + row.at(0).toString() + u' ' + row.at(1).toString() + u' ' + row.at(2).toString();
-      b << P(decision.trimmed(), u"right"_s, 3);
+      b << P(u" הנושא: "_s + decision.subject + u"  ,  ניתנה ע'י: "_s + decision.registrar, u"right"_s, 3, true);
+      QString text;
+      for (const QString& line : decision.lines) text += u' ' + line;
+      if (order == u"HahProt"_s && i == decisions.size() - 1)
+        for (const QVariantList& row : prot.rows())
+          text += u' ' + row.at(0).toString() + u' ' + row.at(1).toString() + u' ' + row.at(2).toString();
+      b << P(text.trimmed(), u"right"_s, 3);
     }
   }
   b << u"<hr/>"_s;

@@ -25,6 +25,11 @@ QString officeYearOrder(const QString& column) {
   return u"substr(%1,1,2), substr(%1,8,2), substr(%1,3,5)"_s.arg(column);
 }
 
+// A file number as the order of officeYearOrder reads it: office, year, serial, check digit.
+QString officeYearKey(const QString& number) {
+  return number.mid(0, 2) + number.mid(7, 2) + number.mid(2, 5) + number.mid(9);
+}
+
 // A file number column as the lists show it, 00-00000-00-0.
 QString shownNumber(const QString& column) {
   return u"substr(%1,1,2) || '-' || substr(%1,3,5) || '-' || substr(%1,8,2) || '-' || substr(%1,10,1) AS TIK_SHOW"_s
@@ -116,15 +121,24 @@ Recordset partyPrintRows(const QString& table, PartyPrint what, int key, const P
   if (what == PartyPrint::Marked) {
     sql += debtors ? u" WHERE SIMON2 = 'X'"_s : u" WHERE SIMON = 'X'"_s;
   } else if (what == PartyPrint::Search) {
+    // The boxes are taken as the search of the index takes them.
     switch (key) {
       case 0:
+      case 4:
+        // Sorted by office and year the list shows the number panel of the file key: the
+        // typed file's parties.
         sql += u" WHERE NUM_TIK = ?"_s;
         params << search.tikNum;
         break;
       case 1:
-        // An empty box matches an empty name, Null or blank alike.
-        sql += u" WHERE ifnull(L_NAME, '') = ? AND ifnull(F_NAME, '') = ?"_s;
-        params << search.lName << search.fName;
+        // An empty last-name box matches an empty name, Null or blank alike; an empty
+        // first-name box asks nothing of the first name (a company has none).
+        sql += u" WHERE ifnull(L_NAME, '') = ?"_s;
+        params << search.lName;
+        if (!search.fName.isEmpty()) {
+          sql += u" AND ifnull(F_NAME, '') = ?"_s;
+          params << search.fName;
+        }
         break;
       case 2:
         sql += u" WHERE %1 = ?"_s.arg(IdentityKeySql(u"ID"_s));
@@ -133,6 +147,12 @@ Recordset partyPrintRows(const QString& table, PartyPrint what, int key, const P
       case 3:
         sql += u" WHERE ISHUV = ?"_s;
         params << search.city;
+        break;
+      case 5:
+        // The debtors' lawyer: that lawyer's debtors.
+        if (!debtors) return kont().query(sql);
+        sql += u" WHERE OD_NUM = ?"_s;
+        params << search.odNum;
         break;
       default:
         // Every party, unsorted.
@@ -232,6 +252,9 @@ std::optional<int> FindFirstRow(const Recordset& rows, const QList<SearchConditi
         case SearchCondition::Equal: meets = v.toString() == c.value; break;
         case SearchCondition::Identity:
           meets = IdentityKey(v.toString()) == IdentityKey(c.value);
+          break;
+        case SearchCondition::OfficeYearAtOrAfter:
+          meets = officeYearKey(v.toString()).compare(officeYearKey(c.value)) >= 0;
           break;
       }
     }

@@ -53,7 +53,9 @@ ListQuery HiavimStatusQuery(const std::array<bool, 6>& boxes);
 // ---- Searching a loaded list: the first row, in the list's order, that meets every condition.
 struct SearchCondition {
   // Identity: the same identity number, as nine digits on both sides (IdentityKey).
-  enum Kind { AtOrAfter, Equal, Identity };
+  // OfficeYearAtOrAfter: a file number at or after the typed one by office, then year, then
+  // serial, as a list sorted by office and year orders them.
+  enum Kind { AtOrAfter, Equal, Identity, OfficeYearAtOrAfter };
   QString field;
   QString value;
   Kind kind = AtOrAfter;

@@ -14,12 +14,14 @@ namespace {
 
 Database kont() { return Database::open(ctx().paths.KontMdbPath); }
 
+// The latest balance notice of a fund at the office. The fund is the lawyer's at that office,
+// whichever file the movement was in: a notice in a file archived or set aside tells the fund's
+// balance all the same.
 KopaYetra latestNotice(const QString& lishka, const QString& opening) {
   const Recordset r = kont().query(
-      u"SELECT HODAOT.HODA_DT, HODAOT.MELEL_HOD, HODAOT.SCHOM, HODAOT.TIK_NUM FROM HODAOT "
-      u"LEFT JOIN TIK ON HODAOT.TIK_NUM = TIK.NUM "
-      u"WHERE substr(HODAOT.MELEL_HOD, 1, ?) = ? AND substr(HODAOT.TIK_NUM, 1, 2) = ? AND TIK.SIMON IS NULL "
-      u"ORDER BY HODAOT.HODA_DT DESC, HODAOT.rowid DESC LIMIT 1"_s,
+      u"SELECT HODA_DT, MELEL_HOD, SCHOM, TIK_NUM FROM HODAOT "
+      u"WHERE substr(MELEL_HOD, 1, ?) = ? AND substr(TIK_NUM, 1, 2) = ? "
+      u"ORDER BY HODA_DT DESC, rowid DESC LIMIT 1"_s,
       {opening.size(), opening, lishka});
   KopaYetra k;
   if (r.recordCount() == 0) return k;

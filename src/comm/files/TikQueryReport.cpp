@@ -350,16 +350,14 @@ void bakashaSection(QStringList& out, const QString& tikNum, bool request, bool 
       }
     }
     if (decision && firstOfNumber) {
-      const Recordset rows = db.query(
-          u"SELECT BAK_NUMR, HAHLATA_DT, TAMTZIT FROM HAHLATA WHERE TIK_NUM = ? AND BAK_NUMR = ? "
-          u"ORDER BY SIDUREI, rowid"_s,
-          {tikNum, numerator});
-      if (rows.recordCount() > 0) {
+      // Each decision whole under its own date.
+      for (const RequestDecision& d : RequestDecisions(tikNum, numerator)) {
+        QString text;
+        for (const QString& line : d.lines) text += u' ' + line;
         out << heading(u"החלטה"_s)
-            << P(u"מס' נומרטור: "_s + rows.text(u"BAK_NUMR"_s) + u"       -      "_s + u"תאריך ההחלטה: "_s +
-                     dateText(rows.value(u"HAHLATA_DT"_s)),
+            << P(u"מס' נומרטור: "_s + numerator + u"       -      "_s + u"תאריך ההחלטה: "_s + dateText(d.date),
                  u"right"_s, 2, true)
-            << u"<address>"_s << P(joined(rows, u"TAMTZIT"_s), u"right"_s, 2) << u"</address>"_s;
+            << u"<address>"_s << P(text, u"right"_s, 2) << u"</address>"_s;
       }
     }
     out << u"<hr/>"_s;

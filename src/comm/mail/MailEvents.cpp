@@ -45,12 +45,62 @@ const TableDecl& localAvDecl() {
   return decl;
 }
 
-int markTikim(const QString& mark, const std::function<bool(const QString&)>& inList,
-              const std::function<void(int, int)>& progress) {
+// The office's search name, as the work-mode window saved it: a creditor or debtor whose name
+// holds it is the office's, as it is when the mail brings the file.
+QString officeSearchName() { return ctx().office.ZociNameList.trimmed(); }
+
+// Whether any creditor or any debtor of the file is the office's: an identity number of IDLIST, a
+// name that holds the office's search name, or the mark "X" of the office (a co-creditor may be
+// the office's client as well as the first one). A blank number matches no entry. The "X" of the
+// party `ignoredNum` of `ignoredTable` ("ZOCI" or "HAIAV"), when given, is not counted.
+bool tikInIdList(const Database& db, const QString& tikNum, const QString& ignoredTable = {},
+                 const QString& ignoredNum = {}) {
+  const QString searchName = officeSearchName();
+  for (const QString& table : {u"ZOCI"_s, u"HAIAV"_s}) {
+    const QString id = table + u".ID"_s;
+    const bool ignoring = table == ignoredTable;
+    QVariantList params{tikNum};
+    if (ignoring) params << ignoredNum;
+    // The name as the mail line carries it holds the first and the last name side by side; the
+    // search name may fall in either, or across both.
+    QString byName;
+    if (!searchName.isEmpty()) {
+      byName = u" OR instr(lower(trim(ifnull(L_NAME, '')) || ' ' || trim(ifnull(F_NAME, ''))), lower(?)) > 0"
+               u" OR instr(lower(trim(ifnull(F_NAME, '')) || ' ' || trim(ifnull(L_NAME, ''))), lower(?)) > 0"_s;
+      params << searchName << searchName;
+    }
+    if (db.scalar(u"SELECT 1 FROM %1 WHERE NUM_TIK = ? AND ((SIMON = 'X'%5) OR (trim(ifnull(%2, '')) <> '' AND "
+                  u"%3 IN (SELECT %4 FROM IDLIST WHERE trim(ifnull(IDLIST.ID, '')) <> ''))%6) LIMIT 1"_s
+                      .arg(table, id, IdentityKeySql(id), IdentityKeySql(u"IDLIST.ID"_s),
+                           ignoring ? u" AND NUM IS NOT ?"_s : QString(), byName),
+                  params)
+            .isValid())
+      return true;
+  }
+  return false;
+}
+
+// Whether the identity-number mode has anything to tell the office's files by: an identity
+// number listed, a search name, or a creditor or debtor marked "X".
+bool idModeHasList(const Database& db) {
+  return !officeSearchName().isEmpty() ||
+         db.scalar(u"SELECT 1 FROM IDLIST WHERE trim(ifnull(ID, '')) <> '' LIMIT 1"_s).isValid() ||
+         db.scalar(u"SELECT 1 FROM ZOCI WHERE SIMON = 'X' UNION ALL SELECT 1 FROM HAIAV WHERE SIMON = 'X' LIMIT 1"_s)
+             .isValid();
+}
+
+bool lishkaModeHasList(const Database& db) {
+  return db.scalar(u"SELECT 1 FROM BYLISHKALIST WHERE trim(ifnull(LISHKA, '')) <> '' LIMIT 1"_s).isValid();
+}
+
+// `hasList` false: the mode's list is empty, and tells no file from another: nothing is marked.
+int markTikim(const QString& mark, const std::function<bool(const Database&)>& hasList,
+              const std::function<bool(const QString&)>& inList, const std::function<void(int, int)>& progress) {
   const Database db = kont();
   // The marks are read inside the write transaction: a file archived at another workstation
   // before it began is read archived and keeps its "A", and none can be archived while it runs.
   Transaction tx(db, Transaction::Mode::Immediate);
+  if (!hasList(db)) return 0;
   const Recordset rows = db.query(u"SELECT rowid, NUM, SIMON FROM TIK WHERE NUM IS NOT NULL ORDER BY NUM"_s);
   int marked = 0;
   for (int i = 0; i < rows.recordCount(); ++i) {
@@ -71,29 +121,6 @@ int markTikim(const QString& mark, const std::function<bool(const QString&)>& in
   }
   tx.commit();
   return marked;
-}
-
-// Whether any creditor or any debtor of the file has an identity number of IDLIST or is marked
-// "X" by the office (a co-creditor may be the office's client as well as the first one). An
-// empty list makes no file the office's; a blank number matches no entry. The "X" of the party
-// `ignoredNum` of `ignoredTable` ("ZOCI" or "HAIAV"), when given, is not counted.
-bool tikInIdList(const Database& db, const QString& tikNum, const QString& ignoredTable = {},
-                 const QString& ignoredNum = {}) {
-  if (!db.scalar(u"SELECT 1 FROM IDLIST LIMIT 1"_s).isValid()) return false;
-  for (const QString& table : {u"ZOCI"_s, u"HAIAV"_s}) {
-    const QString id = table + u".ID"_s;
-    const bool ignoring = table == ignoredTable;
-    QVariantList params{tikNum};
-    if (ignoring) params << ignoredNum;
-    if (db.scalar(u"SELECT 1 FROM %1 WHERE NUM_TIK = ? AND ((SIMON = 'X'%5) OR (trim(ifnull(%2, '')) <> '' AND "
-                  u"%3 IN (SELECT %4 FROM IDLIST WHERE trim(ifnull(IDLIST.ID, '')) <> ''))) LIMIT 1"_s
-                      .arg(table, id, IdentityKeySql(id), IdentityKeySql(u"IDLIST.ID"_s),
-                           ignoring ? u" AND NUM IS NOT ?"_s : QString()),
-                  params)
-            .isValid())
-      return true;
-  }
-  return false;
 }
 
 }  // namespace
@@ -292,12 +319,17 @@ struct BusyScope {
 
 int MarkTikimNotInIdList(const std::function<void(int, int)>& progress) {
   BusyScope busy;
-  return markTikim(u"Z"_s, IsTikInIdList, progress);
+  return markTikim(u"Z"_s, idModeHasList, IsTikInIdList, progress);
 }
 
 int MarkTikimNotInLishkaList(const std::function<void(int, int)>& progress) {
   BusyScope busy;
-  return markTikim(u"L"_s, IsLishkaInList, progress);
+  return markTikim(u"L"_s, lishkaModeHasList, IsLishkaInList, progress);
+}
+
+bool WorkModeHasList(bool byIdList) {
+  const Database db = kont();
+  return byIdList ? idModeHasList(db) : lishkaModeHasList(db);
 }
 
 QString GetIdListText() {
@@ -308,7 +340,7 @@ QString GetIdListText() {
 }
 
 TikimToZociFromMail::TikimToZociFromMail(const Database& kont)
-    : db_(kont), searchName_(ctx().office.ZociNameList.trimmed()) {
+    : db_(kont), searchName_(officeSearchName()) {
   const Recordset listed = db_.query(u"SELECT ID FROM IDLIST WHERE ID IS NOT NULL"_s);
   for (const QVariantList& row : listed.rows()) ids_ << IdentityKey(row.value(0).toString());
 }

@@ -96,17 +96,22 @@ QVariant ToggleEventChecked(const AvKey& key);
 bool& SimonBusy();
 
 // Whether the file is the office's in the identity-list mode: any of its creditors or debtors
-// has an identity number of IDLIST (with or without its leading zeros) or is marked "X". An
-// empty IDLIST makes no file the office's.
+// has an identity number of IDLIST (with or without its leading zeros), a name that holds the
+// office's search name (as the mail's lines are told the office's when they come), or is marked
+// "X".
 bool IsTikInIdList(const QString& tikNum);
 // Whether only the "X" of the file's party `num` of `table` ("ZOCI" or "HAIAV") keeps the file in
 // the identity-number list: without that mark the next marking sets the file "Z".
 bool KeptByPartyMark(const QString& table, const QString& tikNum, const QString& num);
 bool IsLishkaInList(const QString& tikNum);
+// Whether the mode's list tells the office's files from others: the identity-list mode has an
+// identity number listed, a search name or a party marked "X"; the office-list mode an office.
+bool WorkModeHasList(bool byIdList);
 // Marks "Z" (or "L") every file outside the list and takes that same mark off a file that now
 // passes (a mark of the other kind stays); an archived file keeps its "A". The marks are read and
 // written in one write transaction, so a file archived at another workstation meanwhile is
-// never marked over. Returns the number of files marked.
+// never marked over. While the mode's list is empty (WorkModeHasList) nothing is marked. Returns
+// the number of files marked.
 int MarkTikimNotInIdList(const std::function<void(int, int)>& progress = {});
 int MarkTikimNotInLishkaList(const std::function<void(int, int)>& progress = {});
 // The identity numbers of IDLIST, each quoted, joined by commas.

@@ -31,21 +31,16 @@ std::optional<MailFileName> parseName(const QString& name, QChar kind) {
   return MailFileName{m.captured(1), m.captured(2), m.captured(4), name};
 }
 
-QString badLineMessage(const QString& path, int line, const MailFieldError& e) {
-  return u"הקובץ: %1 לא נקלט: בשורה %2 השדה %3 מכיל ערך לא תקין \"%4\". הקובץ ממתין בתיקייה לתיקון ולקליטה ידנית."_s
-      .arg(QFileInfo(path).fileName())
-      .arg(line)
-      .arg(e.column(), e.value());
-}
-
 // The intake's own logs (refused files, line warnings) are newer than some offices' databases:
 // they are made on first use.
 Database mailLogs() {
   const QString path = ctx().paths.KontMdbPath;
   const Database db = Database::open(path);
+  // The warnings gained the field a line could not hold after they were first made.
   if (db.scalar(u"SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN "
                 u"('MAIL_REFUSED', 'MAIL_WARNINGS', 'MAIL_TAKEN')"_s)
-          .toInt() < 3) {
+              .toInt() < 3 ||
+      !db.scalar(u"SELECT 1 FROM pragma_table_info('MAIL_WARNINGS') WHERE name = 'LEFT_OUT'"_s).isValid()) {
     BuildTable(path, kontTable(u"MAIL_REFUSED"_s));
     BuildTable(path, kontTable(u"MAIL_WARNINGS"_s));
     BuildTable(path, kontTable(u"MAIL_TAKEN"_s));
@@ -70,8 +65,8 @@ bool recordRefusal(const Database& db, const QString& name, const MailReadResult
     const std::optional<MailFileName> mail = parseMailFileName(name);
     if (mail && hakFHolds(db, *mail)) return false;
     db.exec(u"DELETE FROM MAIL_REFUSED WHERE NAME = ?"_s, {name});
-    db.exec(u"INSERT INTO MAIL_REFUSED (NAME, LINE, FIELD, FIELD_VALUE, MESSAGE, REFUSED_AT) VALUES (?,?,?,?,?,?)"_s,
-            {name, result.line, result.field, result.value, result.message, QDateTime::currentDateTime()});
+    db.exec(u"INSERT INTO MAIL_REFUSED (NAME, LINE, MESSAGE, REFUSED_AT) VALUES (?,?,?,?)"_s,
+            {name, result.line, result.message, QDateTime::currentDateTime()});
     tx.commit();
   } catch (const GviaError&) {
     // The refusal itself is reported to the user; a log that cannot be written changes nothing.
@@ -245,9 +240,6 @@ MailReadResult ReadMailFile(const QString& path, const QDate& mailDate, const st
         flush();
         continue;
       }
-      if (line.size() != kMailLineWidth)
-        db.exec(u"INSERT INTO MAIL_WARNINGS (NAME, LISHKA, MIS, LINE, LENGTH, WARNED_AT) VALUES (?,?,?,?,?,?)"_s,
-                {fileName, name->office, name->mis, lineNo, int(line.size()), QDateTime::currentDateTime()});
       const QByteArrayView eventBytes = QByteArrayView(line).first(qMin<qsizetype>(4, line.size()));
       const QByteArrayView numberBytes = mailLineFileNumberColumns(line);
       const qsizetype numberAt = numberBytes.data() - line.constData();
@@ -259,7 +251,12 @@ MailReadResult ReadMailFile(const QString& path, const QDate& mailDate, const st
       lastNumberAt = numberAt;
       QString fileNumber;
       if (filter || !sameGroup) fileNumber = mailLineFileNumber(line);
-      if (!keepOut || keepOut->takes(fileNumber)) reader.ReadMailLine(line);
+      if (!keepOut || keepOut->takes(fileNumber)) {
+        reader.ReadMailLine(line);
+        NoteMailLineWarnings(db, fileName, name->office, name->mis, lineNo, line.size(), reader.lineProblems());
+      } else {
+        NoteMailLineWarnings(db, fileName, name->office, name->mis, lineNo, line.size(), {});
+      }
       if (!sameGroup) {
         const QString event = QString::fromLatin1(eventBytes);
         if (!inGroup || groupTik != fileNumber || groupCode != event) {
@@ -304,12 +301,6 @@ MailReadResult ReadMailFile(const QString& path, const QDate& mailDate, const st
     }
     if (keepOut) result.keptOut = keepOut->keptOutHeld();
     return result;
-  } catch (const MailFieldError& e) {
-    result.status = MailReadStatus::BadLine;
-    result.line = lineNo;
-    result.field = e.column();
-    result.value = e.value();
-    result.message = badLineMessage(path, lineNo, e);
   } catch (const GviaError& e) {
     result.status = MailReadStatus::Failed;
     result.line = lineNo;
@@ -354,7 +345,26 @@ void RecordRefusedArchive(const QString& name, const QString& reason) {
 
 void ForgetRefusedMail(const QString& name) { mailLogs().exec(u"DELETE FROM MAIL_REFUSED WHERE NAME = ?"_s, {name}); }
 
+void NoteMailLineWarnings(const Database& kont, const QString& name, const QString& office, const QString& mis,
+                          int line, qsizetype length, const std::vector<MailFieldProblem>& problems) {
+  const QString insert =
+      u"INSERT INTO MAIL_WARNINGS (NAME, LISHKA, MIS, LINE, LENGTH, FIELD, FIELD_VALUE, LEFT_OUT, WARNED_AT) "
+      u"VALUES (?,?,?,?,?,?,?,?,?)"_s;
+  if (length != kMailLineWidth)
+    kont.exec(insert,
+              {name, office, mis, line, int(length), QVariant(), QVariant(), QVariant(), QDateTime::currentDateTime()});
+  for (const MailFieldProblem& p : problems)
+    kont.exec(insert, {name, office, mis, line, int(length), p.column, p.value,
+                       p.lineLeftOut ? QVariant(u"*"_s) : QVariant(), QDateTime::currentDateTime()});
+}
+
 QString MailLineWarning::text() const {
+  if (!field.isEmpty())
+    return (lineLeftOut ? u"אזהרה: בקובץ %1 שורה %2 השדה %3 מכיל ערך לא תקין \"%4\". השורה לא נקלטה."_s
+                        : u"אזהרה: בקובץ %1 שורה %2 השדה %3 מכיל ערך לא תקין \"%4\". השדה נשאר ריק."_s)
+        .arg(name)
+        .arg(line)
+        .arg(field, value);
   return u"אזהרה: בקובץ %1 שורה %2 באורך %3 תווים במקום %4. השורה נקלטה כפי שהיא."_s.arg(name)
       .arg(line)
       .arg(length)
@@ -364,9 +374,11 @@ QString MailLineWarning::text() const {
 QList<MailLineWarning> UnseenMailWarnings() {
   QList<MailLineWarning> warnings;
   const Recordset rows =
-      mailLogs().query(u"SELECT rowid, NAME, LINE, LENGTH FROM MAIL_WARNINGS WHERE SIMON IS NULL ORDER BY rowid"_s);
+      mailLogs().query(u"SELECT rowid, NAME, LINE, LENGTH, FIELD, FIELD_VALUE, LEFT_OUT FROM MAIL_WARNINGS "
+                       u"WHERE SIMON IS NULL ORDER BY rowid"_s);
   for (const QVariantList& row : rows.rows())
-    warnings << MailLineWarning{row[0].toLongLong(), row[1].toString(), row[2].toInt(), row[3].toInt()};
+    warnings << MailLineWarning{row[0].toLongLong(), row[1].toString(),  row[2].toInt(), row[3].toInt(),
+                                row[4].toString(),   row[5].toString(), row[6].toString() == u"*"_s};
   return warnings;
 }
 

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "comm/mail/MailEvents.h"
+#include "comm/mail/MailRecordReader.h"
 #include "core/data/Database.h"
 
 // One mail file of the Execution Office: its name and its reading into the communication
@@ -72,16 +73,13 @@ enum class MailReadStatus {
   AlreadyTakenIn,  // HAK_F already records it: nothing was changed
   NoStart,         // no START line: nothing was changed
   NoEnd,           // no END line: nothing was changed
-  BadLine,         // a field its column cannot hold: nothing was changed
   Failed,          // the file or the database failed: nothing was changed
 };
 
 struct MailReadResult {
   MailReadStatus status = MailReadStatus::Failed;
   QString message;  // in Hebrew, for every status but TakenIn (and for a file read before)
-  int line = 0;     // the bad line (BadLine)
-  QString field;
-  QString value;
+  int line = 0;     // the line being read when it failed (Failed)
   int lines = 0;  // the lines filed (TakenIn)
   // TakenIn: these very bytes had been taken in under this name before (its number was then
   // stepped back): the number is recorded again, the records are not stored a second time.
@@ -94,9 +92,10 @@ struct MailReadResult {
 // transaction: the records of its lines, one event row per run of lines of one file number and
 // event code, its HAK_F row and the mail date (LASTMAIL_DT, which never moves backwards). A
 // file already in HAK_F is not read again; one whose very bytes were taken in under its name
-// before (MAIL_TAKEN) gets its HAK_F row and the mail date only (readBefore). On any failure
-// nothing of the file stays, and a bad line is recorded in MAIL_REFUSED so that the office sees
-// which file waits and why: only for a file HAK_F does not record, decided in the transaction
+// before (MAIL_TAKEN) gets its HAK_F row and the mail date only (readBefore). A field its
+// column cannot hold is left empty (a line whose key date it is, out) and named in MAIL_WARNINGS.
+// On any failure nothing of the file stays, and the failure is recorded in MAIL_REFUSED so that
+// the office sees which file waits and why: only for a file HAK_F does not record, decided in the transaction
 // that records it (a file another workstation took in meanwhile is AlreadyTakenIn). progress(line, lines) is told as the lines are filed.
 MailReadResult ReadMailFile(const QString& path, const QDate& mailDate,
                             const std::function<void(int, int)>& progress = {});
@@ -109,8 +108,8 @@ MailReadResult ReadMailFile(const QString& path, const QDate& mailDate,
 std::optional<QDate> MailTakenOn(QChar kind, const QString& digest, const QString& name = {});
 void NoteMailTaken(const Database& kont, QChar kind, const QString& name, const QString& digest);
 
-// The refused files still waiting, each with the reason, newest first: mail files refused for
-// a bad line, and archives set aside as damaged.
+// The refused files still waiting, each with the reason, newest first: mail files that could not
+// be read, and archives set aside as damaged.
 struct RefusedMailFile {
   QString name;
   QString reason;
@@ -123,16 +122,25 @@ void ForgetRefusedMail(const QString& name);
 
 // The width of a record line. A line of another length is read as it stands (the fields past
 // its end empty, anything past column 256 in its last field) and the intake records it, in the
-// transaction that takes its file in, for the events report.
+// transaction that takes its file in, for the events report; so too a field its column could
+// not hold.
 inline constexpr int kMailLineWidth = 256;
 struct MailLineWarning {
   qint64 id = 0;
-  QString name;  // the mail file
+  QString name;  // the mail file or dump
   int line = 0;  // counted as the events count it: the first line after START is 1
   int length = 0;
+  QString field;  // a field its column could not hold (empty: the line's width is warned of)
+  QString value;
+  bool lineLeftOut = false;  // the field was the line's key date, and the line was not filed
   QString text() const;
   bool operator==(const MailLineWarning& other) const { return id == other.id; }
 };
+// Records, in the caller's transaction, the warnings of a line just read: its width when it is
+// not a record's, and each field its column could not hold. `office` and `mis` name the mail
+// file's office and number (a dump: its office alone).
+void NoteMailLineWarnings(const Database& kont, const QString& name, const QString& office, const QString& mis,
+                          int line, qsizetype length, const std::vector<MailFieldProblem>& problems);
 // The warnings not yet shown in an events report, oldest first.
 QList<MailLineWarning> UnseenMailWarnings();
 void MarkMailWarningsSeen(const QList<MailLineWarning>& shown);

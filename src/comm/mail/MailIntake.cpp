@@ -513,33 +513,58 @@ void ApplyWorkMode(const std::function<void(int, int)>& progress) {
   if (ctx().office.ByLishkaList) MarkTikimNotInLishkaList(progress);
 }
 
+namespace {
+
+// Whether a file of a number the office has recorded, waiting while its 999 has not come, is of
+// the office's next numbering: only when its numbering really turns, that is when the file,
+// counted after 999, stands nearer the office's highest number received than its own number
+// stands below it (highest 995, a waiting 002). A lower number far below the highest (a late
+// copy of a number stepped over, a converted office's file sent again) is no next numbering.
+bool ofNextNumbering(int highest, int mis) { return mis + 999 - highest < highest - mis; }
+
+}  // namespace
+
 QStringList MissingFiles(const QString& lawyer, const QStringList& orderedMail) {
   // The waiting files of each office as places in its sequence, ascending: the number of a file
   // of the numbering being received, 999 more for one of the next numbering while the office's
   // 999 has not come. A copy of a file taken in is no waiting file.
   const MailFolders f = mailFolders();
-  QMap<int, QList<int>> waiting;
+  struct Office {
+    bool turned = false;  // its 999 came: it counts again from 001
+    int highest = 0;      // the highest number received or stepped over (while it has not turned)
+    QList<int> places;
+  };
+  QMap<int, Office> offices;
+  const auto officeOf = [&](const QString& office) -> Office& {
+    const auto found = offices.find(office.toInt());
+    if (found != offices.end()) return *found;
+    Office& o = offices[office.toInt()];
+    o.turned = HakFHas(lawyer, office, u"999"_s);
+    if (!o.turned) {
+      const QVariant highest =
+          kont().scalar(u"SELECT MAX(MIS) FROM HAK_F WHERE NAME = ? AND LISHKA = ?"_s, {lawyer, office});
+      if (!highest.isNull()) o.highest = highest.toString().trimmed().toInt();
+    }
+    return o;
+  };
   for (const QString& name : orderedMail) {
     const std::optional<MailFileName> n = parseMailFileName(name);
     if (!n || n->lawyer != lawyer || n->office.toInt() == 0 || n->mis.toInt() == 0) continue;
     const Waiting kind = waitingKind(*n, f.rcv + u'/' + name);
     if (kind == Waiting::Copy) continue;
-    const bool next = kind == Waiting::NextNumbering && !HakFHas(lawyer, n->office, u"999"_s);
-    waiting[n->office.toInt()] << n->mis.toInt() + (next ? 999 : 0);
+    Office& o = officeOf(n->office);
+    const int mis = n->mis.toInt();
+    const bool next = kind == Waiting::NextNumbering && !o.turned && ofNextNumbering(o.highest, mis);
+    o.places << mis + (next ? 999 : 0);
   }
   QStringList missing;
-  for (auto it = waiting.begin(); it != waiting.end(); ++it) {
-    const QString office = threeDigits(it.key()).right(2);
-    QList<int>& places = it.value();
-    std::sort(places.begin(), places.end());
-    // The last number received; an office that numbers again after 999 starts from nothing.
-    int expected = 0;
-    if (!HakFHas(lawyer, office, u"999"_s)) {
-      const QVariant highest =
-          kont().scalar(u"SELECT MAX(MIS) FROM HAK_F WHERE NAME = ? AND LISHKA = ?"_s, {lawyer, office});
-      if (!highest.isNull()) expected = highest.toString().trimmed().toInt();
-    }
-    for (const int place : places) {
+  for (auto it = offices.begin(); it != offices.end(); ++it) {
+    Office& o = it.value();
+    std::sort(o.places.begin(), o.places.end());
+    // From the last number received, so that no number received or stepped over is named; an
+    // office that numbers again after 999 starts from nothing.
+    int expected = o.highest;
+    for (const int place : o.places) {
       for (int k = expected + 1; k < place; ++k)
         missing << mailFileNameOf(lawyer, k > 999 ? k - 999 : k, it.key(), u'A');
       expected = std::max(expected, place);
@@ -761,15 +786,13 @@ QList<DumpResult> BuildFromDumps(const QStringList& paths, const std::function<v
         LoadWorkModeSettings();  // as the office saved it last, at whichever workstation
         const bool filter = ctx().office.ByIdList && ctx().office.DoDelTikim;
         QByteArray line;
-        // The check and the writing each decide the lines the same way; the writing counts
-        // the lines it keeps out.
-        std::optional<KeepOutFilter> checking, writing;
+        // The writing counts the lines it keeps out.
+        std::optional<KeepOutFilter> writing;
         if (filter) {
           Transaction tx(db, Transaction::Mode::Immediate);
           TikimToZociFromMail zoci(db);
           while (in.next(line)) zoci.add(line);
           tx.commit();
-          checking.emplace(db);
           writing.emplace(db);
         }
         const auto taken = [&](const QByteArray& text, std::optional<KeepOutFilter>& keepOut) {
@@ -780,14 +803,7 @@ QList<DumpResult> BuildFromDumps(const QStringList& paths, const std::function<v
           if (!in.next(line)) throw GviaError(err::General, u"הקובץ %1 השתנה בזמן הקריאה"_s.arg(path));
         };
         const int total = ends.lines - 1;
-        // Every line is checked before any is written: a dump with a line that its table cannot
-        // hold is refused whole.
-        in.rewind();
-        in.next(line);  // START
-        for (lineNo = 1; lineNo <= total; ++lineNo) {
-          nextLine();
-          if (taken(line, checking)) CheckMailLine(line);
-        }
+        const QString dumpName = QFileInfo(path).fileName();
         // A dump holds the whole office: it is written in steps, so the other workstations can
         // work meanwhile, and a build cut short goes on after the last line it wrote, when the
         // very same dump is read again. Another dump of that name starts from its first line,
@@ -816,7 +832,12 @@ QList<DumpResult> BuildFromDumps(const QStringList& paths, const std::function<v
         for (lineNo = resumeAt + 1; lineNo <= total; ++lineNo) {
           nextLine();
           if (steps.open()) stillOurs(lineNo - 1);
-          if (taken(line, writing)) reader.ReadMailLine(line);
+          // A field its column cannot hold is left empty (its line out, for a key date) and
+          // named among the warnings, written in the step that writes the line.
+          if (taken(line, writing)) {
+            reader.ReadMailLine(line);
+            NoteMailLineWarnings(db, dumpName, reader.MailOffice, {}, lineNo, kMailLineWidth, reader.lineProblems());
+          }
           steps.setPosition(lineNo);
           steps.wrote();
         }
@@ -831,11 +852,6 @@ QList<DumpResult> BuildFromDumps(const QStringList& paths, const std::function<v
     } catch (const BuiltElsewhere& e) {
       dump.status = e.status;
       dump.message = e.message;
-    } catch (const MailFieldError& e) {
-      dump.status = MailReadStatus::BadLine;
-      dump.message = u"הקובץ: %1 לא נקלט: בשורה %2 השדה %3 מכיל ערך לא תקין \"%4\""_s.arg(path)
-                         .arg(lineNo)
-                         .arg(e.column(), e.value());
     } catch (const GviaError& e) {
       dump.status = MailReadStatus::Failed;
       dump.message = u"הקובץ: %1 לא נקלט: %2"_s.arg(path, e.description());

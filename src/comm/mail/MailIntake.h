@@ -149,8 +149,11 @@ void ApplyWorkMode(const std::function<void(int, int)>& progress = {});
 // and its lowest waiting one, and between two of its waiting files. An office that has received
 // nothing yet, or was reset, or numbers again from 001 after its file 999, counts from 001;
 // files of its next numbering waiting before its 999 has come are missing, after the office's
-// last file, its numbers up to 999 and the next numbering's before them.
-// Files already taken in (copies that the intake moves away) are no waiting files.
+// last file, its numbers up to 999 and the next numbering's before them. A file of a number
+// received counts as the next numbering's only when the office's numbering really turns (the
+// file, counted after 999, nearer its highest number than its own number is below it): a late
+// copy of a number stepped over adds no gap. A number recorded as received or stepped over is
+// never missing. Files already taken in (copies that the intake moves away) are no waiting files.
 QStringList MissingFiles(const QString& lawyer, const QStringList& orderedMail);
 // The list file (lawyer + "mis.txt") in the workstation folder, one name a line ended by CR LF.
 QString WriteMissingList(const QString& lawyer, const QStringList& missing);
@@ -219,9 +222,9 @@ struct DumpResult {
 };
 // Reads the dumps in order through the same dispatcher as the mail; stops at the first dump
 // that is refused. A dump built whole before (the same bytes, under any name: MAIL_TAKEN) is
-// passed over unread as AlreadyTakenIn, saying when. No HAK_F, events or mail date. Each dump
-// is checked whole first (a line its table cannot hold refuses it with nothing written), then
-// written in steps (SteppedImport), so the other workstations can work meanwhile; a build cut
+// passed over unread as AlreadyTakenIn, saying when. No HAK_F, events or mail date. A field
+// its column cannot hold is left empty (a line whose key date it is, out) and named in
+// MAIL_WARNINGS, as the mail's are. Each dump is written in steps (SteppedImport), so the other workstations can work meanwhile; a build cut
 // short goes on, when the same dump is read again, after the last step it wrote. `lineProgress`
 // is told the lines done after each step, with no lock held; fileProgress(i, count, path)
 // before each dump.

@@ -277,7 +277,10 @@ struct MailRecordReader::Row {
   std::vector<SqlValue> values;
   std::vector<SqlValue> key;
   TextRoom room;
+  std::vector<MailFieldProblem> problems;
 };
+
+const std::vector<MailFieldProblem>& MailRecordReader::lineProblems() const { return row_->problems; }
 
 MailRecordReader::~MailRecordReader() = default;
 
@@ -343,6 +346,11 @@ MailRecordReader::Sql& MailRecordReader::sqlOf(const MailRecordLayout& layout) {
                                                                     quoteName(key));
     noteKeyAt(key);
   }
+  for (const QString& key : layout.keyWhenGiven) {
+    where << u"(? IS NULL OR %1 IS ?)"_s.arg(quoteName(key));
+    noteKeyAt(key);
+    noteKeyAt(key);
+  }
   QStringList columns;
   QStringList marks;
   QStringList sets;
@@ -382,6 +390,7 @@ void MailRecordReader::ReadMailLine(QByteArrayView line) {
   // The event code of the line before is kept when the line has the same.
   const QByteArrayView event = line.first(qMin<qsizetype>(4, line.size()));
   if (!isAscii(event) || MailEventCode != QLatin1StringView(event)) MailEventCode = plainText(event);
+  row_->problems.clear();
   const MailRecordLayout* layout = layoutOfLine(line);
   if (!layout) return;
   switch (layout->write) {
@@ -402,22 +411,40 @@ void MailRecordReader::ReadMailLine(QByteArrayView line) {
 
 namespace {
 
-// The converted values of every field, in layout order (Null for a column left as it was).
-void convertAll(const MailRecordLayout& layout, QByteArrayView line, std::vector<SqlValue>& values, TextRoom& room) {
+// One field converted as convertField does; a text its column cannot hold is noted among the
+// problems and leaves the column as it was (false, as for a blank).
+bool convertOrNote(const MailField& field, QByteArrayView raw, TextRoom& room, SqlValue& out,
+                   std::vector<MailFieldProblem>& problems) {
+  try {
+    return convertField(field, raw, room, out);
+  } catch (const MailFieldError& e) {
+    problems.push_back({e.column(), e.value(), field.conv == MailConv::KeyDate});
+    return false;
+  }
+}
+
+// The converted values of every field, in layout order (Null for a column left as it was);
+// false when the line is left out, for a key date that forms no date.
+bool convertAll(const MailRecordLayout& layout, QByteArrayView line, std::vector<SqlValue>& values, TextRoom& room,
+                std::vector<MailFieldProblem>& problems) {
   values.clear();
   room.clear();
   for (qsizetype i = 0; i < layout.fields.size(); ++i) {
     const MailField& field = layout.fields[i];
     const bool rest = layout.restOfLine && i == layout.fields.size() - 1;
-    if (!convertField(field, cutMailField(line, field, rest), room, values.emplace_back())) values.back() = SqlValue();
+    if (!convertOrNote(field, cutMailField(line, field, rest), room, values.emplace_back(), problems))
+      values.back() = SqlValue();
   }
+  for (const MailFieldProblem& problem : problems)
+    if (problem.lineLeftOut) return false;
+  return true;
 }
 
 }  // namespace
 
 void MailRecordReader::readByKey(const MailRecordLayout& layout, QByteArrayView line) {
   std::vector<SqlValue>& values = row_->values;
-  convertAll(layout, line, values, row_->room);
+  if (!convertAll(layout, line, values, row_->room, row_->problems)) return;
   Sql& sql = sqlOf(layout);
   // The key is looked up exactly as it is stored, so a record sent again finds its row.
   std::optional<qint64> rowid;
@@ -439,7 +466,7 @@ void MailRecordReader::readByKey(const MailRecordLayout& layout, QByteArrayView 
 
 void MailRecordReader::readTik(const MailRecordLayout& layout, QByteArrayView line) {
   std::vector<SqlValue>& values = row_->values;
-  convertAll(layout, line, values, row_->room);
+  if (!convertAll(layout, line, values, row_->room, row_->problems)) return;
   Sql& sql = sqlOf(layout);
   // Twins of one file number are reduced to the row with the latest balance date.
   QList<qint64> rows;
@@ -458,7 +485,7 @@ void MailRecordReader::readTik(const MailRecordLayout& layout, QByteArrayView li
 void MailRecordReader::readNotice(const MailRecordLayout& layout, QByteArrayView line) {
   std::vector<SqlValue>& values = row_->values;
   TextRoom& room = row_->room;
-  convertAll(layout, line, values, room);
+  if (!convertAll(layout, line, values, room, row_->problems)) return;
   Sql& sql = sqlOf(layout);
   const auto at = [&](const QString& column) -> SqlValue& {
     for (qsizetype i = 0; i < layout.fields.size(); ++i)
@@ -486,7 +513,8 @@ namespace {
 
 // The fields an information line writes (a bit for each, by its place in the layout) and their
 // values: only the fields that the line reaches, and of those only the ones of the line's kind.
-quint32 meidaValues(const MailRecordLayout& layout, QByteArrayView line, std::vector<SqlValue>& values, TextRoom& room) {
+quint32 meidaValues(const MailRecordLayout& layout, QByteArrayView line, std::vector<SqlValue>& values, TextRoom& room,
+                    std::vector<MailFieldProblem>& problems) {
   static_assert(sizeof(quint32) * 8 >= 21, "a bit for every field of the information record");
   quint32 written = 0;
   values.clear();
@@ -497,7 +525,7 @@ quint32 meidaValues(const MailRecordLayout& layout, QByteArrayView line, std::ve
     if (field.start - 1 >= line.size()) continue;
     if (field.kind != 0 && field.kind != kind) continue;
     SqlValue value;
-    if (!convertField(field, cutMailField(line, field, false), room, value)) continue;
+    if (!convertOrNote(field, cutMailField(line, field, false), room, value, problems)) continue;
     if (field.column == u"SUG_MEIDA"_s) kind = toVariant(value).toInt();
     written |= quint32(1) << i;
     values.push_back(value);
@@ -506,17 +534,6 @@ quint32 meidaValues(const MailRecordLayout& layout, QByteArrayView line, std::ve
 }
 
 }  // namespace
-
-void CheckMailLine(QByteArrayView line) {
-  const MailRecordLayout* layout = layoutOfLine(line);
-  if (!layout) return;
-  std::vector<SqlValue> values;
-  TextRoom room;
-  if (layout->write == MailWrite::Meida)
-    meidaValues(*layout, line, values, room);
-  else
-    convertAll(*layout, line, values, room);
-}
 
 namespace {
 
@@ -571,7 +588,7 @@ QVariant* MailRecordReader::highestMeida(const QVariant& number) {
 
 void MailRecordReader::readMeida(const MailRecordLayout& layout, QByteArrayView line) {
   std::vector<SqlValue>& values = row_->values;
-  const quint32 written = meidaValues(layout, line, values, row_->room);
+  const quint32 written = meidaValues(layout, line, values, row_->room, row_->problems);
   const QVariant number = values.empty() ? QVariant() : toVariant(values.front());
   QVariant* highest = highestMeida(number);
   const qlonglong next =

@@ -15,7 +15,8 @@
 namespace gvia {
 
 // A field whose text its column cannot hold (a key date that is no date, a notice date that is
-// no date, a status that is no number). The whole mail file is refused for it.
+// no date, a status that is no number). The mail reader leaves such a field empty (a line whose
+// key date it is, out) and names it among the line's problems; the file is taken in.
 class MailFieldError : public GviaError {
  public:
   MailFieldError(QString column, QString value);
@@ -36,9 +37,13 @@ std::optional<QVariant> convertMailField(const MailField& field, QByteArrayView 
 // everything from its start on.
 QByteArrayView cutMailField(QByteArrayView line, const MailField& field, bool restOfLine);
 
-// Converts every field that ReadMailLine would write for the line, writing nothing: throws
-// MailFieldError where ReadMailLine would.
-void CheckMailLine(QByteArrayView line);
+// A field of a line read that its column could not hold: the column was left empty, or, for a
+// date of the row's key, the line was not filed at all (a row found by no date would be another's).
+struct MailFieldProblem {
+  QString column;
+  QString value;
+  bool lineLeftOut = false;
+};
 
 // The record dispatcher: files one mail line into its table by its record layout. The
 // communication database must be open; the proceedings table is reached in the proceedings
@@ -56,9 +61,11 @@ class MailRecordReader {
   QString MailOffice;
 
   // Sets MailEventCode and files the line by the layout of its type (columns 5-6); a line of
-  // any other type writes nothing. A database failure throws GviaError, a field the column
-  // cannot hold MailFieldError.
+  // any other type writes nothing. A database failure throws GviaError; a field its column
+  // cannot hold is left empty, or leaves its line out, and is named in lineProblems().
   void ReadMailLine(QByteArrayView line);
+  // The fields of the last line read that their columns could not hold, in layout order.
+  const std::vector<MailFieldProblem>& lineProblems() const;
 
  private:
   // A layout's statements, prepared on its first line and kept for the reader's life, so a

@@ -99,10 +99,11 @@ void SaveGormimMarks(const QMap<QString, bool>& checkedByCode) {
 }
 
 double GetYetratKopatHafkadot(const QString& office) {
+  // The fund is the lawyer's at the office, whichever file the movement was in: a notice in a
+  // file archived or set aside tells its balance all the same.
   const Recordset r = kont().query(
-      u"SELECT HODAOT.MELEL_HOD FROM HODAOT LEFT JOIN TIK ON HODAOT.TIK_NUM = TIK.NUM"
-      " WHERE HODAOT.MELEL_HOD LIKE ? AND substr(HODAOT.TIK_NUM, 1, 2) = ?"
-      " AND (TIK.SIMON IS NULL OR TIK.SIMON = '') ORDER BY HODAOT.HODA_DT ASC, HODAOT.rowid ASC"_s,
+      u"SELECT MELEL_HOD FROM HODAOT WHERE MELEL_HOD LIKE ? AND substr(TIK_NUM, 1, 2) = ?"
+      " ORDER BY HODA_DT ASC, rowid ASC"_s,
       {u"היתרה בקופת ההפקדות%"_s, office});
   if (r.recordCount() == 0) return 0;
   const QString notice = text(r.rows().last().first());

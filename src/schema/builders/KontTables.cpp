@@ -119,11 +119,13 @@ QList<TableDecl> declare() {
        {textField(u"NAME"_s, 12), longField(u"LINE"_s), textField(u"FIELD"_s, 30), textField(u"FIELD_VALUE"_s, 255),
         textField(u"MESSAGE"_s, 255), dateField(u"REFUSED_AT"_s)},
        {}},
-      // Record lines of mail files taken in that were not 256 characters long, until an
-      // events report has shown them (SIMON "*").
+      // Record lines of mail files and dumps taken in that were not 256 characters long, or had a
+      // field its column could not hold (FIELD, FIELD_VALUE: left empty, or with LEFT_OUT "*" the
+      // line not filed), until an events report has shown them (SIMON "*").
       {u"MAIL_WARNINGS"_s,
        {textField(u"NAME"_s, 12), textField(u"LISHKA"_s, 2), textField(u"MIS"_s, 3), longField(u"LINE"_s),
-        longField(u"LENGTH"_s), textField(u"SIMON"_s, 1), dateField(u"WARNED_AT"_s)},
+        longField(u"LENGTH"_s), textField(u"SIMON"_s, 1), dateField(u"WARNED_AT"_s), textField(u"FIELD"_s, 30),
+        textField(u"FIELD_VALUE"_s, 255), textField(u"LEFT_OUT"_s, 1)},
        {}},
       // The mail files and full dumps whose records were stored, told by their contents
       // (FileDigest): KIND "H" a mail file, "D" a dump. A mail file read again after its number

@@ -60,6 +60,20 @@ KeptColumns kontTvKeptColumns(const QString& table) {
 }
 
 void RefreshKontTvTable(const QString& table, KontTvRefreshResult& result) {
+  // A table the source holds without a row would leave the office's codes, and its marks on
+  // them, empty: the office's table stays, as the import from TAB.DAT keeps one its file brings
+  // no rows for.
+  try {
+    const Database source = Database::open(ctx().paths.KontTvMdbPath);
+    if (TableExistsIn(source, table) &&
+        !source.scalar(u"SELECT 1 FROM %1 LIMIT 1"_s.arg(quoteName(table))).isValid()) {
+      result.emptyInSource.append(table);
+      return;
+    }
+  } catch (const GviaError& e) {
+    result.failures.append({table, ctx().paths.KontTvMdbPath, e.number(), e.description()});
+    return;
+  }
   for (const QString& target : kontTvTargets()) {
     try {
       if (!CopyTableToDatabase(kontTvTableDecl(table), ctx().paths.KontTvMdbPath, target,

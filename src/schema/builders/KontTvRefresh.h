@@ -28,6 +28,9 @@ struct KontTvRefreshResult {
   QList<KontTvCopyFailure> failures;
   // Chosen tables that KONT_TV.db does not hold: nothing was copied for them.
   QStringList missing;
+  // Chosen tables that KONT_TV.db holds without a row: the office's tables were kept as they
+  // were, since a copy would leave them empty.
+  QStringList emptyInSource;
   // Every chosen table that KONT_TV.db holds reached every target. A table missing from it
   // is no failure here: the two tables that come ready-made are missing from a KONT_TV.db
   // built from TAB.DAT alone, and the code-table fix would otherwise never be done.
@@ -51,7 +54,8 @@ KeptColumns kontTvKeptColumns(const QString& table);
 
 // Copies one table from KONT_TV.db into every target, each copy in one transaction; a failure
 // is added to the result and the next target is still tried. A table missing from KONT_TV.db
-// is added to the result's missing tables and no target is touched.
+// is added to the result's missing tables, one it holds without a row to its empty ones, and
+// no target is touched.
 void RefreshKontTvTable(const QString& table, KontTvRefreshResult& result);
 
 // Copies the chosen tables. Without KONT_TV.db nothing is copied and sourceFound stays false.

@@ -4,10 +4,13 @@
 #include <functional>
 
 #include "../../revaluation/RevaluationFixture.h"
+#include "../mail/MailSamples.h"
 #include "PdfTools.h"
 #include "comm/card/TikCard.h"
 #include "comm/card/TikCardPages.h"
 #include "comm/card/TikCardReports.h"
+#include "comm/files/TikQueryReport.h"
+#include "comm/mail/MailRecordReader.h"
 #include "core/data/Database.h"
 #include "core/results/Rounding.h"
 
@@ -370,6 +373,90 @@ TEST_F(TikCardTest, RequestDuplicateFixKeepsLinesThatDifferInText) {
     kontSql(u"INSERT INTO BAKASHA (TIK_NUM, NUMERATOR, SIDURI, TAMTZIT) VALUES (?, '78', '001', 'ו')"_s, {kTik});
   EXPECT_EQ(FixBakashaDoubles(kTik, u"78"_s, QString()), 1);
   EXPECT_EQ(count(u"BAKASHA"_s), 5);
+}
+
+// Request 77, rejected on 10/01/2024 and approved on 10/03/2024, both decisions taken in by mail,
+// each of two lines numbered from 001, the approval's lines sent first. The card, the request
+// page and the file report show each decision whole under its own date.
+TEST_F(TikCardTest, TwoDecisionsOnARequestStayApartAndWhole) {
+  {
+    MailRecordReader reader(Database::open(context().paths.KontMdbPath));
+    const auto decision = [&](const char* day, const char* line, const QString& visual) {
+      reader.ReadMailLine(test::mailLine(u"10"_s, u"6290"_s,
+                                         {{u"TIK_NUM"_s, kTik.toLatin1()}, {u"BAK_NUMR"_s, "77"},
+                                          {u"HAHLATA_DT"_s, day}, {u"SIDUREI"_s, line},
+                                          {u"TAMTZIT"_s, test::dos(visual)}}));
+    };
+    decision("20240310", "001", u":םשרה תטלחה"_s);
+    decision("20240310", "002", u"הרשוא השקבה"_s);
+    decision("20240110", "001", u":םשרה תטלחה"_s);
+    decision("20240110", "002", u"התחדנ השקבה"_s);
+  }
+  const auto card = [&] {
+    QStringList out;
+    for (const RichLine& l : BakashaView(kTik, u"77"_s, u"01"_s, u"01/01/2024"_s, u"1"_s))
+      if (!l.empty) out << l.text.trimmed();
+    return out;
+  };
+  const QStringList shown{u"החלטה - תאריך: 10/01/2024"_s, u"הנושא:    ע'י:"_s, u"החלטת הרשם: הבקשה נדחתה"_s,
+                          u"החלטה - תאריך: 10/03/2024"_s, u"הנושא:    ע'י:"_s, u"החלטת הרשם: הבקשה אושרה"_s};
+  EXPECT_EQ(card(), shown);
+
+  // The page and the report: each date, then its own decision's text, in that order.
+  const QString page = bakashaPage(kTik, u"1"_s, u"זוכה"_s, {u"77"_s, u"01"_s, u"01/01/2024"_s, u"1"_s}, u"ProtHah"_s,
+                                   d(1, 6, 2024))
+                           .join(u'\n');
+  kontSql(u"INSERT INTO BAKASHA (TIK_NUM, H_NUM, NUMERATOR, BAKASHA_DT, SIDURI, TAMTZIT) "
+          u"VALUES (?, '01', '77', '2024-01-01', '001', 'בקשה')"_s,
+          {kTik});
+  QList<bool> sections(21, false);
+  sections[section::Bakasha] = sections[section::Hahlata] = true;
+  const QString report = TikQueryLines(kTik, sections, d(1, 6, 2024)).join(u'\n');
+  for (const auto& [view, text] : {std::pair{"page", page}, std::pair{"report", report}}) {
+    qsizetype from = 0;
+    for (const QString& next : {u"תאריך ההחלטה: 10/01/2024"_s, u"החלטת הרשם: הבקשה נדחתה"_s,
+                                u"תאריך ההחלטה: 10/03/2024"_s, u"החלטת הרשם: הבקשה אושרה"_s}) {
+      const qsizetype at = text.indexOf(next, from);
+      EXPECT_GE(at, 0) << view << ": " << next.toStdString() << " after " << from;
+      if (at >= 0) from = at + next.size();
+    }
+  }
+
+}
+
+// Request 77 with decisions of 10/01/2024 and 10/03/2024, each of the lines "החלטת הרשם:" and its
+// outcome: nothing is doubled, and the fix deletes nothing; a line sent twice within one decision
+// is deleted from that decision only. A request number filed on two dates keeps each filing's
+// lines alike.
+TEST_F(TikCardTest, TheFixOfDoublesRemovesOnlyARepeatWithinOneDecision) {
+  const auto decision = [&](const char* day, const char* line, const char* text) {
+    kontSql(u"INSERT INTO HAHLATA (TIK_NUM, BAK_NUMR, HAHLATA_DT, SIDUREI, TAMTZIT) VALUES (?, '77', ?, ?, ?)"_s,
+            {kTik, QString::fromLatin1(day), QString::fromLatin1(line), QString::fromUtf8(text)});
+  };
+  decision("2024-01-10", "001", "החלטת הרשם:");
+  decision("2024-01-10", "002", "הבקשה נדחתה");
+  decision("2024-03-10", "001", "החלטת הרשם:");
+  decision("2024-03-10", "002", "הבקשה אושרה");
+  for (const char* day : {"2024-01-01", "2024-02-01"})
+    kontSql(u"INSERT INTO BAKASHA (TIK_NUM, H_NUM, NUMERATOR, BAKASHA_DT, SIDURI, TAMTZIT) "
+            u"VALUES (?, '01', '77', ?, '001', 'בקשה לעיקול')"_s,
+            {kTik, QString::fromLatin1(day)});
+  const auto lines = [&] {
+    QStringList out;
+    for (const QVariantList& row :
+         Database::open(context().paths.KontMdbPath)
+             .query(u"SELECT HAHLATA_DT || ' ' || SIDUREI || ' ' || TAMTZIT FROM HAHLATA ORDER BY HAHLATA_DT, SIDUREI"_s)
+             .rows())
+      out << row.value(0).toString();
+    return out;
+  };
+  const QStringList decisions = lines();
+  EXPECT_EQ(FixBakashaDoubles(kTik, u"77"_s, u"01"_s), 0);
+  EXPECT_EQ(lines(), decisions);
+  EXPECT_EQ(count(u"BAKASHA"_s), 2);
+  decision("2024-03-10", "002", "הבקשה אושרה");
+  EXPECT_EQ(FixBakashaDoubles(kTik, u"77"_s, u"01"_s), 1);
+  EXPECT_EQ(lines(), decisions);
 }
 
 TEST_F(TikCardTest, RequestSummaryTakesItsLinesInLineOrder) {

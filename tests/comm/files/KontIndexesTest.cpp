@@ -120,6 +120,17 @@ TEST_F(KontIndexesTest, ASearchStandsOnTheFirstRowAtOrAfterTheValueAndNullNeverM
       {"both conditions", {{u"L_NAME"_s, u"צ"_s}, {u"ID"_s, u"7"_s}}, 2},
   };
   for (const auto& c : cases) EXPECT_EQ(FindFirstRow(rows, c.conditions), c.row) << c.name;
+
+  // A list sorted by office and year (01/10 serial 50000 before 01/13 serial 12345): the typed
+  // number is compared by office, year and serial, and finds its own file, or the next one.
+  const Recordset byYear({u"NUM_TIK"_s}, {{u"0150000107"_s}, {u"0112345138"_s}, {u"0100001149"_s}, {u"0200077150"_s}});
+  const struct {
+    QString typed;
+    std::optional<int> row;
+  } typed[]{{u"0112345138"_s, 1}, {u"0100001149"_s, 2}, {u"0112345140"_s, 3}, {u"0300000000"_s, std::nullopt}};
+  for (const auto& t : typed)
+    EXPECT_EQ(FindFirstRow(byYear, {{u"NUM_TIK"_s, t.typed, SearchCondition::OfficeYearAtOrAfter}}), t.row)
+        << t.typed.toStdString();
 }
 
 TEST_F(KontIndexesTest, MarkingAndArchivingTouchOnlyTheFilesShownAndNeverAnotherMark) {
@@ -213,12 +224,16 @@ TEST_F(KontIndexesTest, PartyListsLeaveOutMarkedFilesWhilePrintsReadTheWholeTabl
   EXPECT_EQ(column(TikimToZociRows(false, {u"0112345145"_s, u"01"_s, {}, {}, u" "_s}), u"TIK.NUM"_s),
             QStringList{u"0112345145"_s});
 
-  // The search print takes the exact name, an empty first name only matching an empty one.
+  // The search print takes the boxes as the search does: the exact last name, and the first
+  // name only when one is typed.
   kontSql(u"UPDATE HAIAV SET F_NAME = 'משה' WHERE NUM_TIK = '0100001149'"_s);
   kontSql(u"INSERT INTO HAIAV (NUM_TIK, NUM, L_NAME, F_NAME) VALUES ('0100001149', '02', 'גל', '')"_s);
   PartySearch byName;
   byName.lName = u"גל"_s;
-  EXPECT_EQ(column(HiavimPrintRows(PartyPrint::Search, HaiavByName, byName), u"NUM"_s), QStringList{u"02"_s});
+  EXPECT_EQ(column(HiavimPrintRows(PartyPrint::Search, HaiavByName, byName), u"NUM"_s),
+            (QStringList{u"02"_s, u"01"_s}));
+  byName.fName = u"משה"_s;
+  EXPECT_EQ(column(HiavimPrintRows(PartyPrint::Search, HaiavByName, byName), u"NUM"_s), QStringList{u"01"_s});
   // The search by identity number takes it with or without its leading zeros.
   kontSql(u"UPDATE HAIAV SET ID = '012345678' WHERE NUM_TIK = '0100001149' AND NUM = '02'"_s);
   PartySearch byId;
@@ -228,6 +243,35 @@ TEST_F(KontIndexesTest, PartyListsLeaveOutMarkedFilesWhilePrintsReadTheWholeTabl
   EXPECT_EQ(column(HiavimPrintRows(PartyPrint::Marked, HaiavByTik), u"NUM_TIK"_s),
             (QStringList{u"0100001149"_s, u"0100001149"_s, u"0400002150"_s}));
   EXPECT_EQ(HiavimPrintRows(PartyPrint::All, HaiavByOfficeYear).recordCount(), 7);
+}
+
+// "Print > search field" prints the set the search of the same boxes finds: by name with the
+// first-name box empty, Cohen in both indexes; by the debtors' lawyer, that lawyer's debtors; by
+// office and year, the typed file's parties.
+TEST_F(KontIndexesTest, TheSearchPrintHoldsWhatTheSearchFinds) {
+  kontSql(u"UPDATE ZOCI SET L_NAME = 'כהן', F_NAME = 'דוד' WHERE NUM_TIK = '0112345138'"_s);
+  kontSql(u"UPDATE HAIAV SET F_NAME = 'רות' WHERE NUM_TIK = '0200077150'"_s);
+  kontSql(u"UPDATE HAIAV SET OD_NUM = '12345' WHERE NUM_TIK = '0112345138'"_s);
+  kontSql(u"UPDATE HAIAV SET OD_NUM = '54321' WHERE NUM_TIK = '0100001149'"_s);
+  const struct {
+    const char* name;
+    bool debtors;
+    int key;
+    PartySearch search;
+    QStringList printed;  // NUM_TIK of the rows
+  } cases[]{
+      {"creditors by name, no first name", false, ZociByName, {.lName = u"כהן"_s}, {u"0112345138"_s}},
+      {"debtors by name, no first name", true, HaiavByName, {.lName = u"כהן"_s}, {u"0200077150"_s}},
+      {"debtors by their lawyer", true, HaiavByOdNum, {.odNum = u"12345"_s}, {u"0112345138"_s}},
+      {"debtors by office and year", true, HaiavByOfficeYear, {.tikNum = u"0100001149"_s}, {u"0100001149"_s}},
+      {"creditors by office and year", false, ZociByOfficeYear, {.tikNum = u"0100001149"_s}, {u"0100001149"_s}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Recordset printed = c.debtors ? HiavimPrintRows(PartyPrint::Search, c.key, c.search)
+                                        : ZocimPrintRows(PartyPrint::Search, c.key, c.search);
+    EXPECT_EQ(column(printed, u"NUM_TIK"_s), c.printed);
+  }
 }
 
 TEST_F(KontIndexesTest, TheRepairFillsEmptyTextsAndKeepsEveryMeaningfulNull) {

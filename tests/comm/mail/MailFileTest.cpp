@@ -123,9 +123,8 @@ TEST_F(MailFileTest, ANulByteIsReadAsABlankAndEndsNoField) {
             u"0123 4567|לוי כהן|12   "_s);
 }
 
-TEST_F(MailFileTest, AFileWithoutItsFrameOrWithABadFieldLeavesEverythingAsItWas) {
+TEST_F(MailFileTest, AFileWithoutItsFrameLeavesEverythingAsItWas) {
   const QByteArray good = tik("0112345145");
-  const QByteArray badRule = mailLine(u"06"_s, u"7000"_s, {{u"TIK_NUM"_s, "0112345145"}, {u"UNTIL_DT"_s, "20100231"}});
   const struct {
     const char* name;
     QByteArray bytes;
@@ -136,9 +135,6 @@ TEST_F(MailFileTest, AFileWithoutItsFrameOrWithABadFieldLeavesEverythingAsItWas)
       {"empty line after the end", mailFile({good}) + "\r\n", MailReadStatus::NoEnd, u"רשומת סיום"_s},
       {"start line alone", "START\r\n", MailReadStatus::NoEnd, u"רשומת סיום"_s},
       {"empty file", "", MailReadStatus::NoStart, u"רשומת התחלה"_s},
-      {"impossible key date on line 2", mailFile({good, badRule}), MailReadStatus::BadLine, u"בשורה 2 השדה UNTIL_DT"_s},
-      {"information status that is no number", mailFile({good, mailLine(u"21"_s, u"1000"_s, {{u"TIK_NUM"_s, "0112345145"}, {u"SUG_MEIDA"_s, "03"}, {u"MAAMAD"_s, "X1"}})}),
-       MailReadStatus::BadLine, u"MAAMAD"_s},
   };
   const QString before = snapshot();
   for (const auto& c : cases) {
@@ -147,13 +143,6 @@ TEST_F(MailFileTest, AFileWithoutItsFrameOrWithABadFieldLeavesEverythingAsItWas)
     EXPECT_TRUE(r.message.contains(c.message)) << c.name << ": " << r.message.toStdString();
     EXPECT_EQ(snapshot(), before) << c.name;
   }
-  // The bad file waits, and the office is told why.
-  const QList<RefusedMailFile> refused = RefusedMailFiles();
-  ASSERT_EQ(refused.size(), 1);
-  EXPECT_EQ(refused.first().name, u"12345001.H12"_s);
-  // Corrected, it is taken in and no longer listed as refused.
-  ASSERT_EQ(ReadMailFile(put(u"12345001.H12"_s, mailFile({good})), QDate(2024, 1, 1)).status, MailReadStatus::TakenIn);
-  EXPECT_TRUE(RefusedMailFiles().isEmpty());
 }
 
 // A file larger than any mail file, or with a line longer than any record, is refused unread
@@ -187,6 +176,11 @@ TEST_F(MailFileTest, AFileOrALineBeyondAnyMailIsRefusedAndWaits) {
   for (const RefusedMailFile& file : RefusedMailFiles()) refused << file.name;
   refused.sort();
   EXPECT_EQ(refused, (QStringList{u"12345001.H12"_s, u"12345002.H12"_s}));
+  // Sent again whole, it is taken in and no longer listed as refused.
+  ASSERT_EQ(ReadMailFile(put(u"12345002.H12"_s, mailFile({tik("0112345145")})), QDate(2024, 1, 1)).status,
+            MailReadStatus::TakenIn);
+  EXPECT_EQ(RefusedMailFiles().size(), 1);
+  EXPECT_EQ(RefusedMailFiles().value(0).name, u"12345001.H12"_s);
 }
 
 // Another workstation takes a file in while this one waits for the database, clearing the
@@ -232,9 +226,10 @@ TEST_F(MailFileTest, ALineOfAnotherWidthIsReadAndWarnedAbout) {
   EXPECT_EQ(warnings[1].length, 260);
   EXPECT_EQ(warnings[0].text(), u"אזהרה: בקובץ 12345001.H12 שורה 2 באורך 200 תווים במקום 256. השורה נקלטה כפי שהיא."_s);
 
-  const QByteArray badRule = mailLine(u"06"_s, u"7000"_s, {{u"TIK_NUM"_s, "0112345145"}, {u"UNTIL_DT"_s, "20100231"}});
-  EXPECT_EQ(ReadMailFile(put(u"12345002.H12"_s, mailFile({shortDebtor, badRule})), QDate(2024, 1, 1)).status,
-            MailReadStatus::BadLine);
+  const QByteArray tooLong = tik("0112345145") + QByteArray(kMailLineLimit, ' ');
+  EXPECT_EQ(ReadMailFile(put(u"12345002.H12"_s, mailFile({shortDebtor, tooLong})), QDate(2024, 1, 1)).status,
+            MailReadStatus::Failed);
+  EXPECT_EQ(UnseenMailWarnings().size(), 2) << "the refused file's short line is not warned of";
   MarkMailWarningsSeen(warnings);
   EXPECT_TRUE(UnseenMailWarnings().isEmpty());
 }

@@ -112,6 +112,64 @@ TEST_F(MailIntakeTest, FilesAreTakenInOfficeByOfficeEachAfterItsPredecessor) {
   EXPECT_EQ(AutoMail(u"12345"_s, entries()).takenIn, (QStringList{u"12345005.H12"_s, f6}));
 }
 
+// A field its column cannot hold never refuses a mail file: the field is left empty (a line whose
+// key date it is, out), the rest of the file is stored, the office's next file follows, and the
+// events report's warnings name the field.
+TEST_F(MailIntakeTest, OneBadFieldIsLeftOutAndTheFileAndTheNextAreTakenIn) {
+  const struct {
+    const char* name;
+    const char* office;
+    QByteArray tik;
+    QByteArray bad;
+    QString stored;  // what the bad line left, read by `check`
+    QString check;
+    QString warning;
+  } cases[]{
+      {"notice date", "12", "1212345145",
+       mailLine(u"20"_s, u"3000"_s,
+                {{u"HODA_NUM"_s, "00000007"}, {u"HODA_DT"_s, "20240931"}, {u"TIK_NUM"_s, "1212345145"},
+                 {u"SCHOM"_s, "000000000020000"}}),
+       u"00000007|<null>|200"_s, u"SELECT HODA_NUM, ifnull(HODA_DT, '<null>'), SCHOM FROM HODAOT WHERE TIK_NUM = ?"_s,
+       u"אזהרה: בקובץ 12345001.H12 שורה 2 השדה HODA_DT מכיל ערך לא תקין \"20240931\". השדה נשאר ריק."_s},
+      {"value date of a movement", "13", "1312345145",
+       mailLine(u"07"_s, u"1000"_s,
+                {{u"TIK_NUM"_s, "1312345145"}, {u"ERECH_DT"_s, "20240931"}, {u"SCHUM"_s, "000000000020000"}}),
+       u"1"_s, u"SELECT count(*) FROM TNHSH WHERE TIK_NUM = ?"_s,
+       u"אזהרה: בקובץ 12345001.H13 שורה 2 השדה ERECH_DT מכיל ערך לא תקין \"20240931\". השורה לא נקלטה."_s},
+      {"status of an employer", "14", "1412345145",
+       mailLine(u"21"_s, u"1000"_s,
+                {{u"TIK_NUM"_s, "1412345145"}, {u"SUG_MEIDA"_s, "03"}, {u"MAAMAD"_s, "1-"},
+                 {u"BANK_NUM"_s, "12"}}),
+       u"12|<null>"_s, u"SELECT BANK_NUM || '|' || ifnull(MAAMAD, '<null>') FROM MEIDA WHERE TIK_NUM = ?"_s,
+       u"אזהרה: בקובץ 12345001.H14 שורה 2 השדה MAAMAD מכיל ערך לא תקין \"1-\". השדה נשאר ריק."_s},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int office = QByteArray(c.office).toInt();
+    const QByteArray payment = mailLine(
+        u"07"_s, u"1000"_s, {{u"TIK_NUM"_s, c.tik}, {u"ERECH_DT"_s, "20240115"}, {u"SCHUM"_s, "000000000150000"}});
+    test::writeFile(f_.rcv + u'/' + mailFileNameOf(u"12345"_s, 1, office), mailFile({payment, c.bad}));
+    const QString next = waiting(2, office, c.tik);
+    const IntakeRun run = AutoMail(u"12345"_s, entries());
+    EXPECT_EQ(run.takenIn, (QStringList{mailFileNameOf(u"12345"_s, 1, office), next}));
+    EXPECT_TRUE(run.refused.isEmpty()) << run.refused.value(0).message.toStdString();
+    const Recordset kept = kont().query(c.check, {QString::fromLatin1(c.tik)});
+    QStringList row;
+    for (const QVariant& v : kept.rows().value(0)) row << v.toString();
+    EXPECT_EQ(row.join(u'|'), c.stored);
+    EXPECT_EQ(kont().scalar(u"SELECT count(*) FROM TNHSH WHERE TIK_NUM = ? AND SCHUM = 1500"_s,
+                            {QString::fromLatin1(c.tik)})
+                  .toInt(),
+              1)
+        << "the good payment beside it";
+    const QList<MailLineWarning> warnings = UnseenMailWarnings();
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_EQ(warnings[0].text(), c.warning);
+    MarkMailWarningsSeen(warnings);
+  }
+  EXPECT_TRUE(RefusedMailFiles().isEmpty());
+}
+
 // A copy of a file taken in (its contents recorded as taken in under its name) is moved away
 // unread; a file of that number with other contents is no copy, and waits (see
 // TakenInOnceTest's arrival orders of an office's next numbering).
@@ -146,6 +204,36 @@ TEST_F(MailIntakeTest, ACopyIsKnownByItsRecordedContentsWhenTheArchivedOneIsGone
   EXPECT_TRUE(inOld(first));
   EXPECT_FALSE(inRcv(first));
   EXPECT_EQ(MissingFiles(u"12345"_s, OrderMail(u"12345"_s)), QStringList{});
+}
+
+// A file of a number already recorded, far below the office's highest, is no next numbering:
+// a late copy of a number stepped over, or a converted office's file sent again, names nothing
+// missing. An office whose numbering turns still has its gap up to 999 named.
+TEST_F(MailIntakeTest, ALateFileOfARecordedNumberNamesNoMissingFiles) {
+  const struct {
+    const char* name;
+    int office;
+    std::function<void()> before;
+    int late;
+    QStringList missing;
+  } cases[]{
+      {"a stepped-over file coming late", 12,
+       [&] {
+         received(u"12"_s, 1, 7);
+         ASSERT_TRUE(StepForwardOffice(u"12345"_s, u"12"_s, u"007"_s));
+         received(u"12"_s, 9, 10);
+       },
+       8, {}},
+      {"a converted office's file sent again", 13, [&] { received(u"13"_s, 1, 500); }, 450, {}},
+      {"an office about to turn", 14, [&] { received(u"14"_s, 1, 996); }, 2,
+       {u"12345997.A14"_s, u"12345998.A14"_s, u"12345999.A14"_s, u"12345001.A14"_s}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.before();
+    const QString late = waiting(c.late, c.office, "0299999991");
+    EXPECT_EQ(MissingFiles(u"12345"_s, {late}), c.missing);
+  }
 }
 
 TEST_F(MailIntakeTest, MailAfter999WaitsForTheResetAndIsNeverOverwritten) {
@@ -383,13 +471,13 @@ TEST_F(MailArchiveTest, PreparationUnpacksOnlyTheLawyersMailFiles) {
   EXPECT_EQ(AutoMail(u"12345"_s, entries()).takenIn, QStringList{u"12345001.H12"_s});
 }
 
-// A file refused for a line cut inside its key date waits to be corrected and taken in by hand.
+// A file refused for being cut short (no end line) waits to be corrected and taken in by hand.
 // Its archive is not offered again, and the same archive coming again never unpacks over the
 // correction; only an archive with a file not yet here counts as new mail.
 TEST_F(MailArchiveTest, ACorrectedFileIsNeverUnpackedOverAndOnlyNewMailIsOffered) {
   const QString name = u"12345001.H12"_s;
   const QByteArray movement = mailLine(u"07"_s, u"1000"_s, {{u"TIK_NUM"_s, "0112345145"}, {u"ERECH_DT"_s, "20240115"}});
-  const QByteArray cut = mailFile({movement.left(20)});
+  const QByteArray cut = mailFile({movement}).chopped(QByteArray("END 000003\r\n").size());
   pack(u"12345001.A12"_s, {name}, cut);
   const QByteArray sent = read(context().paths.MailInPath + u"/12345001.A12"_s);
   ASSERT_EQ(PrepareMail(u"12345"_s).extracted, QStringList{name});
@@ -700,7 +788,8 @@ TEST_F(MailIntakeTest, ALockFileThatIsNotOneIsNamedNotTakenForAnotherWorkstation
 
 // A dump holds a whole office: it is written in steps, and another workstation saves between
 // two of them. Cut short, the build goes on where it stopped when the dump is read again,
-// writing no line twice. A dump with a line its table cannot hold writes nothing at all.
+// writing no line twice. A dump with a field its column cannot hold is built, the field left
+// empty and named among the warnings.
 TEST_F(MailIntakeTest, ALongDumpLetsAnotherWorkstationSaveAndGoesOnWhereItWasCutShort) {
   test::SecondWorkstation second;
   const test::SmallImportSteps small(100);
@@ -734,11 +823,16 @@ TEST_F(MailIntakeTest, ALongDumpLetsAnotherWorkstationSaveAndGoesOnWhereItWasCut
   const QString bad = path(u"COM12345.H02"_s);
   lines.last() = mailLine(u"20"_s, u"3000"_s, {{u"HODA_NUM"_s, "x"}, {u"HODA_DT"_s, "20241340"}});
   test::writeFile(bad, mailFile(lines));
-  const QList<DumpResult> refused = BuildFromDumps({bad});
-  ASSERT_EQ(refused.size(), 1);
-  EXPECT_EQ(refused[0].status, MailReadStatus::BadLine);
-  EXPECT_TRUE(refused[0].message.contains(QString::number(notices))) << refused[0].message.toStdString();
-  EXPECT_EQ(kont().scalar(u"SELECT count(*) FROM HODAOT"_s).toInt(), notices) << "nothing of the refused dump";
+  const QList<DumpResult> built = BuildFromDumps({bad});
+  ASSERT_EQ(built.size(), 1);
+  EXPECT_EQ(built[0].status, MailReadStatus::TakenIn) << built[0].message.toStdString();
+  EXPECT_EQ(kont().scalar(u"SELECT count(*) FROM HODAOT"_s).toInt(), 2 * notices);
+  EXPECT_EQ(kont().scalar(u"SELECT count(*) FROM HODAOT WHERE trim(HODA_NUM) = 'x' AND HODA_DT IS NULL"_s).toInt(), 1);
+  const QList<MailLineWarning> warnings = UnseenMailWarnings();
+  ASSERT_EQ(warnings.size(), 1);
+  EXPECT_EQ(warnings[0].text(),
+            u"אזהרה: בקובץ COM12345.H02 שורה %1 השדה HODA_DT מכיל ערך לא תקין \"20241340\". השדה נשאר ריק."_s.arg(
+                notices));
 }
 
 // A dump of information lines cut after its third step goes on once from where it stopped, when
@@ -1004,6 +1098,34 @@ TEST_F(MailIntakeTest, InKeepOutModeTheOfficesOwnNoticesAreStored) {
       stored << row[0].toString() + u'|' + row[1].toString() + u'|' + row[2].toString();
     EXPECT_EQ(stored, (QStringList{u"00000001|1212345145|0"_s, u"00000003|ריכוז ליום|1234"_s,
                                    u"00000004|1200000000|0"_s}));
+  }
+}
+
+// The office works by its search name, no identity number listed: a mail brings a new file whose
+// creditor bears the name. The file is the office's by the marking after the intake as by the
+// filter that took it in, with keep-out and without; a file of no one of the office's is marked.
+TEST_F(MailIntakeTest, AFileTheSearchNameTookInStaysTheOfficesAfterTheMarking) {
+  kont().exec(u"INSERT INTO TIK (NUM) VALUES ('1299999991')"_s);
+  kont().exec(u"INSERT INTO ZOCI (NUM_TIK, NUM, ID, L_NAME) VALUES ('1299999991', '01', '555555555', 'לוי')"_s);
+  int mis = 0;
+  for (const bool keepOut : {true, false}) {
+    SCOPED_TRACE(keepOut ? "keep-out" : "all mail filed");
+    storeKeepOut(keepOut, u"כהן"_s);
+    const QByteArray tik = keepOut ? "1212345145" : "1212345146";
+    test::writeFile(f_.rcv + u'/' + mailFileNameOf(u"12345"_s, ++mis, 12),
+                    mailFile({mailLine(u"01"_s, u"1000"_s, {{u"NUM"_s, tik}}),
+                              mailLine(u"04"_s, u"1000"_s,
+                                       {{u"NUM_TIK"_s, tik}, {u"NUM"_s, "01"}, {u"ID"_s, "510000000"},
+                                        {u"L_NAME"_s, test::dos(u"ןהכ קנב"_s)}}),
+                              mailLine(u"20"_s, u"3000"_s, {{u"HODA_NUM"_s, "00000001"}, {u"TIK_NUM"_s, tik}})}));
+    ASSERT_EQ(AutoMail(u"12345"_s, entries()).takenIn.size(), 1);
+    ApplyWorkMode();
+    const Recordset marks = kont().query(u"SELECT NUM, ifnull(SIMON, '-') FROM TIK ORDER BY NUM"_s);
+    QStringList got;
+    for (const QVariantList& row : marks.rows()) got << row[0].toString() + u'=' + row[1].toString();
+    EXPECT_EQ(got.filter(QString::fromLatin1(tik)), QStringList{QString::fromLatin1(tik) + u"=-"_s});
+    EXPECT_EQ(got.filter(u"1299999991"_s), QStringList{u"1299999991=Z"_s});
+    EXPECT_EQ(kont().scalar(u"SELECT count(*) FROM HODAOT WHERE TIK_NUM = ?"_s, {QString::fromLatin1(tik)}).toInt(), 1);
   }
 }
 

@@ -139,6 +139,33 @@ TEST_F(MailLookupsTest, AMarkingTakesItsOwnMarkOffAFileThatNowPasses) {
   EXPECT_EQ(marks(), (QStringList{u"01:"_s, u"02:A"_s, u"03:Z"_s, u"07:L"_s, u"08:"_s}));
 }
 
+// A list that tells no file from another marks nothing: neither an identity-number mode with no
+// number listed, no search name and no party marked "X", nor an office mode with no office listed.
+// The search name alone tells the office's files, by a creditor's or a debtor's name.
+TEST_F(MailLookupsTest, AnEmptyListMarksNothingAndTheSearchNameAloneTellsTheOfficesFiles) {
+  kontSql(u"UPDATE ZOCI SET SIMON = NULL"_s);
+  kontSql(u"INSERT INTO BYLISHKALIST (LISHKA) VALUES ('  ')"_s);
+  const auto marks = [this] {
+    QStringList out;
+    for (const QVariantList& row : Database::open(context().paths.KontMdbPath)
+                                       .query(u"SELECT NUM, SIMON FROM TIK ORDER BY NUM"_s)
+                                       .rows())
+      out << row.value(0).toString().left(2) + u':' + row.value(1).toString();
+    return out;
+  };
+  const QStringList before = marks();
+  EXPECT_FALSE(WorkModeHasList(true));
+  EXPECT_FALSE(WorkModeHasList(false));
+  EXPECT_EQ(MarkTikimNotInIdList(), 0);
+  EXPECT_EQ(MarkTikimNotInLishkaList(), 0);
+  EXPECT_EQ(marks(), before);
+
+  context().office.ZociNameList = u" כהן "_s;
+  EXPECT_TRUE(WorkModeHasList(true));
+  EXPECT_EQ(MarkTikimNotInIdList(), 3);  // 01's main creditor is Cohen; 02 stays archived
+  EXPECT_EQ(marks(), (QStringList{u"01:"_s, u"02:A"_s, u"03:Z"_s, u"07:Z"_s, u"08:Z"_s}));
+}
+
 TEST_F(MailLookupsTest, OnlyTheOfficesOwnFilesAreFiledInTheKeepOutMode) {
   kontSql(u"INSERT INTO IDLIST (ID) VALUES ('123456789')"_s);
   const Database db = Database::open(context().paths.KontMdbPath);

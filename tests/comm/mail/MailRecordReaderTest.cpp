@@ -441,6 +441,47 @@ TEST_F(MailReaderTest, SentTwiceUpdatesByKeyOrAddsUnderItsEvent) {
   }
 }
 
+// Request 77 holds a rejection of 10/01/2024 and an approval of 10/03/2024, each numbering its
+// lines from 001. A line sent again under another event updates the line of its own decision;
+// a line of a decision not held is added; a line without a date is found by its number alone.
+TEST_F(MailReaderTest, ADecisionLineSentAgainUpdatesItsOwnDecisionOnly) {
+  const auto decision = [](const char* event, const char* day, const QString& text) {
+    return mailLine(u"10"_s, QString::fromLatin1(event),
+                    {{u"TIK_NUM"_s, "0112345145"}, {u"BAK_NUMR"_s, "77"}, {u"HAHLATA_DT"_s, day},
+                     {u"SIDUREI"_s, "001"}, {u"TAMTZIT"_s, dos(text)}});
+  };
+  const auto stored = [this] {
+    QStringList out;
+    for (const QVariantList& row :
+         rows(u"SELECT ifnull(HAHLATA_DT, '-'), SIDUREI, TAMTZIT FROM HAHLATA ORDER BY rowid"_s).rows())
+      out << row[0].toString() + u' ' + row[1].toString() + u' ' + row[2].toString();
+    return out;
+  };
+  read(decision("6290", "20240110", u"התחדנ השקבה"_s));
+  read(decision("6290", "20240310", u"הרשוא השקבה"_s));
+  read(decision("6000", "20240310", u"יקלח ןפואב הרשוא השקבה"_s));
+  EXPECT_EQ(stored(), (QStringList{u"2024-01-10 001 הבקשה נדחתה"_s, u"2024-03-10 001 הבקשה אושרה באופן חלקי"_s}));
+  read(decision("6000", "20240501", u"הלטוב השקבה"_s));
+  read(decision("6000", "00000000", u"התחדנ השקבה"_s));  // no date: the first row of its number
+  EXPECT_EQ(stored(), (QStringList{u"2024-01-10 001 הבקשה נדחתה"_s, u"2024-03-10 001 הבקשה אושרה באופן חלקי"_s,
+                                   u"2024-05-01 001 הבקשה בוטלה"_s}));
+
+  // The request's own lines alike: request 77 filed on 01/01/2024 and again on 01/02/2024; a
+  // line of the second filing sent again updates that filing's line.
+  const auto request = [](const char* event, const char* day, const QString& text) {
+    return mailLine(u"09"_s, QString::fromLatin1(event),
+                    {{u"TIK_NUM"_s, "0112345145"}, {u"H_NUM"_s, "01"}, {u"NUMERATOR"_s, "77"},
+                     {u"BAKASHA_DT"_s, day}, {u"SIDURI"_s, "001"}, {u"TAMTZIT"_s, dos(text)}});
+  };
+  read(request("6290", "20240101", u"לוקיעל השקב"_s));
+  read(request("6290", "20240201", u"תינשב לוקיעל השקב"_s));
+  read(request("6000", "20240201", u"תיפוס לוקיעל השקב"_s));
+  QStringList filings;
+  for (const QVariantList& row : rows(u"SELECT BAKASHA_DT, TAMTZIT FROM BAKASHA ORDER BY rowid"_s).rows())
+    filings << row[0].toString() + u' ' + row[1].toString();
+  EXPECT_EQ(filings, (QStringList{u"2024-01-01 בקשה לעיקול"_s, u"2024-02-01 בקשה לעיקול סופית"_s}));
+}
+
 TEST_F(MailReaderTest, ASecondVehiclePledgeOrLandItemOfAFileIsAddedAndAResentOneUpdated) {
   const struct {
     QString type;

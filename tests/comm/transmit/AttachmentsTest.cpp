@@ -431,6 +431,10 @@ TEST_F(AttachmentsTest, GarnisheeCostsAndTheFundBalance) {
   kontSql(u"INSERT INTO HODAOT (HODA_DT, TIK_NUM, MELEL_HOD) VALUES ('2026-03-01', '0400000000', 'היתרה בקופת ההפקדות: 9.00')"_s);
   EXPECT_DOUBLE_EQ(GetYetratKopatHafkadot(u"03"_s), 1250.5);
   EXPECT_DOUBLE_EQ(GetYetratKopatHafkadot(u"05"_s), 0.0);
+  // The latest movement in a file set aside: the fund holds what its notice says.
+  kontSql(u"INSERT INTO TIK (NUM, SIMON) VALUES ('0312345145', 'Z')"_s);
+  kontSql(u"INSERT INTO HODAOT (HODA_DT, TIK_NUM, MELEL_HOD) VALUES ('2026-03-01', '0312345145', 'היתרה בקופת ההפקדות: 400.00')"_s);
+  EXPECT_DOUBLE_EQ(GetYetratKopatHafkadot(u"03"_s), 400.0);
 }
 
 // The sent list compares its bounds as text, values bound: a file number typed "5" finds

@@ -339,20 +339,25 @@ void FormAdminKont::markFiles(WorkList list) {
                 : u"המערכת לא עובדת לפי רשימת לשכות , תדאג לשנות אותה."_s);
     return;
   }
+  // An empty list tells no file from another: marking by it would take every file out of the lists.
+  bool hasList = false;
+  if (!runReported([&] { hasList = WorkModeHasList(byId); })) return;
+  if (!hasList) {
+    MsgBox(byId ? u"רשימת ת.ז. ריקה, לא הוגדר שם חיפוש ואין זוכה או חייב המסומן ב-X: לא סומן אף תיק. "
+                  u"יש למלא את הרשימה ולסמן שוב."_s
+                : u"רשימת הלשכות ריקה: לא סומן אף תיק. יש למלא את הרשימה ולסמן שוב."_s);
+    return;
+  }
   QProgressBar* bar = byId ? ProgressBar1 : ProgressBar2;
   const auto progress = [bar](int done, int total) {
     bar->setMaximum(total);
     bar->setValue(done);
     bar->setVisible(true);
   };
-  const bool ok = runReported([&] {
-    if (byId)
-      MarkTikimNotInIdList(progress);
-    else
-      MarkTikimNotInLishkaList(progress);
-  });
+  int marked = 0;
+  const bool ok = runReported([&] { marked = byId ? MarkTikimNotInIdList(progress) : MarkTikimNotInLishkaList(progress); });
   bar->setVisible(false);
-  if (ok) MsgBox(u"התיקים סומנו בהצלחה!"_s);
+  if (ok) MsgBox(u"התיקים סומנו בהצלחה!\nמספר התיקים שסומנו: %1"_s.arg(marked));
 }
 
 void FormAdminKont::DellTikimNotInList_Click() { markFiles(WorkList::IdList); }

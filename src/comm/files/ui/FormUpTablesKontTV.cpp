@@ -86,13 +86,15 @@ void FormUpTablesKontTV::CmdStart_Click() {
     }
     ProgressBar1->setValue(i + 1);
   }
-  if (result_.ok() && result_.missing.isEmpty()) {
+  if (result_.ok() && result_.missing.isEmpty() && result_.emptyInSource.isEmpty()) {
     MsgRtl(u"העדכון הסתיים בהצלחה!"_s, title, msg::Information);
   } else {
     QStringList lines{u"העדכון לא הושלם. טבלאות שלא עודכנו:"_s};
     for (const KontTvCopyFailure& f : result_.failures)
       lines << u"%1 (%2): %3 - %4"_s.arg(f.table, f.target).arg(f.number).arg(f.description);
     for (const QString& table : result_.missing) lines << u"%1: אינה בקובץ KONT_TV"_s.arg(table);
+    for (const QString& table : result_.emptyInSource)
+      lines << u"%1: ריקה בקובץ KONT_TV, והטבלה הקיימת נשמרה כפי שהייתה"_s.arg(table);
     MsgRtl(lines.join(u'\n'), title, result_.ok() ? msg::Exclamation : msg::Critical);
   }
   CmdStart->setEnabled(true);

@@ -337,6 +337,10 @@ void KontFileList::FindTik() {
   switch (key_) {
     case TikByZoci: positionAt({{u"ZOCI.L_NAME"_s, TextName[0]->text()}}); break;
     case TikByHaiav: positionAt({{u"HAIAV.L_NAME"_s, TextName[1]->text()}}); break;
+    // Sorted by office and year, the typed number is compared the same way, so it finds its file.
+    case TikByOfficeYear:
+      positionAt({{u"TIK.NUM"_s, typedTikNum(), SearchCondition::OfficeYearAtOrAfter}});
+      break;
     default: positionAt({{u"TIK.NUM"_s, typedTikNum()}}); break;
   }
 }

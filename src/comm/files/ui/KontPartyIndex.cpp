@@ -206,7 +206,8 @@ void KontPartyIndex::FindTik() {
         Grid->setFocus(Qt::OtherFocusReason);
         break;
       }
-      positionAt({{file, typedTikNum()}});
+      // Office, then year, then serial, as the list is sorted, so a typed number finds its file.
+      positionAt({{file, typedTikNum(), SearchCondition::OfficeYearAtOrAfter}});
       break;
     case 5: {
       if (const std::optional<QString> od = readCode(TextOdNum->text(), 5)) TextOdNum->setText(*od);
@@ -352,6 +353,10 @@ void KontPartyIndex::print(PartyPrint what) {
   search.fName = TextFName->text();
   search.id = MyMaskEdBox[9]->boxText().trimmed();
   search.city = ComboCity->currentText();
+  if (TextOdNum) {
+    const std::optional<QString> od = readCode(TextOdNum->text(), 5);
+    search.odNum = od.value_or(TextOdNum->text());
+  }
   runReported([&] {
     showReport(debtors_ ? report::DataReportTHiavim() : report::DataReportTZocim(), printRows(what, search));
   });

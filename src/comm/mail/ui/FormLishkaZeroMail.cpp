@@ -77,7 +77,12 @@ void FormLishkaZeroMail::CmdZero_Click() {
     MsgBox(u"האיפוס לא הושלם. קבצים שלא נמחקו:\n"_s + result.failures.join(u'\n'), msg::Critical);
     return;
   }
-  MsgBox(u"איפוס הלשכה הסתיים בהצלחה , והלשכה שבחרת מוכנה לקליטה מחודשת החל מקובץ 001"_s);
+  // The office numbers again from 001 only when its numbering was reset; kept, its 999 stands
+  // and its new files wait for that reset.
+  MsgBox(options.numbering
+             ? u"איפוס הלשכה הסתיים בהצלחה , והלשכה שבחרת מוכנה לקליטה מחודשת החל מקובץ 001"_s
+             : u"איפוס הלשכה הסתיים בהצלחה, אך מספור קבצי הדואר של הלשכה לא אופס: הקובץ האחרון שנקלט הוא 999, "
+               u"וקבצים חדשים של הלשכה ימתינו ולא ייקלטו עד שיאופס המספור (סמן את איפוס המספור ואפס שוב)."_s);
   close();
 }
 

@@ -70,8 +70,13 @@ void FormLishkaZeroAicol::CmdZero_Click() {
     MsgBox(u"האיפוס לא הושלם. קבצים שלא נמחקו:\n"_s + result.failures.join(u'\n'), msg::Critical | msg::Rtl);
     return;
   }
-  MsgBox(all ? u"איפוס המערכת הסתיים בהצלחה "_s
-             : u"איפוס הלשכה הסתיים בהצלחה , והלשכה שבחרת מוכנה לקליטה מחודשת החל מקובץ 001"_s);
+  // The files sent to an office are numbered again from 001 only when its numbering was reset;
+  // kept, its 999 stands and no request file can be made for it until that reset.
+  MsgBox(all                 ? u"איפוס המערכת הסתיים בהצלחה "_s
+         : options.numbering ? u"איפוס הלשכה הסתיים בהצלחה , והקובץ הבא שיישלח ללשכה שבחרת ימוספר 001"_s
+                             : u"איפוס הלשכה הסתיים בהצלחה, אך מספור הקבצים היוצאים של הלשכה לא אופס: הקובץ האחרון "
+                               u"שנשלח הוא 999, ולא ניתן להכין ללשכה קובץ חדש עד שיאופס המספור (סמן את איפוס "
+                               u"המספור ואפס שוב)."_s);
   close();
 }
 

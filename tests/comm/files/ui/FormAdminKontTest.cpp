@@ -199,7 +199,7 @@ TEST_F(FormAdminKontTest, MarkingFollowsTheSavedWayAndNeverTouchesTheArchive) {
   QTest::mouseClick(form_->CmdSave, Qt::LeftButton);
   shown_.clear();
   QTest::mouseClick(form_->DellTikimNotInList, Qt::LeftButton);
-  EXPECT_EQ(prompts(), QStringList{u"התיקים סומנו בהצלחה!"_s});
+  EXPECT_EQ(prompts(), QStringList{u"התיקים סומנו בהצלחה!\nמספר התיקים שסומנו: 2"_s});
   // 0100001011 has a listed debtor; 0100003011 has no parties; 0100004011 stays archived.
   EXPECT_EQ(marks(), (QStringList{u"-"_s, u"Z"_s, u"A"_s, u"Z"_s}));
 
@@ -215,6 +215,32 @@ TEST_F(FormAdminKontTest, MarkingFollowsTheSavedWayAndNeverTouchesTheArchive) {
   answer_ = MsgOk;
   QTest::mouseClick(form_->DellTikimNotInLishkaList, Qt::LeftButton);
   EXPECT_EQ(marks(), (QStringList{u"-"_s, u"-"_s, u"A"_s, u"L"_s}));  // office 02 is not chosen
+}
+
+// With the mode's list emptied, the marking buttons mark nothing and say why.
+TEST_F(FormAdminKontTest, AnEmptyListMarksNoFileAndSaysSo) {
+  kontSql(u"DELETE FROM IDLIST"_s);
+  kontSql(u"DELETE FROM BYLISHKALIST"_s);
+  kontSql(u"UPDATE INFORM SET ZOCI_NAME = NULL"_s);
+  open();
+  const struct {
+    int way;
+    QPushButton* FormAdminKont::*button;
+    QString told;
+  } cases[]{
+      {1, &FormAdminKont::DellTikimNotInList,
+       u"רשימת ת.ז. ריקה, לא הוגדר שם חיפוש ואין זוכה או חייב המסומן ב-X: לא סומן אף תיק. יש למלא את הרשימה ולסמן שוב."_s},
+      {2, &FormAdminKont::DellTikimNotInLishkaList, u"רשימת הלשכות ריקה: לא סומן אף תיק. יש למלא את הרשימה ולסמן שוב."_s},
+  };
+  for (const auto& c : cases) {
+    chooseWay(c.way);
+    form_->TextZociName->clear();
+    QTest::mouseClick(form_->CmdSave, Qt::LeftButton);
+    shown_.clear();
+    QTest::mouseClick(form_->*c.button, Qt::LeftButton);
+    EXPECT_EQ(prompts(), QStringList{c.told});
+    EXPECT_EQ(marks(), (QStringList{u"-"_s, u"-"_s, u"A"_s, u"-"_s}));
+  }
 }
 
 TEST_F(FormAdminKontTest, TheListsTakeValidValuesOnlyARowAtATime) {

@@ -109,6 +109,22 @@ TEST_F(FormIndexTFilesTest, ListsFilesInUseAndSearchesByNumberAndByName) {
   EXPECT_TRUE(shown_.empty());
 }
 
+// Sorted by office and year, a file of an earlier year with a higher serial stands before the
+// typed one: the typed number finds its own file all the same, and "בחר" takes that file.
+TEST_F(FormIndexTFilesTest, TheOfficeYearOrderFindsTheTypedFile) {
+  kontSql(u"INSERT INTO TIK (NUM) VALUES ('0150000107')"_s);
+  openIndex();
+  form_->setKey(3);
+  EXPECT_EQ(current(), u"0150000107"_s);
+  type(4, u"01"_s);
+  type(5, u"12345"_s);
+  type(6, u"13"_s);
+  key(form_->MyMaskEdBox[6], Qt::Key_Tab);
+  EXPECT_EQ(form_->MyMaskEdBox[7]->boxText(), u"8"_s);
+  key(form_->MyMaskEdBox[7], Qt::Key_Return);
+  EXPECT_EQ(current(), u"0112345138"_s);
+}
+
 // F5 on a file that another workstation deleted meanwhile moves nothing: the office is told so,
 // not that the file moved, and the list no longer shows it.
 TEST_F(FormIndexTFilesTest, AGroupMoveOfAFileDeletedMeanwhileSaysItDidNotMove) {

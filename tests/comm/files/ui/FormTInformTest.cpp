@@ -17,8 +17,8 @@ namespace {
 using namespace Qt::StringLiterals;
 
 // Files of every status, one of them archived by the office ("A") and one without a status;
-// balance notices of two offices, on two dates, one of a marked file and one of a file that
-// is not in TIK.
+// balance notices of two offices, on two dates, the latest of an archived file and one of a file
+// that is not in TIK.
 class FormTInformTest : public test::FormTest<test::OfficeTest, FormTInform> {
  protected:
   void SetUp() override {
@@ -32,7 +32,7 @@ class FormTInformTest : public test::FormTest<test::OfficeTest, FormTInform> {
         {u"2014-02-01"_s, hafkada + u"500"_s, 50.0, u"0100001011"_s},
         {u"2014-03-01"_s, hafkada + u"700"_s, 1234.5, u"0199999011"_s},  // file not in TIK: counts
         {u"2014-01-01"_s, hafkada + u"300"_s, 10.0, u"0100003011"_s},
-        {u"2014-04-01"_s, hafkada + u"900"_s, 99.0, u"0100008011"_s},  // archived file: left out
+        {u"2014-04-01"_s, hafkada + u"900"_s, 99.0, u"0100008011"_s},  // archived file: the fund's all the same
         {u"2014-02-15"_s, masar + u"40"_s, 4.0, u"0100002011"_s},
         {u"2014-05-01"_s, u"הודעה אחרת"_s, 1.0, u"0100002011"_s}};
     for (const QVariantList& n : notices)
@@ -56,10 +56,11 @@ TEST_F(FormTInformTest, TheDefaultOfficeShowsItsLatestBalancesAtOnce) {
   open();
   EXPECT_EQ(form_->ComboLishka->currentIndex(), 0);
   EXPECT_EQ(text(u"LabelLishka"_s), u"01 - תל אביב"_s);
-  EXPECT_EQ(text(u"LabelHfkda_Yetra"_s), u"היתרה בקופת ההפקדות 700"_s);
-  EXPECT_EQ(text(u"LabelHfkda_Dt"_s), u"01/03/2014"_s);
-  EXPECT_EQ(text(u"LabelHfkda_Scom"_s), u"1,234.50"_s);
-  EXPECT_EQ(text(u"LabelHfkda_Tik"_s), u"01-99999-01-1"_s);
+  // The fund is the lawyer's at the office: its latest balance, though in an archived file.
+  EXPECT_EQ(text(u"LabelHfkda_Yetra"_s), u"היתרה בקופת ההפקדות 900"_s);
+  EXPECT_EQ(text(u"LabelHfkda_Dt"_s), u"01/04/2014"_s);
+  EXPECT_EQ(text(u"LabelHfkda_Scom"_s), u"99.00"_s);
+  EXPECT_EQ(text(u"LabelHfkda_Tik"_s), u"01-00008-01-1"_s);
   EXPECT_EQ(text(u"LabelMasar_Yetra"_s), u"היתרה בקופת המאסרים 40"_s);
   EXPECT_EQ(text(u"LabelMasar_Schom"_s), u"4.00"_s);
 }

@@ -104,6 +104,27 @@ TEST_F(FormUpTablesKontTVTest, TablesTheSourceLacksAreNamed) {
   EXPECT_EQ(rows(context().paths.KontMdbPath, u"SELECT COUNT(*) FROM SCHAT"_s), (QList<QVariantList>{{1}}));
 }
 
+// KONT_TV.db holds AIROA without a row: the office's three codes, two of them marked by the
+// office, stay as they were, and the table is named among those not refreshed; SCHAT beside it is.
+TEST_F(FormUpTablesKontTVTest, ATableEmptyInTheSourceKeepsTheOfficesAndIsNamed) {
+  Paths& p = context().paths;
+  test::makeDatabase(p.KontTvMdbPath, {u"CREATE TABLE AIROA (CODE TEXT(4), NAME TEXT(50), SIMON TEXT(1))"_s,
+                                       u"CREATE TABLE SCHAT (FROM_S DOUBLE)"_s, u"INSERT INTO SCHAT VALUES (1)"_s});
+  test::makeDatabase(p.KontMdbPath, {u"DROP TABLE AIROA"_s,
+                                     u"CREATE TABLE AIROA (CODE TEXT(4), NAME TEXT(50), SIMON TEXT(1))"_s,
+                                     u"INSERT INTO AIROA VALUES ('1000', 'פתיחה', '*'), ('1001', 'עיקול', '*'), "
+                                     "('1200', 'ישן', NULL)"_s});
+  FormUpTablesKontTV* form = open();
+  for (QListWidgetItem* item : form->findChild<QListWidget*>(u"ListTables"_s)->selectedItems())
+    if (item->text() != u"AIROA"_s && item->text() != u"SCHAT"_s) item->setSelected(false);
+  start(form);
+  EXPECT_EQ(boxes_, (QStringList{u"העדכון לא הושלם. טבלאות שלא עודכנו:\n"
+                                 u"AIROA: ריקה בקובץ KONT_TV, והטבלה הקיימת נשמרה כפי שהייתה"_s}));
+  EXPECT_EQ(rows(p.KontMdbPath, u"SELECT CODE, SIMON FROM AIROA ORDER BY CODE"_s),
+            (QList<QVariantList>{{u"1000"_s, u"*"_s}, {u"1001"_s, u"*"_s}, {u"1200"_s, QVariant()}}));
+  EXPECT_EQ(rows(p.KontMdbPath, u"SELECT COUNT(*) FROM SCHAT"_s), (QList<QVariantList>{{1}}));
+}
+
 TEST_F(FormUpTablesKontTVTest, CopiesTheChosenTablesIntoBothDatabases) {
   makeSource();
   Paths& p = context().paths;

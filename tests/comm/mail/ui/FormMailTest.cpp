@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -313,15 +314,15 @@ TEST_F(FormMailTest, PreparationUnpacksTheArchivesOfTheIncomingFolder) {
   EXPECT_TRUE(child<QPushButton>(u"CmdAuto"_s)->isEnabled());
 }
 
-// A mail file refused for a cut line waits for its correction, and a damaged archive is set
-// aside: both are listed with the refused files, and the window no longer invites a
-// preparation for them.
+// A mail file refused for a line longer than any record waits for its correction, and a damaged
+// archive is set aside: both are listed with the refused files, and the window no longer invites
+// a preparation for them.
 TEST_F(FormMailTest, ARefusedFileAndADamagedArchiveLeaveNoNewMailToPrepare) {
   if (FindProgram(u"arj"_s).isEmpty()) GTEST_SKIP() << "arj is not installed";
   const QString work = path(u"pack"_s);
   QDir().mkpath(work);
   const QByteArray movement = mailLine(u"07"_s, u"1000"_s, {{u"TIK_NUM"_s, "0112345145"}, {u"ERECH_DT"_s, "20240115"}});
-  test::writeFile(work + u"/12345002.H12"_s, mailFile({movement.left(20)}));
+  test::writeFile(work + u"/12345002.H12"_s, mailFile({movement + QByteArray(kMailLineLimit, ' ')}));
   test::writeFile(work + u"/12345001.H07"_s, mailFile({movement}));
   const QString in = context().paths.MailInPath;
   ASSERT_EQ(RunProgram(u"arj"_s, {u"a"_s, in + u"/12345002.A12"_s, work + u"/12345002.H12"_s, u"-e"_s, u"-y"_s}).exitCode, 0);
@@ -437,6 +438,39 @@ TEST_F(FormLishkaZeroMailTest, AnOfficeBefore999IsNotResetAndNothingIsDeleted) {
   EXPECT_TRUE(child<QLineEdit>(u"TextMail1"_s)->isReadOnly());
 }
 
+
+// Office 05 reached 999; the reset is run with the events box ticked and the numbering box
+// cleared, then with it ticked. Each time the message says what the reset did: kept, the
+// numbering still stands at 999 and the office's new files wait; reset, the office starts at 001.
+TEST_F(FormLishkaZeroMailTest, TheResetSaysWhetherTheOfficeNumbersAgainFrom001) {
+  kontSql(u"INSERT INTO INFORM (OD_NUM) VALUES ('12345')"_s);
+  kontSql(u"INSERT INTO HAK_F (NAME, LISHKA, MIS) VALUES ('12345', '05', '998'), ('12345', '05', '999')"_s);
+  kontSql(u"INSERT INTO AV (LISHKA, MIS, LINE, TIK) VALUES ('05', '999', 1, '0512345145')"_s);
+  answer_ = MsgYes;
+  open();
+  for (int i = 0; i < 3; ++i) child<QCheckBox>(u"CheckDir%1"_s.arg(i))->setChecked(false);
+  const auto count = [&](const char* table) {
+    return Database::open(context().paths.KontMdbPath)
+        .scalar(u"SELECT count(*) FROM "_s + QString::fromLatin1(table) + u" WHERE LISHKA = '05'"_s)
+        .toInt();
+  };
+  test::typeOver(child<QLineEdit>(u"MyMaskEdBox4"_s), u"05"_s);
+  QTest::mouseClick(child<QCheckBox>(u"CheckMail0"_s), Qt::LeftButton);
+  ASSERT_FALSE(child<QCheckBox>(u"CheckMail0"_s)->isChecked());
+  QTest::mouseClick(child<QPushButton>(u"CmdZero"_s), Qt::LeftButton);
+  EXPECT_EQ(count("AV"), 0);
+  EXPECT_EQ(count("HAK_F"), 2);
+  EXPECT_EQ(shown_.back().prompt,
+            u"איפוס הלשכה הסתיים בהצלחה, אך מספור קבצי הדואר של הלשכה לא אופס: הקובץ האחרון שנקלט הוא 999, "
+            u"וקבצים חדשים של הלשכה ימתינו ולא ייקלטו עד שיאופס המספור (סמן את איפוס המספור ואפס שוב)."_s);
+  open();  // the window closed after its reset
+  test::typeOver(child<QLineEdit>(u"MyMaskEdBox4"_s), u"05"_s);
+  for (int i = 0; i < 3; ++i) child<QCheckBox>(u"CheckDir%1"_s.arg(i))->setChecked(false);
+  child<QCheckBox>(u"CheckMail0"_s)->setChecked(true);
+  QTest::mouseClick(child<QPushButton>(u"CmdZero"_s), Qt::LeftButton);
+  EXPECT_EQ(count("HAK_F"), 0);
+  EXPECT_EQ(shown_.back().prompt, u"איפוס הלשכה הסתיים בהצלחה , והלשכה שבחרת מוכנה לקליטה מחודשת החל מקובץ 001"_s);
+}
 
 // The whole reset ("99") removes the mail taken in and keeps what the Execution Office
 // delivered and the office has not taken in yet: office 05's 005 waiting for its intake (and

@@ -184,7 +184,26 @@ TEST_F(FormLishkaZeroAicolTest, AsksNamingWhatGoesThenResets) {
   form_->CmdZero->click();
   EXPECT_FALSE(QFile::exists(sent));
   EXPECT_EQ(Database::open(context().paths.KontMdbPath).scalar(u"SELECT COUNT(*) FROM YIZ_F"_s).toInt(), 1);
-  EXPECT_TRUE(shown_.back().prompt.startsWith(u"איפוס הלשכה הסתיים בהצלחה"_s));
+  EXPECT_EQ(shown_.back().prompt, u"איפוס הלשכה הסתיים בהצלחה , והקובץ הבא שיישלח ללשכה שבחרת ימוספר 001"_s);
+}
+
+// The numbering box cleared: the office's 999 stays, and the message says no file can be made
+// for it until the numbering is reset.
+TEST_F(FormLishkaZeroAicolTest, AResetThatKeepsTheNumberingSaysSo) {
+  QFile::remove(context().paths.KontDirPath + u"/Snd/40517999.O05"_s);
+  open();
+  form_->MyMaskEdBox4->setText(u"05"_s);
+  QTest::mouseClick(form_->CheckMail[0], Qt::LeftButton);
+  ASSERT_FALSE(form_->CheckMail[0]->isChecked());
+  answer_ = MsgYes;
+  form_->CmdZero->click();
+  EXPECT_EQ(Database::open(context().paths.KontMdbPath)
+                .scalar(u"SELECT COUNT(*) FROM YIZ_F WHERE LISHKA = '05'"_s)
+                .toInt(),
+            1);
+  EXPECT_EQ(shown_.back().prompt,
+            u"איפוס הלשכה הסתיים בהצלחה, אך מספור הקבצים היוצאים של הלשכה לא אופס: הקובץ האחרון שנשלח הוא 999, "
+            u"ולא ניתן להכין ללשכה קובץ חדש עד שיאופס המספור (סמן את איפוס המספור ואפס שוב)."_s);
 }
 
 }  // namespace
