@@ -465,7 +465,7 @@ TEST_F(FormPeolotTest, ABankFilesOpeningAndPaymentAreCorrectedByWhatTheirCodesSt
   FormPeolot* form = openNew();
   typeInto(form->MaskEdBoxPeolot[0], u"1"_s);
   leave(form->MaskEdBoxPeolot[0]);
-  EXPECT_EQ(form->MyText[6]->text(), u"5000"_s);
+  EXPECT_EQ(form->MyText[6]->text(), u"5,000.00"_s);
   typeInto(form->MyText[7], u"350"_s);
   form->CmdOk_Click();
   settle();
