@@ -184,6 +184,23 @@ TEST_F(StagingTest, APhoneLongerThanItsFieldRefusesTheFile) {
   EXPECT_EQ(count(u"SELECT count(*) FROM PTIHA_HIAV"_s), 0);
 }
 
+// The field holds ten digits: a phone of eleven is refused with its file (cut to ten it would be
+// another person's number), one of ten goes whole, its dashes dropped.
+TEST_F(StagingTest, AnElevenDigitPhoneIsRefusedAndOneOfTenGoesWhole) {
+  for (const QString& tik : {u"000040"_s, u"000041"_s}) {
+    file(tik, u"02"_s, u"0300000000"_s);
+    party(u"ZOCIM"_s, tik, u"01"_s, u"כהן"_s);
+    party(u"HIAVIM"_s, tik, u"01"_s, u"לוי"_s);
+  }
+  mainSql(u"UPDATE HIAVIM SET TEL1 = '052-12345678' WHERE TIKNUM = '000040'"_s);
+  mainSql(u"UPDATE HIAVIM SET TEL1 = '052-1234567' WHERE TIKNUM = '000041'"_s);
+  const StagingRun run = StageMarkedFiles(0, u"00"_s, {});
+  ASSERT_EQ(run.refused.size(), 1);
+  EXPECT_TRUE(run.refused[0].reason.contains(u"052-12345678"_s)) << run.refused[0].reason.toStdString();
+  EXPECT_EQ(value(u"SELECT group_concat(PNIMI_TIK || '|' || TELEFON_H, ',') FROM PTIHA_HIAV"_s),
+            u"000041|0521234567"_s);
+}
+
 // Every judgment kind, 02 to 06, goes with its judgment record and its principal sums in their
 // order, as the card counts the same rows; a file with no judgment row has no judgment record.
 TEST_F(StagingTest, EveryJudgmentKindSendsItsJudgmentAndItsSums) {
