@@ -187,7 +187,7 @@ class Gatherer {
       if (shtahim == u"1"_s || shtahim == u"כ"_s) row.insert(u"SHTAHIM"_s, u"1"_s);
       else if (shtahim == u"0"_s || shtahim == u"ל"_s) row.insert(u"SHTAHIM"_s, u"0"_s);
       row.insert(u"SEX"_s, d.text(u"MEEN"_s).isEmpty() ? u"ז"_s : d.text(u"MEEN"_s));
-      if (isSet(d, u"LIDA"_s)) row.insert(u"LIDA"_s, d.text(u"LIDA"_s));
+      if (isSet(d, u"LIDA"_s)) row.insert(u"LIDA"_s, StoredBirthYear(d.text(u"LIDA"_s), in_.workDate));
       bpl_.insertRow(u"HIAVIM"_s, row);
     }
   }

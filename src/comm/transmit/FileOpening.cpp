@@ -14,6 +14,7 @@
 #include "core/errors/CrashPoint.h"
 #include "core/errors/GviaError.h"
 #include "core/input/CodeLookup.h"
+#include "core/input/InputChecks.h"
 #include "core/text/TextHelpers.h"
 #include "revaluation/FileDebt.h"
 #include "schema/builders/KontTables.h"
@@ -187,7 +188,8 @@ void stageParty(const Database& db, const QString& tikNum, bool debtor) {
       v[u"K_KSHIRUT_H"_s] = cut(p.value(u"KSHEROT"_s), 1);
       v[u"SHTACHIM_H"_s] = cut(p.value(u"SHTAHIM"_s), 1);
       v[u"MIN_H"_s] = cut(p.value(u"MEEN"_s), 1);
-      v[u"LEIDA_SHNAT_H"_s] = cut(p.value(u"LIDA"_s), 4);
+      // A year an earlier edition stored as typed ("0085") goes as the whole year.
+      v[u"LEIDA_SHNAT_H"_s] = cut(StoredBirthYear(p.text(u"LIDA"_s), ctx().login.WorkDate), 4);
     }
     addStaged(db, debtor ? u"PTIHA_HIAV"_s : u"PTIHA_ZOCI"_s, v);
   }

@@ -51,8 +51,9 @@ void HapoalimOffice::SetUp() {
   mainSql(hiav, {u"000020"_s, u"02"_s, QVariant(), u"לוי"_s, QVariant(), QVariant(), QVariant(), QVariant(),
                  QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
                  QVariant(), QVariant()});
+  // Born 1970: the year as an earlier debtor window stored it, in the digits typed.
   mainSql(hiav, {u"000020"_s, u"01"_s, u"דן"_s, u"כהן"_s, u"0123456789"_s, u"01"_s, u"הרצל"_s, u"5"_s, u"חיפה"_s,
-                 u"12345"_s, u"600"_s, u"123456"_s, 1, 1, u"א"_s, 0, QVariant(), u"1970"_s});
+                 u"12345"_s, u"600"_s, u"123456"_s, 1, 1, u"א"_s, 0, QVariant(), u"0070"_s});
 
   const QString action =
       u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, HiavNum, TARPEOLA, Scom) VALUES (?, ?, ?, ?, ?, ?)"_s;
