@@ -372,6 +372,37 @@ Row<N> rowFromMap(const QVariantMap& map, const QString& names, std::deque<QStri
   return r;
 }
 
+// A file that names no lawyer ("" or all zeros, as imports without a current lawyer left it) is
+// the office's lawyer's, known by the licence of the user settings.
+QString lawyerSought(const Database& db, const QString& aodNum) {
+  const QString number = aodNum.trimmed();
+  if (!number.isEmpty() && number.toLongLong() != 0) return number;
+  return db.scalar(u"SELECT Lisence FROM INFORM WHERE TRIM(COALESCE(Lisence, '')) <> '' LIMIT 1"_s).toString().trimmed();
+}
+
+// The name of the file's lawyer: his number as stored, or the same number by value (lawyers are
+// numbered with six digits; an older edition, and the licence, keep fewer). Empty when no row
+// names him.
+QString lawyerName(const Database& db, const QString& aodNum) {
+  const QString number = lawyerSought(db, aodNum);
+  if (number.isEmpty()) return {};
+  const Recordset adv = db.query(
+      u"SELECT LNAME, FNAME FROM ADVOCATE WHERE NUM = ? OR (? <> 0 AND TRIM(NUM) <> '' AND TRIM(NUM) NOT GLOB "
+      "'*[^0-9]*' AND CAST(TRIM(NUM) AS INTEGER) = ?) ORDER BY NUM = ? DESC LIMIT 1"_s,
+      {number, number.toLongLong(), number.toLongLong(), number});
+  if (adv.eof()) return {};
+  return (adv.text(u"LNAME"_s).trimmed() + u' ' + adv.text(u"FNAME"_s).trimmed()).trimmed();
+}
+
+QString lawyerMissing(const QString& aodNum) {
+  const QString number = aodNum.trimmed();
+  if (number.isEmpty() || number.toLongLong() == 0)
+    return u"רשומה 10, השדה ADV_NAME: לתיק לא נרשם עורך דין, ועורך הדין של המשרד (לפי מס' הרשיון בהגדרות "
+           u"המשתמש) אינו ברשימת עורכי הדין. יש לתת לתיק עורך דין."_s;
+  return u"רשומה 10, השדה ADV_NAME: עורך הדין %1 של התיק אינו ברשימת עורכי הדין. יש לתת לתיק עורך דין "
+         u"קיים."_s.arg(number);
+}
+
 }  // namespace
 
 // Appends the records 10 to 60 of one bank file to `out`, in the order of their staging.
@@ -423,13 +454,10 @@ void FormFileRecords(const Database& db, FileSources& src, const FileRows& rows,
     v[p.hozlp] = Cell::ofText(hozlp.left(2));
     const QString aodNum = tik[tAodNum].toString();
     auto lawyer = src.advocates.find(aodNum);
-    if (lawyer == src.advocates.end()) {
-      const Recordset adv = db.query(u"SELECT LNAME, FNAME FROM ADVOCATE WHERE NUM = ? LIMIT 1"_s, {aodNum});
-      lawyer = src.advocates.insert(
-          aodNum, adv.eof()
-                      ? u"עורך דין לדוגמא"_s
-                      : (adv.text(u"LNAME"_s).trimmed() + u' ' + adv.text(u"FNAME"_s).trimmed()).trimmed());
-    }
+    if (lawyer == src.advocates.end()) lawyer = src.advocates.insert(aodNum, lawyerName(db, aodNum));
+    // A lawyer no row names is never sent under a made-up name: the file is left out, named.
+    if (lawyer->isEmpty())
+      throw GviaError(err::General, lawyerMissing(aodNum));
     const QString& advName = *lawyer;
     static const QString haiavAdv = u" עורך דין חייב"_s;
     v[p.advName] = Cell::ofText(advName);
