@@ -327,6 +327,8 @@ class Gatherer {
     Recordset k = main_.query(sql, {tik});
     int count = 0;
     for (k.moveFirst(); !k.eof(); k.moveNext()) {
+      // A row without a sum is no debt, as the card counts it: the bank gets no record of it.
+      if (!isSet(k, u"SUM"_s)) continue;
       ++count;
       if (count == kMaxDebts + 1) problems_ << u"תיק %1: יותר מ-%2 קרנות."_s.arg(tik).arg(kMaxDebts);
       const QString debt = u"תיק %1, קרן %2"_s.arg(tik, k.text(u"NUM"_s));

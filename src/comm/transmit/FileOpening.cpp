@@ -209,6 +209,9 @@ void stageSums(const Database& db, const QString& tikNum, const QString& sogTik)
   for (int i = 0; i < sums.recordCount(); ++i) {
     Recordset k = sums;
     k.moveTo(i);
+    // A row without a sum is no debt (the card and every claim pass it over): it would open a
+    // principal of nothing at the Execution Office.
+    if (k.isNull(u"SCHOM"_s)) continue;
     QVariantMap v;
     v[u"PNIMI_TIK"_s] = tikNum;
     v[u"NUM_IN_TIK"_s] = cut(k.value(u"NUMINTIK"_s), 2);

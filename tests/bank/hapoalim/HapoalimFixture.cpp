@@ -75,6 +75,8 @@ void HapoalimOffice::SetUp() {
       "VALUES (?, ?, ?, ?, ?, ?, ?)"_s;
   mainSql(keren, {u"000020"_s, u"02"_s, 500.0, u"2013-01-01"_s, 2, u"05"_s, u"3"_s});
   mainSql(keren, {u"000020"_s, u"01"_s, 1000.0, u"2013-01-01"_s, 0, QVariant(), QVariant()});
+  // A row without a sum, which the card passes over: no debt of the file.
+  mainSql(keren, {u"000020"_s, u"03"_s, QVariant(), u"2013-01-01"_s, 0, QVariant(), QVariant()});
   mainSql(u"INSERT INTO TAVLATBANK (CODE, NAME, CODEHOZLP) VALUES ('05', 'x', '012')"_s);
 
   mainSql(u"INSERT INTO CHECKS (TIKNUM, NUMINTIK, SHTARNUM, SCHOM, TARSHTAR, BANK, SNIF, HESHBON) VALUES "

@@ -156,6 +156,21 @@ TEST_F(StagingTest, AYearOfBirthStoredAsTypedGoesAsTheWholeYear) {
   }
 }
 
+// A principal row without a sum, which the card and every claim pass over, is sent as no
+// principal: the file goes with its real sums under their own numbers.
+TEST_F(StagingTest, APrincipalRowWithoutASumIsNotSent) {
+  file(u"000060"_s, u"07"_s, u"0500000000"_s);
+  party(u"ZOCIM"_s, u"000060"_s, u"01"_s, u"כהן"_s);
+  party(u"HIAVIM"_s, u"000060"_s, u"01"_s, u"לוי"_s);
+  mainSql(u"INSERT INTO KRANOT_KATZOV (TIKNUM, NUMINTIK, SOGKRN, SCHOM, KERENDATE) VALUES"
+          " ('000060', '03', '01', 500, '2021-01-01'), ('000060', '02', '01', NULL, '2020-06-01'),"
+          " ('000060', '01', '01', 1000, '2020-03-01')"_s);
+  ASSERT_EQ(StageMarkedFiles(0, u"00"_s, {}).staged, 1);
+  EXPECT_EQ(value(u"SELECT group_concat(NUM_IN_TIK || ':' || ifnull(SCHUM_KEREN, 'none'), ' ') FROM"
+                  " (SELECT * FROM PTIHA_KEREN ORDER BY NUM_IN_TIK)"_s),
+            u"01:1000 03:500"_s);
+}
+
 // Every judgment kind, 02 to 06, goes with its judgment record and its principal sums in their
 // order, as the card counts the same rows; a file with no judgment row has no judgment record.
 TEST_F(StagingTest, EveryJudgmentKindSendsItsJudgmentAndItsSums) {
