@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <optional>
 
 namespace gvia {
 
@@ -21,8 +22,14 @@ QString TergumTnuaKaspet(const QString& code);
 // (028's); empty for any other.
 QString TergumTnuaKaspetOf(const QString& code, const QString& hatakh);
 
-// The first nine characters of the identity number of the debtor `debtor` of the internal
-// file `tikNum`, or "0" when there is no such debtor or it has no identity number.
+// An identity number as the bank's nine places take it, never cut into another number:
+// trimmed; one written with separators ("12-345678") as its digits; a number of more digits
+// whose extra leading digits are zeros as its last nine. nullopt when it still does not fit.
+std::optional<QString> BankIdentity(const QString& stored);
+
+// The identity number of the debtor `debtor` of the internal file `tikNum` as the bank takes it
+// (BankIdentity; one that does not fit as stored, for the send's check to name), or "0" when
+// there is no such debtor or it has no identity number.
 QString GetHiavId(const QString& mainPath, const QString& tikNum, const QString& debtor);
 
 // Whether an execution-office file number belongs to an internal file of the client. Any

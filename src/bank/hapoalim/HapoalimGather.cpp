@@ -166,7 +166,13 @@ class Gatherer {
         if (isSet(d, u"HISHBON"_s)) bank.insert(u"HESHBON"_s, d.text(u"HISHBON"_s));
         bpl_.updateRow(u"TIKIM"_s, tikimRow_, bank);
       }
-      if (isSet(d, u"ID"_s)) row.insert(u"ID"_s, d.text(u"ID"_s).left(9));
+      if (isSet(d, u"ID"_s)) {
+        if (const std::optional<QString> id = BankIdentity(d.text(u"ID"_s)))
+          row.insert(u"ID"_s, *id);
+        else
+          problems_ << u"תיק %1, חייב %2: מספר הזיהוי \"%3\" ארוך מ-9 התווים של הבנק."_s.arg(
+              tik, d.text(u"NUMINTIK"_s), d.text(u"ID"_s));
+      }
       if (isSet(d, u"ZEHOI"_s)) row.insert(u"ZEHOI_CODE"_s, d.text(u"ZEHOI"_s));
       QString name = d.text(u"FNAME"_s);
       if (isSet(d, u"LNAME"_s)) name += u' ' + d.text(u"LNAME"_s);
