@@ -68,7 +68,7 @@ class Gatherer {
         tik_ = tik;
         fillTikim(file, tik);
         fillHiavim(tik);
-        fillPeolot(tik);
+        fillPeolot(tik, file.text(u"Sog_Tik"_s));
         fillTnuot(tik, file.text(u"Sog_Tik"_s));
         fillKranot(tik, file.text(u"Sog_Tik"_s));
       }
@@ -101,9 +101,16 @@ class Gatherer {
             {u"MISRAD_TIK"_s, tik}};
   }
 
-  QString codeName(const QString& code) {
-    auto it = codeNames_.constFind(code);
-    if (it == codeNames_.constEnd()) it = codeNames_.insert(code, GetCodeName(in_.mainPath, u"SOGPEOLA"_s, code));
+  // An action code's name as the file's own action list gives it, the name the card shows; a
+  // code the list lacks, or names not, keeps the name of the first list that has it.
+  QString codeName(const QString& code, const QString& list) {
+    const QString key = list + u'|' + code;
+    auto it = codeNames_.constFind(key);
+    if (it == codeNames_.constEnd()) {
+      QString name = GetPeolaNameBySogTik(in_.mainPath, u"SOGPEOLA"_s, list, code);
+      if (name.isEmpty()) name = GetCodeName(in_.mainPath, u"SOGPEOLA"_s, code);
+      it = codeNames_.insert(key, name);
+    }
     return *it;
   }
 
@@ -198,7 +205,8 @@ class Gatherer {
     }
   }
 
-  void fillPeolot(const QString& tik) {
+  void fillPeolot(const QString& tik, const QString& sogTik) {
+    const QString list = ActionListType(sogTik);
     Recordset a = main_.query(u"SELECT * FROM PEOLOT WHERE TIKNUM = ? ORDER BY NUMINTIK ASC, rowid ASC"_s, {tik});
     for (a.moveFirst(); !a.eof(); a.moveNext()) {
       QVariantMap row = common(10003, tik);
@@ -209,7 +217,7 @@ class Gatherer {
       if (isSet(a, u"CODEPEOLA"_s)) {
         const QString code = a.text(u"CODEPEOLA"_s);
         row.insert(u"CODE_PEOLA"_s, TergumPeola(code));
-        row.insert(u"PEOLA_TEUR"_s, codeName(code));
+        row.insert(u"PEOLA_TEUR"_s, codeName(code, list));
       }
       if (isSet(a, u"NUMINTIK"_s))
         row.insert(u"NUM_PEOLA"_s, leadingNumber(a.text(u"NUMINTIK"_s)).rightJustified(3, u'0'));
@@ -295,7 +303,7 @@ class Gatherer {
       row.insert(u"TNUA_NUM"_s, QString::number(number).rightJustified(3, u'0'));
       const QString code = m.text(u"CODEPEOLA"_s);
       row.insert(u"CODE_TNUA"_s, TergumTnuaKaspetOf(code, m.text(u"CODE_CLASS"_s)));
-      row.insert(u"MELEL"_s, codeName(code).right(20));
+      row.insert(u"MELEL"_s, codeName(code, list).right(20));
       if (isSet(m, u"HiavNum"_s)) {
         row.insert(u"H_NUM"_s, m.text(u"HiavNum"_s));
         row.insert(u"H_ID"_s, GetHiavId(in_.mainPath, tik, m.text(u"HiavNum"_s)));

@@ -64,12 +64,14 @@ void HapoalimOffice::SetUp() {
   mainSql(action, {u"000020"_s, u"00001"_s, u"021"_s, QVariant(), u"2013-02-01"_s, QVariant()});
   mainSql(action, {u"000040"_s, u"00001"_s, u"080"_s, QVariant(), u"2014-03-05"_s, 5.0});
 
+  // The ordinary types' list (01) names the file's actions; the mortgage list, stored first, names
+  // 080 otherwise.
   const QString code = u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name) VALUES (?, ?, ?)"_s;
-  mainSql(code, {u"02"_s, u"021"_s, u"פתיחה"_s});
-  mainSql(code, {u"02"_s, u"080"_s, u"תשלום"_s});
-  mainSql(code, {u"01"_s, u"080"_s, u"תשלום אחר"_s});
-  mainSql(code, {u"02"_s, u"085"_s, u"מזומן"_s});
-  mainSql(code, {u"02"_s, u"086"_s, u"הוצאות משפט שנפסקו בתיק"_s});
+  mainSql(code, {u"08"_s, u"080"_s, u"תשלום אחר"_s});
+  mainSql(code, {u"01"_s, u"021"_s, u"פתיחה"_s});
+  mainSql(code, {u"01"_s, u"080"_s, u"תשלום"_s});
+  mainSql(code, {u"01"_s, u"085"_s, u"מזומן"_s});
+  mainSql(code, {u"01"_s, u"086"_s, u"הוצאות משפט שנפסקו בתיק"_s});
 
   const QString keren =
       u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, TARKEREN, SHITATHISHOV, TAVLARIB, JoinMonths) "
