@@ -12,6 +12,7 @@
 
 #include "bank/leumi/StatusFileSteps.h"
 #include "core/data/Database.h"
+#include "core/data/RecordHelpers.h"
 #include "core/data/Recordset.h"
 #include "core/data/SchemaHelpers.h"
 #include "core/data/Statement.h"
@@ -372,24 +373,12 @@ Row<N> rowFromMap(const QVariantMap& map, const QString& names, std::deque<QStri
   return r;
 }
 
-// A file that names no lawyer ("" or all zeros, as imports without a current lawyer left it) is
-// the office's lawyer's, known by the licence of the user settings.
-QString lawyerSought(const Database& db, const QString& aodNum) {
-  const QString number = aodNum.trimmed();
-  if (!number.isEmpty() && number.toLongLong() != 0) return number;
-  return db.scalar(u"SELECT Lisence FROM INFORM WHERE TRIM(COALESCE(Lisence, '')) <> '' LIMIT 1"_s).toString().trimmed();
-}
-
-// The name of the file's lawyer: his number as stored, or the same number by value (lawyers are
-// numbered with six digits; an older edition, and the licence, keep fewer). Empty when no row
-// names him.
+// The name of the file's lawyer (FileLawyerRow: the file's, or the office's for a file that
+// names none); empty when no lawyer row holds him.
 QString lawyerName(const Database& db, const QString& aodNum) {
-  const QString number = lawyerSought(db, aodNum);
-  if (number.isEmpty()) return {};
-  const Recordset adv = db.query(
-      u"SELECT LNAME, FNAME FROM ADVOCATE WHERE NUM = ? OR (? <> 0 AND TRIM(NUM) <> '' AND TRIM(NUM) NOT GLOB "
-      "'*[^0-9]*' AND CAST(TRIM(NUM) AS INTEGER) = ?) ORDER BY NUM = ? DESC LIMIT 1"_s,
-      {number, number.toLongLong(), number.toLongLong(), number});
+  const QString row = FileLawyerRow(db, aodNum);
+  if (row.isEmpty()) return {};
+  const Recordset adv = db.query(u"SELECT LNAME, FNAME FROM ADVOCATE WHERE NUM = ? LIMIT 1"_s, {row});
   if (adv.eof()) return {};
   return (adv.text(u"LNAME"_s).trimmed() + u' ' + adv.text(u"FNAME"_s).trimmed()).trimmed();
 }
