@@ -12,10 +12,12 @@
 #include "files/HozlpCheckDigit.h"
 #include "files/TikRecord.h"
 #include "conversion/DosFolder.h"
+#include "core/data/ActionMeanings.h"
 #include "core/data/LakohClients.h"
 #include "core/data/DataAccess.h"
 #include "core/data/Database.h"
 #include "core/data/RecordHelpers.h"
+#include "core/data/Recordset.h"
 #include "core/data/SteppedImport.h"
 #include "core/errors/GviaError.h"
 #include "core/files/FileSystem.h"
@@ -793,6 +795,22 @@ QString ZimrakRun::summary() const {
   return lines.join(u'\n');
 }
 
+namespace {
+
+// The codes of a file's actions that the action list of the file's type does not hold.
+QStringList codesTheListLacks(const Database& db, const QString& tikNum) {
+  const Recordset rs = db.query(
+      u"SELECT DISTINCT P.CODEPEOLA FROM PEOLOT P JOIN TIKIM T ON T.TikNum = P.TikNum WHERE P.TikNum = ?"
+      " AND NOT EXISTS (SELECT 1 FROM SOGPEOLA S WHERE S.SOG_TIK = %1 AND S.CODE = P.CODEPEOLA)"
+      " ORDER BY P.CODEPEOLA"_s.arg(ActionListTypeSql(u"T.Sog_Tik"_s)),
+      {tikNum});
+  QStringList codes;
+  for (const QVariantList& row : rs.rows()) codes << row.at(0).toString();
+  return codes;
+}
+
+}  // namespace
+
 ZimrakImporter::ZimrakImporter(QString mainPath, QString aodNum, QString bankCode)
     : mainPath_(std::move(mainPath)), aodNum_(std::move(aodNum)), bankCode_(std::move(bankCode)) {}
 
@@ -816,6 +834,16 @@ ZimrakOutcome ZimrakImporter::importExportFile(const QString& path) const {
     out.tikNum = file.ImportTikNum;
     if (!imported) {
       out.kind = ZimrakOutcome::Kind::AlreadyThere;
+      return out;  // the transaction rolls back; nothing was written
+    }
+    // An action under a code its file type's list lacks (a new office has no 034) would stand
+    // outside the card and the balance: the file is refused, naming the codes to define.
+    const QStringList missing = codesTheListLacks(db, file.ImportTikNum);
+    if (!missing.isEmpty()) {
+      out.kind = ZimrakOutcome::Kind::Failed;
+      out.reason = u"הפעולות שהקובץ מביא נרשמות בקודי פעולה שאינם מוגדרים במשרד לסוג התיק: %1; בלעדיהם לא "
+                   u"היו מוצגות בכרטיס התיק ולא נספרות ביתרתו. יש להגדיר אותם בטבלת סוגי הפעולות ולהעביר את "
+                   u"הקובץ שוב."_s.arg(missing.join(u", "_s));
       return out;  // the transaction rolls back; nothing was written
     }
     tx.commit();

@@ -134,6 +134,9 @@ bool FoundKranot(const QString& path, const QString& tikNum, const QString& curS
                  const QString& newSogTik) {
   if (newSogTik == curSogTik) return false;
   const QString table = PrincipalTableOf(curSogTik);
+  // A type that keeps its debt in the same table reads the file's principal as it stands (the
+  // judgment kinds 02 to 06 in KRANOT); a general type's principal kinds are its own.
+  if (table != u"KRANOT_KLALI"_s && PrincipalTableOf(newSogTik) == table) return false;
   if (!TableExists(path, table)) return false;
   return Database::open(path)
       .scalar(u"SELECT 1 FROM %1 WHERE TIKNUM = ? LIMIT 1"_s.arg(quoteName(table)), {tikNum})

@@ -93,7 +93,8 @@ TikSave UpdateTik(const QString& path, const TikRecord& record);
 // KRANOT_KATZOV, 8 the deed in MESHKNT, 77 KRANOT_TVEA, any other KRANOT_KLALI.
 QString PrincipalTableOf(const QString& sogTik);
 // The type-change guard: true when the type is being changed (newSogTik differs from the
-// stored curSogTik) and the file has rows in the principal-sum table of the stored type.
+// stored curSogTik) and the file has rows in the principal-sum table of the stored type that the
+// new type does not read as they stand (another table, or another general type's kinds).
 bool FoundKranot(const QString& path, const QString& tikNum, const QString& curSogTik,
                  const QString& newSogTik);
 

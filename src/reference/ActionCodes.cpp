@@ -20,22 +20,8 @@ bool held(const Database& db, const QString& sogTik, const QString& code) {
 }
 }  // namespace
 
-const QStringList& hatakhPeola() {
-  static const QStringList classes{u"s0"_s, u"s1"_s,  u"s2"_s,  u"ag"_s,  u"hz"_s, u"ts"_s,
-                                   u"tl"_s, u"tal"_s, u"tas"_s, u"tap"_s, u"tah"_s};
-  return classes;
-}
-
 const QString kUnknownActionClass =
     u"חתך לא חוקי ! יש לבחור חתך מהרשימה (%1) או להשאיר ריק."_s.arg(hatakhPeola().join(u", "_s));
-
-std::optional<QString> ActionClassOf(const QString& typed) {
-  const QString text = typed.trimmed();
-  if (text.isEmpty()) return u""_s;
-  for (const QString& c : hatakhPeola())
-    if (c.compare(text, Qt::CaseInsensitive) == 0) return c;
-  return std::nullopt;
-}
 
 std::optional<QString> SogTikName(const QString& mainPath, const QString& sogTik) {
   return FindCodeName(mainPath, u"SOGTIK"_s, u"CODE"_s, typeKey(sogTik));

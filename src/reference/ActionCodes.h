@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <optional>
 
+#include "core/data/ActionMeanings.h"
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
 
@@ -13,11 +14,8 @@
 
 namespace gvia {
 
-// The account classes an action code counts in, in the order the dialog offers them.
-const QStringList& hatakhPeola();
-// The class of the list that a typed class names, blanks and case aside ("TS " is "ts"); empty
-// for none typed; nullopt for a text that names none of them, which no total would count.
-std::optional<QString> ActionClassOf(const QString& typed);
+// The account classes (hatakhPeola) and the class a typed text names (ActionClassOf) are in
+// core/data/ActionMeanings.
 // The refusal of a class that names none of the list.
 extern const QString kUnknownActionClass;
 

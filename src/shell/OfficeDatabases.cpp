@@ -9,6 +9,7 @@
 #include "comm/mail/MailIntake.h"
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
+#include "core/data/DataCleanup.h"
 #include "core/data/Database.h"
 #include "core/data/FileLock.h"
 #include "core/data/RecordHelpers.h"
@@ -81,6 +82,8 @@ QStringList UpgradeOfficeDatabases(FixNotices& notices, const std::function<void
   // After the fixes, which may move an old type's codes: the codes the forms and transfers use.
   try {
     AddMissingActionCodes(ctx().paths.MainMdbPath);
+    // A class stored as an earlier window took it ("TS ") counts as the class it names.
+    AlignActionClasses(ctx().paths.MainMdbPath);
   } catch (const GviaError& e) {
     problems << generalErrorText(e.number(), e.description());
   }

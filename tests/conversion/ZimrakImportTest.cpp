@@ -9,6 +9,7 @@
 #include "conversion/ZimrakImport.h"
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
+#include "schema/builders/StarterCodes.h"
 #include "core/errors/GviaError.h"
 #include "filecard/FileRemarks.h"
 
@@ -39,6 +40,8 @@ class ZimrakImportTest : public OfficeTest {
  protected:
   void SetUp() override {
     OfficeTest::SetUp();
+    // The codes a new office starts with: an imported action shows and counts under them.
+    FillStarterCodes(mainDb());
     folder_ = path(u"zimrak"_s);
     QDir().mkpath(folder_);
   }
@@ -614,10 +617,20 @@ TEST_F(ZimrakImportTest, ABillWithoutANumberIsTakenWithItsSumInEitherLayout) {
 
 // The opening fees of a layout A file whose date line is empty are taken undated, as the
 // execution fee of lines 146 and 147 and the opening fees of layout B are: the sum is not lost.
+// A new office's lists hold no 034: until the office defines it, the file is refused naming the
+// code, with nothing written, since an action under it would count neither on the card nor in
+// the balance.
 TEST_F(ZimrakImportTest, AnOpeningFeeWithoutItsDateIsTakenUndated) {
   std::map<int, QByteArray> a = sampleA();
   a[137] = "";
   a[138] = "40";
+  const ZimrakOutcome refused = importer().importExportFile(write(u"12345.tik"_s, layoutA(a)));
+  EXPECT_EQ(refused.kind, Kind::Failed);
+  EXPECT_TRUE(refused.reason.contains(u"שאינם מוגדרים במשרד לסוג התיק: 034;"_s)) << refused.reason.toStdString();
+  EXPECT_EQ(rows(u"SELECT count(*) FROM PEOLOT"_s), QStringList{u"0"_s});
+  EXPECT_EQ(rows(u"SELECT count(*) FROM TIKIM"_s), QStringList{u"0"_s});
+
+  mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, HOVA_ZCOT, Hatakh) VALUES ('01', '034', 'אגרה', 'ח', 'hz')"_s);
   ASSERT_EQ(importer().importExportFile(write(u"12345.tik"_s, layoutA(a))).kind, Kind::Imported);
   EXPECT_EQ(rows(u"SELECT CODEPEOLA, Scom, TARPEOLA FROM PEOLOT WHERE CODEPEOLA IN ('028', '034', '083')"
                  u" ORDER BY NUMINTIK"_s),

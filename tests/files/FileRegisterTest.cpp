@@ -222,6 +222,7 @@ TEST_F(FileRegisterTest, TheTypeGuardLooksInTheTableOfTheStoredType) {
   mainSql(u"INSERT INTO CHECKS (TIKNUM, NUMINTIK) VALUES ('000001', '01')"_s);
   mainSql(u"INSERT INTO KRANOT_KLALI (TIKNUM, NUMINTIK) VALUES ('000002', '01')"_s);
   mainSql(u"INSERT INTO MESHKNT (TIKNUM, SHTAR_HOV) VALUES ('000003', 1000)"_s);
+  mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM) VALUES ('000004', '01', 1000)"_s);
   struct Case {
     const char* name;
     QString tik, stored, typed;
@@ -231,7 +232,10 @@ TEST_F(FileRegisterTest, TheTypeGuardLooksInTheTableOfTheStoredType) {
                {"type 08 looks at its deed", u"000003"_s, u"08"_s, u"02"_s, true},
                {"type 08 owes no general principal", u"000002"_s, u"08"_s, u"02"_s, false},
                {"type 00 looks in the general table", u"000002"_s, u"00"_s, u"02"_s, true},
-               {"type 02 without principal sums", u"000002"_s, u"02"_s, u"08"_s, false}};
+               {"type 02 without principal sums", u"000002"_s, u"02"_s, u"08"_s, false},
+               {"a judgment kind to another keeps its principal", u"000004"_s, u"02"_s, u"04"_s, false},
+               {"a judgment kind to fixed sums", u"000004"_s, u"02"_s, u"07"_s, true},
+               {"a general type to another has other kinds", u"000002"_s, u"10"_s, u"11"_s, true}};
   for (const Case& c : cases) EXPECT_EQ(FoundKranot(mainDb(), c.tik, c.stored, c.typed), c.refused) << c.name;
 }
 

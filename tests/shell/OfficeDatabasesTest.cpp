@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 #include "core/data/Database.h"
 #include "reports/internal/FilesByActions.h"
+#include "revaluation/FileDebt.h"
 #include "schema/fixes/FixRunner.h"
 #include "shell/OfficeDatabases.h"
 #include "shell/Startup.h"
@@ -108,6 +109,27 @@ TEST_F(OfficeDatabasesTest, AnOlderOfficeGetsTheActionCodesItLacksAtStart) {
   const int after = count();
   EXPECT_TRUE(UpgradeOfficeDatabases(notices).isEmpty());
   EXPECT_EQ(count(), after) << "a second start adds nothing";
+}
+
+// An action code whose class an earlier code window stored as typed ("TS ", "HZ") counts in no
+// total: the payment and the expense under it were out of the balance. After the next start it
+// counts as the class it names; a class that names none of the list stays as stored.
+TEST_F(OfficeDatabasesTest, AClassStoredAsTypedCountsInTheBalanceAfterStart) {
+  mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, Hatakh) VALUES ('01', '080', 'תשלום', 'TS '),"
+          " ('01', '086', 'הוצאות', 'HZ'), ('01', '777', 'של המשרד', 'xx')"_s);
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000001', '02')"_s);
+  mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SOGKRN, SCHOM) VALUES ('000001', '01', '01', 5000)"_s);
+  mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom) VALUES"
+          " ('000001', '00002', '086', '2024-02-01', 200), ('000001', '00001', '080', '2024-01-01', 1000),"
+          " ('000001', '00003', '777', '2024-03-01', 50)"_s);
+  SilentFixNotices notices;
+  EXPECT_TRUE(UpgradeOfficeDatabases(notices).isEmpty());
+  EXPECT_DOUBLE_EQ(ReadFileDebt(mainDb(), u"000001"_s, u"02"_s, false).YetraNominal(), 4200.0);
+  EXPECT_EQ(Database::open(mainDb())
+                .scalar(u"SELECT group_concat(Hatakh, ',') FROM (SELECT Hatakh FROM SOGPEOLA WHERE SOG_TIK = '01'"
+                        " AND CODE IN ('080', '086', '777') ORDER BY CODE)"_s)
+                .toString(),
+            u"ts,hz,xx"_s);
 }
 
 }  // namespace

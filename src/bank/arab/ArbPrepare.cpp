@@ -8,6 +8,7 @@
 #include "bank/arab/ArbFile.h"
 #include "core/data/ActionMeanings.h"
 #include "core/data/Database.h"
+#include "core/data/RecordHelpers.h"
 #include "core/data/Recordset.h"
 #include "core/errors/GviaError.h"
 #include "core/input/InputChecks.h"
@@ -275,9 +276,9 @@ void Preparation::fileRow() {
       r.insert(u"TIKAZR"_s, zeros(text, 10));
     }
   }
-  const Recordset adv = main_.query(
-      u"SELECT LNAME, FNAME FROM ADVOCATE WHERE NUM = ? ORDER BY rowid LIMIT 1"_s,
-      {FileLawyerNumber(tik_.text(u"AodNum"_s), main_.path())});  // the file's lawyer, or the office's
+  // The file's lawyer, or the office's for a file that names none, as the status file names him.
+  const Recordset adv = main_.query(u"SELECT LNAME, FNAME FROM ADVOCATE WHERE NUM = ? ORDER BY rowid LIMIT 1"_s,
+                                    {FileLawyerRow(main_, tik_.text(u"AodNum"_s))});
   if (adv.recordCount() > 0) r.insert(u"NMAOD"_s, joined(adv.value(u"LNAME"_s), adv.value(u"FNAME"_s), 20));
 
   // The principal as the file card reads it: the table of the file's type (a bills file's

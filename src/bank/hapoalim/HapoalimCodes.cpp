@@ -1,6 +1,10 @@
 #include "bank/hapoalim/HapoalimCodes.h"
 
+#include <algorithm>
+
 #include "core/data/Database.h"
+#include "core/data/RecordHelpers.h"
+#include "core/text/TextHelpers.h"
 
 namespace gvia {
 
@@ -52,7 +56,15 @@ QString GetHiavId(const QString& mainPath, const QString& tikNum, const QString&
   const QVariant id = Database::open(mainPath).scalar(
       u"SELECT ID FROM HIAVIM WHERE TIKNUM = ? AND NUMINTIK = ? ORDER BY rowid LIMIT 1"_s, {tikNum, debtor});
   if (!id.isValid() || id.isNull()) return u"0"_s;
-  return HapNumberDigits(id.toString()).left(9);
+  return BankIdentity(id.toString()).value_or(id.toString());
+}
+
+std::optional<QString> BankIdentity(const QString& stored) {
+  QString id = DigitsOfSeparatedNumber(TrimmedIdentity(stored));
+  if (std::all_of(id.cbegin(), id.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+    while (id.size() > 9 && id.startsWith(u'0')) id.remove(0, 1);
+  if (id.size() > 9) return std::nullopt;
+  return id;
 }
 
 ClientFileLookup::ClientFileLookup(QString mainPath, QString lakohNum)

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <optional>
 
 namespace gvia {
 
@@ -25,9 +26,14 @@ QString TergumTnuaKaspetOf(const QString& code, const QString& hatakh);
 // and blanks between its digits left out ("12-345678" is 12345678); nothing is cut.
 QString HapNumberDigits(const QString& text);
 
-// The first nine characters of the identity number of the debtor `debtor` of the internal
-// file `tikNum`, its separators left out, or "0" when there is no such debtor or it has no
-// identity number.
+// An identity number as the bank's nine places take it, never cut into another number:
+// trimmed; one written with separators ("12-345678") as its digits; a number of more digits
+// whose extra leading digits are zeros as its last nine. nullopt when it still does not fit.
+std::optional<QString> BankIdentity(const QString& stored);
+
+// The identity number of the debtor `debtor` of the internal file `tikNum` as the bank takes it
+// (BankIdentity; one that does not fit as stored, for the send's check to name), or "0" when
+// there is no such debtor or it has no identity number.
 QString GetHiavId(const QString& mainPath, const QString& tikNum, const QString& debtor);
 
 // Whether an execution-office file number belongs to an internal file of the client. Any

@@ -69,7 +69,7 @@ class Gatherer {
         problems_.clear();
         fillTikim(file, tik);
         fillHiavim(tik);
-        fillPeolot(tik);
+        fillPeolot(tik, file.text(u"Sog_Tik"_s));
         fillTnuot(tik, file.text(u"Sog_Tik"_s));
         fillKranot(tik, file.text(u"Sog_Tik"_s));
         // What the bank's codes cannot carry leaves out this file alone, named with each debt.
@@ -105,9 +105,16 @@ class Gatherer {
             {u"MISRAD_TIK"_s, tik}};
   }
 
-  QString codeName(const QString& code) {
-    auto it = codeNames_.constFind(code);
-    if (it == codeNames_.constEnd()) it = codeNames_.insert(code, GetCodeName(in_.mainPath, u"SOGPEOLA"_s, code));
+  // An action code's name as the file's own action list gives it, the name the card shows; a
+  // code the list lacks, or names not, keeps the name of the first list that has it.
+  QString codeName(const QString& code, const QString& list) {
+    const QString key = list + u'|' + code;
+    auto it = codeNames_.constFind(key);
+    if (it == codeNames_.constEnd()) {
+      QString name = GetPeolaNameBySogTik(in_.mainPath, u"SOGPEOLA"_s, list, code);
+      if (name.isEmpty()) name = GetCodeName(in_.mainPath, u"SOGPEOLA"_s, code);
+      it = codeNames_.insert(key, name);
+    }
     return *it;
   }
 
@@ -170,7 +177,13 @@ class Gatherer {
         if (isSet(d, u"HISHBON"_s)) bank.insert(u"HESHBON"_s, HapNumberDigits(d.text(u"HISHBON"_s)));
         bpl_.updateRow(u"TIKIM"_s, tikimRow_, bank);
       }
-      if (isSet(d, u"ID"_s)) row.insert(u"ID"_s, HapNumberDigits(d.text(u"ID"_s)).left(9));
+      if (isSet(d, u"ID"_s)) {
+        if (const std::optional<QString> id = BankIdentity(d.text(u"ID"_s)))
+          row.insert(u"ID"_s, *id);
+        else
+          problems_ << u"תיק %1, חייב %2: מספר הזיהוי \"%3\" ארוך מ-9 התווים של הבנק."_s.arg(
+              tik, d.text(u"NUMINTIK"_s), d.text(u"ID"_s));
+      }
       if (isSet(d, u"ZEHOI"_s)) row.insert(u"ZEHOI_CODE"_s, d.text(u"ZEHOI"_s));
       QString name = d.text(u"FNAME"_s);
       if (isSet(d, u"LNAME"_s)) name += u' ' + d.text(u"LNAME"_s);
@@ -193,12 +206,13 @@ class Gatherer {
       if (shtahim == u"1"_s || shtahim == u"כ"_s) row.insert(u"SHTAHIM"_s, u"1"_s);
       else if (shtahim == u"0"_s || shtahim == u"ל"_s) row.insert(u"SHTAHIM"_s, u"0"_s);
       row.insert(u"SEX"_s, d.text(u"MEEN"_s).isEmpty() ? u"ז"_s : d.text(u"MEEN"_s));
-      if (isSet(d, u"LIDA"_s)) row.insert(u"LIDA"_s, d.text(u"LIDA"_s));
+      if (isSet(d, u"LIDA"_s)) row.insert(u"LIDA"_s, StoredBirthYear(d.text(u"LIDA"_s), in_.workDate));
       bpl_.insertRow(u"HIAVIM"_s, row);
     }
   }
 
-  void fillPeolot(const QString& tik) {
+  void fillPeolot(const QString& tik, const QString& sogTik) {
+    const QString list = ActionListType(sogTik);
     Recordset a = main_.query(u"SELECT * FROM PEOLOT WHERE TIKNUM = ? ORDER BY NUMINTIK ASC, rowid ASC"_s, {tik});
     for (a.moveFirst(); !a.eof(); a.moveNext()) {
       QVariantMap row = common(10003, tik);
@@ -209,7 +223,7 @@ class Gatherer {
       if (isSet(a, u"CODEPEOLA"_s)) {
         const QString code = a.text(u"CODEPEOLA"_s);
         row.insert(u"CODE_PEOLA"_s, TergumPeola(code));
-        row.insert(u"PEOLA_TEUR"_s, codeName(code));
+        row.insert(u"PEOLA_TEUR"_s, codeName(code, list));
       }
       if (isSet(a, u"NUMINTIK"_s))
         row.insert(u"NUM_PEOLA"_s, leadingNumber(a.text(u"NUMINTIK"_s)).rightJustified(3, u'0'));
@@ -295,7 +309,7 @@ class Gatherer {
       row.insert(u"TNUA_NUM"_s, QString::number(number).rightJustified(3, u'0'));
       const QString code = m.text(u"CODEPEOLA"_s);
       row.insert(u"CODE_TNUA"_s, TergumTnuaKaspetOf(code, m.text(u"CODE_CLASS"_s)));
-      row.insert(u"MELEL"_s, codeName(code).right(20));
+      row.insert(u"MELEL"_s, codeName(code, list).right(20));
       if (isSet(m, u"HiavNum"_s)) {
         row.insert(u"H_NUM"_s, m.text(u"HiavNum"_s));
         row.insert(u"H_ID"_s, GetHiavId(in_.mainPath, tik, m.text(u"HiavNum"_s)));
@@ -333,6 +347,8 @@ class Gatherer {
     Recordset k = main_.query(sql, {tik});
     int count = 0;
     for (k.moveFirst(); !k.eof(); k.moveNext()) {
+      // A row without a sum is no debt, as the card counts it: the bank gets no record of it.
+      if (!isSet(k, u"SUM"_s)) continue;
       ++count;
       if (count == kMaxDebts + 1) problems_ << u"תיק %1: יותר מ-%2 קרנות."_s.arg(tik).arg(kMaxDebts);
       const QString debt = u"תיק %1, קרן %2"_s.arg(tik, k.text(u"NUM"_s));

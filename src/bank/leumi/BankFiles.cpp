@@ -271,7 +271,6 @@ QString TransfareTik(const QString& mainPath, const QString& advBankPath, const 
   const QVariantMap common{{u"Sog_Tik"_s, u"77"_s},
                            {u"TARKAB"_s, file.value(u"RECV_DATE"_s)},
                            {u"KISHOR"_s, number + u'/' + serial},
-                           {u"SOGBITMISH"_s, u"00"_s},
                            {u"TIK_BANK"_s, 1}};
   if (overwrite) {
     // What the office recorded since the first transfer (the execution-office number, the
@@ -282,7 +281,9 @@ QString TransfareTik(const QString& mainPath, const QString& advBankPath, const 
       sets << quoteName(it.key()) + u" = ?"_s;
       params << it.value();
     }
-    // The lawyer the file has stays; one that names none becomes the office's.
+    // The lawyer the file has stays; one that names none becomes the office's. So does the court
+    // the office gave the file (the status file sends it to the bank); none is "00".
+    sets << u"SOGBITMISH = CASE WHEN TRIM(COALESCE(SOGBITMISH, '')) = '' THEN '00' ELSE SOGBITMISH END"_s;
     sets << u"AodNum = CASE WHEN TRIM(COALESCE(AodNum, '')) IN ('', '000000') THEN ? ELSE AodNum END"_s;
     params << lawyer << tikNum;
     db.exec(u"UPDATE TIKIM SET %1 WHERE TikNum = ?"_s.arg(sets.join(u", "_s)), params);
@@ -291,6 +292,7 @@ QString TransfareTik(const QString& mainPath, const QString& advBankPath, const 
     QVariantMap row = common;
     row.insert(u"TikNum"_s, tikNum);
     row.insert(u"AodNum"_s, lawyer);
+    row.insert(u"SOGBITMISH"_s, u"00"_s);
     row.insert(u"TikHozlp"_s, u"0000000000"_s);
     row.insert(u"STATUS"_s, u"0"_s);
     InsertNewTik(db, row);

@@ -12,6 +12,7 @@
 
 #include "bank/leumi/StatusFileSteps.h"
 #include "core/data/Database.h"
+#include "core/data/RecordHelpers.h"
 #include "core/data/Recordset.h"
 #include "core/data/SchemaHelpers.h"
 #include "core/data/Statement.h"
@@ -373,6 +374,25 @@ Row<N> rowFromMap(const QVariantMap& map, const QString& names, std::deque<QStri
   return r;
 }
 
+// The name of the file's lawyer (FileLawyerRow: the file's, or the office's for a file that
+// names none); empty when no lawyer row holds him.
+QString lawyerName(const Database& db, const QString& aodNum) {
+  const QString row = FileLawyerRow(db, aodNum);
+  if (row.isEmpty()) return {};
+  const Recordset adv = db.query(u"SELECT LNAME, FNAME FROM ADVOCATE WHERE NUM = ? LIMIT 1"_s, {row});
+  if (adv.eof()) return {};
+  return (adv.text(u"LNAME"_s).trimmed() + u' ' + adv.text(u"FNAME"_s).trimmed()).trimmed();
+}
+
+QString lawyerMissing(const QString& aodNum) {
+  const QString number = aodNum.trimmed();
+  if (number.isEmpty() || number.toLongLong() == 0)
+    return u"רשומה 10, השדה ADV_NAME: לתיק לא נרשם עורך דין, ועורך הדין של המשרד (לפי מס' הרשיון בהגדרות "
+           u"המשתמש) אינו ברשימת עורכי הדין. יש לתת לתיק עורך דין."_s;
+  return u"רשומה 10, השדה ADV_NAME: עורך הדין %1 של התיק אינו ברשימת עורכי הדין. יש לתת לתיק עורך דין "
+         u"קיים."_s.arg(number);
+}
+
 }  // namespace
 
 // Appends the records 10 to 60 of one bank file to `out`, in the order of their staging.
@@ -424,15 +444,10 @@ void FormFileRecords(const Database& db, FileSources& src, const FileRows& rows,
     v[p.hozlp] = Cell::ofText(hozlp.left(2));
     const QString aodNum = tik[tAodNum].toString();
     auto lawyer = src.advocates.find(aodNum);
-    if (lawyer == src.advocates.end()) {
-      // The file's lawyer, or the office's when the file names none.
-      const Recordset adv =
-          db.query(u"SELECT LNAME, FNAME FROM ADVOCATE WHERE NUM = ? LIMIT 1"_s, {FileLawyerNumber(aodNum, db.path())});
-      lawyer = src.advocates.insert(
-          aodNum, adv.eof()
-                      ? u"עורך דין לדוגמא"_s
-                      : (adv.text(u"LNAME"_s).trimmed() + u' ' + adv.text(u"FNAME"_s).trimmed()).trimmed());
-    }
+    if (lawyer == src.advocates.end()) lawyer = src.advocates.insert(aodNum, lawyerName(db, aodNum));
+    // A lawyer no row names is never sent under a made-up name: the file is left out, named.
+    if (lawyer->isEmpty())
+      throw GviaError(err::General, lawyerMissing(aodNum));
     const QString& advName = *lawyer;
     static const QString haiavAdv = u" עורך דין חייב"_s;
     v[p.advName] = Cell::ofText(advName);

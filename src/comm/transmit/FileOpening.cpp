@@ -15,6 +15,7 @@
 #include "core/errors/GviaError.h"
 #include "core/input/CodeLookup.h"
 #include "core/results/SharedLookups.h"
+#include "core/input/InputChecks.h"
 #include "core/text/TextHelpers.h"
 #include "reference/RateTables.h"
 #include "revaluation/FileDebt.h"
@@ -191,7 +192,8 @@ void stageParty(const Database& db, const QString& tikNum, bool debtor) {
       v[u"K_KSHIRUT_H"_s] = cut(p.value(u"KSHEROT"_s), 1);
       v[u"SHTACHIM_H"_s] = cut(p.value(u"SHTAHIM"_s), 1);
       v[u"MIN_H"_s] = cut(p.value(u"MEEN"_s), 1);
-      v[u"LEIDA_SHNAT_H"_s] = cut(p.value(u"LIDA"_s), 4);
+      // A year an earlier edition stored as typed ("0085") goes as the whole year.
+      v[u"LEIDA_SHNAT_H"_s] = cut(StoredBirthYear(p.text(u"LIDA"_s), ctx().login.WorkDate), 4);
     }
     addStaged(db, debtor ? u"PTIHA_HIAV"_s : u"PTIHA_ZOCI"_s, v);
   }
@@ -211,6 +213,9 @@ void stageSums(const Database& db, const QString& tikNum, const QString& sogTik)
   for (int i = 0; i < sums.recordCount(); ++i) {
     Recordset k = sums;
     k.moveTo(i);
+    // A row without a sum is no debt (the card and every claim pass it over): it would open a
+    // principal of nothing at the Execution Office.
+    if (k.isNull(u"SCHOM"_s)) continue;
     QVariantMap v;
     v[u"PNIMI_TIK"_s] = tikNum;
     v[u"NUM_IN_TIK"_s] = cut(k.value(u"NUMINTIK"_s), 2);

@@ -8,6 +8,20 @@ namespace gvia {
 
 using namespace Qt::StringLiterals;
 
+const QStringList& hatakhPeola() {
+  static const QStringList classes{u"s0"_s, u"s1"_s,  u"s2"_s,  u"ag"_s,  u"hz"_s, u"ts"_s,
+                                   u"tl"_s, u"tal"_s, u"tas"_s, u"tap"_s, u"tah"_s};
+  return classes;
+}
+
+std::optional<QString> ActionClassOf(const QString& typed) {
+  const QString text = typed.trimmed();
+  if (text.isEmpty()) return u""_s;
+  for (const QString& c : hatakhPeola())
+    if (c.compare(text, Qt::CaseInsensitive) == 0) return c;
+  return std::nullopt;
+}
+
 QString ActionListType(const QString& curSogTik) {
   const double type = leadingValue(curSogTik);
   return type >= 1 && type <= 7 ? u"01"_s : curSogTik;

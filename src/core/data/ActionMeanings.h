@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <optional>
 
 // The action codes whose meaning the program relies on (the delivery to the debtor, the opening
 // of the execution-office file, the payments, the warning letter) are numbered one way in the
@@ -11,6 +12,13 @@
 // Whoever looks for an action by its meaning asks here, so that a bank file is read like any other.
 
 namespace gvia {
+
+// The account classes an action code counts in (SOGPEOLA.Hatakh), in the order the code dialog
+// offers them.
+const QStringList& hatakhPeola();
+// The class of the list that a typed or stored class names, blanks and case aside ("TS " is
+// "ts"); empty for none; nullopt for a text that names none of them, which no total would count.
+std::optional<QString> ActionClassOf(const QString& typed);
 
 // The file type whose action list (SOGPEOLA.SOG_TIK) a file of the type reads: "01" for the
 // types 1 to 7, which share one list, the type itself otherwise (08, 77 and every other).

@@ -6,10 +6,28 @@
 #include "core/data/ActionMeanings.h"
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
+#include "core/data/SchemaHelpers.h"
 
 namespace gvia {
 
 using namespace Qt::StringLiterals;
+
+int AlignActionClasses(const QString& mainPath) {
+  const Database db = Database::open(mainPath);
+  if (!TableExistsIn(db, u"SOGPEOLA"_s)) return 0;
+  Transaction tx(db, Transaction::Mode::Immediate);
+  const Recordset rows = db.query(u"SELECT rowid, Hatakh FROM SOGPEOLA WHERE Hatakh IS NOT NULL"_s);
+  int changed = 0;
+  for (const QVariantList& row : rows.rows()) {
+    const QString stored = row.at(1).toString();
+    const std::optional<QString> named = ActionClassOf(stored);
+    if (!named || *named == stored) continue;
+    db.exec(u"UPDATE SOGPEOLA SET Hatakh = ? WHERE rowid = ?"_s, {*named, row.at(0)});
+    ++changed;
+  }
+  tx.commit();
+  return changed;
+}
 
 QString alichDatabasePath() {
   const Paths& p = ctx().paths;

@@ -23,6 +23,12 @@ int HahlataDelDoubleRecs(const QString& tikNum);
 QString AddSogPeola(const QString& code, const QString& sogTik, const QString& name, double autoScom,
                     const QString& hovaZcot, const QString& hatakh);
 
+// Writes each action code's class (SOGPEOLA.Hatakh) as the class of the list it names
+// (ActionClassOf): a class an earlier code window stored as typed ("TS", "ts ") counted in no
+// total, so the payments, fees and expenses under its code were left out of every balance. A
+// class that names none of the list is left as it is. One transaction; returns the rows changed.
+int AlignActionClasses(const QString& mainPath);
+
 // What moving the negative actions of a class did.
 struct NegativeActionsMove {
   int moved = 0;

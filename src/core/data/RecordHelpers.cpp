@@ -172,6 +172,20 @@ bool IdentityNamesSomeone(const QString& id) {
   return false;
 }
 
+QString FileLawyerRow(const Database& db, const QString& aodNum) {
+  QString number = aodNum.trimmed();
+  if (number.isEmpty() || number.toLongLong() == 0)
+    number = db.scalar(u"SELECT Lisence FROM INFORM WHERE TRIM(COALESCE(Lisence, '')) <> '' LIMIT 1"_s)
+                 .toString()
+                 .trimmed();
+  if (number.isEmpty()) return {};
+  const QVariant found = db.scalar(
+      u"SELECT NUM FROM ADVOCATE WHERE NUM = ? OR (? <> 0 AND TRIM(NUM) <> '' AND TRIM(NUM) NOT GLOB '*[^0-9]*'"
+      " AND CAST(TRIM(NUM) AS INTEGER) = ?) ORDER BY NUM = ? DESC LIMIT 1"_s,
+      {number, number.toLongLong(), number.toLongLong(), number});
+  return found.isValid() && !found.isNull() ? found.toString() : QString();
+}
+
 QString StoredIdentity(const QString& path, const QString& table, const QString& typed) {
   if (typed.isEmpty()) return typed;
   const QVariant stored =

@@ -91,6 +91,13 @@ QString IdentityKeySql(const QString& column);
 // holds it or nothing is typed.
 QString StoredIdentity(const QString& path, const QString& table, const QString& typed);
 
+// The lawyer row (ADVOCATE.NUM) of a file's lawyer number: the number as stored, or the same
+// number by value (lawyers are numbered with six digits; an older edition, and the licence,
+// keep fewer); for a file that names none ("" or all zeros, as imports without a current lawyer
+// left it), the office's lawyer, by the licence of the user settings. Empty when no lawyer row
+// holds it.
+QString FileLawyerRow(const Database& db, const QString& aodNum);
+
 // The first day of the ranges of dates that the screens offer as "every date".
 inline const QDate kFirstDayOfRanges{1900, 1, 1};
 // Whether a range of dates is a screen's whole range: from its first day (or before) to the

@@ -167,6 +167,12 @@ std::optional<QString> BirthYearText(const QString& typed, const QDate& today) {
   return QString::number(year);
 }
 
+QString StoredBirthYear(const QString& stored, const QDate& today) {
+  if (stored.trimmed().isEmpty()) return stored;
+  const std::optional<QString> year = BirthYearText(stored, today.isValid() ? today : QDate::currentDate());
+  return year && *year != QStringLiteral("0000") ? *year : stored;
+}
+
 std::optional<AmountEdit> AmountDecimalKey(int keyCode, const QString& text, const QString& pattern,
                                            int maxLength) {
   if (keyCode != key::KeypadDecimal && keyCode != key::Period) return std::nullopt;

@@ -111,6 +111,11 @@ QString YearLastTwoDigits(const QString& yearText);
 // is "0000" (no year). nullopt for a year that is no year of birth: 100 to 1899, or after
 // today's year.
 std::optional<QString> BirthYearText(const QString& typed, const QDate& today);
+// A stored year of birth as it is sent or printed: one an earlier edition of the debtor window
+// stored in the digits typed ("0085", "85") is the whole year by BirthYearText's rule, as the
+// window itself now reads it; "0000" (no year), an empty value and a text the window would
+// refuse stay as stored. An invalid `today` is the computer's date.
+QString StoredBirthYear(const QString& stored, const QDate& today);
 
 // The decimal point typed in a sum box: the value is written in the box's pattern, its
 // leading zeros become blanks, the decimals are ".00" and the last two characters are

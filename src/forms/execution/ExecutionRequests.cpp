@@ -8,6 +8,7 @@
 #include "core/data/SchemaHelpers.h"
 #include "core/errors/GviaError.h"
 #include "core/input/CodeLookup.h"
+#include "core/input/InputChecks.h"
 #include "core/input/NumberText.h"
 #include "core/results/FormFieldData.h"
 #include "core/results/SharedLookups.h"
@@ -45,7 +46,7 @@ QString slot(const QString& prefix, int index) { return u"%1(%2)"_s.arg(prefix).
 // A field of a row block and how its value is shown.
 struct Column {
   QString field;
-  enum Format { AsStored, Money, Date, PostalCode } format = AsStored;
+  enum Format { AsStored, Money, Date, PostalCode, BirthYear } format = AsStored;
 };
 
 QList<QStringList> readRows(const QString& table, const QList<Column>& columns, const QString& tikNum,
@@ -72,6 +73,9 @@ QList<QStringList> readRows(const QString& table, const QList<Column>& columns, 
         case Column::PostalCode:
           texts << PostalCodeShown(valueText(v));
           break;
+        case Column::BirthYear:
+          texts << StoredBirthYear(valueText(v), ctx().login.WorkDate);
+          break;
         default:
           texts << valueText(v);
       }
@@ -95,8 +99,12 @@ const QList<Column>& creditorColumns11() {
   return c;
 }
 const QList<Column>& debtorColumns13() {
-  static const QList<Column> c = columns({"LNAME", "FNAME", "ID", "ZEHOI", "STREET", "STNUM", "CITY", "MIKUD",
-                                          "KSHEROT", "SHTAHIM", "HIAVAREV", "MEEN", "LIDA"});
+  static const QList<Column> c = [] {
+    QList<Column> list = columns({"LNAME", "FNAME", "ID", "ZEHOI", "STREET", "STNUM", "CITY", "MIKUD", "KSHEROT",
+                                  "SHTAHIM", "HIAVAREV", "MEEN", "LIDA"});
+    list.last().format = Column::BirthYear;
+    return list;
+  }();
   return c;
 }
 

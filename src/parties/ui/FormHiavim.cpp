@@ -152,7 +152,8 @@ void FormHiavim::GetFields(const Recordset& row) {
   if (row.recordCount() == 0 || row.eof()) return;
   PartyEntryForm::GetFields(row);
   if (!row.isNull(u"MEEN"_s)) MyText(11)->setText(row.text(u"MEEN"_s));
-  if (!row.isNull(u"LIDA"_s)) MyMaskEdBox(8)->setBoxText(codeKey(row.text(u"LIDA"_s), u"0000"_s));
+  if (!row.isNull(u"LIDA"_s))
+    MyMaskEdBox(8)->setBoxText(codeKey(StoredBirthYear(row.text(u"LIDA"_s), ctx().login.WorkDate), u"0000"_s));
   // An empty value shows the window's own default ("0- לא", "1- חייב"), so that OK stores that
   // and never another answer.
   const auto empty = [&](const QString& column) { return row.text(column).trimmed().isEmpty(); };

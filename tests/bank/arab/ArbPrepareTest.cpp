@@ -253,6 +253,26 @@ TEST_F(ArbPrepareTest, ChequesFileWithoutDebtorAndFileTypeOwnCodes) {
   EXPECT_EQ(tn.at(2).mid(15 + 8, 3), u"104"_s);
 }
 
+// The file's lawyer is found by his number as stored or by its value; a file that names none is
+// the office's lawyer's (by the licence of the user settings), as the bank status file names him.
+TEST_F(ArbPrepareTest, TheLawyerIsTheFilesOrTheOffices) {
+  mainSql(u"INSERT INTO INFORM (AdvName, Lisence) VALUES ('רות פרץ', '8')"_s);
+  const struct {
+    QVariant aodNum;
+    const char* named;
+  } cases[] = {{u"7"_s, "כהן משה"}, {u"000007"_s, "כהן משה"}, {QVariant(), "פרץ רות"}, {u"000000"_s, "פרץ רות"}};
+  for (const auto& c : cases) {
+    mainSql(u"UPDATE TIKIM SET AodNum = ? WHERE TikNum = '001234'"_s, {c.aodNum});
+    const Database arb = Database::open(arbDb());
+    for (const char* table : {"ARBTIK", "ARBSUM", "ARBHAIAV", "ARBKRN", "ARBMINHA", "ARBTN", "ARBTNZC"})
+      arb.exec(u"DELETE FROM "_s + QLatin1StringView(table));
+    ASSERT_EQ(prepare(u"0112345059"_s).status, ArbPrepareStatus::Prepared);
+    EXPECT_EQ(Database::open(arbDb()).scalar(u"SELECT NMAOD FROM ARBTIK"_s).toString().trimmed(),
+              QString::fromUtf8(c.named))
+        << (c.aodNum.isNull() ? "null" : c.aodNum.toString().toStdString());
+  }
+}
+
 // A bank file keeps its opening under the bank's code (202, as the conversion gives it): the
 // opening sum is read from it as from an ordinary file's 021.
 TEST_F(ArbPrepareTest, ABankFilesOpeningGivesItsOpeningSum) {

@@ -52,8 +52,10 @@ void HapoalimOffice::SetUp() {
   mainSql(hiav, {u"000020"_s, u"02"_s, QVariant(), u"לוי"_s, QVariant(), QVariant(), QVariant(), QVariant(),
                  QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
                  QVariant(), QVariant()});
-  mainSql(hiav, {u"000020"_s, u"01"_s, u"דן"_s, u"כהן"_s, u"0123456789"_s, u"01"_s, u"הרצל"_s, u"5"_s, u"חיפה"_s,
-                 u"12345"_s, u"600"_s, u"123456"_s, 1, 1, u"א"_s, 0, QVariant(), u"1970"_s});
+  // Born 1970: the year as an earlier debtor window stored it, in the digits typed. The identity
+  // number carries a tenth digit, a leading zero.
+  mainSql(hiav, {u"000020"_s, u"01"_s, u"דן"_s, u"כהן"_s, u"0876543219"_s, u"01"_s, u"הרצל"_s, u"5"_s, u"חיפה"_s,
+                 u"12345"_s, u"600"_s, u"123456"_s, 1, 1, u"א"_s, 0, QVariant(), u"0070"_s});
 
   const QString action =
       u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, HiavNum, TARPEOLA, Scom) VALUES (?, ?, ?, ?, ?, ?)"_s;
@@ -63,18 +65,22 @@ void HapoalimOffice::SetUp() {
   mainSql(action, {u"000020"_s, u"00001"_s, u"021"_s, QVariant(), u"2013-02-01"_s, QVariant()});
   mainSql(action, {u"000040"_s, u"00001"_s, u"080"_s, QVariant(), u"2014-03-05"_s, 5.0});
 
+  // The ordinary types' list (01) names the file's actions; the mortgage list, stored first, names
+  // 080 otherwise.
   const QString code = u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name) VALUES (?, ?, ?)"_s;
-  mainSql(code, {u"02"_s, u"021"_s, u"פתיחה"_s});
-  mainSql(code, {u"02"_s, u"080"_s, u"תשלום"_s});
-  mainSql(code, {u"01"_s, u"080"_s, u"תשלום אחר"_s});
-  mainSql(code, {u"02"_s, u"085"_s, u"מזומן"_s});
-  mainSql(code, {u"02"_s, u"086"_s, u"הוצאות משפט שנפסקו בתיק"_s});
+  mainSql(code, {u"08"_s, u"080"_s, u"תשלום אחר"_s});
+  mainSql(code, {u"01"_s, u"021"_s, u"פתיחה"_s});
+  mainSql(code, {u"01"_s, u"080"_s, u"תשלום"_s});
+  mainSql(code, {u"01"_s, u"085"_s, u"מזומן"_s});
+  mainSql(code, {u"01"_s, u"086"_s, u"הוצאות משפט שנפסקו בתיק"_s});
 
   const QString keren =
       u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, TARKEREN, SHITATHISHOV, TAVLARIB, JoinMonths) "
       "VALUES (?, ?, ?, ?, ?, ?, ?)"_s;
   mainSql(keren, {u"000020"_s, u"02"_s, 500.0, u"2013-01-01"_s, 2, u"05"_s, u"3"_s});
   mainSql(keren, {u"000020"_s, u"01"_s, 1000.0, u"2013-01-01"_s, 0, QVariant(), QVariant()});
+  // A row without a sum, which the card passes over: no debt of the file.
+  mainSql(keren, {u"000020"_s, u"03"_s, QVariant(), u"2013-01-01"_s, 0, QVariant(), QVariant()});
   mainSql(u"INSERT INTO TAVLATBANK (CODE, NAME, CODEHOZLP) VALUES ('05', 'x', '012')"_s);
 
   mainSql(u"INSERT INTO CHECKS (TIKNUM, NUMINTIK, SHTARNUM, SCHOM, TARSHTAR, BANK, SNIF, HESHBON) VALUES "
@@ -113,7 +119,7 @@ QByteArray HapoalimOffice::expectedRecords() const {
                    141);
   // Debtor 01: "דן כהן", "הרצל 5", "חיפה" reversed into code page 862; a letter in SIMON1 is no
   // status; no MEEN gives ז.
-  out += record300(pre + "10002" + pass + "0000000000000020" + "01" + "012345678" + "01" + QByteArray(20, ' ') +
+  out += record300(pre + "10002" + pass + "0000000000000020" + "01" + "876543219" + "01" + QByteArray(20, ' ') +
                        "\x8F\x84\x8B \x8F\x83" + QByteArray(12, ' ') + "5 \x8C\x96\x98\x84" + QByteArray(8, ' ') +
                        "\x84\x94\x89\x87" + "12345" + "1" + "1" + "00" + "0" + "\x86" + "1970",
                    124);
@@ -128,7 +134,7 @@ QByteArray HapoalimOffice::expectedRecords() const {
   out += record300(pre + "10003" + pass + "0000000000000020" + "20130201" + "008" + "001" + "00" + "000000000" +
                        "20130201" + QByteArray(45, ' ') + "\x84\x87\x89\x9A\x94",
                    123);
-  out += record300(pre + "10003" + pass + "0000000000000020" + "20140305" + "049" + "003" + "01" + "012345678" +
+  out += record300(pre + "10003" + pass + "0000000000000020" + "20140305" + "049" + "003" + "01" + "876543219" +
                        "20140305" + QByteArray(45, ' ') + "\x8D\x85\x8C\x99\x9A",
                    123);
   out += record300(pre + "10003" + pass + "0000000000000020" + "20140306" + "049" + "004" + "00" + "000000000" +
@@ -142,7 +148,7 @@ QByteArray HapoalimOffice::expectedRecords() const {
   const double pay = court(250.5, QDate(2014, 3, 5));
   const double costs = court(100, QDate(2014, 3, 6));
   const double cash = court(-1250, QDate(2014, 3, 5));
-  out += record300(pre + "10004" + pass + "0000000000000020" + "20140305" + "001" + "001" + "01" + "012345678" +
+  out += record300(pre + "10004" + pass + "0000000000000020" + "20140305" + "001" + "001" + "01" + "876543219" +
                        "20140305" + " " + "000000000025050" + "3" + "000" + sign(pay) + agorot15(pay) +
                        QByteArray(15, ' ') + "\x8D\x85\x8C\x99\x9A",
                    129);

@@ -209,7 +209,7 @@ class HapoalimTest : public HapoalimOffice {
 };
 
 TEST_F(HapoalimTest, RegisterLookupsAreBoundAndOnlyTheClients) {
-  EXPECT_EQ(GetHiavId(mainDb(), u"000020"_s, u"01"_s), u"012345678"_s) << "ten characters give the first nine";
+  EXPECT_EQ(GetHiavId(mainDb(), u"000020"_s, u"01"_s), u"876543219"_s) << "ten digits, the first a zero: its nine";
   EXPECT_EQ(GetHiavId(mainDb(), u"000020"_s, u"09"_s), u"0"_s);
   EXPECT_EQ(GetHiavId(mainDb(), u"000020"_s, u"02"_s), u"0"_s) << "a debtor without an identity number";
   ClientFileLookup lookup(mainDb(), u"000777"_s);
@@ -569,6 +569,26 @@ TEST_F(HapoalimTest, ASendForAClientMergedAwayIsRefusedByName) {
   }
   EXPECT_FALSE(QFile::exists(path(u"dest/hb002123.zip"_s)));
   EXPECT_EQ(GetAdvInfo(bpl_).seduriNum, u"001"_s);
+}
+
+// An identity number goes whole into the bank's nine places, or its file is left out, named: it
+// is never cut into another person's number.
+TEST_F(HapoalimTest, AnIdentityNumberGoesWholeOrIsNamed) {
+  const struct {
+    const char* stored;
+    std::optional<QString> sent;
+  } cases[] = {{"023456789", u"023456789"_s},  {"0023456789", u"023456789"_s}, {" 23456789 ", u"23456789"_s},
+               {"12-3456789", u"123456789"_s}, {"AB1234567", u"AB1234567"_s},  {"1234567890", std::nullopt},
+               {"AB12345678", std::nullopt}};
+  for (const auto& c : cases) EXPECT_EQ(BankIdentity(QString::fromUtf8(c.stored)), c.sent) << c.stored;
+
+  mainSql(u"UPDATE HIAVIM SET ID = '1234567890' WHERE TIKNUM = '000020' AND NUMINTIK = '01'"_s);
+  // That file alone is left out, named; the client's other files go.
+  const HapGatherResult result = gather();
+  ASSERT_EQ(result.refused.size(), 1);
+  EXPECT_TRUE(result.refused[0].contains(u"תיק 000020, חייב 01: מספר הזיהוי \"1234567890\""_s))
+      << result.refused[0].toStdString();
+  EXPECT_EQ(Database::open(bpl_).scalar(u"SELECT COUNT(*) FROM HIAVIM WHERE MISRAD_TIK = '000020'"_s).toInt(), 0);
 }
 
 TEST_F(HapoalimTest, SendPacksCopiesAndRecordsWithTheSecretSealed) {

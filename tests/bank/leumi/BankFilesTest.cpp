@@ -135,8 +135,10 @@ TEST_F(BankFilesTest, AnOverwriteKeepsWhatTheOfficeRecordedSince) {
   receive({test::bankHeader(), test::bankNewFile("1234567", "001"), test::bankDebtor("1234567", "001", "01", "1", u"כהן"_s),
            test::bankDebt("1234567", "001", "20250115", "0000001234.56")});
   ASSERT_EQ(transfer(u"1234567"_s, u"001"_s), u"000124"_s);
-  mainSql(u"UPDATE TIKIM SET TikHozlp = '0112345059', STATUS = '3', SIMON1 = '3', LAKOHNUM = '000777' "
-          "WHERE TikNum = '000124'"_s);
+  // The office's own entries since: the execution-office number, the status, the client and the
+  // court (which the status file sends the bank).
+  mainSql(u"UPDATE TIKIM SET TikHozlp = '0112345059', STATUS = '3', SIMON1 = '3', LAKOHNUM = '000777', "
+          "SOGBITMISH = '05' WHERE TikNum = '000124'"_s);
   mainSql(u"UPDATE BANK_11 SET TIKIZRAHI = '123405' WHERE TIKNUM = '000124'"_s);
 
   // Sent again with two debtors and no debts.
@@ -149,8 +151,8 @@ TEST_F(BankFilesTest, AnOverwriteKeepsWhatTheOfficeRecordedSince) {
   EXPECT_EQ(everything(), before);
 
   EXPECT_EQ(transfer(u"1234567"_s, u"001"_s, true), u"000124"_s);
-  EXPECT_EQ(rows(u"SELECT TikHozlp, STATUS, SIMON1, LAKOHNUM, Sog_Tik FROM TIKIM WHERE TikNum = '000124'"_s),
-            QStringList{u"0112345059|3|3|000777|77"_s});
+  EXPECT_EQ(rows(u"SELECT TikHozlp, STATUS, SIMON1, LAKOHNUM, Sog_Tik, SOGBITMISH FROM TIKIM WHERE TikNum = '000124'"_s),
+            QStringList{u"0112345059|3|3|000777|77|05"_s});
   EXPECT_EQ(rows(u"SELECT TIKIZRAHI FROM BANK_11"_s), QStringList{u"123405"_s});
   EXPECT_EQ(rows(u"SELECT count(*) FROM HIAVIM WHERE TIKNUM = '000124'"_s), QStringList{u"2"_s});
   EXPECT_EQ(rows(u"SELECT SCHOM FROM KRANOT_TVEA WHERE TIKNUM = '000124'"_s), QStringList{u"1234.56"_s});

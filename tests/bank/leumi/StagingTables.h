@@ -14,7 +14,8 @@ inline QString statusField(const QString& line, const QString& column) {
   return QString();
 }
 
-// An office whose bank tables are built, working on 1 May 2024.
+// An office whose bank tables are built, working on 1 May 2024. Its own lawyer, named in the
+// user settings by his licence, is the lawyer of a bank file that names none.
 class BankOffice : public OfficeTest {
  protected:
   void SetUp() override {
@@ -22,6 +23,8 @@ class BankOffice : public OfficeTest {
     context().login.WorkDate = QDate(2024, 5, 1);
     BuildBankNewTables(mainDb());
     BuildSogTik_Bank_WithKranot(mainDb());
+    mainSql(QStringLiteral("INSERT INTO INFORM (AdvName, Lisence) VALUES ('אורי שמיר', '54321')"));
+    mainSql(QStringLiteral("INSERT INTO ADVOCATE (NUM, LNAME, FNAME) VALUES ('054321', 'שמיר', 'אורי')"));
   }
 };
 

@@ -152,7 +152,7 @@ class StatusFileTest : public test::BankOffice {
     mainSql(u"INSERT INTO ADVOCATE (NUM, LNAME, FNAME) VALUES ('7','לוי','דן')"_s);
     mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, TikHozlp, SOGBITMISH, AodNum, TARKAB, REM, Simon1, Simon2) VALUES"
             " ('000009','77','0112345059','5','7','2020-02-03','הערה 1','2','X'),"
-            " ('000004','77',NULL,NULL,'99',NULL,NULL,'9','X'),"
+            " ('000004','77',NULL,NULL,NULL,NULL,NULL,'9','X'),"
             " ('000006','77',NULL,NULL,NULL,NULL,NULL,NULL,'X'),"
             " ('000008','77',NULL,NULL,NULL,NULL,NULL,NULL,NULL)"_s);
     mainSql(u"INSERT INTO BANK_11 (TIKNUM, NUMTIK, TIKSIDORI, SNIF_CODE, HALIKH, NAME_NETVA, TIKIZRAHI,"
@@ -244,9 +244,10 @@ TEST_F(StatusFileTest, WritesEveryMarkedBankFileByteForByte) {
   lines << u"60"_s + u"0121234567001"_s + u"20230110"_s + u"400"_s + r(u"םולשת"_s, 20) + u"01"_s + u"2"_s +
                amount(-250) + amount(std::fabs(pay.interest)) + amount(std::fabs(pay.linkage)) +
                r(u"(5 קיש) רזחה"_s, 50) + QString(62, u' ');
-  // File 000004 (bank number 7654321) has no branch, no lawyer, no debts: blanks and zeros.
+  // File 000004 (bank number 7654321) has no branch, no debts: blanks and zeros; and no lawyer:
+  // the office's own.
   lines << u"10"_s + u"   "_s + u"7654321"_s + u"002"_s + u"00000000004"_s + u"0000000000"_s + QString(10, u' ') +
-               QString(20, u' ') + u"000"_s + u"  "_s + r(u"אמגודל ןיד ךרוע"_s, 20) + r(u"בייח ןיד ךרוע "_s, 20) +
+               QString(20, u' ') + u"000"_s + u"  "_s + r(u"ירוא רימש"_s, 20) + r(u"בייח ןיד ךרוע "_s, 20) +
                u"00000000"_s + u"1"_s + u"8"_s + amount(0) + amount(0) + QString(50, u' ') + u"0"_s + u"1"_s + u" "_s;
   lines << u"20"_s + u"   7654321002"_s + amount(0).repeated(12) + sender + QString(9, u' ');
   lines << u"99"_s + u"00012345"_s + u"0000000015"_s + QString(180, u' ');
@@ -298,6 +299,36 @@ TEST_F(StatusFileTest, PostalCodesGoAsTheirFiveDigits) {
     for (const QString& line : writtenLines())
       if (line.startsWith(u"30"_s) && field(line, u"HIAV_NUM"_s) == u"02"_s) codes << field(line, u"MIKUD"_s);
     EXPECT_EQ(codes, QStringList{c.sent}) << c.stored.toStdString();
+  }
+}
+
+// Record 10 names the file's lawyer, found by his number as stored or by its value; a file that
+// names none is the office's lawyer's (by the licence of the user settings). A number that no
+// lawyer holds leaves the file out, named, and the others go: no name is made up for the bank.
+TEST_F(StatusFileTest, TheLawyerIsTheFilesOrTheOfficesAndNeverAMadeUpOne) {
+  const struct {
+    QVariant aodNum;
+    QString sent;  // in the bank's visual order; empty: the file is refused
+  } cases[] = {{u"7"_s, u"ןד יול"_s},
+               {u"000007"_s, u"ןד יול"_s},
+               {QVariant(), u"ירוא רימש"_s},
+               {u"000000"_s, u"ירוא רימש"_s},
+               {u"000099"_s, QString()}};
+  const Database adv = Database::open(context().paths.AdvBankMdbPath);
+  for (const auto& c : cases) {
+    const std::string label = c.aodNum.isNull() ? "null" : c.aodNum.toString().toStdString();
+    mainSql(u"UPDATE TIKIM SET AodNum = ? WHERE TikNum = '000009'"_s, {c.aodNum});
+    RevaluationRun run;
+    const StatusBuildResult result =
+        BuildStatusFile(mainDb(), context().paths.AdvBankMdbPath, out(), QDate(2024, 5, 1), run);
+    const QString sent = adv.scalar(u"SELECT ADV_NAME FROM ADV_10 WHERE TIK_NUM = '1234567'"_s).toString().trimmed();
+    EXPECT_EQ(sent, c.sent) << label;
+    if (c.sent.isEmpty()) {
+      ASSERT_EQ(result.refused.size(), 1) << label;
+      EXPECT_TRUE(result.refused[0].contains(u"תיק פנימי 000009: רשומה 10, השדה ADV_NAME: עורך הדין 000099"_s))
+          << result.refused[0].toStdString();
+      EXPECT_EQ(result.files, 1) << "the other file goes";
+    }
   }
 }
 

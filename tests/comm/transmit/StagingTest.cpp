@@ -201,6 +201,46 @@ TEST_F(StagingTest, AnElevenDigitPhoneIsRefusedAndOneOfTenGoesWhole) {
             u"000041|0521234567"_s);
 }
 
+// A year of birth goes whole whichever way it was stored: an earlier edition of the debtor
+// window stored the digits typed ("0085", "85"), which the window now reads as 1985; "0000"
+// (no year) and a year stored whole go as they are.
+TEST_F(StagingTest, AYearOfBirthStoredAsTypedGoesAsTheWholeYear) {
+  context().login.WorkDate = QDate(2025, 6, 1);
+  file(u"000050"_s, u"02"_s, u"0300000000"_s);
+  party(u"ZOCIM"_s, u"000050"_s, u"01"_s, u"כהן"_s);
+  const struct {
+    const char* num;
+    QVariant stored;
+    QVariant sent;
+  } cases[] = {{"01", u"0085"_s, u"1985"_s}, {"02", u"85"_s, u"1985"_s}, {"03", u"0024"_s, u"2024"_s},
+               {"04", u"1990"_s, u"1990"_s}, {"05", u"0000"_s, u"0000"_s}, {"06", QVariant(), QVariant()}};
+  for (const auto& c : cases)
+    mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, LIDA) VALUES ('000050', ?, 'לוי', ?)"_s,
+            {QString::fromLatin1(c.num), c.stored});
+  ASSERT_EQ(StageMarkedFiles(0, u"00"_s, {}).staged, 1);
+  for (const auto& c : cases) {
+    const QVariant sent =
+        db().scalar(u"SELECT LEIDA_SHNAT_H FROM PTIHA_HIAV WHERE HIAV_NUM = ?"_s, {QString::fromLatin1(c.num)});
+    EXPECT_EQ(sent.isNull(), c.sent.isNull()) << "debtor " << c.num;
+    EXPECT_EQ(sent.toString(), c.sent.toString()) << "debtor " << c.num << " stored " << c.stored.toString().toStdString();
+  }
+}
+
+// A principal row without a sum, which the card and every claim pass over, is sent as no
+// principal: the file goes with its real sums under their own numbers.
+TEST_F(StagingTest, APrincipalRowWithoutASumIsNotSent) {
+  file(u"000060"_s, u"07"_s, u"0500000000"_s);
+  party(u"ZOCIM"_s, u"000060"_s, u"01"_s, u"כהן"_s);
+  party(u"HIAVIM"_s, u"000060"_s, u"01"_s, u"לוי"_s);
+  mainSql(u"INSERT INTO KRANOT_KATZOV (TIKNUM, NUMINTIK, SOGKRN, SCHOM, KERENDATE) VALUES"
+          " ('000060', '03', '01', 500, '2021-01-01'), ('000060', '02', '01', NULL, '2020-06-01'),"
+          " ('000060', '01', '01', 1000, '2020-03-01')"_s);
+  ASSERT_EQ(StageMarkedFiles(0, u"00"_s, {}).staged, 1);
+  EXPECT_EQ(value(u"SELECT group_concat(NUM_IN_TIK || ':' || ifnull(SCHUM_KEREN, 'none'), ' ') FROM"
+                  " (SELECT * FROM PTIHA_KEREN ORDER BY NUM_IN_TIK)"_s),
+            u"01:1000 03:500"_s);
+}
+
 // Every judgment kind, 02 to 06, goes with its judgment record and its principal sums in their
 // order, as the card counts the same rows; a file with no judgment row has no judgment record.
 TEST_F(StagingTest, EveryJudgmentKindSendsItsJudgmentAndItsSums) {

@@ -131,6 +131,8 @@ TEST_F(ExecutionRequestsTest, AFileWithoutALawyerTakesTheOfficesLawyerByHisLicen
 
 // Two creditors and six debtors a page, in NUMINTIK order whatever the stored order.
 TEST_F(ExecutionRequestsTest, PagesSliceThePartiesInTheirOrder) {
+  // Debtor 01's year of birth as an earlier debtor window stored it, in the digits typed.
+  mainSql(u"UPDATE HIAVIM SET LIDA = '0085' WHERE TIKNUM = '000100' AND NUMINTIK = '01'"_s);
   const ExecutionRequestData r = LoadExecutionRequest(ExecutionRequestKind::PskdinKspi, u"000100"_s, account);
   ASSERT_EQ(r.pageCount, 2);
   const RequestPageFill p1 = r.pagePart(1);
@@ -139,6 +141,7 @@ TEST_F(ExecutionRequestsTest, PagesSliceThePartiesInTheirOrder) {
   EXPECT_EQ(p1.textOf(u"LabelZocim(11)"_s), u"זוכה02"_s);
   EXPECT_EQ(p1.textOf(u"LabelZocim(8)"_s), u"12"_s);  // BANK, ninth column
   EXPECT_EQ(p1.textOf(u"LabelHiavim(65)"_s), u"חייב06"_s);
+  EXPECT_EQ(p1.textOf(u"LabelHiavim(12)"_s), u"1985"_s);  // LIDA, thirteenth column
   EXPECT_EQ(p2.textOf(u"LabelZocim(0)"_s), u"זוכה03"_s);
   EXPECT_TRUE(p2.hidden.contains(u"LabelZocim(11)"_s));
   EXPECT_EQ(p2.textOf(u"LabelHiavim(0)"_s), u"חייב07"_s);
