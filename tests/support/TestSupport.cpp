@@ -44,7 +44,9 @@ void OfficeTest::SetUp() {
 // The rules that rows the suite's own fixtures plant by hand still break in many tests (files
 // written without their type or left out of the register, parties and actions numbered "1",
 // principals put in any table, actions under codes the test office's empty lists lack): they
-// are checked when GVIA_DATA_RULES=all, and join the others as those fixtures are mended.
+// are checked when GVIA_DATA_RULES=all, and join the others as those fixtures are mended. The
+// debtor rule also names the actions of a debtor deleted since, whose number the file keeps
+// taken (NextPartyNumber) so that no new debtor inherits them.
 const QList<DataRule> kRulesNotYetHeld{DataRule::ActionList, DataRule::PrincipalTable, DataRule::NumberForm,
                                        DataRule::KnownFile, DataRule::KnownParty};
 
@@ -372,6 +374,9 @@ void checkMain(const Database& db, DataFaults& faults) {
     if (!has(t, u"TIKNUM"_s)) continue;
     for (const QVariantList& r : rowsOf(t, {u"TIKNUM"_s})) {
       const QString tik = r.at(1).toString();
+      // A bills file (type 02) keeps its bills among the cheques beside its principal lines: the
+      // card lists a file's cheques whatever its type, and the transfer writes a bills file so.
+      if (t == u"CHECKS"_s && typeOf.value(tik).trimmed().toInt() == 2) continue;
       if (typeOf.contains(tik) && DebtTableOf(typeOf.value(tik)) != t)
         faults.add(DataRule::PrincipalTable, t,
                    rowText(r, {u"TIKNUM"_s}) + u" (type "_s + shown(typeOf.value(tik)) + u" keeps its debt in "_s +
