@@ -377,6 +377,12 @@ void checkMain(const Database& db, DataFaults& faults) {
       // A bills file (type 02) keeps its bills among the cheques beside its principal lines: the
       // card lists a file's cheques whatever its type, and the transfer writes a bills file so.
       if (t == u"CHECKS"_s && typeOf.value(tik).trimmed().toInt() == 2) continue;
+      // A file switched to a bank file (77) has its principal copied into KRANOT_TVEA and keeps
+      // the rows it came with as they were (its cheques' bank and address, its sums' methods):
+      // no figure of a bank file reads them.
+      if (typeOf.value(tik).trimmed() == u"77"_s &&
+          (t == u"CHECKS"_s || t == u"KRANOT"_s || t == u"KRANOT_KATZOV"_s))
+        continue;
       if (typeOf.contains(tik) && DebtTableOf(typeOf.value(tik)) != t)
         faults.add(DataRule::PrincipalTable, t,
                    rowText(r, {u"TIKNUM"_s}) + u" (type "_s + shown(typeOf.value(tik)) + u" keeps its debt in "_s +
