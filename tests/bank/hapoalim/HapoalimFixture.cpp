@@ -33,6 +33,7 @@ QByteArray record300(const QByteArray& fields, int end) {
 
 void HapoalimOffice::SetUp() {
   OfficeTest::SetUp();
+  allowInData(DataRule::KnownParty, "an action of debtor 09, deleted since, whose number the file keeps taken");
   rates_ = movingRates();
   // Files, out of order.
   const QString tik =
