@@ -295,8 +295,8 @@ class ExportFile {
       PersonFName = heb(v);
       zoci_.set(u"FNAME"_s, PersonFName);
     } else if (L == 7) {
-      PersonId = text;
-      zoci_.set(u"ID"_s, text);
+      PersonId = TrimmedIdentity(text);
+      zoci_.set(u"ID"_s, PersonId);
       zoci_.set(u"ZEHOI"_s, u"1"_s);
     } else if (L == 8) {
       creditorAddressA(v);
@@ -409,7 +409,7 @@ class ExportFile {
         hiav_.set(u"FNAME"_s, h.left(15).trimmed());
         break;
       case 2:
-        hiav_.set(u"ID"_s, plain(v));
+        hiav_.set(u"ID"_s, TrimmedIdentity(plain(v)));
         hiav_.set(u"ZEHOI"_s, u"1"_s);
         break;
       case 3:
@@ -612,7 +612,7 @@ class ExportFile {
         zoci_.set(u"FNAME"_s, h);
         PersonFName = h;
       } else if (n == 3) {
-        PersonId = plain(val);
+        PersonId = TrimmedIdentity(plain(val));
         zoci_.set(u"ID"_s, PersonId);
         zoci_.set(u"ZEHOI"_s, u"1"_s);
       } else if (n == 4) {
@@ -647,7 +647,7 @@ class ExportFile {
       if (n == 1) hiav_.set(u"LNAME"_s, h.trimmed());
       if (n == 2) hiav_.set(u"FNAME"_s, h.trimmed());
       if (n == 3) {
-        hiav_.set(u"ID"_s, h);
+        hiav_.set(u"ID"_s, TrimmedIdentity(h));
         hiav_.set(u"ZEHOI"_s, u"1"_s);
       }
       if (n == 4) {

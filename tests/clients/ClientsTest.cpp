@@ -388,6 +388,7 @@ TEST_F(ClientsTest, FindByIdentityNumberIgnoresLeadingZerosAndBlanks) {
   lakoh(u"000003"_s, u"0"_s, u"גל"_s);
   lakoh(u"000004"_s, u"0"_s, u"דן"_s);
   // The entry form stores nine digits; older rows hold the number as it was typed.
+  allowInData(test::DataRule::IdentityForm, "an older client's number kept with a blank after it");
   mainSql(u"UPDATE LAKOH SET ID = CASE NUM WHEN '000001' THEN '123456789' WHEN '000002' THEN '012345678'"
           " WHEN '000003' THEN '5566 ' ELSE 'AB12' END"_s);
   const Recordset list = OpenQuery(mainDb(), LakohListSql(false, 0));

@@ -508,6 +508,7 @@ wb.save(sys.argv[1])
 // A text sum is read to the agora it holds; a sum cell that is no number, or one too long to
 // keep exactly, refuses the list naming its row and column, and nothing is written.
 TEST_F(RashotShedorTest, TextSumsKeepTheirFractionAndABadSumIsRefusedNamingRowAndColumn) {
+  allowInData(DataRule::MoneyForm, "the list's sums are taken to the bit its cells hold");
   mainSql(u"INSERT INTO LAKOH (NUM, LNAME) VALUES ('000007', 'רשות')"_s);
   XlsSheet sheet = XlsSheet::read(writeXls(kTextSums, path(u"sums.xls"_s)));
   ASSERT_EQ(sheet.rows.size(), 2);

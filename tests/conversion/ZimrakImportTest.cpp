@@ -42,6 +42,9 @@ class ZimrakImportTest : public OfficeTest {
     OfficeTest::SetUp();
     // The codes a new office starts with: an imported action shows and counts under them.
     FillStarterCodes(mainDb());
+    // The sums of the older office's export are taken to the bit (a third of a sum, say), so that
+    // the files' balances stay those of the office they came from.
+    allowInData(DataRule::MoneyForm, "the exported sums are taken as the older office kept them");
     folder_ = path(u"zimrak"_s);
     QDir().mkpath(folder_);
   }
@@ -475,6 +478,7 @@ TEST_F(ZimrakImportTest, LayoutBGivesTheFileToItsMainCreditorsClient) {
 // number is another's does not take the file; the one of the creditor's number does, leading
 // zeros aside, and so does a client of that name without a number.
 TEST_F(ZimrakImportTest, TheClientOfTheCreditorIsFoundByNameAndIdentityNumber) {
+  allowInData(DataRule::IdentityForm, "older clients kept with blanks about their numbers");
   struct Case {
     const char* why;
     const char* clients;
@@ -771,10 +775,11 @@ TEST_F(ZimrakImportTest, ARemarkFileTakenInStaysTakenInAfterTheOfficeEditsItsRem
 
 TEST_F(ZimrakImportTest, TheReportListsExpensesCarryingThePaymentMark) {
   const Database db = Database::open(mainDb());
+  int number = 0;
   for (const auto& [code, sipor] : std::initializer_list<std::pair<const char*, const char*>>{
            {"086", "a-*b"}, {"086", "a- *b"}, {"080", "-*"}, {"086", "plain"}})
     db.insertRow(u"PEOLOT"_s, {{u"TikNum"_s, u"000001"_s},
-                               {u"NUMINTIK"_s, u"00001"_s},
+                               {u"NUMINTIK"_s, QString::number(++number).rightJustified(5, u'0')},
                                {u"CODEPEOLA"_s, QString::fromLatin1(code)},
                                {u"SIPOR"_s, QString::fromLatin1(sipor)}});
   const Recordset bad = LoadBadPeolot(mainDb());

@@ -98,6 +98,7 @@ TEST_F(FileAccountTest, DepositBalanceCountsWhatCameInLessWhatWasHandedOver) {
 // The card cuts its two account lists and the class totals from the actions list it has read;
 // they must be what their own queries give, whatever the amounts, marks and classes hold.
 TEST_F(FileAccountTest, AccountListsAndClassesCutFromTheCardsActionsAreThoseOfTheirOwnQueries) {
+  allowInData(test::DataRule::MoneyForm, "an action's sum kept as text, which the account reads as no sum");
   mainSql(
       u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, HOVA_ZCOT, Hatakh) VALUES"
       " ('01','510','התקבל',NULL,'tl'), ('01','530','ללקוח','ח','tal'), ('01','600','בלי חתך','ז',NULL),"

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QVariantList>
 #include <ostream>
@@ -30,16 +32,46 @@ class TempDirTest : public ::testing::Test {
   ScopedContext context_;
 };
 
+// What an office's stored data keeps whatever was written into it: every reader relies on it, so
+// a row that breaks a rule is one some list, card or figure will miss or miscount.
+enum class DataRule {
+  ActionList,      // an action's code stands in the action list its file's type reads
+  PrincipalTable,  // a principal row stands in the table its file's type keeps its debt in
+  OneNumber,       // no two rows of one file (no two files, no two clients) share a number
+  NumberForm,      // numbers and codes in their one stored form: "000001", "01", "00001"
+  KnownFile,       // a row that names a file names one the register holds
+  KnownParty,      // a debtor an action names is a debtor of its file
+  IdentityForm,    // identity numbers stored trimmed (TrimmedIdentity)
+  PostalForm,      // postal codes stored as the postal list holds them: seven digits, or none
+  DateForm,        // dates as ISO text, or none
+  MoneyForm,       // sums to the agora
+};
+const char* dataRuleName(DataRule rule);
+
+// The rows of the office's databases (as the context's paths name them) that break a rule, one
+// line each, rules in `allowed` left out.
+QStringList officeDataFaults(const QList<DataRule>& allowed = {});
+
 // A new, empty office under the test's folder ("data/"), made by CreateNewOffice, with the
 // context's paths pointing at it, its documents folder, and the workstation folder "ws"
 // (LOCAL.db's folder, where working files go); shortcuts write rows into its databases.
+// At its end the office's data is checked against every DataRule: the test fails with the rows that
+// break one.
 class OfficeTest : public TempDirTest {
  protected:
   void SetUp() override;
+  void TearDown() override;
+  // A test that plants rows breaking a rule on purpose (an older office that a repair or an
+  // import mends, a row a reader must survive) leaves that rule out of the check at its end,
+  // saying why.
+  void allowInData(DataRule rule, const char* why);
   QString mainDb() { return context().paths.MainMdbPath; }
   QString workingFolder() const { return path(QStringLiteral("ws")); }
   void mainSql(const QString& sql, const QVariantList& params = {});
   void kontSql(const QString& sql, const QVariantList& params = {});
+
+ private:
+  QList<DataRule> allowed_;
 };
 
 // Runs a statement as another workstation does: through a connection of its own to the file,

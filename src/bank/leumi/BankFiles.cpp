@@ -216,7 +216,7 @@ QString TransfareTik(const QString& mainPath, const QString& advBankPath, const 
     // first name; the address's first fifteen the street, the rest the house number. Neither
     // part is ever taken twice.
     hiavim << QVariantMap{{u"NUMINTIK"_s, twoDigits(one.value(u"SIDORI_HAIAV"_s))},
-                          {u"ID"_s, one.value(u"ID"_s)},
+                          {u"ID"_s, one.isNull(u"ID"_s) ? QVariant() : QVariant(TrimmedIdentity(one.text(u"ID"_s)))},
                           {u"ZEHOI"_s, one.value(u"ZEHOI"_s)},
                           {u"LNAME"_s, name.left(10).trimmed()},
                           {u"FNAME"_s, name.mid(10, 10).trimmed()},

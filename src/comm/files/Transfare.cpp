@@ -151,10 +151,13 @@ QList<QVariantMap> partyRows(Recordset& rows, bool debtors) {
     if (num.size() > 2) throw Refusal{u"מספר ה%1 \"%2\" ארוך משתי ספרות."_s.arg(what, num)};
     if (seen.contains(num)) throw Refusal{u"בתיק שני %1 במספר %2."_s.arg(whats, num)};
     seen << num;
+    // The identity number as every identity number is kept (trimmed): the office's searches
+    // and the client rule compare it so.
+    const QVariant id = rows.value(u"ID"_s);
     QVariantMap row{{u"NUMINTIK"_s, num},
                     {u"LNAME"_s, rows.value(u"L_NAME"_s)},
                     {u"FNAME"_s, rows.value(u"F_NAME"_s)},
-                    {u"ID"_s, rows.value(u"ID"_s)},
+                    {u"ID"_s, id.isNull() ? id : QVariant(TrimmedIdentity(id.toString()))},
                     {u"ZEHOI"_s, zehoiOf(rows.value(u"ID_K"_s))},
                     {u"STREET"_s, rows.value(u"ADDRES"_s)},
                     {u"CITY"_s, rows.value(u"ISHUV"_s)},

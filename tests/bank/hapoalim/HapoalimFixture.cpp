@@ -33,6 +33,7 @@ QByteArray record300(const QByteArray& fields, int end) {
 
 void HapoalimOffice::SetUp() {
   OfficeTest::SetUp();
+  allowInData(DataRule::KnownParty, "an action of debtor 09, deleted since, whose number the file keeps taken");
   rates_ = movingRates();
   mainSql(u"INSERT INTO LAKOH (NUM, LNAME) VALUES ('000777', 'בנק הפועלים'), ('000888', 'אחר')"_s);
   // Files, out of order.

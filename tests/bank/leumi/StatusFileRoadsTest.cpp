@@ -139,6 +139,7 @@ class StatusFileRoadsTest : public test::BankOffice {
 // one whose sums are texts (SUM takes the number each begins with, none when it begins with
 // none), one whose sums are all Null.
 TEST_F(StatusFileRoadsTest, TheSumsAsReadAreSQLitesOwnToTheBit) {
+  allowInData(test::DataRule::MoneyForm, "principal sums kept as text, which both readings must take alike");
   const Database db = Database::open(mainDb());
   mainSql(
       u"INSERT INTO TIKIM (TikNum, Sog_Tik, Simon2) VALUES ('000998', '77', 'X'), ('000999', '77', 'X')"_s);

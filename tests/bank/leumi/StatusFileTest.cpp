@@ -597,6 +597,7 @@ TEST_F(StatusFileTest, EachFileTakesItsFirstOpeningAndItsEarliestJudgment) {
 // blob only (neither of the text of the same bytes, nor an opening), and a Null code is of no
 // type, not even of one whose code is Null.
 TEST_F(StatusFileTest, AnActionIsOfEveryTypeOfItsCodeAsSQLiteComparesThem) {
+  allowInData(test::DataRule::OneNumber, "a code listed twice, once as a blob, as an older list may hold it");
   mainSql(
       u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, HOVA_ZCOT, Hatakh) VALUES ('77','300','כפול','ח','s0'),"
       " ('77',NULL,'ריק','ח','s1'), ('77',x'343030','בלוב','ז','ts')"_s);
@@ -628,6 +629,7 @@ TEST_F(StatusFileTest, AnActionIsOfEveryTypeOfItsCodeAsSQLiteComparesThem) {
 // are another file's, whether the tables are read whole (most files marked) or through the marked
 // files' numbers (most not).
 TEST_F(StatusFileTest, AFileTakesOnlyTheRowsOfItsNumbersOwnText) {
+  allowInData(test::DataRule::OneNumber, "rows of a file number kept as a blob, which must not join the file's own");
   const QString adv = context().paths.AdvBankMdbPath;
   const auto built = [&] {
     RevaluationRun run;

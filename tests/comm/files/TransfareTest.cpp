@@ -603,6 +603,10 @@ TEST_F(TransfareTest, TheClientIsFoundByItsIdentityNumberWithOrWithoutItsLeading
     zoci(c.file, u"01"_s, u"זוכה"_s, c.creditorId);
     const TransfareOutcome out = Transfare(c.file, ReadOfficeOdNum());
     ASSERT_EQ(out.kind, K::Transferred) << c.name;
+    // The creditor keeps the number as every identity number is kept, without the blanks sent.
+    EXPECT_EQ(Database::open(mainDb()).scalar(u"SELECT ID FROM ZOCIM WHERE TIKNUM = ?"_s, {out.tikNum}).toString(),
+              c.creditorId.trimmed())
+        << c.name;
     if (c.client.isEmpty()) {
       EXPECT_TRUE(out.newClient) << c.name;
     } else {

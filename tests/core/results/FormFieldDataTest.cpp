@@ -43,6 +43,7 @@ class FormFieldDataTest : public test::OfficeTest {
  protected:
   void SetUp() override {
     OfficeTest::SetUp();
+    allowInData(test::DataRule::PostalForm, "a creditor's postal code typed as letters, as an older office kept it");
     const Database db = Database::open(mainDb());
     auto insert = [&](const QString& table, const QStringList& fields, const QVariantList& values) {
       db.exec(u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(table, fields.join(u','),

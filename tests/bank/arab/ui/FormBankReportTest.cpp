@@ -55,7 +55,7 @@ class FormBankReportTest : public test::FormTest<test::OfficeTest, FormBankRepor
       const char* tikNum;
       const char* tikHozlp;
       QStringList debtors;
-    } files[] = {{"000003", "0100003149", {u"01"_s, u"01"_s}},
+    } files[] = {{"000003", "0100003149", {u"01"_s, u"02"_s}},
                  {"000001", "0100001145", {u"01"_s}},
                  {"000002", "0100002146", {u"02"_s}},
                  {"000004", "", {u"01"_s}}};
