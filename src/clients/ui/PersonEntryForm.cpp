@@ -187,6 +187,7 @@ PersonEntryForm::PersonEntryForm(const PersonEntrySpec& spec, QWidget* parent)
 }
 
 void PersonEntryForm::GetFields(const Recordset& row) {
+  ForgetStored(MyMaskEdBox[1]);
   for (int i = 0; i < 12; ++i)
     if (MyText[i] && !row.isNull(kTextFields[i])) ShowStoredText(MyText[i], row.text(kTextFields[i]));
   for (int i = 0; i < 6; ++i) {
@@ -195,7 +196,10 @@ void PersonEntryForm::GetFields(const Recordset& row) {
     // The identity number is written "000000000" only when it holds something.
     const QString stored = row.text(field);
     if (i == 1 && stored.isEmpty()) continue;
-    MyMaskEdBox[i]->setBoxText(i == 0 ? stored : codeKey(stored, kMasked[i].format));
+    if (i == 1)
+      ShowStoredInMask(MyMaskEdBox[i], codeKey(stored, kMasked[i].format));
+    else
+      MyMaskEdBox[i]->setBoxText(i == 0 ? stored : codeKey(stored, kMasked[i].format));
   }
   if (!row.isNull(u"BANK"_s))
     runReported([&] {
@@ -249,6 +253,7 @@ void PersonEntryForm::ClearFields() {
   for (QLineEdit* text : MyText)
     if (text) ShowStoredText(text, QString());
   for (int i = 1; i < 6; ++i) MyMaskEdBox[i]->setBoxText(kMasked[i].format);
+  ForgetStored(MyMaskEdBox[1]);
   LabelSogBank->clear();
 }
 
@@ -256,7 +261,7 @@ PersonValues PersonEntryForm::PutFields() const {
   PersonValues values{{u"NUM"_s, number()},
                       {u"LNAME"_s, MyText[0]->text()},
                       {u"FNAME"_s, MyText[1]->text()},
-                      {u"Id"_s, MyMaskEdBox[1]->displayText()}};
+                      {u"Id"_s, TextOrStored(MyMaskEdBox[1])}};
   if (MyText[11])
     values.append({u"YEPOIKOH"_s, MyText[11]->text().trimmed().isEmpty() ? u" "_s : MyText[11]->text()});
   values.append({{u"STREET"_s, MyText[2]->text()},

@@ -73,6 +73,31 @@ void ShowStoredText(QLineEdit* box, const QString& text) {
   box->setText(text);
 }
 
+namespace {
+const char* const kStoredValue = "gviaStoredValue";
+const char* const kShownAtLoad = "gviaShownAtLoad";
+}  // namespace
+
+void ShowStoredInMask(QLineEdit* box, const QString& stored) {
+  if (auto* masked = qobject_cast<MaskEdBox*>(box))
+    masked->setBoxText(stored);
+  else
+    box->setText(stored);
+  box->setProperty(kStoredValue, stored);
+  box->setProperty(kShownAtLoad, box->displayText());
+}
+
+QString TextOrStored(const QLineEdit* box) {
+  const QVariant stored = box->property(kStoredValue);
+  if (stored.isValid() && box->displayText() == box->property(kShownAtLoad).toString()) return stored.toString();
+  return box->displayText();
+}
+
+void ForgetStored(QLineEdit* box) {
+  box->setProperty(kStoredValue, QVariant());
+  box->setProperty(kShownAtLoad, QVariant());
+}
+
 bool NumberBoxNamesShownRow(QLineEdit* box, const QString& shownNumber, const QString& noun,
                             const std::function<bool(const QString& number)>& taken, const QString& pattern) {
   using namespace Qt::StringLiterals;

@@ -310,11 +310,12 @@ void PartyEntryForm::GetFields(const Recordset& row) {
     zehoiAsRead_ = zehoi;
     zehoiShown_ = item;
   }
+  ForgetStored(idBox());
   if (!row.isNull(u"ID"_s)) {
     QLineEdit* box = idBox();
     const QString id = idFromRow(row.value(u"ID"_s));
-    if (auto* masked = qobject_cast<MaskEdBox*>(box))
-      masked->setBoxText(id);
+    if (qobject_cast<MaskEdBox*>(box))
+      ShowStoredInMask(box, id);
     else
       ShowStoredText(box, id);
   }
@@ -326,6 +327,7 @@ void PartyEntryForm::GetFields(const Recordset& row) {
 
 void PartyEntryForm::ClearFields() {
   for (QLineEdit* box : std::as_const(texts_)) ShowStoredText(box, QString());
+  ForgetStored(idBox());
   for (auto it = masks_.cbegin(); it != masks_.cend(); ++it)
     if (it.key() != 0 && !it.value()->format().isEmpty())
       it.value()->setBoxText(formatNumber(0, it.value()->format()));
@@ -341,7 +343,7 @@ QVariantMap PartyEntryForm::SetFields() const {
   // The number as the box shows it once left ("2" is "02"), left or not.
   values.insert(u"NUMINTIK"_s, codeKey(MyMaskEdBox(0)->displayText().trimmed(), u"00"_s));
   for (const auto& [index, column] : kTextColumns) values.insert(column, MyText(index)->text());
-  values.insert(u"ID"_s, idBox()->displayText());
+  values.insert(u"ID"_s, TextOrStored(idBox()));
   values.insert(u"ZEHOI"_s, zehoiShown_ >= 0 && ComboZehoi->currentIndex() == zehoiShown_
                                ? zehoiAsRead_
                                : zehoiCode(ComboZehoi->currentText()));
@@ -570,8 +572,8 @@ void PartyEntryForm::CopyFromLakoh() {
   const QString id = row.text(u"ID"_s);
   if (!row.isNull(u"ID"_s) && (kind_ == PartyKind::Hiav || !id.isEmpty())) {
     const QString written = codeKey(id.trimmed(), u"000000000"_s);
-    if (auto* masked = qobject_cast<MaskEdBox*>(idBox()))
-      masked->setBoxText(written);
+    if (qobject_cast<MaskEdBox*>(idBox()))
+      ShowStoredInMask(idBox(), written);
     else
       ShowStoredText(idBox(), written);
   }

@@ -772,22 +772,24 @@ TEST_F(ClientsWindowsTest, APersonChangedElsewhereIsTakenInKeepingWhatWasTyped) 
   }
 }
 
-// A client or a lawyer stored with a name, street and remark longer than the window's boxes take
-// (as the file transfer and Zimrak store them), opened to add a phone: OK writes them back whole.
+// A client or a lawyer stored with a name, street, remark and identity number longer than the
+// window's boxes take (as the file transfer and Zimrak store them), opened to add a phone: OK
+// writes them back whole.
 TEST_F(ClientsWindowsTest, AnUpdateKeepsStoredValuesLongerThanTheBoxesWhole) {
   const QString name = u"חברת הבניה והפיתוח"_s, street = u"שדרות רוטשילד 125 א"_s,
-                remark = u"הסדר תשלומים לפי מכתב מיום 01/02/2025 בתוקף"_s;
+                remark = u"הסדר תשלומים לפי מכתב מיום 01/02/2025 בתוקף"_s, id = u"5123456789012"_s;
   for (const PersonWindow& window : kPersonWindows) {
     SCOPED_TRACE(window.name);
-    const QString stored = u"SELECT LNAME, STREET, REM, TEL1 FROM %1 WHERE NUM = ?"_s.arg(window.table);
-    mainSql(u"UPDATE %1 SET LNAME = ?, STREET = ?, REM = ? WHERE NUM = ?"_s.arg(window.table),
-            {name, street, remark, window.num});
+    const QString stored = u"SELECT LNAME, STREET, REM, Id, TEL1 FROM %1 WHERE NUM = ?"_s.arg(window.table);
+    mainSql(u"UPDATE %1 SET LNAME = ?, STREET = ?, REM = ?, Id = ? WHERE NUM = ?"_s.arg(window.table),
+            {name, street, remark, id, window.num});
     QPointer<PersonEntryForm> form = openActive(window);
     test::typeOver(form->MyText[6], u"03-1234567"_s);
     QTest::mouseClick(form->CmdOk, Qt::LeftButton);
     const Recordset row = OpenQuery(mainDb(), stored, {window.num});
-    EXPECT_EQ((QStringList{row.text(u"LNAME"_s), row.text(u"STREET"_s), row.text(u"REM"_s), row.text(u"TEL1"_s)}),
-              (QStringList{name, street, remark, u"03-1234567"_s}));
+    EXPECT_EQ((QStringList{row.text(u"LNAME"_s), row.text(u"STREET"_s), row.text(u"REM"_s), row.text(u"Id"_s),
+                           row.text(u"TEL1"_s)}),
+              (QStringList{name, street, remark, id, u"03-1234567"_s}));
     deleteWindows();
   }
 }

@@ -327,11 +327,12 @@ TEST_F(EntryFormsTest, ANumberTypedOverAnOpenPartyNeverMakesTwoPartiesOfOneNumbe
   }
 }
 
-// A party stored with a name, street and remark longer than the window's boxes take (as the file
-// transfer and the imports store them), opened to add a phone: OK writes them back whole.
+// A party stored with a name, street, remark and identity number longer than the window's boxes
+// take (as the file transfer and the imports store them), opened to add a phone: OK writes them
+// back whole.
 TEST_F(EntryFormsTest, AnUpdateKeepsStoredValuesLongerThanTheBoxesWhole) {
   const QString name = u"חברת הבניה והפיתוח"_s, street = u"שדרות רוטשילד 125 א"_s,
-                remark = u"הסדר תשלומים לפי מכתב מיום 01/02/2025 בתוקף"_s;
+                remark = u"הסדר תשלומים לפי מכתב מיום 01/02/2025 בתוקף"_s, id = u"5123456789012"_s;
   file(u"000001"_s);
   struct Case {
     const char* name;
@@ -342,9 +343,9 @@ TEST_F(EntryFormsTest, AnUpdateKeepsStoredValuesLongerThanTheBoxesWhole) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const QString table = partyTable(c.kind);
-    mainSql(u"INSERT INTO %1 (TIKNUM, NUMINTIK, LNAME, FNAME, STREET, CITY, REM) VALUES ('000001', '01', ?, ?, ?, ?, ?)"_s
-                .arg(table),
-            {name, u"בע\"מ"_s, street, u"קריית אונו"_s, remark});
+    mainSql(u"INSERT INTO %1 (TIKNUM, NUMINTIK, LNAME, FNAME, STREET, CITY, REM, ID) VALUES ('000001', '01', ?, ?, ?, ?, "
+            "?, ?)"_s.arg(table),
+            {name, u"בע\"מ"_s, street, u"קריית אונו"_s, remark, id});
     QPointer<PartyEntryForm> form = c.window();
     form->OpenForUpdate(nullptr, *FindParty(c.kind, u"000001"_s, u"01"_s));
     showActive(form);
@@ -352,8 +353,8 @@ TEST_F(EntryFormsTest, AnUpdateKeepsStoredValuesLongerThanTheBoxesWhole) {
     answer_ = MsgOk;
     QTest::mouseClick(form->CmdOk, Qt::LeftButton);
     settle();
-    EXPECT_EQ(column(u"SELECT LNAME, STREET, REM, TEL1 FROM %1"_s.arg(table)),
-              (QStringList{QStringList{name, street, remark, u"03-1234567"_s}.join(u'|')}));
+    EXPECT_EQ(column(u"SELECT LNAME, STREET, REM, ID, TEL1 FROM %1"_s.arg(table)),
+              (QStringList{QStringList{name, street, remark, id, u"03-1234567"_s}.join(u'|')}));
   }
 }
 
