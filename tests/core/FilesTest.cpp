@@ -477,6 +477,7 @@ TEST_F(BackupTest, ABackupFolderExchangedForALinkAgainAndAgainWritesOnlyInItself
     return names;
   };
   const QStringList before = outsideEntries();
+  int minute = 0;  // each backup its own archive name, across both rounds
   for (const QString& pointsAt : {path(QStringLiteral("Main")), path(QStringLiteral("outside"))}) {
     SCOPED_TRACE(pointsAt.toStdString());
     std::atomic<bool> stop{false};
@@ -494,7 +495,7 @@ TEST_F(BackupTest, ABackupFolderExchangedForALinkAgainAndAgainWritesOnlyInItself
     for (int i = 0; i < 40; ++i) {
       try {
         const BackupOutcome outcome =
-            MakeBackupArchive(db, QDateTime(QDate(2014, 5, 15), QTime(10, 0)).addSecs(60 * i));
+            MakeBackupArchive(db, QDateTime(QDate(2014, 5, 15), QTime(10, 0)).addSecs(60 * minute++));
         if (outcome.kind == BackupOutcome::Done) done << QFileInfo(outcome.archivePath).fileName();
       } catch (const GviaError&) {
       }
@@ -508,8 +509,14 @@ TEST_F(BackupTest, ABackupFolderExchangedForALinkAgainAndAgainWritesOnlyInItself
       ASSERT_TRUE(QDir().rename(real, backup));
     }
     if (EntryAt(real) == EntryKind::Folder) {
-      for (const QString& name : QDir(real).entryList(QDir::Files | QDir::Hidden))
-        ASSERT_TRUE(QDir().rename(real + u'/' + name, backup + u'/' + name));
+      // Each folder had its own lock file while it was "Backup"; the archives move over.
+      for (const QString& name : QDir(real).entryList(QDir::Files | QDir::Hidden)) {
+        if (name == u"Backup.lock" && QFileInfo::exists(backup + u'/' + name)) {
+          ASSERT_TRUE(QFile::remove(real + u'/' + name));
+          continue;
+        }
+        ASSERT_TRUE(QDir().rename(real + u'/' + name, backup + u'/' + name)) << name.toStdString();
+      }
       ASSERT_TRUE(QDir().rmdir(real));
     }
     ASSERT_EQ(EntryAt(backup), EntryKind::Folder);

@@ -60,6 +60,9 @@ bool keptOut(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLIT
 
 FileLock::FileLock(QString path) : path_(std::move(path)) {}
 
+FileLock::FileLock(const HeldFolder& folder, const QString& name)
+    : path_(folder.path() + u'/' + name), in_(&folder), name_(name) {}
+
 FileLock::~FileLock() { release(); }
 
 namespace {
@@ -116,25 +119,33 @@ FileLock::Attempt FileLock::attempt(Mode mode, int waitMs) {
   // The folder is named as it really is (an office folder may be reached through a link), so
   // that the opening below refuses a link at the file's own name only.
   const QFileInfo given(path_);
-  const QString folder = QFileInfo(given.absolutePath()).canonicalFilePath();
+  // A held folder is named by where it stands now, reached through its handle.
+  const QString folder = QFileInfo(in_ ? in_->handlePath() : given.absolutePath()).canonicalFilePath();
   if (folder.isEmpty())
     throw GviaError(err::DiskOrNetwork, u"לא ניתן ליצור את קובץ הנעילה %1: התיקייה %2 אינה קיימת."_s.arg(
                                             path_, given.absolutePath()));
   const QString file = folder + u'/' + given.fileName();
-  EntryKind before = EntryAt(file);
+  const auto entry = [&] { return in_ ? in_->entryAt(name_) : EntryAt(file); };
+  EntryKind before = entry();
   if (before != EntryKind::None && before != EntryKind::PlainFile) refuseLockFile(path_, file, SQLITE_OK, {});
   // A new lock file is made here, writable from its first moment by the accounts that may write
   // in the folder; SQLite would make it its owner's alone until it was given their bits.
   if (before == EntryKind::None) {
-    makeLockFile(file, lockFileMode(folder));
-    before = EntryAt(file);
+    if (in_)
+      in_->makeEmptyFile(name_, lockFileMode(folder));
+    else
+      makeLockFile(file, lockFileMode(folder));
+    before = entry();
     if (before != EntryKind::PlainFile) refuseLockFile(path_, file, SQLITE_OK, {});
   }
 
   sqlite3* handle = nullptr;
   // Never through a link: one put at the name after the look above is refused by the opening.
+  // In a held folder the file was made through its handle; the opening, which goes by the name,
+  // makes nothing where the name may lead by now.
+  const int create = in_ ? 0 : SQLITE_OPEN_CREATE;
   int rc = sqlite3_open_v2(file.toUtf8().constData(), &handle,
-                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
+                           SQLITE_OPEN_READWRITE | create | SQLITE_OPEN_NOFOLLOW, nullptr);
   const auto fail = [&](int code) {
     const QString detail = handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString::fromUtf8(sqlite3_errstr(code));
     sqlite3_close(handle);

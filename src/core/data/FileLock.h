@@ -6,6 +6,8 @@ struct sqlite3;
 
 namespace gvia {
 
+class HeldFolder;
+
 // A lock held on a small SQLite file of its own (created when missing), through a connection
 // apart from the data connections, so that the lock is this holder's alone. Any number may
 // hold it shared, or one alone. SQLite's byte-range locks work on a shared folder as they do
@@ -25,6 +27,10 @@ class FileLock {
   static constexpr int kSettleMs = 100;
 
   explicit FileLock(QString path);
+  // The lock file of that name in the folder held: made there through its handle, and opened
+  // only where it already stands, so that nothing is made where the folder's name leads once
+  // another folder or a link is put in its place. The folder outlives the lock.
+  FileLock(const HeldFolder& folder, const QString& name);
   ~FileLock();
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
@@ -43,6 +49,8 @@ class FileLock {
   Attempt attempt(Mode mode, int waitMs);
 
   QString path_;
+  const HeldFolder* in_ = nullptr;
+  QString name_;
   sqlite3* handle_ = nullptr;
 };
 

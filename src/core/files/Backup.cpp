@@ -30,7 +30,7 @@ QString archiveBase(const QString& dbPath) {
   throw GviaError(err::General, detail.isEmpty() ? what : what + QStringLiteral("\n") + detail.trimmed());
 }
 
-QString lockPathOf(const QString& folder) { return folder + QStringLiteral("/Backup.lock"); }
+const QString kLockName = QStringLiteral("Backup.lock");
 
 // The backup removes and writes files under fixed names in its folder, the database's own name
 // among them: a link standing at the folder's name would carry those steps to where it points
@@ -118,7 +118,8 @@ BackupOutcome MakeBackupArchive(const QString& dbPath, const QDateTime& at) {
   // One backup at a time writes into the folder: the copy, the snapshot and ARJ's temporary
   // archive have fixed names, and what a stopped backup left can only be told apart from what
   // a running one is writing while no other runs.
-  FileLock lock(lockPathOf(folderPath));
+  // The lock file too is made in the folder held, not in what its name leads to by now.
+  FileLock lock(folder, kLockName);
   if (!lock.take(FileLock::Mode::Exclusive, kBackupLockWaitMs)) return {BackupOutcome::Busy, {}};
   // The name still leads to the folder held, so the lock just taken is this folder's lock.
   refuseSwappedFolder(folderPath, checked);
@@ -176,7 +177,7 @@ void RemoveBackupLeftovers(const QString& dbPath) {
     return;
   }
   if (held->identity() != *checked) return;
-  FileLock lock(lockPathOf(folder));
+  FileLock lock(*held, kLockName);
   if (!lock.take(FileLock::Mode::Exclusive, 0)) return;  // a backup runs: its files are not leftovers
   if (OwnFolderAt(folder) != checked) return;
   removeLeftovers(*held, dbPath);

@@ -343,6 +343,15 @@ void HeldFolder::writeNewFile(const QString& name, const QString& from) const {
   }
 }
 
+bool HeldFolder::makeEmptyFile(const QString& name, unsigned mode) const {
+  const int fd = ::openat(fd_, QFile::encodeName(name).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          mode_t(mode));
+  if (fd < 0) return false;
+  ::fchmod(fd, mode_t(mode));
+  ::close(fd);
+  return true;
+}
+
 void HeldFolder::rename(const QString& from, const QString& to) const {
   if (::renameat(fd_, QFile::encodeName(from).constData(), fd_, QFile::encodeName(to).constData()) != 0)
     failIn(path_, to, QStringLiteral("לא ניתן לשמור את הקובץ"));

@@ -124,6 +124,9 @@ class HeldFolder {
   // Makes a new file at the name (nothing may stand there) and writes the bytes of `from` into
   // it, flushed to the disk before it returns.
   void writeNewFile(const QString& name, const QString& from) const;
+  // Makes a new, empty file at the name with the mode given (the mask left aside); false when
+  // something already stands there.
+  bool makeEmptyFile(const QString& name, unsigned mode) const;
   // Renames an entry of this folder to another name of it, replacing a file standing there.
   void rename(const QString& from, const QString& to) const;
   // Removes the entry as RemoveOwnEntry does; whether nothing stands at the name afterwards.
