@@ -335,7 +335,8 @@ void checkMain(const Database& db, DataFaults& faults) {
     if (!has(t, column)) return;
     for (const QVariantList& r : rowsOf(t, {column})) {
       const QString tik = r.at(1).toString();
-      if (mayBeEmpty && tik.trimmed().isEmpty()) continue;
+      // A diary entry of no file is stored under "000000", as the diary windows give it.
+      if (mayBeEmpty && (tik.trimmed().isEmpty() || tik == u"000000"_s)) continue;
       if (!typeOf.contains(tik)) faults.add(DataRule::KnownFile, t, rowText(r, {column}));
     }
   };
