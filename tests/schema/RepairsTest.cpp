@@ -344,6 +344,40 @@ TEST_F(RepairsTest, ProceedingNumberSwitchRefusesAChainEndingOnATakenNumber) {
   EXPECT_EQ(rows(kont(), byNumber), expected);
 }
 
+// The notices the conversion brought name their proceeding by its number: they go with the
+// proceeding to its new number, as its detail rows do. A notice of a proceeding left where it was
+// (its new number taken), of another file, or of no proceeding stays as it is.
+TEST_F(RepairsTest, ProceedingNumberSwitchCarriesTheNoticesOfTheProceeding) {
+  exec(kont(), u"CREATE TABLE HODAOT (HODA_NUM TEXT(8), LINE_NUM TEXT(3), TIK_NUM TEXT(10), ALICH_NUM TEXT(10))"_s);
+  exec(kont(), u"INSERT INTO ALICH (TIK_NUM, NUM) VALUES ('7', '1234'), ('7', '56'), ('7', '65'), ('8', '1234')"_s);
+  exec(kont(), u"INSERT INTO HODAOT VALUES ('00000001', '001', '7', '1234'), ('00000001', '002', '7', '1234'), "
+               "('00000002', '001', '7', '56'), ('00000003', '001', '7', ''), ('00000004', '001', '8', '1234')"_s);
+  RecordConvertedProceedings(Database::open(kont()), {{u"7"_s, u"1234"_s}, {u"7"_s, u"56"_s}});
+  const AlichSwitch done = SwitchAlichNum(progress_);
+  EXPECT_EQ(done.switched, 1);
+  EXPECT_EQ(done.taken, 1);
+  EXPECT_EQ(done.notices, 2);
+  const auto notices = [&] {
+    return rows(kont(), u"SELECT group_concat(TIK_NUM || '/' || ALICH_NUM || ' ' || HODA_NUM || '-' || LINE_NUM, "
+                        "'; ') FROM (SELECT * FROM HODAOT ORDER BY rowid)"_s)
+        .value(0)
+        .value(0)
+        .toString();
+  };
+  const QString carried = u"7/4123 00000001-001; 7/4123 00000001-002; 7/56 00000002-001; 7/ 00000003-001; "
+                          "8/1234 00000004-001"_s;
+  EXPECT_EQ(notices(), carried);
+  // Every notice of the file still names a proceeding of the file.
+  EXPECT_EQ(rows(kont(), u"SELECT COUNT(*) FROM HODAOT h WHERE h.TIK_NUM = '7' AND h.ALICH_NUM <> '' AND NOT "
+                         "EXISTS (SELECT 1 FROM ALICH a WHERE a.TIK_NUM = h.TIK_NUM AND a.NUM = h.ALICH_NUM)"_s)
+                .value(0)
+                .value(0)
+                .toInt(),
+            0);
+  EXPECT_EQ(SwitchAlichNum(progress_).notices, 0);
+  EXPECT_EQ(notices(), carried);
+}
+
 TEST_F(RepairsTest, ActionsOfFilesNeverOpenedAndMissingFields) {
   exec(main(),
        u"INSERT INTO TIKIM (TikNum, TikHozlp) VALUES ('000001', '0000000000'), ('000002', NULL), "

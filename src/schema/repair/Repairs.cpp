@@ -384,7 +384,9 @@ AlichSwitch SwitchAlichNum(RepairProgress& progress) {
   const bool separate = apart && !attachedBefore;
   if (separate) db.exec(u"ATTACH DATABASE ? AS alich"_s, {alichPath});
   const QString alich = apart ? u"alich.ALICH"_s : u"main.ALICH"_s;
-  const QStringList details{u"PERUT"_s, u"PARIT"_s, u"MEIDA"_s};
+  // Every table of the communication database that names a proceeding by its file and number:
+  // its detail lines and items, the information items on its debtor, and the notices.
+  const QStringList details{u"PERUT"_s, u"PARIT"_s, u"MEIDA"_s, u"HODAOT"_s};
   try {
     Transaction tx(db, Transaction::Mode::Immediate);
     const Recordset pending =
@@ -463,7 +465,7 @@ AlichSwitch SwitchAlichNum(RepairProgress& progress) {
         db.exec(u"UPDATE %1 SET NUM = ? WHERE rowid = ?"_s.arg(alich), {move.to, id});
       for (const auto& [table, ids] : move.detailRows)
         for (const QVariant& id : ids)
-          result.detailRows +=
+          (table == u"HODAOT"_s ? result.notices : result.detailRows) +=
               db.exec(u"UPDATE main.%1 SET ALICH_NUM = ? WHERE rowid = ?"_s.arg(table), {move.to, id});
       for (const QVariant& record : move.records) db.exec(u"DELETE FROM HAMARA_ALICH WHERE rowid = ?"_s, {record});
       result.switched += int(move.rows.size());

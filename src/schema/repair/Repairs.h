@@ -109,13 +109,14 @@ void RecordConvertedFiles(const Database& db, const QStringList& tikNums);
 struct AlichSwitch {
   int switched = 0;    // proceedings renumbered
   int detailRows = 0;  // their detail rows (PERUT, PARIT, MEIDA) carried to the new number
+  int notices = 0;     // the notices (HODAOT) that name them, carried to the new number
   int taken = 0;       // left: the file already has a proceeding of the new number that stays
   QStringList left;    // each one left, "תיק <file>: <number> ← <new number>", in file and number order
   QString refused;     // why nothing was looked at, in Hebrew; empty when the switch ran
 };
 // The proceedings the DOS conversion brought, recorded by it (HAMARA_ALICH of the communication
 // database) and not switched yet, take their number with its last character moved to the front,
-// and their detail rows go with them, in one transaction over both databases. A proceeding whose
+// and their detail rows and the notices that name them go with them, in one transaction over both databases. A proceeding whose
 // new number is held by one that stays (or whose own move is refused) is left, with its record,
 // so that no two proceedings of a file end under one number. Proceedings the
 // Execution Office's mail brought are never touched. A database converted before the conversion

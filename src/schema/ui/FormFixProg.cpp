@@ -321,9 +321,10 @@ QString FormFixProg::runBox(int index) {
     case 11: {
       const AlichSwitch done = SwitchAlichNum(progress);
       if (!done.refused.isEmpty()) return u"%1 %2"_s.arg(box, done.refused);
-      QString line = u"%1 הליכים שמספרם תוקן: %2, ועברו איתם %3 שורות פירוט"_s.arg(box)
+      QString line = u"%1 הליכים שמספרם תוקן: %2, ועברו איתם %3 שורות פירוט ו-%4 שורות הודעה"_s.arg(box)
                          .arg(done.switched)
-                         .arg(done.detailRows);
+                         .arg(done.detailRows)
+                         .arg(done.notices);
       if (done.taken > 0)
         line += u"; %1 לא תוקנו: בתיק כבר יש הליך במספר החדש (%2)"_s.arg(done.taken).arg(SomeOf(done.left));
       return line;

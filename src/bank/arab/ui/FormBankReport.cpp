@@ -398,12 +398,18 @@ void FormBankReport::CmdLock_Click() {
       ReportError(e);
     return;
   }
-  if (!written.refused.isEmpty())
-    MsgBox(u"%1 תיקים לא נכללו בקובץ כי יש בהם ערכים שאינם נכנסים לשדותיהם:\n"_s.arg(written.refused.size()) +
-               FirstLines(written.refused, 20, u"ועוד %1 תיקים."_s),
-           msg::OkOnly | msg::Exclamation | msg::Rtl, title);
-  MsgBox(u"הקובץ %1 נכתב: %2 תיקים, %3 שורות."_s.arg(path).arg(written.files).arg(written.lines),
-         msg::OkOnly | msg::Information | msg::Rtl, title);
+  // One report: a file written without some of the prepared files says so, naming them, and is
+  // never reported as written whole.
+  const QString report =
+      u"הקובץ %1 נכתב: %2 תיקים, %3 שורות"_s.arg(path).arg(written.files).arg(written.lines);
+  if (written.refused.isEmpty())
+    MsgBox(report + u"."_s, msg::OkOnly | msg::Information | msg::Rtl, title);
+  else
+    MsgBox(
+        report +
+            u", ולא נכללו בו %1 תיקים שיש בהם ערכים שאינם נכנסים לשדותיהם:\n"_s.arg(written.refused.size()) +
+            FirstLines(written.refused, 20, u"ועוד %1 תיקים."_s),
+        msg::OkOnly | msg::Exclamation | msg::Rtl, title);
   ShowFile();
 }
 

@@ -529,16 +529,20 @@ void FormBankHapoalem::CmdSend_Click() {
     LabelFileWorking->clear();
     ListDeltaFiles->clear();
     ListComFiles->clear();
-    MsgBox(u"הכנת קובץ הנתונים הסתיימה בהצלחה!"_s);
+    // Files left out for what the data file cannot carry make the send no plain success: the one
+    // message says the file was made without them, and names them.
+    if (result.refused.isEmpty())
+      MsgBox(u"הכנת קובץ הנתונים הסתיימה בהצלחה!"_s);
+    else
+      MsgRtl(
+          u"קובץ הנתונים הוכן בלי התיקים הבאים, כי יש בהם מה שקובץ הנתונים אינו יכול לשאת; יש לתקן "
+          u"אותם ולשלוח שוב:\n"_s +
+              FirstLines(result.refused, 30, u"ועוד %1 תיקים."_s),
+          u"תיקים שלא נשלחו"_s, msg::Exclamation);
     if (!result.leftOut.isEmpty())
       MsgRtl(u"התיקים הבאים של הלקוח לא נשלחו לבנק, כי סוג התיק שלהם אינו מסוגי התיקים שהבנק מקבל:\n"_s +
                  FirstLines(result.leftOut, 30, u"ועוד %1 תיקים."_s),
              u"תיקים שלא נשלחו"_s, msg::Exclamation);
-    if (!result.refused.isEmpty())
-      MsgRtl(
-          u"התיקים הבאים לא נשלחו לבנק, כי יש בהם מה שקובץ הנתונים אינו יכול לשאת; יש לתקן ולשלוח שוב:\n"_s +
-              FirstLines(result.refused, 30, u"ועוד %1 תיקים."_s),
-          u"תיקים שלא נשלחו"_s, msg::Exclamation);
     if (!result.revaluationWarnings.isEmpty())
       MsgRtl(FirstLines(result.revaluationWarnings, 30, u"ועוד %1 אזהרות."_s), u"מדדים שגויים"_s,
              msg::Exclamation);

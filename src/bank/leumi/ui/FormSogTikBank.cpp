@@ -14,8 +14,10 @@
 #include "bank/leumi/ui/BankWindows.h"
 #include "core/context/AppContext.h"
 #include "core/errors/GviaError.h"
+#include "core/input/NumberText.h"
 #include "core/text/TextHelpers.h"
 #include "core/ui/ChangedRowTakeIn.h"
+#include "core/ui/FieldChecks.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/ReportError.h"
@@ -192,14 +194,29 @@ void FormSogTikBank::showTie(const BankTieDetails& tie) {
 }
 
 bool FormSogTikBank::PutFields() {
-  const QString sub = Text_Box[2]->text().trimmed();
-  bool ok = false;
-  const int tat = sub.toInt(&ok);
-  if (!sub.isEmpty() && !ok) {
-    MsgRtl(u"תת הליך חייב להיות מספר."_s, windowTitle(), msg::Critical);
-    Text_Box[2]->setFocus();
+  // The bank's files carry the file number, its serial and the sub-procedure as digits: a box
+  // holding anything else ("12a4567", a sign, a decimal point) is refused by name and nothing is
+  // stored. An empty box stores none, as before.
+  const struct {
+    QLineEdit* box;
+    int width;
+    QString caption;
+  } numbers[] = {{Text_Box[0], 7, u"מס' תיק בבנק"_s},
+                 {Text_Box[1], 3, u"סידורי לתיק"_s},
+                 {Text_Box[2], 2, u"תת הליך"_s}};
+  for (const auto& n : numbers) {
+    const QString typed = n.box->text().trimmed();
+    if (typed.isEmpty() || readCode(typed, n.width)) continue;
+    MsgRtl(
+        u"%1 חייב להיות מספר של עד %2 ספרות, ספרות בלבד: \"%3\" אינו כזה. הפרטים לא נשמרו."_s.arg(n.caption)
+            .arg(n.width)
+            .arg(typed),
+        windowTitle(), msg::Critical);
+    FocusBackSelected(n.box);
     return false;
   }
+  const QString sub = Text_Box[2]->text().trimmed();
+  const int tat = sub.toInt();
   BankTieDetails d;
   d.numTik = Text_Box[0]->text();
   d.tikSidori = Text_Box[1]->text();

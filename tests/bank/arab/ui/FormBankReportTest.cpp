@@ -439,6 +439,28 @@ TEST_F(FormBankReportTest, ARefusedLockNamesTheFieldAndLeavesTheOldFile) {
   EXPECT_TRUE(opened_.paths.isEmpty());
 }
 
+// One prepared file holds a value its field cannot take: the file is written with the other, and
+// the office is told once that it was written without that file, naming it, not told it was
+// written whole.
+TEST_F(FormBankReportTest, ALockThatLeftAFileOutSaysSoInItsOneReport) {
+  arbRow(u"ARBBANK"_s,
+         {{u"Id"_s, 1234}, {u"Name"_s, u"משרד"_s}, {u"NMPRG"_s, u"גביה"_s}, {u"KBANK"_s, u"13"_s}});
+  prepared(u"0000000010"_s, u"0100001145"_s);
+  prepared(u"0000000003"_s, u"0100003149"_s, u"שם ארוך מאוד שאינו נכנס בעשרים"_s);
+  const QString out = path(u"arb.txt"_s);
+  FormBankReport::saveDialog() = [&](QWidget*, const QString&) { return out; };
+  open();
+  click(form_->CmdLock);
+  ASSERT_EQ(shown_.size(), 1u) << prompts().join(u"\n---\n"_s).toStdString();
+  const QString report = shown_.front().prompt;
+  EXPECT_TRUE(report.startsWith(u"הקובץ %1 נכתב: 1 תיקים, 4 שורות, ולא נכללו בו 1 תיקים"_s.arg(out)) &&
+              report.contains(u"0000000003"_s) && report.contains(u"NMHAV"_s) &&
+              !report.contains(u"0000000010"_s))
+      << report.toStdString();
+  EXPECT_EQ(shown_.front().style & 0x70, msg::Exclamation);
+  EXPECT_EQ(opened_.paths, QStringList{out});
+}
+
 // Runs `act` on the office-details dialog once it stands open modally.
 void onOfficeDialog(const std::function<void(FormArbBank*)>& act) {
   auto* poll = new QTimer;

@@ -121,6 +121,36 @@ TEST_F(FormBankHapoalemTest, FullSendThenReopenShowsTheLastSendAndKeepsTheSecret
   EXPECT_EQ(Database::open(bplMdbPath()).scalar(u"SELECT COUNT(*) FROM SENDS"_s).toInt(), 2);
 }
 
+// A file of the client the data file cannot carry (an identity number longer than the bank's nine
+// places) is left out of the send: the office is told once that the file was made without it,
+// naming it, and never told the send went through whole. The other file goes.
+TEST_F(FormBankHapoalemTest, ASendThatLeftAFileOutSaysSoInsteadOfSuccess) {
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM, TikHozlp) VALUES ('000021', '02', '000777', "
+          "'0112345679')"_s);
+  mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM) VALUES ('000021', '01', 500)"_s);
+  mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, ID) VALUES ('000021', '01', '1234567890')"_s);
+  open();
+  form_->TextAdvBnk[0]->setText(u"00123"_s);
+  form_->TextAdvBnk[2]->setText(u"123456789"_s);
+  form_->TextAdvBnk[4]->setText(u"07"_s);
+  form_->LabelLakoh->setText(u"000777"_s);
+  form_->TextSenToFolder->setText(path(u"dest"_s));
+  form_->OptionFull->setChecked(true);
+  answer_ = MsgYes;  // no mail files: send the files' data alone
+  form_->CmdSend->click();
+  EXPECT_TRUE(QFile::exists(path(u"dest/hb001123.zip"_s)));
+  QStringList told;
+  for (const MsgRequest& m : shown_) told << m.prompt;
+  const QString all = told.join(u"\n---\n"_s);
+  EXPECT_FALSE(told.contains(u"הכנת קובץ הנתונים הסתיימה בהצלחה!"_s)) << all.toStdString();
+  ASSERT_EQ(told.size(), 2) << all.toStdString();  // the question about the mail, then the outcome
+  const QString result = told.last();
+  EXPECT_TRUE(result.contains(u"קובץ הנתונים הוכן"_s) && result.contains(u"תיק 000021, חייב 01"_s) &&
+              !result.contains(u"000020"_s))
+      << result.toStdString();
+  EXPECT_EQ(shown_.back().style & 0x70, msg::Exclamation);
+}
+
 // The bank's client merged away since the last send: the window says so on opening, and the send
 // is refused naming it; no archive is made and the run number stays.
 TEST_F(FormBankHapoalemTest, AClientNoLongerOnRecordIsNamedOnOpeningAndRefused) {

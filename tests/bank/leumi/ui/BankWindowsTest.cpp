@@ -424,6 +424,47 @@ TEST_F(FormSogTikBankTest, RefusesABankNumberAnotherFileHolds) {
             (QStringList{u"000045|0000000|000"_s, u"000046|0012345|007"_s, u"000047|0000000|000"_s}));
 }
 
+// The bank file number, its serial and the sub-procedure are numbers the bank's files carry as
+// digits: a box holding anything else ("12a4567", a sign) is refused by name, the box gets the
+// focus back, and nothing of the tie is stored over the row.
+TEST_F(FormSogTikBankTest, RefusesANumberBoxThatIsNotDigits) {
+  const QString kStored = u"INSERT INTO BANK_11 (TIKNUM, NUMTIK, TIKSIDORI, TAT_HALIKH, SOG_TIK) "
+                          "VALUES ('000045', '0012345', '007', 3, '1')"_s;
+  const struct {
+    const char* name;
+    int box;
+    QString typed;
+    QString named;  // the box's caption, as the refusal names it
+  } cases[] = {
+      {"letters in the bank file number", 0, u"12a4567"_s, u"מס' תיק בבנק"_s},
+      {"a sign before the bank file number", 0, u"-12345"_s, u"מס' תיק בבנק"_s},
+      {"a decimal point in the bank file number", 0, u"123.45"_s, u"מס' תיק בבנק"_s},
+      {"a letter in the serial", 1, u"0a7"_s, u"סידורי לתיק"_s},
+      {"a negative sub-procedure", 2, u"-1"_s, u"תת הליך"_s},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mainSql(u"DELETE FROM BANK_11"_s);
+    mainSql(kStored);
+    open();
+    QLineEdit* box = form_->Text_Box[c.box];
+    test::typeOver(box, c.typed);
+    ASSERT_EQ(box->text(), c.typed);
+    QTest::mouseClick(form_->OptionSogTik[1], Qt::LeftButton);
+    shown_.clear();
+    QTest::mouseClick(form_->CmdOk, Qt::LeftButton);
+    settle();
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_TRUE(shown_.front().prompt.contains(c.named) && shown_.front().prompt.contains(u"ספרות"_s))
+        << shown_.front().prompt.toStdString();
+    EXPECT_TRUE(form_->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), box);
+    EXPECT_EQ(rows(mainDb(), u"SELECT NUMTIK, TIKSIDORI, TAT_HALIKH, SOG_TIK FROM BANK_11"_s),
+              QStringList{u"0012345|007|3|1"_s});
+    form_->close();  // the next case opens the window anew, with nothing typed
+  }
+}
+
 // The tie row is written only as the window read it: a change made meanwhile at another
 // workstation is taken in for the boxes not typed and the typed ones kept for the next OK; a
 // column the bank's runs write does not count; a row deleted there, or stored there where the
