@@ -31,9 +31,10 @@ class ClientsTest : public test::OfficeTest {
     mainSql(u"INSERT INTO TIKIM (TikNum, LAKOHNUM, Sog_Tik, TARKAB, SIMON1, TikHozlp) VALUES (?,?,?,?,?,?)"_s,
             {num, lakohNum, sogTik, tarkab, simon1, hozlp});
   }
+  // An action under its number in the file, stored in five digits as the office keeps it.
   void action(const QString& tik, const QString& num, const QString& code, double sum, const QVariant& date) {
     mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, Scom, TARPEOLA) VALUES (?,?,?,?,?)"_s,
-            {tik, num, code, sum, date});
+            {tik, num.rightJustified(5, u'0'), code, sum, date});
   }
   void actionCode(const QString& sogTik, const QString& code, const QString& hatakh) {
     mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, Hatakh) VALUES (?,?,?,?)"_s,
@@ -95,6 +96,7 @@ TEST_F(ClientsTest, BalanceOfABillsFileTakesChequesAndActionsOfList01) {
   actionCode(u"01"_s, u"006"_s, u"tal"_s);
   actionCode(u"01"_s, u"007"_s, u"s0"_s);
   actionCode(u"08"_s, u"001"_s, u"ts"_s);
+  tik(u"000001"_s, QString(), u"01"_s);
   mainSql(
       u"INSERT INTO CHECKS (TIKNUM, NUMINTIK, SCHOM, TARSHTAR) VALUES ('000001','01',1000,'2020-01-01'),"
       "('000001','02',500,'2020-02-01'),('000001','03',999,NULL)"_s);
@@ -128,6 +130,7 @@ TEST_F(ClientsTest, BalanceOfABillsFileTakesChequesAndActionsOfList01) {
 }
 
 TEST_F(ClientsTest, BalanceOfAPrincipalFileByKind) {
+  tik(u"000002"_s, QString(), u"02"_s);
   mainSql(
       u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, TARKEREN, SOGKRN) VALUES "
       u"('000002','01',100,'2020-01-01','01'),"
@@ -172,6 +175,7 @@ TEST_F(ClientsTest, StoredTransferColumnsHoldTheirOwnClasses) {
 // same), not with zeros over what it owes.
 TEST_F(ClientsTest, AFileWithoutATypeIsStoredWithTheBalancesItsCardReads) {
   lakoh(u"000001"_s, u"0"_s);
+  allowInData(test::DataRule::NumberForm, "a file an older office kept without a type");
   tik(u"000021"_s, u"000001"_s, QString());
   mainSql(u"INSERT INTO KRANOT_KLALI (TIKNUM, NUMINTIK, SCHOM, TARKEREN, SOGHOV) VALUES ('000021','01',500,'2020-01-01','01')"_s);
   const FileBalance card = CalcHeshbon(mainDb(), u"000021"_s, QString(), false);
@@ -405,15 +409,20 @@ TEST_F(ClientsTest, FindByIdentityNumberIgnoresLeadingZerosAndBlanks) {
 TEST_F(ClientsTest, CopyOfAClientsFilesIntoTheSecondDatabase) {
   lakoh(u"000001"_s, u"0"_s);
   lakoh(u"000002"_s, u"0"_s);
-  for (const QString& t : {u"000001"_s, u"000002"_s, u"000003"_s}) {
-    tik(t, u"000001"_s, u"02"_s);
+  // A fixed-sum file, a file of a type the office added and a mortgage file, each keeping its
+  // debt in its own table; their actions stand in the lists their types read.
+  for (const QString& list : {u"01"_s, u"10"_s, u"08"_s}) actionCode(list, u"001"_s, u"ts"_s);
+  const QList<std::pair<QString, QString>> files{
+      {u"000001"_s, u"07"_s}, {u"000002"_s, u"10"_s}, {u"000003"_s, u"08"_s}};
+  for (const auto& [t, type] : files) {
+    tik(t, u"000001"_s, type);
     debtor(t, u"01"_s, u"א"_s);
     debtor(t, u"02"_s, u"ב"_s);
     mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK) VALUES (?, '01')"_s, {t});
     for (int a = 1; a <= 4; ++a) action(t, QString::number(a), u"001"_s, a, u"2020-01-01"_s);
   }
   mainSql(u"UPDATE TIKIM SET REM = '' WHERE TikNum = '000001'"_s);
-  // The debt of the other file types, each in its own table.
+  // The debt of each file in its type's table.
   mainSql(u"INSERT INTO KRANOT_KATZOV (TIKNUM, NUMINTIK, SCHOM) VALUES ('000001', '01', 100)"_s);
   mainSql(u"INSERT INTO KRANOT_KLALI (TIKNUM, NUMINTIK, SCHOM) VALUES ('000002', '01', 200)"_s);
   mainSql(u"INSERT INTO MESHKNT (TIKNUM, SHTAR_HOV, SHTAR_DT) VALUES ('000003', 300, '2020-01-01')"_s);

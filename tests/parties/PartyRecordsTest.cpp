@@ -2,6 +2,7 @@
 
 #include "PartiesOfficeTest.h"
 #include "parties/PartyRecords.h"
+#include "schema/builders/StarterCodes.h"
 
 namespace gvia {
 namespace {
@@ -31,6 +32,8 @@ INSTANTIATE_TEST_SUITE_P(Numbers, NextNumberTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PartyRecordsTest, TheNextNumberComesFromTheFilesOwnHighestNumber) {
+  file(u"000001"_s, u"02"_s);
+  file(u"000002"_s, u"02"_s);
   EXPECT_EQ(NextPartyNumber(PartyKind::Hiav, u"000001"_s), u"01"_s);
   for (const char* n : {"01", "02", "05"}) debtor(u"000001"_s, QString::fromLatin1(n), u"א"_s);
   debtor(u"000002"_s, u"09"_s, u"ב"_s);
@@ -40,8 +43,13 @@ TEST_F(PartyRecordsTest, TheNextNumberComesFromTheFilesOwnHighestNumber) {
 }
 
 TEST_F(PartyRecordsTest, DeletingTheHighestNumberFreesItAndAGapStaysFree) {
+  allowInData(test::DataRule::KnownParty,
+              "OPEN: DeleteParty deletes a debtor the file's actions name, and they go on naming his number");
+  FillStarterCodes(mainDb());
+  file(u"000001"_s, u"02"_s);
   for (int n = 1; n <= 6; ++n) debtor(u"000001"_s, u"%1"_s.arg(n, 2, 10, QChar(u'0')), u"x"_s);
-  mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, HiavNum) VALUES ('000001', '00001', '03')"_s);
+  mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, HiavNum) "
+          "VALUES ('000001', '00001', '020', '03')"_s);
   EXPECT_TRUE(DeleteParty(PartyKind::Hiav, u"000001"_s, u"06"_s));
   EXPECT_EQ(NextPartyNumber(PartyKind::Hiav, u"000001"_s), u"06"_s);
   debtor(u"000001"_s, u"06"_s, u"x"_s);
@@ -56,8 +64,14 @@ TEST_F(PartyRecordsTest, DeletingTheHighestNumberFreesItAndAGapStaysFree) {
 // A deleted debtor whom the file's actions still name keeps the number: a new person under it
 // would inherit the delivery action and the identity the banks' files take by that number.
 TEST_F(PartyRecordsTest, ADeletedDebtorsNumberThatActionsNameIsNotProposedAgain) {
+  allowInData(test::DataRule::KnownParty,
+              "OPEN: DeleteParty deletes a debtor the file's actions name, and they go on naming his number");
+  FillStarterCodes(mainDb());
+  file(u"000001"_s, u"02"_s);
+  file(u"000002"_s, u"02"_s);
   debtor(u"000001"_s, u"01"_s, u"ראשון"_s);
   debtor(u"000001"_s, u"02"_s, u"שני"_s);
+  debtor(u"000002"_s, u"07"_s, u"של תיק אחר"_s);
   mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, HiavNum) VALUES ('000001', '00001', '020', '02'), "
           "('000002', '00001', '020', '07')"_s);
   ASSERT_TRUE(DeleteParty(PartyKind::Hiav, u"000001"_s, u"02"_s));
@@ -68,7 +82,7 @@ TEST_F(PartyRecordsTest, ADeletedDebtorsNumberThatActionsNameIsNotProposedAgain)
 }
 
 TEST_F(PartyRecordsTest, AddingUnderATakenNumberWritesNothing) {
-  file(u"000001"_s);
+  file(u"000001"_s, u"02"_s);
   debtor(u"000001"_s, u"01"_s, u"ראשון"_s);
   const QVariantMap second{{u"TIKNUM"_s, u"000001"_s}, {u"NUMINTIK"_s, u"02"_s}, {u"LNAME"_s, u"שני"_s}};
   EXPECT_TRUE(AddParty(PartyKind::Hiav, second));
@@ -81,6 +95,8 @@ TEST_F(PartyRecordsTest, AddingUnderATakenNumberWritesNothing) {
 // A party is rewritten or deleted only while it is the row as read: a second write with the
 // same reading, as a station that did not see the first, is refused and writes nothing.
 TEST_F(PartyRecordsTest, APartyIsWrittenOnlyOverTheRowAsRead) {
+  file(u"000001"_s, u"02"_s);
+  file(u"000002"_s, u"02"_s);
   creditor(u"000001"_s, u"01"_s, u"ישן"_s);
   creditor(u"000002"_s, u"01"_s, u"אחר"_s);
   const HeldRow read = FindParty(PartyKind::Zoci, u"000001"_s, u"01"_s)->held();
@@ -103,6 +119,8 @@ TEST_F(PartyRecordsTest, APartyIsWrittenOnlyOverTheRowAsRead) {
 }
 
 TEST_F(PartyRecordsTest, TheFilesPartiesAreListedInTheSortColumnsOrder) {
+  file(u"000001"_s, u"02"_s);
+  file(u"000002"_s, u"02"_s);
   debtor(u"000001"_s, u"01"_s, u"כהן"_s);
   debtor(u"000001"_s, u"03"_s, u"אבו"_s);
   debtor(u"000001"_s, u"02"_s, u"לוי"_s);

@@ -28,6 +28,7 @@ class PartySearchTest : public test::PartiesOfficeTest {
 };
 
 TEST_F(PartySearchTest, ASeekStandsOnTheFirstRowAtOrAfterTheKeyInTheIndexOrder) {
+  for (const QString& tik : {u"000005"_s, u"000123"_s, u"000200"_s}) file(tik, u"02"_s);
   creditor(u"000123"_s, u"01"_s, u"לוי"_s, u"דן"_s, u"000012345"_s, u"חיפה"_s);
   creditor(u"000005"_s, u"01"_s, u"כהן"_s, u"משה"_s, u"000000007"_s, u"אילת"_s);
   creditor(u"000200"_s, u"01"_s, u"כהן"_s, u"אבי"_s, u"000099999"_s, u"תל אביב"_s);
@@ -45,7 +46,7 @@ TEST_F(PartySearchTest, ASeekStandsOnTheFirstRowAtOrAfterTheKeyInTheIndexOrder) 
 
 TEST_F(PartySearchTest, TheDetailsOfARowComeFromItsFileAndTheOtherKindsFirstParty) {
   file(u"000001"_s, u"02"_s, QVariant(), u"0100005194"_s);
-  file(u"000002"_s, QString(), QVariant(), QString());
+  file(u"000002"_s, u"02"_s, QVariant(), QString());
   debtor(u"000001"_s, u"01"_s, u"חייב"_s, u"ראשי"_s);
   creditor(u"000001"_s, u"01"_s, u"זוכה"_s, u"ראשי"_s);
   EXPECT_EQ(FileOfHozlp(u"0100005194"_s), u"000001"_s);
@@ -98,6 +99,8 @@ TEST(StateMarksTest, ShiftLettersGiveTheHebrewMarksAndSpaceClears) {
 }
 
 TEST_F(PartySearchTest, MarksAreWrittenAtOnceAndMarkAllReachesEveryRow) {
+  file(u"000001"_s, u"02"_s);
+  file(u"000002"_s, u"02"_s);
   creditor(u"000001"_s, u"01"_s, u"א"_s);
   creditor(u"000002"_s, u"01"_s, u"ב"_s);
   Recordset rows = PartyTableInIndexOrder(PartyKind::Zoci, u"LNAME_FNAME"_s);
@@ -121,6 +124,8 @@ TEST_F(PartySearchTest, TheCreditorIndexListsTheCreditorsOfEveryFileWithTheirMai
   file(u"000003"_s, u"43"_s);
   file(u"000004"_s, u"42"_s);  // no debtor typed yet
   file(u"000005"_s, u"00"_s);
+  allowInData(test::DataRule::NumberForm,
+              "a file kept with no type at all, whose creditors the index must list");
   mainSql(u"INSERT INTO TIKIM (TikNum) VALUES ('000006')"_s);
   creditor(u"000001"_s, u"01"_s, u"זוכה1"_s);
   creditor(u"000001"_s, u"02"_s, u"זוכה2"_s);

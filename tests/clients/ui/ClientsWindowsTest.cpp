@@ -252,7 +252,7 @@ TEST_F(ClientsWindowsTest, TheListsFindANumberTypedWithoutItsLeadingZeros) {
 }
 
 TEST_F(ClientsWindowsTest, ListRefusesToDeleteAClientWithFilesAndStaysOnTheNextRow) {
-  mainSql(u"INSERT INTO TIKIM (TikNum, LAKOHNUM) VALUES ('000001','000001')"_s);
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM) VALUES ('000001','02','000001')"_s);
   FormLakohot* list = FormLakohot::OpenFromMain();  // name order: כהן, לוי, מזרחי
   list->DelLakoh();
   EXPECT_EQ(shown_.back().title, u"מחיקת לקוח"_s);

@@ -204,6 +204,8 @@ TEST_F(FileWindowsTest, ANewFileIsCheckedSavedAndLeadsToTheGuidedSteps) {
 // A number typed in the new-file window under which a principal remains without its file is
 // taken as an existing file's is: the next free number is offered and no file is written.
 TEST_F(FileWindowsTest, ATypedNumberWhoseRowsRemainIsOfferedTheNextAndNotSaved) {
+  allowInData(test::DataRule::KnownFile,
+              "a principal left behind under a number the register no longer holds");
   mainSql(u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('02', 'פסקי דין')"_s);
   mainSql(u"INSERT INTO LAKOH (NUM, LNAME, FNAME) VALUES ('000007', 'לוי', 'רון')"_s);
   mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SOGKRN, SCHOM, TARKEREN) VALUES "
@@ -1198,7 +1200,7 @@ TEST_F(FileWindowsTest, DeletingOtherClientsFilesWaitsForAClientAsksThenRunsAndC
   file(u"000001"_s, u"000005"_s);
   file(u"000002"_s, u"000006"_s);
   file(u"000003"_s, u"000007"_s);
-  mainSql(u"INSERT INTO TIKIM (TikNum, LAKOHNUM) VALUES ('000004', NULL)"_s);
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM) VALUES ('000004', '02', NULL)"_s);
   FormDelTikimPnemi* form = formInstance<FormDelTikimPnemi>();
   activate(form);
   EXPECT_FALSE(form->CmdLakoh->isEnabled());  // the client index is not linked here

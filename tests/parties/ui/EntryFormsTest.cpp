@@ -29,7 +29,7 @@ using namespace Qt::StringLiterals;
 class EntryFormsTest : public test::PartiesUiTest {};
 
 TEST_F(EntryFormsTest, ANewDebtorIsSavedWithTheClearedFormsValuesAndTheNextNumberFollows) {
-  file(u"000001"_s);
+  file(u"000001"_s, u"02"_s);
   QPointer<FormHiavim> form = formInstance<FormHiavim>();
   form->OpenForNewParty(nullptr);
   EXPECT_EQ(form->MyMaskEdBox(0)->displayText(), u"01"_s);
@@ -64,7 +64,7 @@ TEST_F(EntryFormsTest, ANewDebtorIsSavedWithTheClearedFormsValuesAndTheNextNumbe
 // 1985, not in year 85, and the box shows the year stored. A year that can be no birth year is
 // refused and nothing is stored; the box keeps it, selected, for it to be fixed.
 TEST_F(EntryFormsTest, ADebtorsTwoDigitYearOfBirthIsStoredAsTheWholeYear) {
-  file(u"000001"_s);
+  file(u"000001"_s, u"02"_s);
   context().login.WorkDate = QDate(2025, 6, 1);
   QPointer<FormHiavim> form = formInstance<FormHiavim>();
   form->OpenForNewParty(nullptr);
@@ -90,7 +90,7 @@ TEST_F(EntryFormsTest, ADebtorsTwoDigitYearOfBirthIsStoredAsTheWholeYear) {
 }
 
 TEST_F(EntryFormsTest, LeavingTheNumberBoxSwitchesBetweenUpdatingAndAdding) {
-  file(u"000001"_s);
+  file(u"000001"_s, u"02"_s);
   mainSql(
       u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, ID, SHTAHIM, HIAVAREV, AHOZAREV) "
       "VALUES ('000001', '03', 'ערב', '012345678', NULL, 2, 12.5)"_s);
@@ -135,7 +135,7 @@ TEST_F(EntryFormsTest, LeavingTheNumberBoxSwitchesBetweenUpdatingAndAdding) {
 // A new debtor typed and its number box then visited (its own number typed again, or the box
 // only clicked into and left): what was typed stays and OK stores it.
 TEST_F(EntryFormsTest, VisitingTheNumberOfANewPartyKeepsWhatWasTyped) {
-  file(u"000001"_s);
+  file(u"000001"_s, u"02"_s);
   for (const QString& retype : {u"1"_s, QString()}) {
     SCOPED_TRACE(retype.toStdString());
     mainSql(u"DELETE FROM HIAVIM"_s);
@@ -176,7 +176,7 @@ TEST_F(EntryFormsTest, AnEmptyResidentOrDebtorKindIsStoredAsTheDefaultNotAsAnoth
       {"a resident guarantor", u"1"_s, u"2"_s, true, true, u"1|2"_s},
       {"no resident, a debtor", u"0"_s, u"1"_s, false, false, u"0|1"_s},
   };
-  file(u"000001"_s);
+  file(u"000001"_s, u"02"_s);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     mainSql(u"DELETE FROM HIAVIM"_s);
@@ -203,7 +203,7 @@ TEST_F(EntryFormsTest, AnEmptyResidentOrDebtorKindIsStoredAsTheDefaultNotAsAnoth
 }
 
 TEST_F(EntryFormsTest, TheGuaranteeShareTakesTheDecimalPointAndFollowsTheOption) {
-  file(u"000001"_s);
+  file(u"000001"_s, u"02"_s);
   QPointer<FormHiavim> form = formInstance<FormHiavim>();
   form->OpenForNewParty(nullptr);
   showActive(form);
@@ -261,7 +261,7 @@ TEST_F(EntryFormsTest, OneClickCopiesTheClientIntoANewlyOpenedCreditor) {
 }
 
 TEST_F(EntryFormsTest, AnUpdateFromTheCardRewritesTheRowKeepsItsMarksAndRefreshesTheCard) {
-  file(u"000001"_s);
+  file(u"000001"_s, u"02"_s);
   creditor(u"000001"_s, u"01"_s, u"ישן"_s, u"דן"_s, u"000000123"_s);
   mainSql(u"UPDATE ZOCIM SET SIMON1 = 'ס', SIMON2 = 'X'"_s);
   QWidget card;
@@ -292,7 +292,7 @@ TEST_F(EntryFormsTest, ANumberTypedOverAnOpenPartyNeverMakesTwoPartiesOfOneNumbe
     std::function<PartyEntryForm*()> window;
   } cases[] = {{"debtor", PartyKind::Hiav, [] { return formInstance<FormHiavim>(); }},
                {"creditor", PartyKind::Zoci, [] { return formInstance<FormZocim>(); }}};
-  file(u"000002"_s);
+  file(u"000002"_s, u"02"_s);
   QWidget card;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -333,7 +333,7 @@ TEST_F(EntryFormsTest, ANumberTypedOverAnOpenPartyNeverMakesTwoPartiesOfOneNumbe
 TEST_F(EntryFormsTest, AnUpdateKeepsStoredValuesLongerThanTheBoxesWhole) {
   const QString name = u"חברת הבניה והפיתוח"_s, street = u"שדרות רוטשילד 125 א"_s,
                 remark = u"הסדר תשלומים לפי מכתב מיום 01/02/2025 בתוקף"_s, id = u"5123456789012"_s;
-  file(u"000001"_s);
+  file(u"000001"_s, u"02"_s);
   struct Case {
     const char* name;
     PartyKind kind;
@@ -359,7 +359,7 @@ TEST_F(EntryFormsTest, AnUpdateKeepsStoredValuesLongerThanTheBoxesWhole) {
 }
 
 TEST_F(EntryFormsTest, ACreditorIdentityNumberIsNineDigits) {
-  file(u"000001"_s);
+  file(u"000001"_s, u"02"_s);
   QPointer<FormZocim> form = formInstance<FormZocim>();
   form->OpenForNewParty(nullptr);
   showActive(form);
@@ -375,7 +375,7 @@ TEST_F(EntryFormsTest, ACreditorIdentityNumberIsNineDigits) {
 }
 
 TEST_F(EntryFormsTest, ANumberTakenMeanwhileByAnotherWorkstationIsNotOverwritten) {
-  file(u"000001"_s);
+  file(u"000001"_s, u"02"_s);
   QPointer<FormZocim> form = formInstance<FormZocim>();
   form->OpenForNewParty(nullptr);
   EXPECT_EQ(form->MyMaskEdBox(0)->displayText(), u"01"_s);
@@ -388,7 +388,7 @@ TEST_F(EntryFormsTest, ANumberTakenMeanwhileByAnotherWorkstationIsNotOverwritten
 }
 
 TEST_F(EntryFormsTest, AFileThatUsedNumber99GetsNoProposal) {
-  file(u"000001"_s);
+  file(u"000001"_s, u"02"_s);
   debtor(u"000001"_s, u"99"_s, u"אחרון"_s);
   QPointer<FormHiavim> form = formInstance<FormHiavim>();
   form->OpenForNewParty(nullptr);
@@ -417,7 +417,7 @@ TEST_F(EntryFormsTest, AfterADeleteTheWindowSaysItAddsANewPartyAndOkAddsOne) {
       {"debtor", PartyKind::Hiav, u"קליטת חייב"_s, u"קליטת החייב התבצעה בהצלחה, האם ברצונך לקלוט חייב נוסף ?"_s},
       {"creditor", PartyKind::Zoci, u"קליטת זוכה"_s, u"קליטת הזוכה התבצעה בהצלחה,האם ברצונך להוסיף עוד זוכה?"_s},
   };
-  file(u"000001"_s);
+  file(u"000001"_s, u"02"_s);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const QString table = partyTable(c.kind);
@@ -471,7 +471,7 @@ TEST_F(EntryFormsTest, AStoredKindOfIdentityNumberShowsAsItIsAndStaysThroughAnOk
       {"none: the window's first entry", PartyKind::Hiav, u"NULL"_s, u"1 - תעודת זהות"_s, {}, u"1"_s},
       {"another kind chosen", PartyKind::Hiav, u"'03'"_s, u"3 - חברה"_s, u"5"_s, u"5"_s},
   };
-  file(u"000001"_s);
+  file(u"000001"_s, u"02"_s);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const QString table = partyTable(c.kind);
@@ -527,7 +527,7 @@ TEST_F(EntryFormsTest, AnUpdateTakesInAPartyChangedElsewhereAndKeepsWhatWasTyped
       {"a column not shown", PartyKind::Hiav, "SIMON1", u"ס"_s, u"שדות שאינם מוצגים"_s, u"04-1"_s,
        u"חדש|04-1|ס"_s},
   };
-  file(u"000001"_s);
+  file(u"000001"_s, u"02"_s);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const QString table = partyTable(c.kind);
@@ -580,7 +580,7 @@ TEST_F(EntryFormsTest, APartyDeletedElsewhereKeepsTheTypedWorkAsANewParty) {
         u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME) VALUES ('000001', '01', 'אחר')"_s},
        {u"01|אחר|<null>"_s, u"02|שני|<null>"_s, u"03|חדש|04-1"_s}},
   };
-  file(u"000001"_s);
+  file(u"000001"_s, u"02"_s);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const QString table = partyTable(c.kind);
@@ -618,7 +618,7 @@ TEST_F(EntryFormsTest, APartyDeletedElsewhereKeepsTheTypedWorkAsANewParty) {
 
 // Taken in after a refused update, a typed lawyer number keeps its own lawyer's name beside it.
 TEST_F(EntryFormsTest, ATypedLawyerKeepsItsNameWhenTheDebtorIsTakenIn) {
-  file(u"000001"_s);
+  file(u"000001"_s, u"02"_s);
   mainSql(u"INSERT INTO ADVOCATE (NUM, LNAME, FNAME) VALUES ('000012', 'כהן', 'שי'), ('000020', 'לוי', 'גל')"_s);
   debtor(u"000001"_s, u"01"_s, u"ישן"_s);
   mainSql(u"UPDATE HIAVIM SET AODHIAV = '000012'"_s);
@@ -642,7 +642,7 @@ TEST_F(EntryFormsTest, ATypedLawyerKeepsItsNameWhenTheDebtorIsTakenIn) {
 // the lawyer search, and a lawyer the office does not have is offered for adding and, declined,
 // never stored with the debtor.
 TEST_F(EntryFormsTest, TheDebtorsLawyerIsSearchedAndALawyerTheOfficeLacksIsNotStored) {
-  file(u"000001"_s);
+  file(u"000001"_s, u"02"_s);
   mainSql(u"INSERT INTO ADVOCATE (NUM, LNAME, FNAME) VALUES ('000020', 'לוי', 'גל')"_s);
   struct LinksReset {
     ~LinksReset() { fileLinks() = FileLinks{}; }
@@ -694,7 +694,7 @@ TEST_F(EntryFormsTest, TheDebtorsLawyerIsSearchedAndALawyerTheOfficeLacksIsNotSt
 // A bank the office's list lacks asks to open the code when its box is left; answered yes and
 // the code window cancelled, OK refuses it for a creditor and a debtor alike.
 TEST_F(EntryFormsTest, ABankCancelledInTheCodeWindowIsNotSaved) {
-  file(u"000001"_s);
+  file(u"000001"_s, u"02"_s);
   mainSql(u"INSERT INTO SOGBANK (CODE, NAME) VALUES ('12', 'הפועלים')"_s);
   creditor(u"000001"_s, u"01"_s, u"כהן"_s, u"דן"_s, u"000000123"_s);
   mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, FNAME) VALUES ('000001', '01', 'לוי', 'רון')"_s);
@@ -725,7 +725,7 @@ TEST_F(EntryFormsTest, ABankCancelledInTheCodeWindowIsNotSaved) {
 
 // "מחיקה" deletes the party the window shows, never one another station changed meanwhile.
 TEST_F(EntryFormsTest, APartyChangedElsewhereIsNotDeletedButTakenIn) {
-  file(u"000001"_s);
+  file(u"000001"_s, u"02"_s);
   creditor(u"000001"_s, u"01"_s, u"ישן"_s);
   QPointer<PartyEntryForm> form = openOnFirstParty(PartyKind::Zoci);
   showActive(form);
@@ -744,7 +744,7 @@ TEST_F(EntryFormsTest, APartyChangedElsewhereIsNotDeletedButTakenIn) {
 
 // The debtor window opens at the same size each time, as it was left.
 TEST_F(EntryFormsTest, TheDebtorWindowOpensAtTheSameSizeEachTime) {
-  file(u"000001"_s);
+  file(u"000001"_s, u"02"_s);
   QList<int> widths;
   for (int i = 0; i < 4; ++i) {
     QPointer<FormHiavim> form = formInstance<FormHiavim>();

@@ -45,10 +45,11 @@ class ListsTest : public test::PartiesUiTest {
  protected:
   void SetUp() override {
     PartiesUiTest::SetUp();
-    file(u"000001"_s);
+    file(u"000001"_s, u"02"_s);
     debtor(u"000001"_s, u"01"_s, u"כהן"_s, u"משה"_s);
     debtor(u"000001"_s, u"03"_s, u"אבו"_s, u"עלי"_s);
     debtor(u"000001"_s, u"02"_s, u"לוי"_s, u"דנה"_s);
+    file(u"000002"_s, u"02"_s);
     debtor(u"000002"_s, u"01"_s, u"אחר"_s);
   }
   static QStringList numbers(PartiesInTik* list) {
