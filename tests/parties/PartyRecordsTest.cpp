@@ -44,7 +44,7 @@ TEST_F(PartyRecordsTest, TheNextNumberComesFromTheFilesOwnHighestNumber) {
 
 TEST_F(PartyRecordsTest, DeletingTheHighestNumberFreesItAndAGapStaysFree) {
   allowInData(test::DataRule::KnownParty,
-              "OPEN: DeleteParty deletes a debtor the file's actions name, and they go on naming his number");
+              "a deleted debtor's actions stay on the file's account under his number, which stays taken");
   FillStarterCodes(mainDb());
   file(u"000001"_s, u"02"_s);
   for (int n = 1; n <= 6; ++n) debtor(u"000001"_s, u"%1"_s.arg(n, 2, 10, QChar(u'0')), u"x"_s);
@@ -65,7 +65,7 @@ TEST_F(PartyRecordsTest, DeletingTheHighestNumberFreesItAndAGapStaysFree) {
 // would inherit the delivery action and the identity the banks' files take by that number.
 TEST_F(PartyRecordsTest, ADeletedDebtorsNumberThatActionsNameIsNotProposedAgain) {
   allowInData(test::DataRule::KnownParty,
-              "OPEN: DeleteParty deletes a debtor the file's actions name, and they go on naming his number");
+              "a deleted debtor's actions stay on the file's account under his number, which stays taken");
   FillStarterCodes(mainDb());
   file(u"000001"_s, u"02"_s);
   file(u"000002"_s, u"02"_s);
