@@ -22,6 +22,8 @@ class DocumentFilesTest : public test::OfficeTest {
   void SetUp() override {
     test::OfficeTest::SetUp();
     context().login.WorkDate = QDate(2024, 5, 2);
+    // File 000101 of client 7, in the register as the office opens it.
+    mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM) VALUES ('000101', '01', '000007')"_s);
     owner_ = {7, u"000101"_s, context().paths.DocumentsPath + u"/000101"_s};
     source_ = path(u"outside"_s);
     QDir().mkpath(source_);

@@ -39,7 +39,10 @@ class DocumentTemplatesTest : public test::OfficeTest {
         "('000101', '02', 'מזרחי', 'שרה', '022222222', '03-5555555', 'הרצל', '5', 'חיפה', '3100000'), "
         "('000101', '01', 'פרץ', 'יוסי', '011111111', '0', 'בלפור', '', 'תל אביב', '6100000'), "
         "('000102', '01', 'גבאי', 'משה', '033333333', '', '', '', '', '')"_s);
-    // Principal sums in every table, so that the table chosen by the file's type shows.
+    // Principal sums in every table, so that the table chosen by the file's type shows: file
+    // 000101 holds a cheque and a general principal the office would never store for its type.
+    allowInData(test::DataRule::PrincipalTable,
+                "file 000101 holds principals in tables other than its type's, for a reader of the wrong table to sum");
     mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM) VALUES ('000101', '01', 1000), ('000101', '02', 250.5)"_s);
     mainSql(u"INSERT INTO CHECKS (TIKNUM, NUMINTIK, SCHOM) VALUES ('000102', '01', 700), ('000101', '01', 9)"_s);
     mainSql(u"INSERT INTO KRANOT_KATZOV (TIKNUM, NUMINTIK, SCHOM) VALUES ('000104', '01', 40)"_s);
@@ -238,7 +241,7 @@ TEST_F(DocumentTemplatesTest, ActionIsRecordedOnlyForAnExistingFileAndDebtor) {
   mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name) SELECT '01', '013', 'נשלחה התראה לחייב' WHERE NOT EXISTS "
           "(SELECT 1 FROM SOGPEOLA WHERE SOG_TIK = '01' AND CODE = '013')"_s);
   EXPECT_EQ(AddHetraaToTik(u"000102"_s, u"01"_s), QString());
-  mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA) VALUES ('000101', '00017', '001')"_s);
+  mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA) VALUES ('000101', '00017', '086')"_s);
   EXPECT_EQ(AddHetraaToTik(u"000101"_s, u"02"_s), QString());
   EXPECT_EQ(AddHetraaToTik(u"000101"_s, u"05"_s), u"אין בתיק חייב מספר 05"_s);
   EXPECT_EQ(AddHetraaToTik(u"000103"_s, u"01"_s), u"התיק לא נמצא"_s);

@@ -23,6 +23,8 @@ class FormDocTest : public test::FormTest<test::OfficeTest, FormDoc> {
  protected:
   void SetUp() override {
     FormTest::SetUp();
+    // File 000001 of client 12, in the register as the office opens it.
+    mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM) VALUES ('000001', '01', '000012')"_s);
     folder_ = context().paths.DocumentsPath + u"/000001"_s;
     QDir().mkpath(folder_);
   }

@@ -50,6 +50,17 @@ class ExecutionRequestsTest : public test::RevaluationTest {
     mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, Scom, TARPEOLA) VALUES"
             " ('000100','00001','903',1500,'2013-10-01'), ('000100','00002','904',7000,'2013-10-01')"_s);
   }
+  // The file as the office keeps one of another type: its debt in that type's table, so the
+  // judgment file's principals go; a type past 07 reads its actions from a list of its own, which
+  // holds the codes the file's actions stand under.
+  void makeFileOfType(const QString& sogTik) {
+    mainSql(u"UPDATE TIKIM SET Sog_Tik = ? WHERE TikNum = '000100'"_s, {sogTik});
+    mainSql(u"DELETE FROM KRANOT WHERE TIKNUM = '000100'"_s);
+    if (sogTik.toInt() > 7)
+      mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, Hatakh) SELECT ?, CODE, Name, Hatakh FROM SOGPEOLA "
+              "WHERE SOG_TIK = '01'"_s,
+              {sogTik});
+  }
   const RateBook& rates() { return *RateBook::Current(); }
   double court(double sum, const QDate& from, const QDate& to, const QDate& judgment = {}) {
     return RevalueCourtInterest(rates(), sum, from, to, judgment).value;
@@ -189,6 +200,7 @@ TEST_F(ExecutionRequestsTest, BillRequestPagesAndItsFacts) {
 
 // The deed is printed as recorded; only the assets of the deed's kind are listed, three a page.
 TEST_F(ExecutionRequestsTest, MortgageRequestListsTheAssetsOfItsKind) {
+  makeFileOfType(u"08"_s);  // a mortgage file keeps its debt in its deed
   mainSql(u"INSERT INTO MESHKNT (TIKNUM, SHTAR_K, SHTAR_NUM, SHTAR_DT, SHTAR_HOV, NECHES_K) VALUES"
           " ('000100', 2, 'D-77', '2012-03-05', 1234.5, 1)"_s);
   for (int i = 7; i >= 1; --i)
@@ -237,6 +249,7 @@ TEST_F(ExecutionRequestsTest, ABankTablePrincipalPrintsItsTableNumber) {
 // The fixed-sum request dates the warning by the file's latest warning action, the one of the
 // highest number, whatever order the actions were stored in.
 TEST_F(ExecutionRequestsTest, FixedSumRequestDatesTheLatestWarning) {
+  mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name) VALUES ('01','013','התראה'), ('01','014','אחר')"_s);
   mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA) VALUES ('000100','00005','013','2014-02-03'),"
           " ('000100','00003','013','2013-11-15'), ('000100','00006','014','2014-03-01')"_s);
   EXPECT_EQ(LoadExecutionRequest(ExecutionRequestKind::Katzov, u"000100"_s, account).fixed.textOf(u"LabelHatraaDT"_s),
@@ -246,7 +259,7 @@ TEST_F(ExecutionRequestsTest, FixedSumRequestDatesTheLatestWarning) {
 // One fixed sum is printed at face value with its own date; several are revalued each by its own
 // method as the file card revalues it; a sum whose method lacks its rate is not left out.
 TEST_F(ExecutionRequestsTest, FixedSumClaimByItsOwnMethods) {
-  mainSql(u"UPDATE TIKIM SET Sog_Tik = '07'"_s);  // a fixed-sum file keeps its principal in KRANOT_KATZOV
+  makeFileOfType(u"07"_s);  // a fixed-sum file keeps its principal in KRANOT_KATZOV
   mainSql(u"INSERT INTO KRANOT_KATZOV (TIKNUM, NUMINTIK, SCHOM, KERENDATE, SHITAHISH) VALUES ('000100','01',5000,'2013-01-01','0')"_s);
   ExecutionRequestData r = LoadExecutionRequest(ExecutionRequestKind::Katzov, u"000100"_s, account);
   EXPECT_EQ(r.fixed.textOf(u"LabelSchom"_s), u"5,000.00"_s);
@@ -272,7 +285,7 @@ TEST_F(ExecutionRequestsTest, FixedSumClaimByItsOwnMethods) {
 // Of several fixed-sum principals, one without a date is claimed at its sum beside the others
 // revalued by their own methods, as the file's debt counts it; none is left out.
 TEST_F(ExecutionRequestsTest, FixedSumClaimAddsAnUndatedPrincipalOfSeveralAtItsSum) {
-  mainSql(u"UPDATE TIKIM SET Sog_Tik = '07'"_s);
+  makeFileOfType(u"07"_s);
   mainSql(u"INSERT INTO KRANOT_KATZOV (TIKNUM, NUMINTIK, SCHOM, KERENDATE, SHITAHISH, AhozRibit, JoinMonths) VALUES"
           " ('000100','03',2000,'2012-06-01','4',5,'3'), ('000100','01',900,NULL,'0',NULL,NULL),"
           " ('000100','02',5000,'2013-01-01','0',NULL,NULL)"_s);
@@ -288,7 +301,7 @@ TEST_F(ExecutionRequestsTest, FixedSumClaimAddsAnUndatedPrincipalOfSeveralAtItsS
 // principal beside it is claimed at its face value with its own date and its own rule, and the
 // empty row is not reported as a principal left out.
 TEST_F(ExecutionRequestsTest, FixedSumClaimWithOnePrincipalAndAnEmptyRowStatesItAtFaceValue) {
-  mainSql(u"UPDATE TIKIM SET Sog_Tik = '07'"_s);
+  makeFileOfType(u"07"_s);
   mainSql(u"INSERT INTO KRANOT_KATZOV (TIKNUM, NUMINTIK, SCHOM, KERENDATE, SHITAHISH, AhozRibit, JoinMonths) VALUES"
           " ('000100','01',NULL,NULL,NULL,NULL,NULL), ('000100','02',2000,'2012-06-01','4',5,'3')"_s);
   const ExecutionRequestData r = LoadExecutionRequest(ExecutionRequestKind::Katzov, u"000100"_s, account);

@@ -29,6 +29,7 @@
 #include "forms/requests/ui/FormTfasim.h"
 #include "forms/requests/ui/RequestForm.h"
 #include "revaluation/RevaluationCore.h"
+#include "schema/builders/PrincipalTables.h"
 #include "schema/builders/StarterCodes.h"
 
 namespace gvia {
@@ -40,10 +41,11 @@ using test::pdfText;
 
 QDate d(int day, int month, int year) { return QDate(year, month, day); }
 
-// Two files of two clients and two lawyers. File A (000100) has three creditors and eight
-// debtors stored out of order (two pages of a judgment request, three of a fixed-sum one), a
-// judgment, principals of several methods on a moving index, bills, a deed with vehicles and
-// fixed sums; file B (000200) one creditor and one debtor of its own.
+// Two files of two clients and two lawyers. File A (000100), a bills file, has three creditors
+// and eight debtors stored out of order (two pages of a judgment request, three of a fixed-sum
+// one), a judgment, principals of several methods on a moving index, bills and vehicles; made a
+// fixed-sum file it has fixed sums, made a mortgage file a deed (makeFileAOfType). File B (000200)
+// has one creditor and one debtor of its own.
 class ExecutionRequestFormsTest : public test::RevaluationTest {
  protected:
   void SetUp() override {
@@ -81,13 +83,9 @@ class ExecutionRequestFormsTest : public test::RevaluationTest {
     for (int i = 1; i <= 8; ++i)
       mainSql(u"INSERT INTO CHECKS (TIKNUM, NUMINTIK, SHTARNUM, SCHOM, TARSHTAR) VALUES ('000100', ?, ?, ?, '2013-03-05')"_s,
               {QString::number(i).rightJustified(2, u'0'), u"ש%1"_s.arg(i), 1000.0 + i});
-    mainSql(u"INSERT INTO MESHKNT (TIKNUM, SHTAR_K, SHTAR_NUM, SHTAR_DT, SHTAR_HOV, NECHES_K) VALUES"
-            " ('000100', 2, 'D-77', '2012-03-05', 1234.5, 1)"_s);
     for (int i = 1; i <= 5; ++i)
       mainSql(u"INSERT INTO RCHV (TIKNUM, SIDURI, NUM, TYPE) VALUES ('000100', ?, ?, 'מאזדה')"_s,
               {QString::number(i).rightJustified(2, u'0'), u"%1234567"_s.arg(i)});
-    mainSql(u"INSERT INTO KRANOT_KATZOV (TIKNUM, NUMINTIK, SCHOM, KERENDATE, SHITAHISH) VALUES"
-            " ('000100','01',5000,'2013-01-01','0'), ('000100','02',2000,'2013-06-01','1')"_s);
     RequestForm::printDialog() = [this](QPrinter& printer, QWidget*) {
       if (!paperAccepted_) return false;
       printer.setOutputFormat(QPrinter::PdfFormat);
@@ -101,6 +99,32 @@ class ExecutionRequestFormsTest : public test::RevaluationTest {
     RequestForm::printDialog() = defaultDialog_;
     setMsgInterceptor({});
     RevaluationTest::TearDown();
+  }
+
+  // File A made a file of the type as the office keeps one: its debt in the type's own table
+  // alone (a bills file keeps its bills among the cheques beside its principals), with a
+  // fixed-sum file's two fixed sums or a mortgage file's deed. A type past 07 reads its actions
+  // from a list of its own, which holds the codes of the fixture's list.
+  void makeFileAOfType(const QString& type) {
+    mainSql(u"UPDATE TIKIM SET Sog_Tik = ? WHERE TikNum = '000100'"_s, {type});
+    const QString own = DebtTableOf(type);
+    for (const QString& table : {u"KRANOT"_s, u"CHECKS"_s, u"KRANOT_KATZOV"_s, u"MESHKNT"_s})
+      if (table != own && !(table == u"CHECKS"_s && type == u"02"_s))
+        mainSql(u"DELETE FROM %1 WHERE TIKNUM = '000100'"_s.arg(table));
+    if (own == u"KRANOT_KATZOV"_s) {
+      mainSql(u"DELETE FROM KRANOT_KATZOV WHERE TIKNUM = '000100'"_s);
+      mainSql(u"INSERT INTO KRANOT_KATZOV (TIKNUM, NUMINTIK, SCHOM, KERENDATE, SHITAHISH) VALUES"
+              " ('000100','01',5000,'2013-01-01','0'), ('000100','02',2000,'2013-06-01','1')"_s);
+    }
+    if (own == u"MESHKNT"_s) {
+      mainSql(u"DELETE FROM MESHKNT WHERE TIKNUM = '000100'"_s);
+      mainSql(u"INSERT INTO MESHKNT (TIKNUM, SHTAR_K, SHTAR_NUM, SHTAR_DT, SHTAR_HOV, NECHES_K) VALUES"
+              " ('000100', 2, 'D-77', '2012-03-05', 1234.5, 1)"_s);
+    }
+    if (type.toInt() > 7)
+      mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, Hatakh) SELECT ?, CODE, Name, Hatakh FROM SOGPEOLA s"
+              " WHERE SOG_TIK = '01' AND NOT EXISTS (SELECT 1 FROM SOGPEOLA WHERE SOG_TIK = ? AND CODE = s.CODE)"_s,
+              {type, type});
   }
 
   // The chooser on the file, the request chosen, its parameters screen.
@@ -173,6 +197,7 @@ TEST_F(ExecutionRequestFormsTest, EachRequestOpensThroughItsParametersAndPrintsE
   int documents = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tofis);
+    if (c.tofis == 15) makeFileAOfType(u"08"_s);  // the deed is a mortgage file's
     ExecutionRequestForm* form = request(c.tofis, u"000100"_s);
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->isVisible());
@@ -476,6 +501,7 @@ TEST_F(ExecutionRequestFormsTest, ANameCorrectedOnAPageIsPrintedOnThatPage) {
 // Nothing produced, nothing offered: an unknown print mode, a cancelled dialog, a request
 // without parties; a request that cannot be computed is not shown at all.
 TEST_F(ExecutionRequestFormsTest, NoActionIsOfferedWhenNothingWasProduced) {
+  makeFileAOfType(u"08"_s);
   ExecutionRequestForm* form = request(15, u"000100"_s);
   ASSERT_NE(form, nullptr);
   context().print.PrintWay = 2;
@@ -497,10 +523,10 @@ TEST_F(ExecutionRequestFormsTest, NoActionIsOfferedWhenNothingWasProduced) {
   EXPECT_EQ(actionQuestions(), 0);
   EXPECT_TRUE(docs().isEmpty());
 
+  // The fixed-sum request claims the principal of a fixed-sum file's own table.
+  makeFileAOfType(u"07"_s);
   mainSql(u"INSERT INTO KRANOT_KATZOV (TIKNUM, NUMINTIK, SCHOM, KERENDATE, SHITAHISH, AhozRibit, JoinMonths)"
           " VALUES ('000100','03',100,'2013-01-01','3',4,'0')"_s);
-  // The fixed-sum request claims the principal of a fixed-sum file's own table.
-  mainSql(u"UPDATE TIKIM SET Sog_Tik = '07' WHERE TikNum = '000100'"_s);
   shown_.clear();
   parameters(14, u"000100"_s)->CmdNext->click();
   ASSERT_FALSE(shown_.empty());
@@ -571,6 +597,7 @@ TEST_F(ExecutionRequestFormsTest, NoRequestClaimsADebtOfNothingOrBelowIt) {
 TEST_F(ExecutionRequestFormsTest, TheActionCarriesTheRequestsOwnSumAndName) {
   answerAction_ = MsgYes;
   context().print.PrintWay = 1;
+  makeFileAOfType(u"08"_s);
   ExecutionRequestForm* form = request(15, u"000100"_s);
   form->ToolbarClick(u"Print"_s);
   FormPeolot* action = loadedForm<FormPeolot>();
@@ -579,7 +606,7 @@ TEST_F(ExecutionRequestFormsTest, TheActionCarriesTheRequestsOwnSumAndName) {
   action->close();
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-  mainSql(u"UPDATE TIKIM SET Sog_Tik = '07' WHERE TikNum = '000100'"_s);  // a fixed-sum file
+  makeFileAOfType(u"07"_s);
   form = request(14, u"000100"_s);
   answerAction_ = MsgNo;
   form->ToolbarClick(u"Print"_s);
@@ -603,7 +630,7 @@ TEST_F(ExecutionRequestFormsTest, TheAutomaticActionShowsItsCodesNameUnderAWindo
   answerAction_ = MsgYes;
   for (const auto& [type, tofis] : {std::pair{u"03"_s, 3}, std::pair{u"07"_s, 14}}) {
     SCOPED_TRACE(type.toStdString());
-    mainSql(u"UPDATE TIKIM SET Sog_Tik = ? WHERE TikNum = '000100'"_s, {type});
+    makeFileAOfType(type);
     ExecutionRequestForm* form = request(tofis, u"000100"_s);
     ASSERT_NE(form, nullptr);
     form->ToolbarClick(u"Print"_s);

@@ -30,6 +30,7 @@
 #include "actions/ui/AutoActions.h"
 #include "actions/ui/FormPeolot.h"
 #include "core/data/DataAccess.h"
+#include "core/data/RecordHelpers.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
@@ -833,7 +834,7 @@ TEST_F(RequestFormsTest, APdfOfAFileDeletedMeanwhileIsRefusedNamingIt) {
   FormTofisZoci2* form = open<FormTofisZoci2>(5, u"000200"_s, u"01"_s);
   ASSERT_NE(form, nullptr);
   form->MyCheck(12)->setChecked(true);
-  mainSql(u"DELETE FROM TIKIM WHERE TikNum = '000200'"_s);
+  DeleteTikAllData(u"000200"_s);  // the file and every row of it, as the deletion leaves it
   shown_.clear();
   context().print.PrintWay = 1;
   form->ToolbarClick(u"Print"_s);
@@ -1502,7 +1503,7 @@ TEST_F(RequestListTest, APairWhoseDebtorHasNoNameGetsNoDocumentAndIsNamed) {
 TEST_F(RequestListTest, APairWhoseFileOrDebtorWasDeletedSinceGetsNoDocumentAndIsNamed) {
   FillTofisToMany(firstDebtors());
   ASSERT_EQ(pairs().size(), 3);
-  mainSql(u"DELETE FROM TIKIM WHERE TikNum = '000200'"_s);
+  DeleteTikAllData(u"000200"_s);  // the file and every row of it, as the deletion leaves it
   mainSql(u"DELETE FROM HIAVIM WHERE TIKNUM = '000300'"_s);
   auto* form = listForm<FormTofisHodaTgova>(0);
   form->ToolbarClick(u"Print"_s);
@@ -1512,8 +1513,8 @@ TEST_F(RequestListTest, APairWhoseFileOrDebtorWasDeletedSinceGetsNoDocumentAndIs
   ASSERT_FALSE(shown_.empty());
   const QString end = shown_.back().prompt;
   EXPECT_TRUE(end.startsWith(u"הפקת הטפסים הסתיימה. הופקו 1 טפסים.\nלא הופקו טפסים עבור:\n"_s)) << end.toStdString();
-  EXPECT_TRUE(end.contains(u"תיק 000200 חייב 01: "_s)) << end.toStdString();
-  EXPECT_TRUE(end.contains(u"תיק 000300 חייב 01: "_s)) << end.toStdString();
+  EXPECT_TRUE(end.contains(u"תיק 000200 חייב 01: התיק אינו קיים עוד"_s)) << end.toStdString();
+  EXPECT_TRUE(end.contains(u"תיק 000300 חייב 01: החייב אינו קיים עוד"_s)) << end.toStdString();
 }
 
 // A list stopped by a database another workstation holds locked names the pair it stopped at
