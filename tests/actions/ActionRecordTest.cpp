@@ -17,7 +17,8 @@ class ActionRecordTest : public test::PartiesOfficeTest {
   void SetUp() override {
     PartiesOfficeTest::SetUp();
     for (const char* code : {"001", "013", "021", "028", "080", "082", "083", "084", "085", "092"})
-      mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name) VALUES ('01', ?, 'x')"_s, {QString::fromLatin1(code)});
+      mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name) VALUES ('01', ?, 'x')"_s,
+              {QString::fromLatin1(code)});
     debtor(u"000001"_s, u"02"_s, u"כהן"_s);
     mainSql(u"INSERT INTO SOGBITHZLP (CODE, NAME) VALUES ('01', 'תל אביב'), ('02', 'חיפה')"_s);
   }
@@ -224,9 +225,10 @@ TEST_F(ActionRecordTest, ABankFilesOpeningAndPaymentKeepTheirRows) {
                 {"00004", "275", 1000, true}, {"00005", "316", 600, false}, {"00006", "317", 400, false},
                 {"00007", "201", 0, true}};
     for (const auto& r : rows) {
-      mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name) SELECT '77', ?, 'x' WHERE NOT EXISTS "
-              "(SELECT 1 FROM SOGPEOLA WHERE SOG_TIK = '77' AND CODE = ?)"_s,
-              {QString::fromLatin1(r.code), QString::fromLatin1(r.code)});
+      mainSql(
+          u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name) SELECT '77', ?, 'x' WHERE NOT EXISTS "
+          "(SELECT 1 FROM SOGPEOLA WHERE SOG_TIK = '77' AND CODE = ?)"_s,
+          {QString::fromLatin1(r.code), QString::fromLatin1(r.code)});
       mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, HiavNum, TARPEOLA, Scom, SIMON2) "
               "VALUES ('000001', ?, ?, '02', '2014-05-01', ?, ?)"_s,
               {QString::fromLatin1(r.num), QString::fromLatin1(r.code), r.scom, r.own ? c.own : c.brought});

@@ -41,8 +41,9 @@ class TwoWorkstationsTest : public test::OfficeTest {
     mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM) VALUES ('000001', '02', '000007')"_s);
     mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name) VALUES ('01', '013', 'מכתב'), ('01', '080', 'תשלום'), ('01', '021', 'פתיחה')"_s);
     // The fees an opening brings and the parts a payment is split into.
-    mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name) VALUES ('01', '028', 'שכ\"ט'), ('01', '082', 'לשכ\"ט'), "
-            "('01', '083', 'אגרה'), ('01', '084', 'לפקדון'), ('01', '092', 'להוצאות')"_s);
+    mainSql(
+        u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name) VALUES ('01', '028', 'שכ\"ט'), ('01', '082', 'לשכ\"ט'), "
+        "('01', '083', 'אגרה'), ('01', '084', 'לפקדון'), ('01', '092', 'להוצאות')"_s);
   }
   QStringList column(const QString& sql) {
     QStringList values;
