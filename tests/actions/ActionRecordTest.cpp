@@ -12,15 +12,13 @@ using namespace Qt::StringLiterals;
 
 class ActionRecordTest : public test::PartiesOfficeTest {
  protected:
-  // The codes the actions here are added under, in the list of a file of no type and of types
-  // 01 to 07, and the debtor they name.
+  // The codes the actions here are added under, with the fees an opening brings and the parts a
+  // payment is split into, in the list of the types 01 to 07, and the debtor they name.
   void SetUp() override {
     PartiesOfficeTest::SetUp();
-    for (const QString& type : {QString(), u"01"_s})
-      for (const char* code : {"001", "013", "021", "080", "084", "085", "092"})
-        mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name) SELECT ?, ?, 'x' WHERE NOT EXISTS "
-                "(SELECT 1 FROM SOGPEOLA WHERE SOG_TIK = ? AND CODE = ?)"_s,
-                {type, QString::fromLatin1(code), type, QString::fromLatin1(code)});
+    for (const char* code : {"001", "013", "021", "028", "080", "082", "083", "084", "085", "092"})
+      mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name) VALUES ('01', ?, 'x')"_s,
+              {QString::fromLatin1(code)});
     debtor(u"000001"_s, u"02"_s, u"כהן"_s);
     mainSql(u"INSERT INTO SOGBITHZLP (CODE, NAME) VALUES ('01', 'תל אביב'), ('02', 'חיפה')"_s);
   }
@@ -47,7 +45,7 @@ class ActionRecordTest : public test::PartiesOfficeTest {
 };
 
 TEST_F(ActionRecordTest, NumbersFollowTheHighestActionOfTheFile) {
-  file(u"000001"_s);
+  file(u"000001"_s, u"03"_s);
   EXPECT_EQ(NextActionNumber(main(), u"000001"_s), u"00001"_s);
   action(u"00041"_s, u"001"_s);
   action(u"00007"_s, u"001"_s);
@@ -57,7 +55,7 @@ TEST_F(ActionRecordTest, NumbersFollowTheHighestActionOfTheFile) {
 }
 
 TEST_F(ActionRecordTest, AnOpeningWritesTheExecutionNumberAndItsTwoFees) {
-  file(u"000001"_s);
+  file(u"000001"_s, u"03"_s);
   action(u"00007"_s, u"001"_s);
   ActionEntry e = entry(u"021"_s, 5000);
   e.attorneyFee = 300;
@@ -226,10 +224,15 @@ TEST_F(ActionRecordTest, ABankFilesOpeningAndPaymentKeepTheirRows) {
     } rows[] = {{"00001", "202", 5000, true}, {"00002", "315", 100, false}, {"00003", "289", 300, false},
                 {"00004", "275", 1000, true}, {"00005", "316", 600, false}, {"00006", "317", 400, false},
                 {"00007", "201", 0, true}};
-    for (const auto& r : rows)
+    for (const auto& r : rows) {
+      mainSql(
+          u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name) SELECT '77', ?, 'x' WHERE NOT EXISTS "
+          "(SELECT 1 FROM SOGPEOLA WHERE SOG_TIK = '77' AND CODE = ?)"_s,
+          {QString::fromLatin1(r.code), QString::fromLatin1(r.code)});
       mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, HiavNum, TARPEOLA, Scom, SIMON2) "
               "VALUES ('000001', ?, ?, '02', '2014-05-01', ?, ?)"_s,
               {QString::fromLatin1(r.num), QString::fromLatin1(r.code), r.scom, r.own ? c.own : c.brought});
+    }
     const PaymentSplit split = ReadPaymentSplit(main(), u"000001"_s, u"00004"_s);
     EXPECT_EQ(split.deposit, 600.0);
     EXPECT_EQ(split.fee, 400.0);
@@ -250,7 +253,7 @@ TEST_F(ActionRecordTest, ABankFilesOpeningAndPaymentKeepTheirRows) {
 }
 
 TEST_F(ActionRecordTest, TheOpeningRewritesAndDeletesOnlyTheFirstOfTwoFeeRows) {
-  file(u"000001"_s);
+  file(u"000001"_s, u"03"_s);
   ActionEntry e = entry(u"021"_s, 5000);
   e.attorneyFee = 300;
   e.hozlpFee = 20;
@@ -294,7 +297,7 @@ TEST_F(ActionRecordTest, AFeeTypedWhereTheOpeningHasNoFeeRowIsRefused) {
     SCOPED_TRACE(c.what);
     mainSql(u"DELETE FROM TIKIM"_s);
     mainSql(u"DELETE FROM PEOLOT"_s);
-    file(u"000001"_s);
+    file(u"000001"_s, u"03"_s);
     ActionEntry e = entry(u"021"_s, 5000);
     e.attorneyFee = 300;
     e.hozlpFee = 100;
@@ -334,7 +337,7 @@ TEST_F(ActionRecordTest, TheLastNumberOfAFileIs99999) {
       {"an opening whose last fee would be 100000", u"99997"_s, u"021"_s, {}},
       {"a payment whose part would be 100000", u"99998"_s, u"080"_s, {}},
   };
-  file(u"000001"_s);
+  file(u"000001"_s, u"03"_s);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     mainSql(u"DELETE FROM PEOLOT"_s);
@@ -352,12 +355,15 @@ TEST_F(ActionRecordTest, TheLastNumberOfAFileIs99999) {
 }
 
 TEST_F(ActionRecordTest, AnOpeningOfAFileNotInTheRegisterWritesNothing) {
+  allowInData(test::DataRule::KnownFile,
+              "the file is left out of the register on purpose; the debtor the opening names stays to show "
+              "that the register alone refuses it");
   EXPECT_THROW(AddAction(main(), u"000001"_s, entry(u"021"_s, 10)), GviaError);
   EXPECT_EQ(actions(), QStringList{});
 }
 
 TEST_F(ActionRecordTest, APaymentAddsItsNonZeroParts) {
-  file(u"000001"_s);
+  file(u"000001"_s, u"03"_s);
   ActionEntry e = entry(u"080"_s, 1000);
   e.deposit = 600;
   e.fee = 400;
@@ -379,7 +385,7 @@ TEST_F(ActionRecordTest, APaymentAddsItsNonZeroParts) {
 // it is corrected or deleted, so the account never divides money that was not received. A part
 // of the same code added later by hand, right after it, is not one of its parts.
 TEST_F(ActionRecordTest, APaymentsPartsFollowItsCorrectionAndDeletion) {
-  file(u"000001"_s);
+  file(u"000001"_s, u"03"_s);
   action(u"00001"_s, u"084"_s, 77);  // an older deposit part of another payment
   ActionEntry pay = entry(u"080"_s, 1000);
   pay.deposit = 600;
@@ -477,7 +483,7 @@ TEST_F(ActionRecordTest, APaymentsPartsFollowItsCorrectionAndDeletion) {
 // An opening corrected or deleted acts on the two fees it brought, not on the file's first
 // fee: here a fee of 500 recorded before the opening stays as it was.
 TEST_F(ActionRecordTest, AnOpeningActsOnTheFeesItBrought) {
-  file(u"000001"_s);
+  file(u"000001"_s, u"03"_s);
   action(u"00001"_s, u"028"_s, 500);
   ActionEntry e = entry(u"021"_s, 5000);
   e.attorneyFee = 300;
@@ -498,7 +504,7 @@ TEST_F(ActionRecordTest, AnOpeningActsOnTheFeesItBrought) {
 }
 
 TEST_F(ActionRecordTest, AnUpdateOfAMissingNumberWritesNothing) {
-  file(u"000001"_s);
+  file(u"000001"_s, u"03"_s);
   action(u"00001"_s, u"013"_s, 5);
   ActionEntry e = entry(u"013"_s, 9);
   e.numInTik = u"00002"_s;
@@ -512,7 +518,7 @@ TEST_F(ActionRecordTest, AnUpdateOfAMissingNumberWritesNothing) {
 // another workstation added an action that took its number (and its row id), or another
 // workstation changed it: the save is refused in Hebrew and the action there stays as it is.
 TEST_F(ActionRecordTest, AnUpdateReachesTheActionOpenedOrNone) {
-  file(u"000001"_s);
+  file(u"000001"_s, u"03"_s);
   const struct {
     const char* name;
     QStringList meanwhile;
@@ -548,7 +554,7 @@ TEST_F(ActionRecordTest, AnUpdateReachesTheActionOpenedOrNone) {
 
 TEST_F(ActionRecordTest, TheStatusOfAFile) {
   EXPECT_EQ(FileStatus(main(), u"000001"_s), std::nullopt);
-  file(u"000001"_s);
+  file(u"000001"_s, u"03"_s);
   EXPECT_EQ(FileStatus(main(), u"000001"_s), 0);  // Null reads as active
   WriteFileStatus(main(), u"000001"_s, 1);
   EXPECT_EQ(FileStatus(main(), u"000001"_s), 1);
@@ -559,7 +565,7 @@ TEST_F(ActionRecordTest, TheStatusOfAFile) {
 // The action and the file's status are written together: an action that fails (here the
 // file's numbers run out) leaves the status as it was, and one that is saved brings its status.
 TEST_F(ActionRecordTest, TheStatusIsWrittenWithTheActionOrNotAtAll) {
-  file(u"000001"_s);
+  file(u"000001"_s, u"03"_s);
   action(u"99999"_s, u"001"_s);
   ActionEntry e = entry(u"013"_s, 5);
   e.status = 1;
@@ -579,6 +585,7 @@ TEST_F(ActionRecordTest, TheStatusIsWrittenWithTheActionOrNotAtAll) {
 }
 
 TEST_F(ActionRecordTest, CodesAndTheirMarks) {
+  file(u"000001"_s, u"03"_s);
   mainSql(u"DELETE FROM SOGPEOLA WHERE CODE = '013'"_s);
   mainSql(
       u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, AutoScom, HOVA_ZCOT, Hatakh) "

@@ -82,11 +82,14 @@ using SharedLookups = test::OfficeTest;
 TEST_F(SharedLookups, MainDatabaseLookups) {
   mainSql(QStringLiteral("UPDATE AIMDA SET AIMDA_NAME = 'קבלה' WHERE AIMDA = '01'"));
   mainSql(
-      QStringLiteral("INSERT INTO TIKIM (TikNum, LAKOHNUM) VALUES ('000001', '000123'), ('000002', NULL)"));
+      QStringLiteral("INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM) VALUES ('000001', '03', '000123'), "
+                     "('000002', '03', NULL)"));
   mainSql(
       QStringLiteral("INSERT INTO LAKOH (NUM, LNAME, FNAME) VALUES ('000123', 'כהן', 'דן'), "
                      "('000124', NULL, 'רון'), ('000125', 'לוי', NULL)"));
-  mainSql(QStringLiteral("INSERT INTO PEOLOT (TikNum, CODEPEOLA) VALUES ('000001', '105')"));
+  mainSql(QStringLiteral("INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name) VALUES ('01', '105', 'x')"));
+  mainSql(
+      QStringLiteral("INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA) VALUES ('000001', '00001', '105')"));
 
   EXPECT_EQ(GetAimdaName(QStringLiteral("01")), QStringLiteral("קבלה"));
   EXPECT_EQ(GetAimdaName(QStringLiteral("02")), QString());

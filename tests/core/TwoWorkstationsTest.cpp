@@ -40,6 +40,10 @@ class TwoWorkstationsTest : public test::OfficeTest {
     mainSql(u"INSERT INTO LAKOH (NUM, LNAME, SIMON2) VALUES ('000007', 'לקוח', '0')"_s);
     mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM) VALUES ('000001', '02', '000007')"_s);
     mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name) VALUES ('01', '013', 'מכתב'), ('01', '080', 'תשלום'), ('01', '021', 'פתיחה')"_s);
+    // The fees an opening brings and the parts a payment is split into.
+    mainSql(
+        u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name) VALUES ('01', '028', 'שכ\"ט'), ('01', '082', 'לשכ\"ט'), "
+        "('01', '083', 'אגרה'), ('01', '084', 'לפקדון'), ('01', '092', 'להוצאות')"_s);
   }
   QStringList column(const QString& sql) {
     QStringList values;
@@ -268,6 +272,8 @@ TEST_F(TwoWorkstationsTest, EveryNextNumberIsTakenOnceWhenTwoWorkstationsAskAtOn
     EXPECT_EQ(QSet<QString>(stored.begin(), stored.end()).size(), stored.size()) << stored.join(u' ').toStdString();
     EXPECT_TRUE(stored.contains(first)) << first.toStdString();
     EXPECT_TRUE(stored.contains(next)) << next.toStdString();
+    // The file leaves the type it took for this principal table: the principals it holds there go.
+    if (typeOfTable.contains(c.table)) mainSql(u"DELETE FROM %1 WHERE TIKNUM = '000001'"_s.arg(c.table));
   }
 }
 

@@ -127,7 +127,7 @@ TEST_F(DiaryTest, IndexPeriodsKindAndWorkstation) {
 }
 
 TEST_F(DiaryTest, IndexListsPartiesNumberedOne) {
-  mainSql(u"INSERT INTO TIKIM (TikNum, TikHozlp) VALUES ('000001', '0112345241')"_s);
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, TikHozlp) VALUES ('000001', '03', '0112345241')"_s);
   mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, FNAME, LNAME) VALUES ('000001', '01', 'דן', 'כהן')"_s);
   mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, FNAME, LNAME) VALUES ('000001', '01', 'רון', 'לוי')"_s);
   mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, FNAME, LNAME) VALUES ('000001', '02', 'גל', 'בר')"_s);
@@ -147,7 +147,7 @@ TEST_F(DiaryTest, IndexListsPartiesNumberedOne) {
 // A file whose debtor 01 was deleted on the card, 02 kept: its entries are still listed in the
 // index and in the file's diary print, once each, with the lowest-numbered debtor's name.
 TEST_F(DiaryTest, EntriesOfAFileWithoutParty01AreListedWithItsFirstParty) {
-  mainSql(u"INSERT INTO TIKIM (TikNum, TikHozlp) VALUES ('000001', '0112345241')"_s);
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, TikHozlp) VALUES ('000001', '03', '0112345241')"_s);
   mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, FNAME, LNAME) VALUES ('000001', '01', 'דן', 'כהן')"_s);
   mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, FNAME, LNAME) VALUES ('000001', '03', 'גל', 'בר'), "
           "('000001', '02', 'רון', 'לוי')"_s);
@@ -176,7 +176,7 @@ TEST_F(DiaryTest, DueRemindersAreListedOnceUntilTheListCloses) {
   add(later);                              // 2 due from 15:00
   add(entry(QDate(2024, 3, 11)));          // 3 tomorrow
   add(entry(QDate(2024, 3, 1), u"02"_s));  // 4 another workstation
-  mainSql(u"INSERT INTO TIKIM (TikNum, TikHozlp) VALUES ('000001', '0112345241')"_s);
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, TikHozlp) VALUES ('000001', '03', '0112345241')"_s);
   mainSql(u"UPDATE DIARY SET TikNum = '000001', SOG = '07' WHERE NUM = 1"_s);
 
   Login login;

@@ -46,6 +46,10 @@ class FormPeolotTest : public test::PartiesUiTest {
         "('01', '013', 'מכתב', 25, 'ח'), ('01', '021', 'פתיחה', NULL, 'ח'), ('01', '080', 'תשלום', NULL, "
         "'ז'),"
         "('01', '042', 'סגירה', NULL, NULL)"_s);
+    // The fees an opening brings and the parts a payment is split into.
+    mainSql(
+        u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name) VALUES ('01', '028', 'שכ\"ט'), ('01', '082', 'לשכ\"ט'), "
+        "('01', '083', 'אגרה'), ('01', '084', 'לפקדון'), ('01', '092', 'להוצאות')"_s);
     debtor(u"000001"_s, u"01"_s, u"כהן"_s, u"דן"_s);
     mainSql(u"INSERT INTO SOGBITHZLP (CODE, NAME) VALUES ('01', 'תל אביב'), ('02', 'חיפה')"_s);
   }
@@ -867,6 +871,9 @@ TEST_F(FormPeolotTest, TheActionCodeDialogTakenByAnotherWindowShowsOnlyItsOwnCod
 }
 
 TEST_F(FormPeolotTest, TheListOfTheFilesActionsHandsTheChosenActionBack) {
+  allowInData(test::DataRule::ActionList,
+              "an action under a code its type's list lacks, planted on purpose: the list of the file's "
+              "actions passes it over");
   mainSql(
       u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom, SIPOR) VALUES "
       "('000001', '00001', '013', '2014-03-02', 7, 'ראשון'), ('000001', '00002', '555', '2014-01-01', 1, NULL)"_s);

@@ -26,8 +26,8 @@ class DocumentArchiveTest : public test::OfficeTest {
     OfficeTest::SetUp();
     context().login.WorkDate = QDate(2024, 3, 5);
     const Database db = Database::open(mainDb());
-    db.exec(u"INSERT INTO TIKIM (TikNum, LAKOHNUM) VALUES ('000123', '000045')"_s);
-    db.exec(u"INSERT INTO TIKIM (TikNum, LAKOHNUM) VALUES ('000124', '000046')"_s);
+    db.exec(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM) VALUES ('000123', '03', '000045')"_s);
+    db.exec(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM) VALUES ('000124', '03', '000046')"_s);
   }
 
   void addDocsRow(int card, const QString& tik, const QString& docNum, const QString& sog) {

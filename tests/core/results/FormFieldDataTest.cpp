@@ -38,7 +38,7 @@ const std::pair<const char*, QString Madbika::*> kFields[] = {
 };
 
 // A small office: file 000123 with all its parts, 000124 without a lawyer or a creditor,
-// 000125 whose lawyer has no telephone.
+// 000125 whose lawyer has no telephone; only type 02 is named in the types table.
 class FormFieldDataTest : public test::OfficeTest {
  protected:
   void SetUp() override {
@@ -54,7 +54,7 @@ class FormFieldDataTest : public test::OfficeTest {
     insert(u"SOGBITHZLP"_s, {u"CODE"_s, u"NAME"_s}, {u"01"_s, u"תל אביב"_s});
     const QStringList tikim{u"TikNum"_s, u"LAKOHNUM"_s, u"Sog_Tik"_s, u"TikHozlp"_s, u"AodNum"_s};
     insert(u"TIKIM"_s, tikim, {u"000123"_s, u"000045"_s, u"02"_s, u"0112345678"_s, u"000007"_s});
-    insert(u"TIKIM"_s, tikim, {u"000124"_s, u"000046"_s, Null, Null, Null});
+    insert(u"TIKIM"_s, tikim, {u"000124"_s, u"000046"_s, u"03"_s, Null, Null});
     insert(u"TIKIM"_s, tikim, {u"000125"_s, Null, u"09"_s, u"12/345"_s, u"000008"_s});
 
     const QStringList party{u"TIKNUM"_s, u"NUMINTIK"_s, u"LNAME"_s, u"FNAME"_s, u"Id"_s,  u"STREET"_s,
@@ -74,7 +74,7 @@ class FormFieldDataTest : public test::OfficeTest {
         {u"000124"_s, u"01"_s, Null, u"רון"_s, Null, u"הגפן"_s, Null, u"חיפה"_s, u"3100000"_s, Null, Null});
 
     // 000126: its creditor 01 was deleted, 03 and 02 stay; its debtor is identified by passport.
-    insert(u"TIKIM"_s, tikim, {u"000126"_s, Null, Null, Null, Null});
+    insert(u"TIKIM"_s, tikim, {u"000126"_s, Null, u"03"_s, Null, Null});
     const QStringList kind{u"TIKNUM"_s, u"NUMINTIK"_s, u"LNAME"_s, u"Id"_s, u"ZEHOI"_s, u"CITY"_s};
     insert(u"ZOCIM"_s, kind, {u"000126"_s, u"03"_s, u"שלישי"_s, u"300000007"_s, u"1"_s, u"עכו"_s});
     insert(u"ZOCIM"_s, kind, {u"000126"_s, u"02"_s, u"שני"_s, u"200000009"_s, u"1"_s, u"יפו"_s});
@@ -88,6 +88,8 @@ class FormFieldDataTest : public test::OfficeTest {
             u"03-7654321"_s});
     insert(u"ADVOCATE"_s, adv, {u"000008"_s, u"שמש"_s, Null, Null, u"3"_s, Null, u"0"_s, Null});
 
+    insert(u"SOGPEOLA"_s, {u"SOG_TIK"_s, u"CODE"_s, u"Name"_s}, {u"01"_s, u"020"_s, u"מסירה"_s});
+    insert(u"SOGPEOLA"_s, {u"SOG_TIK"_s, u"CODE"_s, u"Name"_s}, {u"01"_s, u"021"_s, u"פתיחה"_s});
     const QStringList peula{u"TikNum"_s, u"NUMINTIK"_s, u"CODEPEOLA"_s, u"HiavNum"_s, u"TARPEOLA"_s};
     insert(u"PEOLOT"_s, peula, {u"000123"_s, u"00001"_s, u"020"_s, u"01"_s, u"2013-02-01"_s});
     insert(u"PEOLOT"_s, peula, {u"000123"_s, u"00002"_s, u"020"_s, u"01"_s, Null});
@@ -146,6 +148,8 @@ TEST_F(FormFieldDataTest, PostalCodesPrintAsTheCode) {
 }
 
 TEST_F(FormFieldDataTest, MissingValuesStayEmpty) {
+  allowInData(test::DataRule::NumberForm, "file 000124 kept with no type, as an older office may hold one");
+  mainSql(u"UPDATE TIKIM SET Sog_Tik = NULL WHERE TikNum = '000124'"_s);
   struct Case {
     const char* name;
     QString tik, hiav;

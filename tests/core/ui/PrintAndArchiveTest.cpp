@@ -31,7 +31,8 @@ class PrintAndArchiveTest : public test::OfficeTest {
   void SetUp() override {
     OfficeTest::SetUp();
     context().login.WorkDate = QDate(2024, 3, 5);
-    Database::open(mainDb()).exec(u"INSERT INTO TIKIM (TikNum, LAKOHNUM) VALUES ('000123', '000045')"_s);
+    Database::open(mainDb()).exec(
+        u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM) VALUES ('000123', '03', '000045')"_s);
     setMsgInterceptor([this](const MsgRequest& r) {
       told_ << r.prompt;
       return MsgOk;

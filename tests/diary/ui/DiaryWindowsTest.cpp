@@ -276,6 +276,9 @@ TEST_F(DiaryWindowsTest, NoticeListsDueRemindersAndDoneTakesTickedRowsOff) {
 }
 
 TEST_F(DiaryWindowsTest, TheListOpensTheInternalCardOfTheSelectedReminder) {
+  allowInData(
+      test::DataRule::KnownFile,
+      "a reminder of a file deleted since it was set, planted on purpose: the list opens no card for it");
   mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, TikHozlp) VALUES ('000003', '04', '0112345678')"_s);
   QStringList cards;
   WindowRegistry::add(u"FormTQuery2"_s, [&cards](const WindowRequest& r) {
