@@ -2,12 +2,12 @@
 
 #include "SecondWorkstation.h"
 #include "TestSupport.h"
-#include "files/HozlpCheckDigit.h"
 #include "core/data/Database.h"
 #include "files/FileDetails.h"
 #include "files/FileMoves.h"
 #include "files/FileNumbers.h"
 #include "files/FileSearch.h"
+#include "files/HozlpCheckDigit.h"
 #include "files/TikRecord.h"
 #include "schema/builders/StarterCodes.h"
 
@@ -155,7 +155,8 @@ TEST_F(FileRegisterTest, AddAndUpdateWriteTheFormColumnsAndKeepAnUnsetClaim) {
 // them over, a principal as its own debt, a staged opening request (keyed by the internal number)
 // as its own and sent with the old file's parties.
 TEST_F(FileRegisterTest, ANumberWhoseRowsRemainIsTakenAndNothingIsWritten) {
-  allowInData(test::DataRule::KnownFile, "rows left under a number no file holds, which keep the number taken");
+  allowInData(test::DataRule::KnownFile,
+              "rows left under a number no file holds, which keep the number taken");
   struct Case {
     const char* name;
     QString tik, sql;
@@ -213,12 +214,14 @@ TEST_F(FileRegisterTest, ANewLawyerIsNumberedAboveEveryNumberStillNamed) {
     const char* name;
     QString sql;
     QString next;
-  } cases[] = {{"only the table", u"INSERT INTO ADVOCATE (NUM) VALUES ('000003')"_s, u"000004"_s},
-               {"a diary entry of a deleted lawyer", u"INSERT INTO DIARY (NUM, AdvNum) VALUES (1, '000005')"_s,
-                u"000006"_s},
-               {"a file's lawyer", u"INSERT INTO TIKIM (TikNum, Sog_Tik, AodNum) VALUES ('000001', '02', '000008')"_s, u"000009"_s},
-               {"a debtor's lawyer", u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, AODHIAV) VALUES ('000001', '01', '000011')"_s,
-                u"000012"_s}};
+  } cases[] = {
+      {"only the table", u"INSERT INTO ADVOCATE (NUM) VALUES ('000003')"_s, u"000004"_s},
+      {"a diary entry of a deleted lawyer", u"INSERT INTO DIARY (NUM, AdvNum) VALUES (1, '000005')"_s,
+       u"000006"_s},
+      {"a file's lawyer", u"INSERT INTO TIKIM (TikNum, Sog_Tik, AodNum) VALUES ('000001', '02', '000008')"_s,
+       u"000009"_s},
+      {"a debtor's lawyer",
+       u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, AODHIAV) VALUES ('000001', '01', '000011')"_s, u"000012"_s}};
   for (const Case& c : cases) {
     mainSql(c.sql);
     EXPECT_EQ(NextAdvNum(mainDb()), c.next) << c.name;
@@ -529,8 +532,10 @@ TEST_F(FileRegisterTest, DeletingOtherClientsFilesKeepsTheClientsAndTheFilesWith
   file(u"000002"_s, u"000006"_s);
   file(u"000003"_s, QString());
   // Rows of another client without a file number are passed over, the run goes on.
-  allowInData(test::DataRule::NumberForm, "register rows of an older office without a file number, which the run passes over");
-  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM) VALUES (NULL, '02', '000006'), ('', '02', '000006')"_s);
+  allowInData(test::DataRule::NumberForm,
+              "register rows of an older office without a file number, which the run passes over");
+  mainSql(
+      u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM) VALUES (NULL, '02', '000006'), ('', '02', '000006')"_s);
   // A blank client number is no client either.
   mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM) VALUES ('000004', '02', '  ')"_s);
   party(u"HIAVIM"_s, u"000002"_s, u"01"_s, u"חייב"_s);

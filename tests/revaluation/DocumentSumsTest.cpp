@@ -11,8 +11,9 @@ using namespace Qt::StringLiterals;
 
 QDate d(int day, int month, int year) { return QDate(year, month, day); }
 
-// A judgment file of type 02 (which keeps its bills among the cheques beside its principal) on an index that rises every month, yearly court-interest periods
-// (linked 2 %, arrears 5 %), judgment on 01/06/2013, working date 01/06/2014.
+// A judgment file of type 02 (which keeps its bills among the cheques beside its principal) on an index that
+// rises every month, yearly court-interest periods (linked 2 %, arrears 5 %), judgment on 01/06/2013, working
+// date 01/06/2014.
 class DocumentSumsTest : public test::RevaluationTest {
  protected:
   void SetUp() override {
