@@ -21,6 +21,7 @@ class AccountStatementTest : public test::OfficeTest {
     test::OfficeTest::SetUp();
     Database::open(context().paths.MainMdbPath).exec(QStringLiteral("UPDATE KVOIEM SET Maam = 17"));
     context().login.WorkDate = QDate(2024, 5, 1);
+    mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000001', '03')"_s);
     mainSql(u"INSERT INTO SOGKEREN (CODE, NAME) VALUES ('01','קרן'), ('03','שכט')"_s);
     mainSql(
         u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, HOVA_ZCOT, Hatakh) VALUES"

@@ -49,9 +49,18 @@ class CardListsTest : public test::OfficeTest {
         u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, Hatakh) VALUES ('01','100','תשלום','ts'),"
         " ('77','200','עמלה','ag')"_s);
   }
+  // A file of the register, of the type.
+  void file(const QString& tik, const QString& sogTik = u"03"_s) {
+    mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES (?, ?)"_s, {tik, sogTik});
+  }
 };
 
 TEST_F(CardListsTest, ActionsKeepTheGroupsCodesInDateThenNumberOrder) {
+  file(u"000005"_s);
+  file(u"000006"_s);
+  allowInData(
+      test::DataRule::ActionList,
+      "actions under a code of the bank's list and of no list, which the card of a type 03 file leaves out");
   mainSql(
       u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom) VALUES"
       " ('000005','00002','100','2024-01-01',10), ('000005','00001','100','2024-02-01',20),"
@@ -71,6 +80,7 @@ TEST_F(CardListsTest, ActionsKeepTheGroupsCodesInDateThenNumberOrder) {
 }
 
 TEST_F(CardListsTest, NextActionNumberIsHighestPlusOne) {
+  file(u"000005"_s);
   EXPECT_EQ(NextActionNumber(mainDb(), u"000005"_s), u"00001"_s);
   mainSql(
       u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA) VALUES ('000005','00041','100'),"
@@ -79,7 +89,8 @@ TEST_F(CardListsTest, NextActionNumberIsHighestPlusOne) {
 }
 
 TEST_F(CardListsTest, DiaryCarriesCourtCodeOnlyWhenTheCourtExists) {
-  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000005','03')"_s);
+  file(u"000005"_s);
+  file(u"000006"_s);
   mainSql(u"INSERT INTO SOGBITMISHPT (CODE, NAME) VALUES ('04','שלום ת\"א')"_s);
   mainSql(
       u"INSERT INTO DIARY (NUM, TikNum, TAR, SOGBITMISH, AIMDA) VALUES (1,'000005','2024-03-02','04','02'),"
@@ -93,6 +104,8 @@ TEST_F(CardListsTest, DiaryCarriesCourtCodeOnlyWhenTheCourtExists) {
 }
 
 TEST_F(CardListsTest, PartiesOfTheFileInNumberOrder) {
+  file(u"000005"_s);
+  file(u"000009"_s);
   mainSql(
       u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME) VALUES ('000005','02','ב'), ('000005','01','א'),"
       " ('000009','01','ג')"_s);
@@ -152,6 +165,9 @@ using namespace Qt::StringLiterals;
 // The printed principal list reads every principal table under the same column names (the
 // bank tables exist only in offices that built them).
 TEST_F(CardListsTest, PrincipalReportRowsOfEveryTableCarryKindAndMethodNames) {
+  file(u"000001"_s);
+  allowInData(test::DataRule::PrincipalTable,
+              "one file's principal planted in every table, the file read as each table's type in turn");
   mainSql(u"INSERT INTO SOGKEREN (CODE, NAME) VALUES ('01','קרן')"_s);
   mainSql(u"INSERT INTO SOGKEREN_KLALI (SOG_TIK, CODE, NAME) VALUES ('12','01','כללי'), ('13','01','אחר')"_s);
   mainSql(
@@ -191,6 +207,7 @@ TEST_F(CardListsTest, PrincipalReportRowsOfEveryTableCarryKindAndMethodNames) {
 // A general principal whose kind its file type does not list (a type added after the kinds were
 // seeded, or a kind deleted) is listed, printed and counted in the revalued total like the rest.
 TEST_F(CardListsTest, AGeneralPrincipalOfAKindTheTypeDoesNotListIsListedAndCounted) {
+  file(u"000001"_s, u"12"_s);
   mainSql(u"INSERT INTO SOGKEREN_KLALI (SOG_TIK, CODE, NAME) VALUES ('12','01','כללי'), ('13','07','אחר')"_s);
   mainSql(u"INSERT INTO KRANOT_KLALI (TIKNUM, NUMINTIK, SOGHOV, SCHOM) VALUES ('000001','02','07',7),"
           " ('000001','01','01',5)"_s);

@@ -452,6 +452,8 @@ TEST_F(DebtFiguresTest, TheJudgmentLetterDatesThePrincipalByTheRowsItCounts) {
 // stored sums: a mortgage file's deed, not a general principal left under it.
 TEST_F(DebtFiguresTest, TheCardsPrincipalListPrintAndExportHoldTheDebtItCounts) {
   const QString path = mainDb();
+  allowInData(test::DataRule::PrincipalTable,
+              "a general principal planted on the mortgage file, which none of its figures may count");
   mainSql(u"INSERT INTO KRANOT_KLALI (TIKNUM, NUMINTIK, SOGHOV, SCHOM) VALUES ('000108', '01', '01', 50000)"_s);
   const auto total = [&](const ListQuery& q) {
     const Recordset rs = OpenQuery(path, q.sql, q.params);

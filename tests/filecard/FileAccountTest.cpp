@@ -20,9 +20,16 @@ class FileAccountTest : public test::OfficeTest {
         " ('01','100','תשלום','ז','ts'), ('01','200','אגרה','ח','ag'), ('01','300','שכ\"ט','ח','s1'),"
         " ('01','400','הוצאה','','hz'), ('08','100','תשלום','ז','ts')"_s);
   }
+  // A file of the register, of the type.
+  void file(const QString& tik, const QString& sogTik) {
+    mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES (?, ?)"_s, {tik, sogTik});
+  }
 };
 
 TEST_F(FileAccountTest, NominalPrincipalAddsVatToAttorneyFeeKindOnlyInOrdinaryFiles) {
+  file(u"000001"_s, u"03"_s);
+  file(u"000002"_s, u"07"_s);
+  file(u"000003"_s, u"01"_s);
   mainSql(
       u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, SOGKRN) VALUES ('000001','01',1000,'01'),"
       " ('000001','02',1000,'03'), ('000001','03',NULL,'01')"_s);
@@ -42,6 +49,7 @@ TEST_F(FileAccountTest, NominalPrincipalAddsVatToAttorneyFeeKindOnlyInOrdinaryFi
 }
 
 TEST_F(FileAccountTest, BalanceOfAPlainLoad) {
+  file(u"000001"_s, u"03"_s);
   mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, SOGKRN) VALUES ('000001','01',10000,'01')"_s);
   mainSql(
       u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom) VALUES"
@@ -67,6 +75,7 @@ TEST_F(FileAccountTest, BalanceOfAPlainLoad) {
 }
 
 TEST_F(FileAccountTest, GeneralFileUsesItsOwnActionCodes) {
+  file(u"000008"_s, u"08"_s);
   mainSql(
       u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom) VALUES"
       " ('000008','00001','100','2024-01-01',50)"_s);
@@ -76,6 +85,7 @@ TEST_F(FileAccountTest, GeneralFileUsesItsOwnActionCodes) {
 }
 
 TEST_F(FileAccountTest, DepositBalanceCountsWhatCameInLessWhatWasHandedOver) {
+  file(u"000001"_s, u"05"_s);
   mainSql(
       u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, HOVA_ZCOT, Hatakh) VALUES"
       " ('01','510','התקבל','ז','tl'), ('01','520','לפקדון','ז','tap'), ('01','530','ללקוח','ח','tal'),"
@@ -99,6 +109,9 @@ TEST_F(FileAccountTest, DepositBalanceCountsWhatCameInLessWhatWasHandedOver) {
 // they must be what their own queries give, whatever the amounts, marks and classes hold.
 TEST_F(FileAccountTest, AccountListsAndClassesCutFromTheCardsActionsAreThoseOfTheirOwnQueries) {
   allowInData(test::DataRule::MoneyForm, "an action's sum kept as text, which the account reads as no sum");
+  allowInData(test::DataRule::ActionList, "an action under a code of no list, which every list leaves out");
+  file(u"000001"_s, u"03"_s);
+  file(u"000002"_s, u"03"_s);
   mainSql(
       u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, HOVA_ZCOT, Hatakh) VALUES"
       " ('01','510','התקבל',NULL,'tl'), ('01','530','ללקוח','ח','tal'), ('01','600','בלי חתך','ז',NULL),"
@@ -143,6 +156,7 @@ TEST_F(FileAccountTest, AccountListsAndClassesCutFromTheCardsActionsAreThoseOfTh
 // A class adds its actions from the highest number down, whatever order the list shows them in:
 // the same figures, to the last digit, as the per-class reading always gave.
 TEST_F(FileAccountTest, AClassAddsItsActionsFromTheHighestNumberDown) {
+  file(u"000001"_s, u"03"_s);
   mainSql(
       u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom) VALUES"
       " ('000001','00002','100','2024-01-01',1), ('000001','00001','100','2024-02-01',1),"
@@ -230,6 +244,7 @@ class RevaluedCardTest : public FileAccountTest {
 };
 
 TEST_F(RevaluedCardTest, FileWithoutAJudgmentShowsTheRevaluedPrincipal) {
+  file(u"000005"_s, u"05"_s);
   mainSql(
       u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, TARKEREN, SOGKRN, SHITATHISHOV) VALUES"
       " ('000005','01',1000,'2013-03-01','01',0)"_s);
@@ -245,6 +260,7 @@ TEST_F(RevaluedCardTest, FileWithoutAJudgmentShowsTheRevaluedPrincipal) {
 }
 
 TEST_F(RevaluedCardTest, RevaluingLoadSendsEachRowToItsOwnMethodAndTotalsType02) {
+  file(u"000002"_s, u"02"_s);
   mainSql(
       u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, TARKEREN, SOGKRN, SHITATHISHOV, AhozRibit, JoinMonths)"
       " VALUES ('000002','01',1000,'2020-01-15','01',3,12,'3'), "
@@ -267,6 +283,7 @@ TEST_F(RevaluedCardTest, RevaluingLoadSendsEachRowToItsOwnMethodAndTotalsType02)
 }
 
 TEST_F(RevaluedCardTest, DepositTodayAddsTheRevaluedReceipts) {
+  file(u"000001"_s, u"05"_s);
   mainSql(
       u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, HOVA_ZCOT, Hatakh) VALUES"
       " ('01','510','התקבל','ז','tl'), ('01','520','לפקדון','ז','tap')"_s);
@@ -283,6 +300,9 @@ TEST_F(RevaluedCardTest, DepositTodayAddsTheRevaluedReceipts) {
 }
 
 TEST_F(RevaluedCardTest, TheCardsAccountsAreThoseOfTheFileAndLawyerClientAccounts) {
+  file(u"000001"_s, u"03"_s);
+  allowInData(test::DataRule::PrincipalTable,
+              "one file's principal planted in every table, the file read as each table's type in turn");
   mainSql(
       u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, HOVA_ZCOT, Hatakh) VALUES"
       " ('01','510','התקבל','ז','tl'), ('01','520','לפקדון','ז','tap'), ('01','530','ללקוח','ח','tal'),"

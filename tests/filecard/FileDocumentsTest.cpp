@@ -17,6 +17,7 @@ class FileDocumentsTest : public test::OfficeTest {
     test::OfficeTest::SetUp();
     folder_ = path(u"docs"_s);
     QDir().mkpath(folder_);
+    mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000001', '02')"_s);
     mainSql(
         u"INSERT INTO DOCS (REC_NO, CARD, TIK, DOC_NUM, DOC_SOG, DOC_TEUR, FILE_NAME) VALUES"
         " (1, 12, '000001', '0002', '1', 'מכתב התראה', 'letter.doc'),"

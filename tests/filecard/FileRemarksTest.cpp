@@ -11,7 +11,7 @@ using namespace Qt::StringLiterals;
 class FileRemarksTest : public test::OfficeTest {};
 
 TEST_F(FileRemarksTest, NumbersFollowTheHighestAndEmptyTextIsNull) {
-  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000001', '02')"_s);
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000001', '02'), ('000002', '02')"_s);
   const QDate workDate(2024, 5, 1);
   EXPECT_EQ(AddRemark(mainDb(), u"000001"_s, u"ראשונה"_s, workDate), 1);
   mainSql(u"INSERT INTO REMARKS (TIKNUM, REM_NUM) VALUES ('000001', 5), ('000002', 9)"_s);

@@ -16,11 +16,13 @@ QString sp(int n) { return QString(n, u' '); }
 
 // A type-03 file with a client, two creditors entered out of order, a judgment, two principal
 // sums and three actions: an expense, a payment dated between them, and a letter without an
-// amount or a mark.
+// amount or a mark. The expense names debtor 01, deleted since: the file has no debtor left.
 class TextSheetTest : public test::OfficeTest {
  protected:
   void SetUp() override {
     test::OfficeTest::SetUp();
+    allowInData(test::DataRule::KnownParty,
+                "an action of a debtor deleted since, which the sheet prints with the number it names");
     for (const char* table : {"SOGTIK", "SOGBITHZLP", "SOGKEREN", "SOGHISHOV", "SOGBITMISHPT"})
       mainSql(u"DELETE FROM %1"_s.arg(QLatin1String(table)));
     mainSql(u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('03', 'פסק דין'), ('01', 'שטרות')"_s);

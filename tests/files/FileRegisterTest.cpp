@@ -2,13 +2,14 @@
 
 #include "SecondWorkstation.h"
 #include "TestSupport.h"
-#include "files/HozlpCheckDigit.h"
 #include "core/data/Database.h"
 #include "files/FileDetails.h"
 #include "files/FileMoves.h"
 #include "files/FileNumbers.h"
 #include "files/FileSearch.h"
+#include "files/HozlpCheckDigit.h"
 #include "files/TikRecord.h"
+#include "schema/builders/StarterCodes.h"
 
 namespace gvia {
 namespace {
@@ -103,12 +104,16 @@ TEST(TikRecordFields, StoredValuesToTheBoxesAndTheClaimBackByType) {
 }
 
 TEST_F(FileRegisterTest, NumbersProposedWithinAFile) {
+  FillStarterCodes(mainDb());
+  file(u"000001"_s, u"000001"_s, u"01"_s);
+  file(u"000002"_s, u"000001"_s);
+  file(u"000003"_s, u"000001"_s);
   EXPECT_EQ(NextNumInTik(mainDb(), u"ZOCIM"_s, u"000001"_s, 2), u"01"_s);
   party(u"ZOCIM"_s, u"000001"_s, u"07"_s, u"א"_s);
   party(u"ZOCIM"_s, u"000002"_s, u"12"_s, u"ב"_s);
   EXPECT_EQ(GuidedStepNumber(mainDb(), u"zocim"_s, u"000001"_s, u"02"_s), u"08"_s);
   EXPECT_EQ(GuidedStepNumber(mainDb(), u"peolot"_s, u"000001"_s, u"02"_s), u"00001"_s);
-  mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK) VALUES ('000001', '00012')"_s);
+  mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA) VALUES ('000001', '00012', '080')"_s);
   EXPECT_EQ(GuidedStepNumber(mainDb(), u"peolot"_s, u"000001"_s, u"02"_s), u"00013"_s);
   mainSql(u"INSERT INTO CHECKS (TIKNUM, NUMINTIK) VALUES ('000001', '03')"_s);
   EXPECT_EQ(GuidedStepNumber(mainDb(), u"kranot"_s, u"000001"_s, u"01"_s), u"04"_s);
@@ -150,6 +155,8 @@ TEST_F(FileRegisterTest, AddAndUpdateWriteTheFormColumnsAndKeepAnUnsetClaim) {
 // them over, a principal as its own debt, a staged opening request (keyed by the internal number)
 // as its own and sent with the old file's parties.
 TEST_F(FileRegisterTest, ANumberWhoseRowsRemainIsTakenAndNothingIsWritten) {
+  allowInData(test::DataRule::KnownFile,
+              "rows left under a number no file holds, which keep the number taken");
   struct Case {
     const char* name;
     QString tik, sql;
@@ -188,11 +195,13 @@ TEST_F(FileRegisterTest, ANewFileAlwaysGoesInWithAStatus) {
     QVariantMap row = c.extra;
     const QString tik = u"%1"_s.arg(++n, 6, 10, QLatin1Char('0'));
     row.insert(u"TikNum"_s, tik);
+    row.insert(u"Sog_Tik"_s, u"02"_s);
     InsertNewTik(db, row);
     EXPECT_EQ(scalar(u"SELECT SIMON1 FROM TIKIM WHERE TikNum = ?"_s, {tik}).toString(), c.simon1) << c.name;
   }
   TikRecord r;
   r.TikNum = u"000050"_s;
+  r.Sog_Tik = u"02"_s;
   ASSERT_EQ(AddTik(mainDb(), r), TikSave::Saved);
   EXPECT_EQ(scalar(u"SELECT SIMON1 FROM TIKIM WHERE TikNum = '000050'"_s).toString(), u"0"_s)
       << "the transfer of an execution-office file adds its file with no status";
@@ -205,12 +214,14 @@ TEST_F(FileRegisterTest, ANewLawyerIsNumberedAboveEveryNumberStillNamed) {
     const char* name;
     QString sql;
     QString next;
-  } cases[] = {{"only the table", u"INSERT INTO ADVOCATE (NUM) VALUES ('000003')"_s, u"000004"_s},
-               {"a diary entry of a deleted lawyer", u"INSERT INTO DIARY (NUM, AdvNum) VALUES (1, '000005')"_s,
-                u"000006"_s},
-               {"a file's lawyer", u"INSERT INTO TIKIM (TikNum, AodNum) VALUES ('000001', '000008')"_s, u"000009"_s},
-               {"a debtor's lawyer", u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, AODHIAV) VALUES ('000001', '01', '000011')"_s,
-                u"000012"_s}};
+  } cases[] = {
+      {"only the table", u"INSERT INTO ADVOCATE (NUM) VALUES ('000003')"_s, u"000004"_s},
+      {"a diary entry of a deleted lawyer", u"INSERT INTO DIARY (NUM, AdvNum) VALUES (1, '000005')"_s,
+       u"000006"_s},
+      {"a file's lawyer", u"INSERT INTO TIKIM (TikNum, Sog_Tik, AodNum) VALUES ('000001', '02', '000008')"_s,
+       u"000009"_s},
+      {"a debtor's lawyer",
+       u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, AODHIAV) VALUES ('000001', '01', '000011')"_s, u"000012"_s}};
   for (const Case& c : cases) {
     mainSql(c.sql);
     EXPECT_EQ(NextAdvNum(mainDb()), c.next) << c.name;
@@ -219,6 +230,9 @@ TEST_F(FileRegisterTest, ANewLawyerIsNumberedAboveEveryNumberStillNamed) {
 
 TEST_F(FileRegisterTest, TheTypeGuardLooksInTheTableOfTheStoredType) {
   file(u"000001"_s, u"000001"_s, u"01"_s);
+  file(u"000002"_s, u"000001"_s, u"10"_s);
+  file(u"000003"_s, u"000001"_s, u"08"_s);
+  file(u"000004"_s, u"000001"_s, u"02"_s);
   mainSql(u"INSERT INTO CHECKS (TIKNUM, NUMINTIK) VALUES ('000001', '01')"_s);
   mainSql(u"INSERT INTO KRANOT_KLALI (TIKNUM, NUMINTIK) VALUES ('000002', '01')"_s);
   mainSql(u"INSERT INTO MESHKNT (TIKNUM, SHTAR_HOV) VALUES ('000003', 1000)"_s);
@@ -518,9 +532,12 @@ TEST_F(FileRegisterTest, DeletingOtherClientsFilesKeepsTheClientsAndTheFilesWith
   file(u"000002"_s, u"000006"_s);
   file(u"000003"_s, QString());
   // Rows of another client without a file number are passed over, the run goes on.
-  mainSql(u"INSERT INTO TIKIM (TikNum, LAKOHNUM) VALUES (NULL, '000006'), ('', '000006')"_s);
+  allowInData(test::DataRule::NumberForm,
+              "register rows of an older office without a file number, which the run passes over");
+  mainSql(
+      u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM) VALUES (NULL, '02', '000006'), ('', '02', '000006')"_s);
   // A blank client number is no client either.
-  mainSql(u"INSERT INTO TIKIM (TikNum, LAKOHNUM) VALUES ('000004', '  ')"_s);
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM) VALUES ('000004', '02', '  ')"_s);
   party(u"HIAVIM"_s, u"000002"_s, u"01"_s, u"חייב"_s);
   party(u"HIAVIM"_s, u"000001"_s, u"01"_s, u"נשאר"_s);
   EXPECT_EQ(TikimWithoutLakoh(mainDb()), (QStringList{u"000003"_s, u"000004"_s}));
@@ -540,6 +557,7 @@ TEST_F(FileRegisterTest, DeletingOtherClientsFilesKeepsTheClientsAndTheFilesWith
 TEST_F(FileRegisterTest, DeletingOtherClientsFilesGoesOnPastAFileItCannotDeleteAndNamesIt) {
   // The middle file of the run carries a number that is no file number (a blank left after it
   // by an old conversion): the deletion refuses it; the files before and after it still go.
+  allowInData(test::DataRule::NumberForm, "a file number with a blank after it, left by an old conversion");
   file(u"000001"_s, u"000006"_s);
   file(u"000002 "_s, u"000006"_s);
   file(u"000003"_s, u"000007"_s);
@@ -582,6 +600,7 @@ TEST_F(FileRegisterTest, TheFilesOfAClientJoinTheirTypeName) {
   file(u"000003"_s, u"000006"_s);
   // A file brought from the execution office without a type the office knows ("00", or none)
   // is the client's all the same: it stands in the list, with no type name.
+  allowInData(test::DataRule::NumberForm, "a file brought from the execution office with no type at all");
   file(u"000004"_s, u"000005"_s, u"00"_s);
   file(u"000007"_s, u"000005"_s, QString());
   mainSql(u"UPDATE TIKIM SET Sog_Tik = NULL WHERE TikNum = '000007'"_s);

@@ -18,6 +18,11 @@ using namespace Qt::StringLiterals;
 class KranotTest : public test::OfficeTest {
  protected:
   void keren(const QString& tik, const QString& num, double sum) {
+    // A judgment file (type 02) keeps its principal in KRANOT.
+    mainSql(
+        u"INSERT INTO TIKIM (TikNum, Sog_Tik) SELECT ?, '02' WHERE NOT EXISTS "_s
+        u"(SELECT 1 FROM TIKIM WHERE TikNum = ?)"_s,
+        {tik, tik});
     mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, REM) VALUES (?, ?, ?, 'old')"_s, {tik, num, sum});
   }
   Recordset rowOf(const QString& tik, const QString& num) {

@@ -11,8 +11,9 @@ using namespace Qt::StringLiterals;
 
 QDate d(int day, int month, int year) { return QDate(year, month, day); }
 
-// A judgment file of type 03 on an index that rises every month, yearly court-interest periods
-// (linked 2 %, arrears 5 %), judgment on 01/06/2013, working date 01/06/2014.
+// A judgment file of type 02 (which keeps its bills among the cheques beside its principal) on an index that
+// rises every month, yearly court-interest periods (linked 2 %, arrears 5 %), judgment on 01/06/2013, working
+// date 01/06/2014.
 class DocumentSumsTest : public test::RevaluationTest {
  protected:
   void SetUp() override {
@@ -21,7 +22,7 @@ class DocumentSumsTest : public test::RevaluationTest {
       for (int m = 1; m <= 12; ++m) madad(y, m, 100 + (y - 2011) * 12 + m * 1.3);
       courtPeriod(d(1, 1, y), d(31, 12, y), 2, 5);
     }
-    mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000100', '03')"_s);
+    mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000100', '02')"_s);
     for (const char* code : {"01", "02", "03"})
       mainSql(
           u"INSERT INTO SOGKEREN (CODE, NAME) SELECT ?, 'x' WHERE NOT EXISTS "

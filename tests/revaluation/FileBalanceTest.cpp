@@ -17,6 +17,8 @@ class FileBalanceTest : public test::RevaluationTest {
  protected:
   void SetUp() override {
     RevaluationTest::SetUp();
+    // The file the balances are read of: a judgment file of type 05.
+    mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000100', '05')"_s);
     // Action codes of the list of types 01-07 and of type 08.
     const struct {
       const char* sog;
@@ -42,6 +44,11 @@ class FileBalanceTest : public test::RevaluationTest {
 
 TEST_F(FileBalanceTest, NominalBalanceCountsTheFileAsTheCardDoes) {
   Database::open(context().paths.MainMdbPath).exec(QStringLiteral("UPDATE KVOIEM SET Maam = 20"));
+  // The one file is read as three types, each finding its own rows among those of the others.
+  allowInData(test::DataRule::PrincipalTable,
+              "the cheques a bills file would owe, planted on a judgment file read as one");
+  allowInData(test::DataRule::ActionList,
+              "an action under a code of type 08's list only, on a file read as 05 and 08");
   EXPECT_EQ(Get_YetraTik(u"000100"_s, u"05"_s, false), u"0.00"_s);
   keren("01", u"01"_s, 1000.0, d(1, 1, 2014));
   keren("02", u"03"_s, 200.5, d(1, 1, 2014));  // with VAT

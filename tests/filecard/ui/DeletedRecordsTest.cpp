@@ -76,6 +76,7 @@ class DeletedRecordsTest : public test::OfficeTest {
         " ('01','021','פתיחת תיק',NULL), ('01','083','אגרה','ag'), ('01','028','שכ\"ט עו\"ד','s1'),"
         " ('01','040','מסירה',NULL)"_s);
   }
+  using test::OfficeTest::allowInData;
   using test::OfficeTest::context;
   using test::OfficeTest::mainDb;
   using test::OfficeTest::mainSql;
@@ -192,6 +193,7 @@ const Road kRoads[] = {
        // import's) is never given to a new file.
        EXPECT_THROW(kranotRows().add({{u"TIKNUM"_s, u"000077"_s}, {u"NUMINTIK"_s, u"01"_s}, {u"SCHOM"_s, 5000.0}}),
                     GviaError);
+       t.allowInData(test::DataRule::KnownFile, "an import's principal left under a number no file holds");
        t.principal(u"000050"_s, 900);
        QString number;
        EXPECT_EQ(t.nextNewFile(&number).YetraNominal(), 0.0);
@@ -260,6 +262,9 @@ const Road kRoads[] = {
      }},
     {"DebtorAddedUnderADeletedDebtorsNumber",
      [](DeletedRecordsTest& t) {
+       t.allowInData(
+           test::DataRule::KnownParty,
+           "the actions of a debtor deleted in the debtor window stay with the file under its number");
        t.file(u"000007"_s, u"000001"_s);
        t.mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME) VALUES ('000007','01','ראשון'), ('000007','02','שני')"_s);
        t.mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, HiavNum, TARPEOLA, Scom) VALUES"
@@ -306,6 +311,7 @@ const Road kRoads[] = {
     {"ActionsCopiedForAFileTheRegisterLacks",
      [](DeletedRecordsTest& t) {
        t.file(u"000009"_s, u"000001"_s);
+       t.mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME) VALUES ('000009', '01', 'לוי')"_s);
        const QString source = t.path(u"other.db"_s);
        Database::openOrCreate(source);
        BuildTable(source, mainBaseTable(u"PEOLOT"_s));
@@ -330,6 +336,9 @@ const Road kRoads[] = {
        const QList<test::DbfSpec> peolot{{"TIKNUM", 'C', 6},  {"NUMINTIK", 'N', 6}, {"CODEPEOLA", 'C', 3},
                                          {"HIAVNUM", 'C', 2}, {"TARPEOLA", 'D', 8}, {"SCOM", 'N', 12, 2}};
        test::writeDbf(folder + u"/TIKIM.DBF"_s, tikim, {{QByteArray("100001"), QByteArray("02"), QByteArray("000001")}});
+       test::writeDbf(folder + u"/HIAVIM.DBF"_s,
+                      {{"TIKNUM", 'C', 6}, {"NUMINTIK", 'C', 2}, {"LNAME", 'C', 30}},
+                      {{QByteArray("100001"), QByteArray("01"), test::dos(u"לוי"_s)}});
        test::writeDbf(folder + u"/PEOLOT.DBF"_s, peolot,
                       {{QByteArray("100001"), 1.0, QByteArray("080"), QByteArray("01"), QDate(2005, 1, 2), 500.0},
                        {QByteArray("100002"), 1.0, QByteArray("080"), QByteArray("01"), QDate(2005, 1, 3), 700.0}});

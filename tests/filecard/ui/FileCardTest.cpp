@@ -1600,6 +1600,8 @@ TEST_F(FileCardTest, GeneralFilesListEachPrincipalOnceWithTheirOwnTypesKind) {
 // the file is no part of the debt and is not listed), "עדכון" and "הוספה" open the deed window on
 // the file, what it saves shows on the card, and the deed is never deleted from the list.
 TEST_F(FileCardTest, AMortgageFilesPrincipalTabShowsItsDeedAndEditsItInTheDeedWindow) {
+  allowInData(test::DataRule::PrincipalTable,
+              "a general principal planted on the mortgage file, which its card must not show for its deed");
   mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000008','08')"_s);
   mainSql(u"INSERT INTO MESHKNT (TIKNUM, SHTAR_K, SHTAR_NUM, SHTAR_DT, SHTAR_HOV, SHITATHISHOV, JOINMONTHS)"
           " VALUES ('000008', 1, 'D-1', '2023-01-01', 30000, 0, '03')"_s);

@@ -130,6 +130,11 @@ class EmptiedBoxesTest : public test::OfficeTest {
       context().file.CurTikNum = c.tikNum;
       context().file.CurSogTik = c.sogTik;
       for (const QString& sql : c.fixture) mainSql(sql);
+      // The file stands in the register under its type, as the office opened it.
+      mainSql(
+          u"INSERT INTO TIKIM (TikNum, Sog_Tik) SELECT ?, ? WHERE NOT EXISTS "_s
+          u"(SELECT 1 FROM TIKIM WHERE TikNum = ?)"_s,
+          {c.tikNum, c.sogTik, c.tikNum});
       c.work();
       EXPECT_EQ(row(c.read), c.stored);
       for (QWidget* w : QApplication::topLevelWidgets()) w->close();

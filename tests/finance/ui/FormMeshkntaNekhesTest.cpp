@@ -231,7 +231,7 @@ TEST_F(FormMeshkntaNekhesTest, JudgmentStepOfAMortgageFileOpensTheProperty) {
 // property and vehicles, nothing of the first.
 TEST_F(FormMeshkntaNekhesTest, ThePropertyLeftOpenOnOneFileShowsTheNextFileAskedFor) {
   mainSql(u"INSERT INTO MESHKNT (TIKNUM, NECHES_K, FILLER) VALUES ('000008', 1, NULL), ('000009', 3, 'מגרש')"_s);
-  mainSql(u"INSERT INTO RCHV (TIKNUM, SIDURI, NUM) VALUES ('000008', 1, '1234567')"_s);
+  mainSql(u"INSERT INTO RCHV (TIKNUM, SIDURI, NUM) VALUES ('000008', '01', '1234567')"_s);
   ConnectFinanceWindows();
   FormMeshkntaNekhes* first = open();
   ASSERT_EQ(first->DBGridRchv->rowCount(), 1);
