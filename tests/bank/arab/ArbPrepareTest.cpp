@@ -115,7 +115,8 @@ class ArbPrepareTest : public test::OfficeTest {
   void strayPrincipalOfTheChequesFile() {
     allowInData(test::DataRule::PrincipalTable,
                 "a cheques file keeps a principal sum from before its type was changed, which no reading counts");
-    mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, TARKEREN, SOGKRN) VALUES ('000077','01',999,'2020-01-01','01')"_s);
+    mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, TARKEREN, SOGKRN) VALUES"
+            " ('000077','01',999,'2020-01-01','01')"_s);
   }
   ArbPrepareOutcome prepare(const QString& tikHozlp, QStringList* parts = nullptr) {
     return ArbPrepareFile(mainDb(), arbDb(), tikHozlp, kWorkDate,
