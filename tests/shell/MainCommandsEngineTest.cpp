@@ -69,7 +69,7 @@ class NextNumberTest : public CommandsOfficeTest, public ::testing::WithParamInt
 
 TEST_P(NextNumberTest, NewFileAndNewLawyerTakeTheHighestPlusOne) {
   for (const QString& n : GetParam().numbers) {
-    main().exec(u"INSERT INTO TIKIM (TikNum) VALUES (?)"_s, {n});
+    main().exec(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES (?, '01')"_s, {n});
     main().exec(u"INSERT INTO ADVOCATE (NUM) VALUES (?)"_s, {n});
   }
   EXPECT_EQ(NextTikNum(paths().MainMdbPath), GetParam().expected);
@@ -91,18 +91,21 @@ INSTANTIATE_TEST_SUITE_P(Numbers, NextNumberTest,
 // file is numbered above every staged row, also one whose file is no longer in the register.
 TEST_F(CommandsOfficeTest, TheNextFileNumberIsAboveEveryStagedOpening) {
   BuildStagingTables();
-  main().exec(u"INSERT INTO TIKIM (TikNum) VALUES ('000003')"_s);
+  allowInData(test::DataRule::KnownFile, "a staged opening request whose file has left the register since");
+  main().exec(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000003', '01')"_s);
   main().exec(u"INSERT INTO PTIHA_TIK (REC_NO, PNIMI_TIK) VALUES (1, '000005')"_s);
   EXPECT_EQ(NextTikNum(paths().MainMdbPath), u"000006"_s);
 }
 
 TEST_F(CommandsOfficeTest, NoSixDigitNumberLeftIsSaid) {
-  main().exec(u"INSERT INTO TIKIM (TikNum) VALUES ('999999')"_s);
+  main().exec(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('999999', '01')"_s);
   EXPECT_THROW(NextTikNum(paths().MainMdbPath), GviaError);
 }
 
 TEST_F(CommandsOfficeTest, FileToOpenIsTheCurrentOneOrTheHighest) {
   EXPECT_FALSE(ChooseFileToOpen(paths().MainMdbPath, {}, {}).anyFile);
+  allowInData(test::DataRule::NumberForm,
+              "the highest file is one an older office kept without its type, which the opener reads as 00");
   main().exec(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000003', '02'), ('000010', NULL)"_s);
   const FileToOpen last = ChooseFileToOpen(paths().MainMdbPath, u"000000"_s, {});
   EXPECT_EQ(last.tikNum, u"000010"_s);
@@ -461,13 +464,13 @@ TEST_F(CommandsOfficeTest, LawyerBankDetailsFillDebtorOneWithoutErasing) {
   k.exec(
       u"INSERT INTO TIK (NUM, OD_BANK, OD_SNIF, OD_HESHBON) VALUES ('11', '12', '', NULL), ('22', '10', '1', '2')"_s);
   const Database m = main();
-  m.exec(u"INSERT INTO TIKIM (TikNum, TikHozlp) VALUES ('000001', '11')"_s);
+  m.exec(u"INSERT INTO TIKIM (TikNum, Sog_Tik, TikHozlp) VALUES ('000001', '01', '11')"_s);
   m.exec(
       u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, BANK, SNIF, HISHBON) VALUES ('000001', '01', '99', '888', "
       u"'7777'),"
       " ('000001', '02', NULL, NULL, NULL)"_s);
   // A file whose debtor 01 was deleted gives the details to its lowest-numbered debtor.
-  m.exec(u"INSERT INTO TIKIM (TikNum, TikHozlp) VALUES ('000002', '22')"_s);
+  m.exec(u"INSERT INTO TIKIM (TikNum, Sog_Tik, TikHozlp) VALUES ('000002', '01', '22')"_s);
   m.exec(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK) VALUES ('000002', '03'), ('000002', '02')"_s);
   EXPECT_EQ(PutAdvBankToHiav01(paths().KontMdbPath, paths().MainMdbPath), 2);
   EXPECT_EQ(column(m,
@@ -501,7 +504,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CommandsOfficeTest, ExternalBackupCopiesConsistentSnapshotsAndKeepsTargetOnlyFiles) {
-  main().exec(u"INSERT INTO TIKIM (TikNum) VALUES ('000001'), ('000002')"_s);
+  main().exec(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000001', '01'), ('000002', '01')"_s);
   QDir().mkpath(paths().DocumentsPath);
   QFile doc(paths().DocumentsPath + u"/מכתב.pdf"_s);
   ASSERT_TRUE(doc.open(QIODevice::WriteOnly));
@@ -514,7 +517,7 @@ TEST_F(CommandsOfficeTest, ExternalBackupCopiesConsistentSnapshotsAndKeepsTarget
     ASSERT_TRUE(other.open());
     QSqlQuery q(other);
     ASSERT_TRUE(q.exec(u"BEGIN IMMEDIATE"_s));
-    ASSERT_TRUE(q.exec(u"INSERT INTO TIKIM (TikNum) VALUES ('000003')"_s));
+    ASSERT_TRUE(q.exec(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000003', '01')"_s));
 
     const QString target = dir().path() + u"/Ext/Office"_s;
     QDir().mkpath(target + u"/Main"_s);

@@ -59,7 +59,8 @@ class ArbFileTest : public test::OfficeTest {
   // A prepared file, and the register's file it was prepared from (under its first number).
   void fileRecord(const QString& numTik, const QString& hozlp) {
     mainSql(
-        u"INSERT INTO TIKIM (TikNum, TikHozlp) SELECT ?, ? WHERE NOT EXISTS (SELECT 1 FROM TIKIM WHERE TikNum = ?)"_s,
+        u"INSERT INTO TIKIM (TikNum, Sog_Tik, TikHozlp) SELECT ?, '02', ? WHERE NOT EXISTS "
+        "(SELECT 1 FROM TIKIM WHERE TikNum = ?)"_s,
         {numTik.right(6), hozlp, numTik.right(6)});
     row(u"ARBTIK"_s, {{u"NUMTIK"_s, numTik},
                       {u"KODTN"_s, u"77"_s},

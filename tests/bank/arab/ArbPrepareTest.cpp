@@ -89,27 +89,35 @@ class ArbPrepareTest : public test::OfficeTest {
         u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, TARKEREN, SOGKRN) VALUES"
         " ('001234','03',300,'2020-04-01','03'), ('001234','01',1000,'2020-03-01','01'),"
         " ('001234','05',77,'2020-03-01','09'), ('001234','02',200,'2021-01-15','02'),"
-        " ('001234','04',500,NULL,'01'), ('000077','01',999,'2020-01-01','01')"_s);
+        " ('001234','04',500,NULL,'01')"_s);
     mainSql(
         u"INSERT INTO CHECKS (TIKNUM, NUMINTIK, SHTARNUM, SCHOM, TARSHTAR, BANK, SNIF, HESHBON) VALUES"
         " ('000077','02','1234567',500,'2021-02-01','12','34','98765'),"
         " ('000077','01','7',1000,'2020-07-01','4','611',NULL)"_s);
     mainSql(
         u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, HiavNum, TARPEOLA, Scom, SIPOR) VALUES"
-        " ('001234','00003','042','1','2021-05-10',150,'עיקול' || char(13) || char(10) || 'בנק'),"
-        " ('001234','00001','021','1','2020-02-03',2500,NULL),"
-        " ('001234','00002','300','1','2020-06-01',400,NULL),"
-        " ('001234','00009','300','1','2020-06-01',0,NULL),"
-        " ('001234','00004','400','2','2022-01-01',250,'תשלום'),"
-        " ('001234','00006','510','1','2022-04-01',60,NULL),"
-        " ('001234','00005','500','1','2022-03-01',100,NULL),"
-        " ('001234','00007','520','1','2022-05-01',40,NULL),"
-        " ('001234','00008','013','1','2023-01-05',NULL,NULL),"
-        " ('000077','00001','600','1','2021-01-01',30,NULL),"
-        " ('000500','00001','600','1','2021-01-01',80,NULL)"_s);
+        " ('001234','00003','042','01','2021-05-10',150,'עיקול' || char(13) || char(10) || 'בנק'),"
+        " ('001234','00001','021','01','2020-02-03',2500,NULL),"
+        " ('001234','00002','300','01','2020-06-01',400,NULL),"
+        " ('001234','00009','300','01','2020-06-01',0,NULL),"
+        " ('001234','00004','400','02','2022-01-01',250,'תשלום'),"
+        " ('001234','00006','510','01','2022-04-01',60,NULL),"
+        " ('001234','00005','500','01','2022-03-01',100,NULL),"
+        " ('001234','00007','520','01','2022-05-01',40,NULL),"
+        " ('001234','00008','013','01','2023-01-05',NULL,NULL),"
+        " ('000077','00001','600','00','2021-01-01',30,NULL),"
+        " ('000500','00001','600','00','2021-01-01',80,NULL)"_s);
   }
 
   QString arbDb() { return context().paths.ArbBnkMdbPath; }
+  // A principal sum of the cheques file among the principal sums of the other types, where its
+  // reading must pass it by.
+  void strayPrincipalOfTheChequesFile() {
+    allowInData(test::DataRule::PrincipalTable,
+                "a cheques file keeps a principal sum from before its type was changed, which no reading counts");
+    mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, TARKEREN, SOGKRN) VALUES"
+            " ('000077','01',999,'2020-01-01','01')"_s);
+  }
   ArbPrepareOutcome prepare(const QString& tikHozlp, QStringList* parts = nullptr) {
     return ArbPrepareFile(mainDb(), arbDb(), tikHozlp, kWorkDate,
                           [parts](const QString& part, const QString&, int, int) {
@@ -219,6 +227,7 @@ TEST_F(ArbPrepareTest, AFileOfPrincipalSumsGivesItsRowsWithEachSumRevaluedFromIt
 }
 
 TEST_F(ArbPrepareTest, ChequesFileWithoutDebtorAndFileTypeOwnCodes) {
+  strayPrincipalOfTheChequesFile();
   QStringList parts;
   ASSERT_EQ(prepare(u"0254321068"_s, &parts).status, ArbPrepareStatus::Prepared);
   // No debtor: no branch, account or names, zeros in the other rows; the debtors' stage still
@@ -245,7 +254,7 @@ TEST_F(ArbPrepareTest, ChequesFileWithoutDebtorAndFileTypeOwnCodes) {
   mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, TikHozlp) VALUES ('000600','07','0400002013')"_s);
   mainSql(
       u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, HiavNum, TARPEOLA, Scom) VALUES"
-      " ('000600','00001','600','1','2021-01-01',20)"_s);
+      " ('000600','00001','600','00','2021-01-01',20)"_s);
   ASSERT_EQ(prepare(u"0400002013"_s).status, ArbPrepareStatus::Prepared);
   const QStringList tn = records(u"ARBTN"_s);
   ASSERT_EQ(tn.size(), 3);
@@ -279,8 +288,9 @@ TEST_F(ArbPrepareTest, ABankFilesOpeningGivesItsOpeningSum) {
   BuildBankNewTables(mainDb());
   BuildSogTik_Bank_WithKranot(mainDb());
   mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, TikHozlp) VALUES ('000700','77','0500003014')"_s);
+  mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, Hatakh) VALUES ('77','202','פתיחת תיק','')"_s);
   mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, HiavNum, TARPEOLA, Scom) VALUES"
-          " ('000700','00001','202','1','2021-01-01',1800)"_s);
+          " ('000700','00001','202','00','2021-01-01',1800)"_s);
   ASSERT_EQ(prepare(u"0500003014"_s).status, ArbPrepareStatus::Prepared);
   EXPECT_EQ(Database::open(arbDb()).scalar(u"SELECT SUMPTIHA FROM ARBTIK"_s).toDouble(), 1800.0);
 }
@@ -289,6 +299,7 @@ TEST_F(ArbPrepareTest, PreparedFileGoesIntoTheBankFileByteForByte) {
   Database::open(arbDb()).exec(
       u"INSERT INTO ARBBANK (Id, Name, NMPRG, TEL, FAX, KBANK) VALUES"
       " (1234, 'משרד כהן', 'גביה', '031234567', '035556666', '13')"_s);
+  strayPrincipalOfTheChequesFile();
   ASSERT_EQ(prepare(u"0254321068"_s).status, ArbPrepareStatus::Prepared);
   const QString out = path(u"arb.txt"_s);
   const ArbFileResult result = WriteArbFile(arbDb(), mainDb(), kWorkDate, out);
@@ -307,7 +318,7 @@ TEST_F(ArbPrepareTest, PreparedFileGoesIntoTheBankFileByteForByte) {
        u"40"_s + zeroHead + u"20200701"_s + u"04"_s + u"611"_s + blanks(10) + u"00000007"_s + amount(1000),
        u"40"_s + zeroHead + u"20210201"_s + u"12"_s + u"034"_s + u"     98765"_s + u"01234567"_s +
            amount(500),
-       u"60"_s + zeroHead + u"20210101"_s + u"104"_s + word(u"אגרה"_s, 20) + u"01"_s + amount(1) +
+       u"60"_s + zeroHead + u"20210101"_s + u"104"_s + word(u"אגרה"_s, 20) + u"00"_s + amount(1) +
            amount(30) + amount(fee.interest) + amount(fee.linkage) + blanks(50),
        u"99"_s + u"00001234"_s + u"0000000007"_s});
   QFile f(out);

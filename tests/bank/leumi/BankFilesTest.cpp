@@ -160,6 +160,8 @@ TEST_F(BankFilesTest, AnOverwriteKeepsWhatTheOfficeRecordedSince) {
 
   // With its internal file gone the bank file is not transferred: it gets a new number, past the
   // one its debtors and debts were left under.
+  allowInData(test::DataRule::KnownFile,
+              "a file taken from the register alone, its debtors and debts left under its number");
   mainSql(u"DELETE FROM TIKIM WHERE TikNum = '000124'"_s);
   asked_.clear();
   EXPECT_EQ(transfer(u"1234567"_s, u"001"_s), u"000125"_s);

@@ -598,6 +598,8 @@ TEST_F(StatusFileTest, EachFileTakesItsFirstOpeningAndItsEarliestJudgment) {
 // type, not even of one whose code is Null.
 TEST_F(StatusFileTest, AnActionIsOfEveryTypeOfItsCodeAsSQLiteComparesThem) {
   allowInData(test::DataRule::OneNumber, "a code listed twice, once as a blob, as an older list may hold it");
+  allowInData(test::DataRule::NumberForm,
+              "codes kept as blobs or left empty, as an older list and its actions may hold them");
   mainSql(
       u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, HOVA_ZCOT, Hatakh) VALUES ('77','300','כפול','ח','s0'),"
       " ('77',NULL,'ריק','ח','s1'), ('77',x'343030','בלוב','ז','ts')"_s);
@@ -630,6 +632,8 @@ TEST_F(StatusFileTest, AnActionIsOfEveryTypeOfItsCodeAsSQLiteComparesThem) {
 // files' numbers (most not).
 TEST_F(StatusFileTest, AFileTakesOnlyTheRowsOfItsNumbersOwnText) {
   allowInData(test::DataRule::OneNumber, "rows of a file number kept as a blob, which must not join the file's own");
+  allowInData(test::DataRule::NumberForm,
+              "rows of a file number kept as a blob, which must not join the file's own");
   const QString adv = context().paths.AdvBankMdbPath;
   const auto built = [&] {
     RevaluationRun run;

@@ -10,6 +10,8 @@
 #include "core/results/FormFieldData.h"
 #include "revaluation/FileDebt.h"
 #include "revaluation/RevaluationCore.h"
+#include "schema/builders/BankTables.h"
+#include "schema/builders/StarterCodes.h"
 
 namespace gvia {
 namespace {
@@ -40,6 +42,13 @@ TEST(SwitchPeolaToBank, TheLedgerKnowsWhatTheConvertedCodesStandFor) {
 
 class SwitchToBankTest : public test::BankOffice {
  protected:
+  // The bank file type's action list, as the bank set-up copies it from its source: every code
+  // the conversion writes stands in it.
+  void SetUp() override {
+    BankOffice::SetUp();
+    BuildBankSogPeolaSource(bankSogPeolaPath(mainDb()));
+    Fill_SogPeolot_ForSogTikBank(mainDb());
+  }
   // VAT of 17%, an index rising through 2021-2024, and the fee, expenses and payment codes of
   // an ordinary file (kind 01) and of a bank file (kind 77).
   void ordinaryAndBankOffice() {
@@ -242,6 +251,8 @@ TEST_F(SwitchToBankTest, AnOrdinaryFileKeepsItsPrincipalExpensesAndFeesAsTheCard
   EXPECT_EQ(test::statusField(balance, u"SCHOM_HOSAOT"_s), u"0000000340.00"_s);
 
   // Costs with no expenses code in the bank's list have no place there: the file stays.
+  allowInData(test::DataRule::ActionList,
+              "the bank's list loses its expenses code after a file was converted with actions under it");
   mainSql(u"DELETE FROM SOGPEOLA WHERE SOG_TIK = '77' AND Hatakh = 'hz'"_s);
   const SwitchResult refused = ConvertFilesToBank(mainDb(), {u"000032"_s});
   EXPECT_EQ(refused.converted, 0);
@@ -313,6 +324,7 @@ TEST_F(SwitchToBankTest, TheDebtToTodayIsKeptOrTheOfficeIsAskedBeforeConverting)
 // The status file gathers a bank file's records by its number and branch, so two internal files
 // must not hold the same pair: the second is refused whole, naming both, and the run stops there.
 TEST_F(SwitchToBankTest, ABankNumberAnotherFileHoldsStopsTheRunAndWritesNothingForThatFile) {
+  FillStarterCodes(mainDb());
   mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, MAFTEH) VALUES ('000011','03','1234567890'),"
           " ('000012','02','1234567890'), ('000013','03','1230000001')"_s);
   for (const char* t : {"000011", "000012", "000013"}) {

@@ -89,6 +89,7 @@ class ReadOnlyGridTabTest : public test::OfficeTest {
     // A fixed-sum file (type 07) with two principal sums, and the kinds of such sums.
     context().file.CurTikNum = u"000007"_s;
     context().file.CurSogTik = u"07"_s;
+    mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000007', '07')"_s);
     mainSql(u"INSERT INTO SOGKERENKATZOV (CODE, NAME) VALUES ('01', 'קרן'), ('05', 'ריבית')"_s);
     mainSql(u"INSERT INTO KRANOT_KATZOV (TIKNUM, NUMINTIK, SOGKRN, SCHOM, KERENDATE, SHITAHISH) VALUES"
             " ('000007', '01', '01', 100, '2024-03-15', '0'), ('000007', '02', '05', 250, '2024-04-01', '0')"_s);

@@ -2341,9 +2341,14 @@ TEST_F(TypingWalkTest, AnAutomaticActionStaysWithTheFileOfItsDocument) {
 // whatever file the card was moved to meanwhile.
 TEST_F(TypingWalkTest, AFilesListSortsItsOwnFilesRowsWhateverFileIsCurrent) {
   makeOffice();
-  mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM) VALUES ('000002', '01', 100), ('000001', '01', 200)"_s);
+  // The file the card moves to: another judgment file, with a debtor, a principal and an action
+  // of its own in the tables the lists read.
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM, TARKAB, AodNum, SIMON1) VALUES "
+          "('000005','03','000001','2026-11-07','000001','0')"_s);
+  mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, FNAME) VALUES ('000005','01','גולן','נועה')"_s);
+  mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM) VALUES ('000002', '01', 100), ('000005', '01', 200)"_s);
   mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA) VALUES ('000002', '00001', '100', "
-          "'2026-12-01'), ('000001', '00001', '100', '2026-12-02')"_s);
+          "'2026-12-01'), ('000005', '00001', '100', '2026-12-02')"_s);
   const struct {
     QString window, listButton;
     std::function<QWidget*()> open;
@@ -2369,7 +2374,7 @@ TEST_F(TypingWalkTest, AFilesListSortsItsOwnFilesRowsWhateverFileIsCurrent) {
       found << c.window + u": "_s + c.listButton + u" opens no list"_s;
       continue;
     }
-    fileByCard(u"000001"_s);
+    fileByCard(u"000005"_s);
     if (!list) {
       found << c.window + u": the list closed when the card moved"_s;
       continue;

@@ -913,7 +913,8 @@ class WindowRulesTest : public test::OfficeTest {
     mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME, FNAME) VALUES ('000001','01','כהן','דוד')"_s);
     mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, FNAME) VALUES ('000001','01','ישראלי','משה')"_s);
     mainSql(
-        u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, TARKEREN, SOGKRN) VALUES ('000001','01',1234.5,'2026-10-01','01')"_s);
+        u"INSERT INTO CHECKS (TIKNUM, NUMINTIK, SHTARNUM, SCHOM, TARSHTAR) VALUES"
+        " ('000001','01','76',1234.5,'2026-10-01')"_s);
     mainSql(
         u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom) VALUES ('000001','00001','100','2026-11-03',-250)"_s);
     // The file types the code tables join their actions to.
@@ -1316,7 +1317,7 @@ TEST_F(WindowRulesTest, AWindowOpenedWithANoticeStandsInFrontOnceTheNoticeIsAnsw
   };
   makeOffice();
   mainSql(
-      u"INSERT INTO CHECKS (TIKNUM, NUMINTIK, SHTARNUM, SCHOM, TARSHTAR) VALUES ('000001','01','77',250,'2020-01-01')"_s);
+      u"INSERT INTO CHECKS (TIKNUM, NUMINTIK, SHTARNUM, SCHOM, TARSHTAR) VALUES ('000001','02','77',250,'2020-01-01')"_s);
   showMainWindow();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));
   auto* chooser = formInstance<FormTfasim>();

@@ -61,7 +61,8 @@ class FormBankReportTest : public test::FormTest<test::OfficeTest, FormBankRepor
                  {"000004", "", {u"01"_s}}};
     for (const auto& f : files) {
       const QString tik = QString::fromLatin1(f.tikNum);
-      mainSql(u"INSERT INTO TIKIM (TikNum, TikHozlp) VALUES (?, ?)"_s, {tik, QString::fromLatin1(f.tikHozlp)});
+      mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, TikHozlp) VALUES (?, '02', ?)"_s,
+              {tik, QString::fromLatin1(f.tikHozlp)});
       mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME, FNAME) VALUES (?, '01', 'בנק', 'ערבי')"_s, {tik});
       for (const QString& d : f.debtors)
         mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, FNAME) VALUES (?, ?, ?, 'דן')"_s,
@@ -84,7 +85,8 @@ class FormBankReportTest : public test::FormTest<test::OfficeTest, FormBankRepor
   }
   // A prepared file: its ARBTIK row and a sums row, and the register's file it was prepared from.
   void prepared(const QString& numTik, const QString& tikHozlp, const QString& name = u"לוי"_s) {
-    mainSql(u"INSERT INTO TIKIM (TikNum, TikHozlp) SELECT ?, ? WHERE NOT EXISTS (SELECT 1 FROM TIKIM WHERE TikNum = ?)"_s,
+    mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, TikHozlp) SELECT ?, '02', ? WHERE NOT EXISTS "
+            "(SELECT 1 FROM TIKIM WHERE TikNum = ?)"_s,
             {numTik.right(6), tikHozlp, numTik.right(6)});
     arbRow(u"ARBTIK"_s, {{u"NUMTIK"_s, numTik}, {u"KODTN"_s, u"77"_s}, {u"TIKHZLP"_s, tikHozlp}, {u"NMHAV"_s, name}});
     arbRow(u"ARBSUM"_s, {{u"NUMTIK"_s, numTik}, {u"KODTN"_s, u"20"_s}, {u"SUMKRN"_s, 100.0}});
@@ -207,7 +209,7 @@ TEST_F(FormBankReportTest, TheListIsGatheredTypedFromTheIndexAndAllKeepingBothLi
 // and is refused with the files that have it.
 TEST_F(FormBankReportTest, AFileChosenFromTheIndexIsPreparedEvenWhenAnotherSharesItsNumber) {
   for (const QString& tik : {u"000005"_s, u"000006"_s}) {
-    mainSql(u"INSERT INTO TIKIM (TikNum, TikHozlp) VALUES (?, '0100000144')"_s, {tik});
+    mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, TikHozlp) VALUES (?, '02', '0100000144')"_s, {tik});
     mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME) VALUES (?, '01', 'בנק')"_s, {tik});
     mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME) VALUES (?, '01', ?)"_s, {tik, u"חייב"_s + tik.right(1)});
   }
