@@ -62,12 +62,23 @@ inline void writeDbf(const QString& path, const QList<DbfSpec>& fields, const QL
   QFile::rename(stem + QStringLiteral(".dbf"), path);
 }
 
-// A DOS register of `files` judgment files (000001 up), each with `actions` actions: an opening
-// (021) and then payments (080), all of debtor 01 on 02/01/2005, action a of file f for f*100+a.
+// The DOS debtors' table of the files: each file's debtor 01, whom its actions name.
+inline void writeDosDebtors(const QString& folder, const QList<QByteArray>& tiks) {
+  QList<QVariantList> debtors;
+  for (const QByteArray& tik : tiks) debtors.append({tik, QByteArray("01"), QByteArray("LEVI")});
+  writeDbf(folder + QStringLiteral("/HIAVIM.DBF"), {{"TIKNUM", 'C', 6}, {"NUMINTIK", 'C', 2}, {"LNAME", 'C', 30}},
+           debtors);
+}
+
+// A DOS register of `files` judgment files (000001 up), each with its debtor 01 and `actions`
+// actions: an opening (021) and then payments (080), all of debtor 01 on 02/01/2005, action a
+// of file f for f*100+a.
 inline void writeDosFilesWithActions(const QString& folder, int files, int actions) {
   QList<QVariantList> tikim, peolot;
+  QList<QByteArray> tiks;
   for (int f = 1; f <= files; ++f) {
     const QByteArray tik = QByteArray::number(f).rightJustified(6, '0');
+    tiks.append(tik);
     tikim.append({tik, QByteArray("02")});
     for (int a = 1; a <= actions; ++a)
       peolot.append({tik, double(a), QByteArray(a == 1 ? "021" : "080"), QByteArray("01"), QDate(2005, 1, 2),
@@ -82,6 +93,7 @@ inline void writeDosFilesWithActions(const QString& folder, int files, int actio
             {"TARPEOLA", 'D', 8},
             {"SCOM", 'N', 12, 2}},
            peolot);
+  writeDosDebtors(folder, tiks);
 }
 
 // Writes an Excel 97 workbook at the path with xlwt (Debian's python3-xlwt): `script` is a

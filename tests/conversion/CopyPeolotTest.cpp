@@ -11,6 +11,7 @@
 #include "core/data/Recordset.h"
 #include "core/errors/GviaError.h"
 #include "schema/builders/MainTables.h"
+#include "schema/builders/StarterCodes.h"
 #include "schema/builders/TableBuilder.h"
 
 namespace gvia::test {
@@ -20,11 +21,13 @@ using namespace Qt::StringLiterals;
 
 class CopyPeolotTest : public OfficeTest {
  protected:
-  // The files whose actions the sources bring are the office's own: an action of a file the
-  // office does not hold is set aside.
+  // The files whose actions the sources bring are the office's own, with their debtor and the
+  // office's action lists: an action of a file the office does not hold is set aside.
   void SetUp() override {
     OfficeTest::SetUp();
+    FillStarterCodes(mainDb());
     mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000001', '02'), ('000002', '02'), ('000009', '02')"_s);
+    mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME) VALUES ('000001', '01', 'לוי')"_s);
   }
   // Another office's database with an actions table laid out as ours.
   QString source() {
@@ -294,7 +297,6 @@ TEST_F(CopyPeolotTest, ALongCopyLetsAnotherWorkstationSaveAndACopyCutShortIsTake
   const SmallImportSteps small(100);
   const int total = 250;
   const QString source = longSource(total);
-  mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name) VALUES ('01', '013', 'מכתב')"_s);
   ActionEntry entry;
   entry.code = u"013"_s;
   entry.date = QDate(2024, 3, 5);

@@ -46,6 +46,8 @@ class DosConversionTest : public OfficeTest {
  protected:
   void SetUp() override {
     OfficeTest::SetUp();
+    // The office's action lists: the converted actions and the office's own stand under them.
+    FillStarterCodes(mainDb());
     folder_ = path(u"dos"_s);
     QDir().mkpath(folder_);
   }
@@ -72,6 +74,10 @@ TEST_F(DosConversionTest, OfficeFilesArriveWithTheirTreatmentsAndLowerCaseNamesA
              QVariant()},
             {QByteArray("000001"), QVariant(), QByteArray("090"), QVariant(), QVariant(), QVariant(), QVariant(),
              QVariant()}});
+  writeDosDebtors(folder_, {QByteArray("000001")});
+  allowInData(DataRule::NumberForm,
+              "OPEN: the conversion stores a DOS action number of six digits as it stands (\"123456\") and a "
+              "missing one as Null, where every action is numbered in five digits");
   const DosRunResult r = RunOfficeConversion(folder_, mainDb());
   ASSERT_NE(table(r, u"TIKIM"_s), nullptr);
   EXPECT_TRUE(table(r, u"TIKIM"_s)->whole()) << r.report().toStdString();
@@ -215,6 +221,7 @@ TEST_F(DosConversionTest, SetAsideActionsRecordNoConvertedFileAndTakeNoNumber) {
   };
   writeDbf(dbf(u"TIKIM.DBF"_s), kTikimFields, {tikimRow("000014", QDate(2004, 3, 15), {}, {})});
   writeDbf(dbf(u"PEOLOT.DBF"_s), kPeolotFields, {payment("999999"), payment("000014"), payment("999999")});
+  writeDosDebtors(folder_, {QByteArray("000014")});
   const DosRunResult r = RunOfficeConversion(folder_, mainDb());
   EXPECT_TRUE(r.report().contains(u"999999"_s)) << r.report().toStdString();
   EXPECT_EQ(main(u"SELECT group_concat(TIKNUM) FROM HAMARA_TIKIM"_s).rows().value(0).value(0).toString(),
@@ -329,8 +336,8 @@ TEST_F(DosConversionTest, AnotherWorkstationSavesWhileALongTableIsConverted) {
   writeDbf(dbf(u"PEOLOT.DBF"_s), kPeolotFields, rows);
   // The DOS file of the actions, and the office's own file that the other workstation works in.
   writeDbf(dbf(u"TIKIM.DBF"_s), kTikimFields, {tikimRow("000001", QDate(2004, 3, 15), {}, {})});
+  writeDosDebtors(folder_, {QByteArray("000001")});
   mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000009', '02')"_s);
-  mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name) VALUES ('01', '013', 'מכתב')"_s);
   ActionEntry entry;
   entry.code = u"013"_s;
   entry.date = QDate(2024, 3, 5);
@@ -553,6 +560,11 @@ TEST_F(DosConversionTest, FilesOutsideTheListAndEmptyFilesAreNotConversionsAndSe
 // 028 for a 021 without a sum. The office's own files are not touched.
 TEST_F(DosConversionTest, OpeningSumsOfTheConvertedFilesMoveOntoAn028Each) {
   const Database db = Database::open(mainDb());
+  // The files in the register, the converted ones with their debtor 01, whom the 028 names.
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000001', '02'), ('000002', '02'), ('000003', '02'),"
+          u" ('000004', '02'), ('000009', '02')"_s);
+  mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME) VALUES ('000001', '01', 'לוי'), ('000002', '01', 'לוי'),"
+          u" ('000003', '01', 'לוי'), ('000004', '01', 'לוי')"_s);
   auto act = [&](const char* tik, const char* num, const char* code, const QVariant& sum, int day = 6) {
     db.insertRow(u"PEOLOT"_s, {{u"TikNum"_s, QString::fromLatin1(tik)},
                                {u"NUMINTIK"_s, QString::fromLatin1(num)},
@@ -599,7 +611,6 @@ TEST_F(DosConversionTest, OpeningSumsOfTheConvertedFilesMoveOntoAn028Each) {
 // A conversion into an office that already keeps files of its own: the card's figures of the
 // office's file stay as they were, and the converted file's two opening fees both count.
 TEST_F(DosConversionTest, AConversionLeavesTheOfficesOwnFilesFiguresAsTheyWere) {
-  FillStarterCodes(mainDb());
   mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000100', '02')"_s);
   // Its opening typed with a sum, its fee an action of its own.
   mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom) VALUES"
@@ -615,6 +626,7 @@ TEST_F(DosConversionTest, AConversionLeavesTheOfficesOwnFilesFiguresAsTheyWere) 
              QVariant()},
             {QByteArray("000001"), 2.0, QByteArray("021"), QByteArray("01"), QDate(2006, 1, 2), 300.0, QVariant(),
              QVariant()}});
+  writeDosDebtors(folder_, {QByteArray("000001")});
   const DosRunResult r = RunOfficeConversion(folder_, mainDb());
   ASSERT_TRUE(r.marked) << r.report().toStdString();
   EXPECT_EQ(figures("000100"), before);

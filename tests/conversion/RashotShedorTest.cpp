@@ -17,6 +17,7 @@
 #include "core/readers/XlsSheet.h"
 #include "files/FileNumbers.h"
 #include "files/TikRecord.h"
+#include "schema/builders/StarterCodes.h"
 
 namespace gvia::test {
 namespace {
@@ -64,6 +65,11 @@ XlsSheet listOf(int count, const std::function<void(int, QVariantList&)>& fill) 
 
 class RashotShedorTest : public OfficeTest {
  protected:
+  // The office's action lists, which the list's files' actions stand under.
+  void SetUp() override {
+    OfficeTest::SetUp();
+    FillStarterCodes(mainDb());
+  }
   QString workbook() { return writeXls(kWriter, path(u"debts.xls"_s)); }
   QStringList rows(const QString& sql) {
     QStringList out;
@@ -79,7 +85,7 @@ class RashotShedorTest : public OfficeTest {
 
 TEST_F(RashotShedorTest, EveryRowOfTheListBecomesAFixedSumFileOfTheClient) {
   mainSql(u"INSERT INTO LAKOH (NUM, LNAME, FNAME, CITY) VALUES ('000007', 'רשות', 'השידור', 'ירושלים')"_s);
-  mainSql(u"INSERT INTO TIKIM (TikNum) VALUES ('000041')"_s);
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000041', '07')"_s);
   const XlsSheet sheet = XlsSheet::read(workbook());
   ASSERT_EQ(sheet.titles.size(), 22);
   ASSERT_EQ(sheet.rows.size(), 2) << "the titles row is no record, and no record is lost";

@@ -165,7 +165,7 @@ TEST_F(ZimrakImportTest, ANulByteIsReadAsABlankAndEndsNoValue) {
 }
 
 TEST_F(ZimrakImportTest, AFileAlreadyInTheRegisterOrWithABadValueWritesNothing) {
-  mainSql(u"INSERT INTO TIKIM (TikNum) VALUES ('012345')"_s);
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('012345', '02')"_s);
   std::map<int, QByteArray> bad = sampleA();
   bad[1] = "22222";
   bad[147] = "31/02/2004x";
@@ -187,6 +187,7 @@ TEST_F(ZimrakImportTest, AFileAlreadyInTheRegisterOrWithABadValueWritesNothing) 
 // A file deleted from the register that left a payment under its number: the export file of that
 // number is not made a new file over it, which would take the payment over.
 TEST_F(ZimrakImportTest, ANumberUnderWhichRowsRemainIsNotImportedOver) {
+  allowInData(DataRule::KnownFile, "a payment left under the number of a file deleted since");
   mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, Scom) VALUES ('012345', '00001', '080', 700)"_s);
   write(u"12345.tik"_s, layoutA(sampleA()));
   const ZimrakRun run = importer().run(folder_, false, u"00000"_s, QDate(2010, 1, 1));
@@ -730,7 +731,7 @@ TEST_F(ZimrakImportTest, LayoutIsChosenByTheSixthCharacterAndTheFilterByTheNameS
 }
 
 TEST_F(ZimrakImportTest, RemarkFilesAttachOnceAndOnlyToFilesTheOfficeHas) {
-  mainSql(u"INSERT INTO TIKIM (TikNum) VALUES ('001234')"_s);
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('001234', '02')"_s);
   mainSql(u"INSERT INTO REMARKS (TIKNUM, REM_NUM, REM) VALUES ('001234', 4, 'קודמת')"_s);
   write(u"01234.txt"_s, "(" + dos(u"אב"_s) + ")\r\nline 2\r\n");
   write(u"05555.txt"_s, "x\r\n");
@@ -750,7 +751,7 @@ TEST_F(ZimrakImportTest, RemarkFilesAttachOnceAndOnlyToFilesTheOfficeHas) {
 // the card (which also writes its line breaks anew) or deleted, the next run over the same
 // folder does not bring it back. A file of the same name with new contents is a new remark.
 TEST_F(ZimrakImportTest, ARemarkFileTakenInStaysTakenInAfterTheOfficeEditsItsRemark) {
-  mainSql(u"INSERT INTO TIKIM (TikNum) VALUES ('001234'), ('002345')"_s);
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('001234', '02'), ('002345', '02')"_s);
   write(u"01234.txt"_s, "line 1\r\nline 2\r\n");
   write(u"02345.txt"_s, "to go\r\n");
   ASSERT_EQ(importer().run(folder_, true, u"00000"_s, QDate(2010, 1, 2)).count(Kind::Imported), 2);
@@ -774,6 +775,7 @@ TEST_F(ZimrakImportTest, ARemarkFileTakenInStaysTakenInAfterTheOfficeEditsItsRem
 }
 
 TEST_F(ZimrakImportTest, TheReportListsExpensesCarryingThePaymentMark) {
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000001', '02')"_s);
   const Database db = Database::open(mainDb());
   int number = 0;
   for (const auto& [code, sipor] : std::initializer_list<std::pair<const char*, const char*>>{

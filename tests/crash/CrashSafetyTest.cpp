@@ -30,6 +30,7 @@
 #include "reference/TabDat.h"
 #include "schema/builders/LocalTables.h"
 #include "schema/builders/MainTables.h"
+#include "schema/builders/StarterCodes.h"
 #include "schema/fixes/NewOffice.h"
 #include "shell/OfficeDatabases.h"
 #include "shell/Startup.h"
@@ -221,12 +222,16 @@ class CrashSafetyTest : public test::OfficeTest {
 
 TEST_F(CrashSafetyTest, CompactionKeepsTheDatabaseWhole) {
   const QString main = mainDb();
+  FillStarterCodes(main);
   {
+    // Letters (013) in 300 files of the register.
     const Database db = Database::open(main);
     Transaction tx(db);
+    for (int f = 1; f <= 300; ++f)
+      db.exec(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES (?, '02')"_s, {u"%1"_s.arg(f, 6, 10, QLatin1Char('0'))});
     for (int i = 0; i < 6000; ++i)
       db.exec(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, SIPOR) VALUES (?, ?, '013', ?)"_s,
-              {u"%1"_s.arg(i % 300, 6, 10, QLatin1Char('0')), u"%1"_s.arg(i, 5, 10, QLatin1Char('0')),
+              {u"%1"_s.arg(i % 300 + 1, 6, 10, QLatin1Char('0')), u"%1"_s.arg(i, 5, 10, QLatin1Char('0')),
                QString(120, QChar(0x05D0 + i % 27))});
     db.exec(u"DELETE FROM PEOLOT WHERE NUMINTIK LIKE '%3'"_s);
     tx.commit();
@@ -262,9 +267,11 @@ TEST_F(CrashSafetyTest, CompactionKeepsTheDatabaseWhole) {
 TEST_F(CrashSafetyTest, WhatAKilledBackupLeftGoesAtTheNextStart) {
   const QString main = mainDb();
   {
-    // Enough data that ARJ packs for a while.
+    // Enough data that ARJ packs for a while: letters (013) of one file.
+    FillStarterCodes(main);
     const Database db = Database::open(main);
     Transaction tx(db);
+    db.exec(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000001', '02')"_s);
     std::mt19937 words(7);
     for (int i = 0; i < 12000; ++i) {
       QString text;
@@ -342,11 +349,12 @@ TEST_F(CrashSafetyTest, TheStartRemovesWhatAKilledBackupLeftOfEveryDatabase) {
 
 TEST_F(CrashSafetyTest, DeletingAFileTakesItsRowsAndFolderTogether) {
   const QString main = mainDb();
+  FillStarterCodes(main);
   {
     const Database db = Database::open(main);
     Transaction tx(db);
     for (const QString& tik : {u"000007"_s, u"000008"_s}) {
-      db.exec(u"INSERT INTO TIKIM (TikNum) VALUES (?)"_s, {tik});
+      db.exec(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES (?, '02')"_s, {tik});
       for (int i = 1; i <= 1500; ++i)
         db.exec(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA) VALUES (?, ?, '013')"_s,
                 {tik, u"%1"_s.arg(i, 5, 10, QLatin1Char('0'))});
@@ -653,6 +661,7 @@ TEST_F(CrashSafetyTest, AConversionCutShortIsFinishedByTheNextRun) {
   QDir().mkpath(folder);
   test::writeDosFilesWithActions(folder, 60, 80);
   const QString main = mainDb();
+  FillStarterCodes(main);
   const QStringList tables{u"TIKIM"_s, u"PEOLOT"_s};
   keepAsStart();
   QStringList after;
@@ -680,6 +689,7 @@ TEST_F(CrashSafetyTest, AConversionKilledInItsUndoKeepsTheWorkedOnFileOnce) {
   QDir().mkpath(folder);
   test::writeDosFilesWithActions(folder, 60, 3);
   const QString main = mainDb();
+  FillStarterCodes(main);
   {
     const test::SmallImportSteps small(20);
     struct CutShort {};

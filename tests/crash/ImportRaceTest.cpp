@@ -7,6 +7,7 @@
 #include "Workstations.h"
 #include "core/data/Database.h"
 #include "schema/builders/MainTables.h"
+#include "schema/builders/StarterCodes.h"
 #include "schema/builders/TableBuilder.h"
 
 // Workstations of the office running one long import at the same moment, each a program of its
@@ -20,6 +21,11 @@ using namespace Qt::StringLiterals;
 
 class ImportRaceTest : public test::OfficeTest {
  protected:
+  // The office's action lists, which the actions brought stand under.
+  void SetUp() override {
+    OfficeTest::SetUp();
+    FillStarterCodes(mainDb());
+  }
   QString root() { return context().paths.DataRootPath; }
   QString mainFigure(const QString& sql) { return Database::open(mainDb()).scalar(sql).toString(); }
 };

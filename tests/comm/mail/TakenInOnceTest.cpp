@@ -17,6 +17,7 @@
 #include "core/data/Database.h"
 #include "core/errors/GviaError.h"
 #include "schema/builders/MainTables.h"
+#include "schema/builders/StarterCodes.h"
 #include "schema/builders/TableBuilder.h"
 
 // What the office takes in from outside (a bank's message file, a full dump, a mail file, the
@@ -98,7 +99,8 @@ TEST_F(TakenInOnceTest, AFileTakenInTwiceIsStoredOnce) {
   };
 
   // Another database with two payments of 1,000 in one file on one day, and one the day before
-  // the copy's first date.
+  // the copy's first date, under the office's action lists.
+  FillStarterCodes(mainDb());
   mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000001', '02')"_s);
   const QString source = path(u"other.db"_s);
   Database::openOrCreate(source);

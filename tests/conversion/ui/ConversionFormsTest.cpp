@@ -24,6 +24,7 @@
 #include "core/data/Recordset.h"
 #include "core/text/CodePage1255.h"
 #include "schema/builders/MainTables.h"
+#include "schema/builders/StarterCodes.h"
 #include "schema/builders/TableBuilder.h"
 
 namespace gvia::test {
@@ -216,7 +217,10 @@ class FormCopyMdbDataTest : public FormTest<OfficeTest, FormCopyMdbData> {};
 // not say it ended well.
 TEST_F(FormCopyMdbDataTest, ACopyThatCopiedNothingIsNoSuccess) {
   open();
+  // The office's file with its debtor 01, and the action lists its actions stand under.
+  FillStarterCodes(mainDb());
   mainSql(u"INSERT INTO TIKIM (TikNum, LAKOHNUM, Sog_Tik) VALUES ('000009', '000001', '02')"_s);
+  mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME) VALUES ('000009', '01', 'לוי')"_s);
   const QString source = path(u"other.db"_s);
   Database::openOrCreate(source);
   BuildTable(source, mainBaseTable(u"PEOLOT"_s));

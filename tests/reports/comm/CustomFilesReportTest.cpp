@@ -244,8 +244,9 @@ TEST_F(CustomFilesReportTest, AFilePaidOffAfterItsRecordShowsItsLaterBalance) {
 TEST_F(CustomFilesReportTest, TableIsReplacedAndInternalFilterKeepsPositions) {
   TReportsFilter f = filter_;
   WriteTikimMotaam2(SelectCustomFiles(f, {}), f);
-  mainSql(u"INSERT INTO TIKIM (TikNum, LakohNum, TikHozlp, KISHOR) VALUES ('000002','000123','0300000033','K'),"
-          " ('000001','000124','0300000033',NULL), ('000003','000123','0100000011','K')"_s);
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LakohNum, TikHozlp, KISHOR) VALUES"
+          " ('000002','02','000123','0300000033','K'), ('000001','02','000124','0300000033',NULL),"
+          " ('000003','02','000123','0100000011','K')"_s);
   f.byPnemit = true;
   f.lakohNum = u"000123"_s;
   WriteTikimMotaam2(SelectCustomFiles(f, {}), f);
@@ -386,8 +387,8 @@ TEST_F(CustomFilesReportTest, ARecordUpdatedAfterTheDateAskedIsNotTheBalanceThen
 // Report 1 applies the internal register's filter as report 2 does: with a client asked for, the
 // page lists and totals that client's files only.
 TEST_F(CustomFilesReportTest, HtmlPageTakesTheInternalFilter) {
-  mainSql(u"INSERT INTO TIKIM (TikNum, LakohNum, TikHozlp) VALUES ('000001','000123','0100000011'),"
-          " ('000002','000124','0300000033')"_s);
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LakohNum, TikHozlp) VALUES ('000001','02','000123','0100000011'),"
+          " ('000002','02','000124','0300000033')"_s);
   TReportsFilter f = filter_;
   f.balanceDate = QDate(2013, 12, 31);
   f.byPnemit = true;
