@@ -175,7 +175,6 @@ TEST_F(ClientsTest, StoredTransferColumnsHoldTheirOwnClasses) {
 // same), not with zeros over what it owes.
 TEST_F(ClientsTest, AFileWithoutATypeIsStoredWithTheBalancesItsCardReads) {
   lakoh(u"000001"_s, u"0"_s);
-  allowInData(test::DataRule::NumberForm, "a file an older office kept without a type");
   tik(u"000021"_s, u"000001"_s, QString());
   mainSql(u"INSERT INTO KRANOT_KLALI (TIKNUM, NUMINTIK, SCHOM, TARKEREN, SOGHOV) VALUES ('000021','01',500,'2020-01-01','01')"_s);
   const FileBalance card = CalcHeshbon(mainDb(), u"000021"_s, QString(), false);

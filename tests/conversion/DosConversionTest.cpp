@@ -560,24 +560,27 @@ TEST_F(DosConversionTest, FilesOutsideTheListAndEmptyFilesAreNotConversionsAndSe
 // 028 for a 021 without a sum. The office's own files are not touched.
 TEST_F(DosConversionTest, OpeningSumsOfTheConvertedFilesMoveOntoAn028Each) {
   const Database db = Database::open(mainDb());
-  // The files in the register, the converted ones with their debtor 01, whom the 028 names.
+  // The files in the register, the converted ones with their debtors; each 028 names the debtor
+  // of the opening it comes from.
   mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000001', '02'), ('000002', '02'), ('000003', '02'),"
           u" ('000004', '02'), ('000009', '02')"_s);
   mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME) VALUES ('000001', '01', 'לוי'), ('000002', '01', 'לוי'),"
-          u" ('000003', '01', 'לוי'), ('000004', '01', 'לוי')"_s);
-  auto act = [&](const char* tik, const char* num, const char* code, const QVariant& sum, int day = 6) {
+          u" ('000003', '01', 'לוי'), ('000003', '02', 'כהן'), ('000004', '01', 'לוי')"_s);
+  auto act = [&](const char* tik, const char* num, const char* code, const QVariant& sum, int day = 6,
+                 const QVariant& debtor = {}) {
     db.insertRow(u"PEOLOT"_s, {{u"TikNum"_s, QString::fromLatin1(tik)},
                                {u"NUMINTIK"_s, QString::fromLatin1(num)},
                                {u"CODEPEOLA"_s, QString::fromLatin1(code)},
                                {u"TARPEOLA"_s, QDate(2003, 5, day)},
-                               {u"Scom"_s, sum}});
+                               {u"Scom"_s, sum},
+                               {u"HiavNum"_s, debtor}});
   };
-  act("000001", "00003", "021", 250);
+  act("000001", "00003", "021", 250, 6, u"01"_s);
   act("000001", "00041", "080", 10);
   act("000002", "00001", "021", 100);
   act("000002", "00002", "028", 40);
-  act("000003", "00001", "021", 50);
-  act("000003", "00002", "021", 70, 9);
+  act("000003", "00001", "021", 50, 6, u"01"_s);
+  act("000003", "00002", "021", 70, 9, u"02"_s);
   act("000004", "00001", "021", QVariant());
   act("000004", "00002", "021", 0.0);
   act("000009", "00001", "021", 5000);  // the office's own file
@@ -593,15 +596,15 @@ TEST_F(DosConversionTest, OpeningSumsOfTheConvertedFilesMoveOntoAn028Each) {
                .arg(r[3].isNull() ? u"-"_s : QString::number(r[3].toDouble()))
                .arg(r[4].toString(), r[5].toString());
   EXPECT_EQ(got, (QStringList{
-                     u"000001 00003 021 0 2003-05-06 "_s,
+                     u"000001 00003 021 0 2003-05-06 01"_s,
                      u"000001 00041 080 10 2003-05-06 "_s,
                      u"000001 00042 028 250 2003-05-06 01"_s,
                      u"000002 00001 021 100 2003-05-06 "_s,
                      u"000002 00002 028 40 2003-05-06 "_s,
-                     u"000003 00001 021 0 2003-05-06 "_s,
-                     u"000003 00002 021 0 2003-05-09 "_s,
+                     u"000003 00001 021 0 2003-05-06 01"_s,
+                     u"000003 00002 021 0 2003-05-09 02"_s,
                      u"000003 00003 028 50 2003-05-06 01"_s,
-                     u"000003 00004 028 70 2003-05-09 01"_s,
+                     u"000003 00004 028 70 2003-05-09 02"_s,
                      u"000004 00001 021 - 2003-05-06 "_s,
                      u"000004 00002 021 0 2003-05-06 "_s,
                      u"000009 00001 021 5000 2003-05-06 "_s,

@@ -600,7 +600,6 @@ TEST_F(FileRegisterTest, TheFilesOfAClientJoinTheirTypeName) {
   file(u"000003"_s, u"000006"_s);
   // A file brought from the execution office without a type the office knows ("00", or none)
   // is the client's all the same: it stands in the list, with no type name.
-  allowInData(test::DataRule::NumberForm, "a file brought from the execution office with no type at all");
   file(u"000004"_s, u"000005"_s, u"00"_s);
   file(u"000007"_s, u"000005"_s, QString());
   mainSql(u"UPDATE TIKIM SET Sog_Tik = NULL WHERE TikNum = '000007'"_s);

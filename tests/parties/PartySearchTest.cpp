@@ -124,8 +124,6 @@ TEST_F(PartySearchTest, TheCreditorIndexListsTheCreditorsOfEveryFileWithTheirMai
   file(u"000003"_s, u"43"_s);
   file(u"000004"_s, u"42"_s);  // no debtor typed yet
   file(u"000005"_s, u"00"_s);
-  allowInData(test::DataRule::NumberForm,
-              "a file kept with no type at all, whose creditors the index must list");
   mainSql(u"INSERT INTO TIKIM (TikNum) VALUES ('000006')"_s);
   creditor(u"000001"_s, u"01"_s, u"זוכה1"_s);
   creditor(u"000001"_s, u"02"_s, u"זוכה2"_s);

@@ -216,13 +216,14 @@ TEST_F(RepairsTest, ABankFilesPaymentsAreRepeatsOnlyWithTheirParts) {
 // Box (9) moves the opening sums of the files the DOS conversion brought, and no other file's.
 TEST_F(RepairsTest, AttorneyFeeMovesOnceFromTheOpeningActionOfConvertedFilesOnly) {
   exec(main(),
-       u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom) VALUES "
-       "('000001', '00001', '021', '2010-05-01', 500), ('000001', '00007', '005', NULL, 1), "
-       "('000002', '00001', '021', '2010-06-01', 300), ('000002', '00002', '028', '2010-06-01', 80), "
-       "('000003', '00001', '021', '2010-07-01', 200), ('000003', '00002', '021', '2010-08-01', 90), "
-       "('000004', '00001', '021', '2010-07-01', NULL), "
+       u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom, HiavNum) VALUES "
+       // each fee moved names the debtor of the opening it comes from
+       "('000001', '00001', '021', '2010-05-01', 500, '01'), ('000001', '00007', '005', NULL, 1, NULL), "
+       "('000002', '00001', '021', '2010-06-01', 300, NULL), ('000002', '00002', '028', '2010-06-01', 80, NULL), "
+       "('000003', '00001', '021', '2010-07-01', 200, '01'), ('000003', '00002', '021', '2010-08-01', 90, '02'), "
+       "('000004', '00001', '021', '2010-07-01', NULL, NULL), "
        // the office's own file: its opening carries the sum to pay
-       "('000009', '00001', '021', '2021-01-01', 5000)"_s);
+       "('000009', '00001', '021', '2021-01-01', 5000, NULL)"_s);
   const QString actions =
       u"SELECT TikNum, NUMINTIK, CODEPEOLA, HiavNum, TARPEOLA, Scom FROM PEOLOT ORDER BY TikNum, NUMINTIK"_s;
   const QList<QVariantList> before = rows(main(), actions);
@@ -244,17 +245,17 @@ TEST_F(RepairsTest, AttorneyFeeMovesOnceFromTheOpeningActionOfConvertedFilesOnly
   EXPECT_EQ(plan.files, (QStringList{u"000001"_s, u"000003"_s}));
   EXPECT_EQ(plan.openings, 3);
   twice([this] { AddPeola28FromHamara(PlanPeola28FromHamara().files, progress_); }, main(), actions,
-        {{u"000001"_s, u"00001"_s, u"021"_s, QVariant(), u"2010-05-01"_s, 0.0},
+        {{u"000001"_s, u"00001"_s, u"021"_s, u"01"_s, u"2010-05-01"_s, 0.0},
          {u"000001"_s, u"00007"_s, u"005"_s, QVariant(), QVariant(), 1.0},
          {u"000001"_s, u"00008"_s, u"028"_s, u"01"_s, u"2010-05-01"_s, 500.0},
          // a file with its fee keeps the opening amount
          {u"000002"_s, u"00001"_s, u"021"_s, QVariant(), u"2010-06-01"_s, 300.0},
          {u"000002"_s, u"00002"_s, u"028"_s, QVariant(), u"2010-06-01"_s, 80.0},
          // two openings: each fee moves, so that both count
-         {u"000003"_s, u"00001"_s, u"021"_s, QVariant(), u"2010-07-01"_s, 0.0},
-         {u"000003"_s, u"00002"_s, u"021"_s, QVariant(), u"2010-08-01"_s, 0.0},
+         {u"000003"_s, u"00001"_s, u"021"_s, u"01"_s, u"2010-07-01"_s, 0.0},
+         {u"000003"_s, u"00002"_s, u"021"_s, u"02"_s, u"2010-08-01"_s, 0.0},
          {u"000003"_s, u"00003"_s, u"028"_s, u"01"_s, u"2010-07-01"_s, 200.0},
-         {u"000003"_s, u"00004"_s, u"028"_s, u"01"_s, u"2010-08-01"_s, 90.0},
+         {u"000003"_s, u"00004"_s, u"028"_s, u"02"_s, u"2010-08-01"_s, 90.0},
          {u"000004"_s, u"00001"_s, u"021"_s, QVariant(), u"2010-07-01"_s, QVariant()},
          {u"000009"_s, u"00001"_s, u"021"_s, QVariant(), u"2021-01-01"_s, 5000.0}});
 }

@@ -104,8 +104,6 @@ TEST_F(CommandsOfficeTest, NoSixDigitNumberLeftIsSaid) {
 
 TEST_F(CommandsOfficeTest, FileToOpenIsTheCurrentOneOrTheHighest) {
   EXPECT_FALSE(ChooseFileToOpen(paths().MainMdbPath, {}, {}).anyFile);
-  allowInData(test::DataRule::NumberForm,
-              "the highest file is one an older office kept without its type, which the opener reads as 00");
   main().exec(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000003', '02'), ('000010', NULL)"_s);
   const FileToOpen last = ChooseFileToOpen(paths().MainMdbPath, u"000000"_s, {});
   EXPECT_EQ(last.tikNum, u"000010"_s);

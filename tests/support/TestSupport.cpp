@@ -41,19 +41,8 @@ void OfficeTest::SetUp() {
   CreateNewOffice();
 }
 
-// The rules that rows the suite's own fixtures plant by hand still break in many tests (files
-// written without their type or left out of the register, parties and actions numbered "1",
-// principals put in any table, actions under codes the test office's empty lists lack): they
-// are checked when GVIA_DATA_RULES=all, and join the others as those fixtures are mended. The
-// debtor rule also names the actions of a debtor deleted since, whose number the file keeps
-// taken (NextPartyNumber) so that no new debtor inherits them.
-const QList<DataRule> kRulesNotYetHeld{DataRule::ActionList, DataRule::PrincipalTable, DataRule::NumberForm,
-                                       DataRule::KnownFile, DataRule::KnownParty};
-
 void OfficeTest::TearDown() {
-  QList<DataRule> allowed = allowed_;
-  if (qEnvironmentVariable("GVIA_DATA_RULES") != u"all"_s) allowed += kRulesNotYetHeld;
-  const QStringList faults = officeDataFaults(allowed);
+  const QStringList faults = officeDataFaults(allowed_);
   if (!faults.isEmpty())
     ADD_FAILURE() << "the office's data breaks its rules:\n" << faults.join(u'\n').toStdString();
   TempDirTest::TearDown();
@@ -204,7 +193,9 @@ struct NumberColumn {
 };
 const NumberColumn kNumberColumns[] = {
     {nullptr, "TIKNUM", 6, false},
-    {"TIKIM", "Sog_Tik", 2, false},
+    // A file whose type is not given yet (the transfer and the imports make such files) keeps it
+    // empty; given, it is two digits.
+    {"TIKIM", "Sog_Tik", 2, true},
     {"TIKIM", "LAKOHNUM", 6, true},
     {"LAKOH", "NUM", 6, false},
     {"DOCS", "TIK", 6, true},

@@ -146,8 +146,10 @@ QList<QVariantMap> partyRows(Recordset& rows, bool debtors) {
   QList<QVariantMap> out;
   QStringList seen;
   for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
-    const QString num = rows.text(u"NUM"_s).trimmed();
+    QString num = rows.text(u"NUM"_s).trimmed();
     if (num.isEmpty()) throw Refusal{u"בתיק %1 ללא מספר."_s.arg(what)};
+    // A party's number is kept in two digits ("01"), as every reader of the file looks for it.
+    if (num.size() == 1 && num.at(0).isDigit()) num.prepend(u'0');
     if (num.size() > 2) throw Refusal{u"מספר ה%1 \"%2\" ארוך משתי ספרות."_s.arg(what, num)};
     if (seen.contains(num)) throw Refusal{u"בתיק שני %1 במספר %2."_s.arg(whats, num)};
     seen << num;
@@ -223,6 +225,10 @@ void planBillsPrincipal(Plan& plan, const QList<std::pair<int, QVariantMap>>& li
 // opening fee; and every credit line, whatever its code, as a credit (087). The file then owes
 // what the account's debits less its credits say.
 void planAccount(Source& s, Plan& plan, qlonglong& peolaCounter) {
+  // The account's actions are the file's main debtor's: its first debtor, or none when the file
+  // brings no debtor (an action never names a debtor its file does not have).
+  const QVariant accountDebtor =
+      plan.hiavim.isEmpty() ? QVariant() : plan.hiavim.first().value(u"NUMINTIK"_s);
   // A file without a type is read as a general one: its principal is kept where it is read.
   const QString table = DebtTableOf(plan.sogTik.value_or(QString()));
   const bool ownKinds = table == u"KRANOT"_s;
@@ -242,7 +248,7 @@ void planAccount(Source& s, Plan& plan, qlonglong& peolaCounter) {
     const QVariant date = rows.value(u"ERECH_DT"_s);
     const QVariant sum = rows.value(u"SCHUM"_s);
     const auto act = [&](const QString& actionCode, const QVariant& amount) {
-      plan.peolot << action(peolaCounter, actionCode, u"01"_s, date, amount);
+      plan.peolot << action(peolaCounter, actionCode, accountDebtor, date, amount);
     };
     const auto money = [&](const QString& actionCode) {
       act(actionCode, sum);
@@ -373,7 +379,10 @@ void planProceedings(Source& s, Plan& plan, qlonglong& peolaCounter) {
     const QString code = actionOfProceeding(*kind);
     if (code.isEmpty()) continue;
     const QVariant date = rows.value(*kind == 78 ? u"MESIRA_DT"_s : u"BAKASHA_DT"_s);
-    plan.peolot << action(peolaCounter, code, rows.value(u"H_NUM"_s), date, 0.0, rows.value(u"FILLER"_s));
+    // The proceeding's debtor in the form the file's debtors are kept in.
+    QVariant debtor = rows.value(u"H_NUM"_s);
+    if (const QString n = debtor.toString().trimmed(); n.size() == 1 && n.at(0).isDigit()) debtor = u'0' + n;
+    plan.peolot << action(peolaCounter, code, debtor, date, 0.0, rows.value(u"FILLER"_s));
   }
 }
 

@@ -252,12 +252,13 @@ int DellDoublePeolot(const QList<RepeatedAction>& repeats) {
   return deleted;
 }
 
+// Each opening's fee becomes an 028 of the opening's own debtor.
 int MoveOpeningFeesTo028(const Database& db, const QVariant& tikNum) {
   if (tikNum.isNull()) return 0;
   if (db.scalar(u"SELECT 1 FROM PEOLOT WHERE TikNum = ? AND CODEPEOLA = '028' LIMIT 1"_s, {tikNum}).isValid())
     return 0;  // the fee is there already; the opening actions keep their amounts
   const Recordset openings = db.query(
-      u"SELECT rowid, TARPEOLA, Scom FROM PEOLOT WHERE TikNum = ? AND CODEPEOLA = '021'"
+      u"SELECT rowid, TARPEOLA, Scom, HiavNum FROM PEOLOT WHERE TikNum = ? AND CODEPEOLA = '021'"
       " ORDER BY CAST(NUMINTIK AS INTEGER), rowid"_s,
       {tikNum});
   qint64 highest = -1;
@@ -270,8 +271,8 @@ int MoveOpeningFeesTo028(const Database& db, const QVariant& tikNum) {
                     .toLongLong();
     db.exec(
         u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom, HiavNum) "
-        "VALUES (?, ?, '028', ?, ?, '01')"_s,
-        {tikNum, fiveDigits(++highest), row.at(1), amount});
+        "VALUES (?, ?, '028', ?, ?, ?)"_s,
+        {tikNum, fiveDigits(++highest), row.at(1), amount, row.at(3)});
     db.exec(u"UPDATE PEOLOT SET Scom = 0 WHERE rowid = ?"_s, {row.at(0)});
     ++added;
   }

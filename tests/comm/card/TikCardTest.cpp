@@ -208,7 +208,6 @@ TEST_F(TikCardTest, UnknownNumberLoadsNothing) {
 }
 
 TEST_F(TikCardTest, LoadListsRowsWhoseCodesAreMissingAndRevaluesThroughTheCore) {
-  allowInData(test::DataRule::NumberForm, "a file stored without its type, a row the card must read (as \"00\")");
   // Court interest of 6 % over a price index that moves from 100 to 102.
   courtPeriod(d(1, 1, 2014), d(31, 12, 2014), 3, 6);
   madad(2014, 2, 100);

@@ -137,6 +137,20 @@ class TransfareTest : public test::OfficeTest {
 };
 
 // The numbering of actions through the account and then the proceedings: an account of
+// The execution office may number a file's debtors "1", "2": they are kept as "01", "02", as
+// every reader of the file looks for them, and the actions name them so.
+TEST_F(TransfareTest, DebtorsNumberedInOneDigitAreKeptInTwoAndTheActionsNameThem) {
+  fileB();
+  kontSql(u"UPDATE HAIAV SET NUM = ltrim(NUM, '0')"_s);
+  kontSql(u"UPDATE ALICH SET H_NUM = ltrim(H_NUM, '0')"_s);
+  const TransfareOutcome out = Transfare(kB, kOffice);
+  ASSERT_EQ(out.kind, K::Transferred) << out.reason.toStdString();
+  EXPECT_EQ(table(u"HIAVIM"_s, u"NUMINTIK"_s, out.tikNum), (QStringList{u"01"_s, u"02"_s, u"03"_s}));
+  EXPECT_EQ(table(u"PEOLOT"_s, u"NUMINTIK, CODEPEOLA, HiavNum"_s, out.tikNum),
+            (QStringList{u"00002|021|01"_s, u"00003|028|01"_s, u"00004|083|01"_s, u"00005|031|01"_s,
+                         u"00007|020|02"_s}));
+}
+
 // "0000", "0017", "0018" and proceedings of kinds 1, 99 and 78.
 TEST_F(TransfareTest, ActionsAreNumberedThroughTheAccountAndTheProceedings) {
   fileB();
@@ -360,9 +374,6 @@ TEST_F(TransfareTest, FilesThatCannotBeMappedAreRefusedWithTheReason) {
 // principal is its bills, as an expense; the judgment's fee (17) is an attorney fee in every
 // type, with no VAT added. The file's debt is the transfer's whole account: 1,000 + 182 + 77 - 100.
 TEST_F(TransfareTest, EachLineLandsWhereTheFileTypeKeepsItAndCountsAsTheOfficeCardGroupsIt) {
-  allowInData(test::DataRule::KnownParty,
-              "OPEN: the transfer writes the actions of a file's account under debtor 01 whether the file has a "
-              "debtor 01 or not (these files bring no debtor)");
   Database::open(context().paths.MainMdbPath).exec(QStringLiteral("UPDATE KVOIEM SET Maam = 17"));
   const struct {
     const char* name;
@@ -439,9 +450,6 @@ TEST_F(TransfareTest, EachLineLandsWhereTheFileTypeKeepsItAndCountsAsTheOfficeCa
 // principal 1,000, fees 75 (0017) and 600 (0021), costs 400 (0022), expenses 120 and 250
 // (0010), a payment of 300: 2,145.00.
 TEST_F(TransfareTest, TheNewFileOwesTheAccountsBalanceForEveryType) {
-  allowInData(test::DataRule::KnownParty,
-              "OPEN: the transfer writes the actions of a file's account under debtor 01 whether the file has a "
-              "debtor 01 or not (these files bring no debtor)");
   mainSql(u"UPDATE KVOIEM SET Maam = 17"_s);
   mainSql(
       u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, HOVA_ZCOT, Hatakh) SELECT '00', CODE, Name, HOVA_ZCOT,"
@@ -549,9 +557,6 @@ TEST_F(TransfareTest, EveryProceedingsActionShowsOnTheNewFilesCard) {
 // Whatever the kind (none at all among them), the principal line lands where the card reads
 // the new file's debt.
 TEST_F(TransfareTest, FileTypeFollowsTheExecutionOfficeKindAndItsPrincipalCounts) {
-  allowInData(test::DataRule::NumberForm,
-              "OPEN: a file whose execution-office kind holds nothing is stored without its type (Sog_Tik \"\"),"
-              " which every list of files by type misses");
   const QList<std::pair<QVariant, QVariant>> kinds{
       {u"0"_s, u"07"_s}, {u"1"_s, u"01"_s}, {u"2"_s, u"02"_s}, {u"3"_s, u"08"_s},
       {u"4"_s, u"06"_s}, {u"5"_s, u"00"_s}, {QVariant(), QString()}, {u" "_s, QString()}};

@@ -148,7 +148,6 @@ TEST_F(FormFieldDataTest, PostalCodesPrintAsTheCode) {
 }
 
 TEST_F(FormFieldDataTest, MissingValuesStayEmpty) {
-  allowInData(test::DataRule::NumberForm, "file 000124 kept with no type, as an older office may hold one");
   mainSql(u"UPDATE TIKIM SET Sog_Tik = NULL WHERE TikNum = '000124'"_s);
   struct Case {
     const char* name;
