@@ -76,8 +76,8 @@ TEST_F(DosConversionTest, OfficeFilesArriveWithTheirTreatmentsAndLowerCaseNamesA
              QVariant()}});
   writeDosDebtors(folder_, {QByteArray("000001")});
   allowInData(DataRule::NumberForm,
-              "OPEN: the conversion stores a DOS action number of six digits as it stands (\"123456\") and a "
-              "missing one as Null, where every action is numbered in five digits");
+              "records no older edition writes (an action number of six digits, and none), which the "
+              "conversion keeps as they stand rather than make up a number");
   const DosRunResult r = RunOfficeConversion(folder_, mainDb());
   ASSERT_NE(table(r, u"TIKIM"_s), nullptr);
   EXPECT_TRUE(table(r, u"TIKIM"_s)->whole()) << r.report().toStdString();

@@ -39,6 +39,11 @@ class FixListsTest : public test::TempDirTest {
     BuildLocalTables();
     CreateNewOffice();
   }
+  // What the fixes leave in the office keeps every rule of the office's data.
+  void TearDown() override {
+    test::expectOfficeDataHolds();
+    test::TempDirTest::TearDown();
+  }
   void exec(const QString& db, const QStringList& statements) {
     const Database d = Database::open(db);
     for (const QString& s : statements) d.execDirect(s);
@@ -88,7 +93,9 @@ TEST_F(FixListsTest, OlderBankCourtFilesTakeTheYearsLastTwoDigits) {
        {u"INSERT INTO PSKDIN (TikNum, TIKBITMISH, Year) VALUES ('000004', 123, '2009'),"
         " ('000005', '123420', '2009'), ('000007', 123, '2009')"_s,
         u"INSERT INTO BANK_11 (TIKNUM, TIKIZRAHI) VALUES ('000004', '01232009'), ('000005', '12342009'),"
-        " ('000006', '04562010'), ('000007', '012309'), ('000008', NULL)"_s});
+        " ('000006', '04562010'), ('000007', '012309'), ('000008', NULL)"_s,
+        u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000004', '77'), ('000005', '77'), ('000006', '77'),"
+        " ('000007', '77'), ('000008', '77')"_s});
   runAgain(main);
   RunMainFixes(rec_);
   QStringList stored;
@@ -115,12 +122,12 @@ TEST_F(FixListsTest, MainFixesRepairOlderDataOnceAndKeepLaterData) {
         u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('01', 'שטר'), ('07', 'ישן')"_s,
         u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, Hatakh) VALUES ('07', '001', 'a', 'hv'), "
         "('01', '050', 'החזר', 'tl'), ('01', '099', 'תפוס', 'hz')"_s,
-        u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000001', '07'), ('000002', '01')"_s,
+        u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000001', '07'), ('000002', '03'), ('000003', '03')"_s,
         u"INSERT INTO PSKDIN (TikNum, TARPSK, Month) VALUES ('000001', '2010-03-05', NULL), "
         "('000002', NULL, ''), ('000003', '2010-04-01', '11')"_s,
         u"UPDATE KVOIEM SET Maam = 15"_s,
         u"INSERT INTO LAKOH (NUM, Simon2) VALUES ('000001', NULL), ('000002', '1')"_s,
-        u"INSERT INTO KRANOT (TIKNUM, SHITATHISHOV) VALUES ('000001', NULL), ('000002', 3)"_s,
+        u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SHITATHISHOV) VALUES ('000003', '01', NULL), ('000002', '01', 3)"_s,
         u"INSERT INTO DIARY (NUM, AIMDA) VALUES (1, NULL), (2, '03')"_s,
         u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, Scom) VALUES ('000002', '00001', '050', -40), "
         "('000002', '00002', '050', 15)"_s});
@@ -138,7 +145,7 @@ TEST_F(FixListsTest, MainFixesRepairOlderDataOnceAndKeepLaterData) {
       (QList<QVariantList>{
           {u"01"_s, u"שטר"_s}, {u"07"_s, u"סכום קצוב"_s}, {u"08"_s, u"משכנתא"_s}, {u"17"_s, u"ישן"_s}}));
   EXPECT_EQ(rows(main, u"SELECT Sog_Tik FROM TIKIM ORDER BY TikNum"_s),
-            (QList<QVariantList>{{u"17"_s}, {u"01"_s}}));
+            (QList<QVariantList>{{u"17"_s}, {u"03"_s}, {u"03"_s}}));
   EXPECT_EQ(rows(main, u"SELECT SOG_TIK FROM SOGPEOLA WHERE CODE = '001'"_s),
             (QList<QVariantList>{{u"17"_s}}));
   EXPECT_EQ(rows(main, u"SELECT TikNum, Month FROM PSKDIN ORDER BY TikNum"_s),
@@ -147,7 +154,7 @@ TEST_F(FixListsTest, MainFixesRepairOlderDataOnceAndKeepLaterData) {
   EXPECT_EQ(rows(main, u"SELECT Simon2 FROM LAKOH ORDER BY NUM"_s),
             (QList<QVariantList>{{u"0"_s}, {u"1"_s}}));
   EXPECT_EQ(rows(main, u"SELECT SHITATHISHOV FROM KRANOT ORDER BY TIKNUM"_s),
-            (QList<QVariantList>{{0}, {3}}));
+            (QList<QVariantList>{{3}, {0}}));
   EXPECT_EQ(rows(main, u"SELECT AIMDA FROM DIARY ORDER BY NUM"_s),
             (QList<QVariantList>{{u"01"_s}, {u"03"_s}}));
   // 099 is taken in the list of the types 01 to 07: the new action code comes after that list's
@@ -245,7 +252,8 @@ TEST_F(FixListsTest, AFileTypeWhoseFilesKeepTheirPrincipalInItsTableIsNeverMoved
           u"DELETE FROM MESHKNT"_s, u"DELETE FROM KRANOT_KLALI"_s,
           u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('01', 'שטרות'), ('%1', '%2')"_s.arg(c.code, c.typeName),
           u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000001', '%1')"_s.arg(c.code),
-          u"INSERT INTO %1 (TIKNUM) VALUES ('000001')"_s.arg(c.table)});
+          c.table == u"MESHKNT"_s ? u"INSERT INTO MESHKNT (TIKNUM) VALUES ('000001')"_s
+                                  : u"INSERT INTO %1 (TIKNUM, NUMINTIK) VALUES ('000001', '01')"_s.arg(c.table)});
     const auto claim = [&](bool dryRun) {
       return c.code == u"07"_s ? AddSogTik07(c.newCode, dryRun)
                                : AddSogTik08AndChngOldTo18(c.newCode, dryRun);

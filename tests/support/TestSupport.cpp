@@ -41,10 +41,14 @@ void OfficeTest::SetUp() {
   CreateNewOffice();
 }
 
-void OfficeTest::TearDown() {
-  const QStringList faults = officeDataFaults(allowed_);
+void expectOfficeDataHolds(const QList<DataRule>& allowed) {
+  const QStringList faults = officeDataFaults(allowed);
   if (!faults.isEmpty())
     ADD_FAILURE() << "the office's data breaks its rules:\n" << faults.join(u'\n').toStdString();
+}
+
+void OfficeTest::TearDown() {
+  expectOfficeDataHolds(allowed_);
   TempDirTest::TearDown();
 }
 

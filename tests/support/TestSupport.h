@@ -51,6 +51,9 @@ const char* dataRuleName(DataRule rule);
 // The rows of the office's databases (as the context's paths name them) that break a rule, one
 // line each, rules in `allowed` left out.
 QStringList officeDataFaults(const QList<DataRule>& allowed = {});
+// Fails the running test with the rows officeDataFaults names. Fixtures that build an office of
+// their own (an older office a fix or a repair mends) call it at their end, as OfficeTest does.
+void expectOfficeDataHolds(const QList<DataRule>& allowed = {});
 
 // A new, empty office under the test's folder ("data/"), made by CreateNewOffice, with the
 // context's paths pointing at it, its documents folder, and the workstation folder "ws"

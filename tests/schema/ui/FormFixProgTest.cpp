@@ -46,6 +46,8 @@ class FormFixProgTest : public test::TempDirTest {
     if (FormFixProg* form = loadedForm<FormFixProg>()) form->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     setMsgInterceptor({});
+    // What the repairs leave in the office keeps every rule of the office's data.
+    test::expectOfficeDataHolds();
     test::TempDirTest::TearDown();
   }
   QCheckBox* box(int i) { return form_->findChild<QCheckBox*>(u"CheckFix%1"_s.arg(i)); }
@@ -111,6 +113,9 @@ TEST_F(FormFixProgTest, TheSherokhRepairAsksBeforeDeletingTheCalculatorsWork) {
 // question keeps both of two equal actions, and the closing notice says the box did nothing.
 TEST_F(FormFixProgTest, RepeatedActionsStayWhenEveryAnswerIsNo) {
   const QString main = context().paths.MainMdbPath;
+  FillStarterCodes(main);
+  Database::open(main).execDirect(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000001', '02')"_s);
+  Database::open(main).execDirect(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME) VALUES ('000001', '01', 'לוי')"_s);
   Database::open(main).execDirect(
       u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, HiavNum, TARPEOLA, Scom, SIPOR) VALUES "
       "('000001', '00001', '086', '01', '2022-04-01', 300, 'הוצאה'), "
@@ -195,7 +200,8 @@ TEST_F(FormFixProgTest, RepairingAllChangesNoDebtFileOrProceedingOfTheOfficesOwn
   db.execDirect(
       u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, HiavNum, TARPEOLA, Scom) VALUES "
       "('000001', '00001', '021', '01', '2021-01-05', 5000)"_s);
-  db.execDirect(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME) VALUES ('000003', '01', 'לוי'), ('000004', '01', 'כהן')"_s);
+  db.execDirect(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME) VALUES ('000001', '01', 'גל'), ('000003', '01', 'לוי'),"
+                " ('000004', '01', 'כהן')"_s);
   // Two payments of one day, split with equal deposits; an expense typed in a new file.
   ActionEntry payment{.code = u"080"_s,
                       .hiavNum = u"01"_s,
