@@ -73,12 +73,9 @@ QStringList DeleteDocuments(const QString& path, qint64 card, const QString& tik
   {
     Transaction transaction(db);
     for (const QString& name : fileNames) {
-      // The first row of that name, as the list names one document per row.
-      db.exec(
-          u"DELETE FROM DOCS WHERE rowid = (SELECT rowid FROM DOCS WHERE CARD = ? AND TIK = ? AND FILE_NAME "
-          u"= ?"
-          " ORDER BY DOC_NUM ASC LIMIT 1)"_s,
-          {card, tik, name});
+      // Every row of that name: the file goes below, and a second row an older office kept of
+      // the same document would be left naming a file that is gone.
+      db.exec(u"DELETE FROM DOCS WHERE CARD = ? AND TIK = ? AND FILE_NAME = ?"_s, {card, tik, name});
     }
     transaction.commit();
   }

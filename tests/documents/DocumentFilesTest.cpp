@@ -112,6 +112,13 @@ TEST_F(DocumentFilesTest, UpdateKeepsTheDateMadeAndThePlaceAndStoresAnEmptiedSub
   EXPECT_TRUE(UpdateDocumentDetails(owner_, u"0001.pdf"_s, QString()));
   EXPECT_FALSE(UpdateDocumentDetails(owner_, u"none.docx"_s, u"x"_s));
   EXPECT_EQ(rows().first(), u"0001.pdf|1|3|<null>|2025-03-01|10:15"_s);
+  // A second row an older office kept of the same document takes the new subject too.
+  mainSql(u"INSERT INTO DOCS (REC_NO, CARD, TIK, DOC_NUM, DOC_SOG, DOC_TEUR, FILE_NAME, DATE_CREATE, TIME_CREATE) "
+          "VALUES (3, 7, '000101', '0003', '3', 'ישן', '0001.pdf', '2025-03-01', '10:15')"_s);
+  EXPECT_TRUE(UpdateDocumentDetails(owner_, u"0001.pdf"_s, u"נמסר"_s));
+  EXPECT_EQ(rows(), (QStringList{u"0001.pdf|1|3|נמסר|2025-03-01|10:15"_s, u"b.docx|2|1|<null>|2025-04-01|09:00"_s,
+                                 u"0001.pdf|3|3|נמסר|2025-03-01|10:15"_s}));
+  mainSql(u"DELETE FROM DOCS WHERE REC_NO = 3"_s);
   // The card lists it with the day it was made.
   const QList<DocumentRow> listed = FileDocuments(mainDb(), 7, u"000101"_s, owner_.folder);
   ASSERT_EQ(listed.size(), 2);

@@ -65,5 +65,17 @@ TEST_F(FileDocumentsTest, DeletingRemovesRowsAndFilesAndAMissingFileOnlyItsRow) 
   EXPECT_EQ(FileDocuments(mainDb(), 13, u"000001"_s, folder_).size(), 1);
 }
 
+// An older office may keep two rows of one document: deleting it, or changing its subject, takes
+// every row of its name, so that none is left naming a file that is gone or an older subject.
+TEST_F(FileDocumentsTest, ADocumentKeptInTwoRowsGoesWithBoth) {
+  mainSql(u"INSERT INTO DOCS (REC_NO, CARD, TIK, DOC_NUM, DOC_SOG, DOC_TEUR, FILE_NAME) VALUES"
+          " (5, 12, '000001', '0003', '1', 'מכתב התראה', 'letter.doc')"_s);
+  EXPECT_TRUE(DeleteDocuments(mainDb(), 12, u"000001"_s, folder_, {u"letter.doc"_s}).isEmpty());
+  EXPECT_FALSE(QFile::exists(QDir(folder_).filePath(u"letter.doc"_s)));
+  QStringList names;
+  for (const DocumentRow& row : FileDocuments(mainDb(), 12, u"000001"_s, folder_)) names << row.fileName;
+  EXPECT_EQ(names, (QStringList{u"scan.jpeg"_s, u"README"_s}));
+}
+
 }  // namespace
 }  // namespace gvia

@@ -137,13 +137,11 @@ QString CreateNewDocument(const DocsOwner& owner, const NewDocument& doc) {
 bool UpdateDocumentDetails(const DocsOwner& owner, const QString& fileName, const QString& subject) {
   const Database db = mainDb();
   Transaction tx(db, Transaction::Mode::Immediate);
-  const QVariant rowid = db.scalar(
-      u"SELECT rowid FROM DOCS WHERE CARD = ? AND TIK = ? AND FILE_NAME = ? ORDER BY REC_NO LIMIT 1"_s,
-      {owner.card, owner.tik, fileName});
-  if (rowid.isNull()) return false;
-  // The details change; the day and time the document was made, and its place in the file's
-  // list, stay as the register has them.
-  db.exec(u"UPDATE DOCS SET DOC_TEUR = ? WHERE rowid = ?"_s, {subjectValue(subject), rowid});
+  // The details change in every row of the document (an older office may keep two of one
+  // name); the day and time it was made, and its place in the file's list, stay as they are.
+  const int changed = db.exec(u"UPDATE DOCS SET DOC_TEUR = ? WHERE CARD = ? AND TIK = ? AND FILE_NAME = ?"_s,
+                              {subjectValue(subject), owner.card, owner.tik, fileName});
+  if (changed == 0) return false;
   tx.commit();
   return true;
 }
