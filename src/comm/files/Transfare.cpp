@@ -14,6 +14,7 @@
 #include "core/data/RecordHelpers.h"
 #include "core/data/Recordset.h"
 #include "core/errors/GviaError.h"
+#include "core/input/CodeLookup.h"
 #include "core/input/NumberText.h"
 #include "core/results/Rounding.h"
 #include "files/FileNumbers.h"
@@ -149,7 +150,7 @@ QList<QVariantMap> partyRows(Recordset& rows, bool debtors) {
     QString num = rows.text(u"NUM"_s).trimmed();
     if (num.isEmpty()) throw Refusal{u"בתיק %1 ללא מספר."_s.arg(what)};
     // A party's number is kept in two digits ("01"), as every reader of the file looks for it.
-    if (num.size() == 1 && num.at(0).isDigit()) num.prepend(u'0');
+    num = codeKey(num);
     if (num.size() > 2) throw Refusal{u"מספר ה%1 \"%2\" ארוך משתי ספרות."_s.arg(what, num)};
     if (seen.contains(num)) throw Refusal{u"בתיק שני %1 במספר %2."_s.arg(whats, num)};
     seen << num;
@@ -381,7 +382,7 @@ void planProceedings(Source& s, Plan& plan, qlonglong& peolaCounter) {
     const QVariant date = rows.value(*kind == 78 ? u"MESIRA_DT"_s : u"BAKASHA_DT"_s);
     // The proceeding's debtor in the form the file's debtors are kept in.
     QVariant debtor = rows.value(u"H_NUM"_s);
-    if (const QString n = debtor.toString().trimmed(); n.size() == 1 && n.at(0).isDigit()) debtor = u'0' + n;
+    if (!debtor.isNull()) debtor = codeKey(debtor.toString().trimmed());
     plan.peolot << action(peolaCounter, code, debtor, date, 0.0, rows.value(u"FILLER"_s));
   }
 }

@@ -54,6 +54,15 @@ class FormBankHapoalemTest : public FormTest<OfficeTest, FormBankHapoalem> {
     archive.flush();
     EXPECT_TRUE(archive.setFileTime(QDateTime(QDate(2014, 3, 12), QTime(10, 0)), QFileDevice::FileModificationTime));
   }
+  // The sender's details as the office types them: its number, password and branch, the bank's
+  // client and the folder the data file goes to.
+  void typeSender() {
+    form_->TextAdvBnk[0]->setText(u"00123"_s);
+    form_->TextAdvBnk[2]->setText(u"123456789"_s);
+    form_->TextAdvBnk[4]->setText(u"07"_s);
+    form_->LabelLakoh->setText(u"000777"_s);
+    form_->TextSenToFolder->setText(path(u"dest"_s));
+  }
   QString mailFolder_;
 };
 
@@ -78,11 +87,7 @@ TEST_F(FormBankHapoalemTest, NewOfficeOpensTheSideDatabaseAndListsOnlyMailFiles)
 
 TEST_F(FormBankHapoalemTest, FullSendThenReopenShowsTheLastSendAndKeepsTheSecret) {
   open();
-  form_->TextAdvBnk[0]->setText(u"00123"_s);
-  form_->TextAdvBnk[2]->setText(u"123456789"_s);
-  form_->TextAdvBnk[4]->setText(u"07"_s);
-  form_->LabelLakoh->setText(u"000777"_s);
-  form_->TextSenToFolder->setText(path(u"dest"_s));
+  typeSender();
   form_->OptionFull->setChecked(true);
   EXPECT_FALSE(form_->FrameDelta->isVisible());
   form_->File1->item(0)->setSelected(true);
@@ -130,11 +135,7 @@ TEST_F(FormBankHapoalemTest, ASendThatLeftAFileOutSaysSoInsteadOfSuccess) {
   mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM) VALUES ('000021', '01', 500)"_s);
   mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, ID) VALUES ('000021', '01', '1234567890')"_s);
   open();
-  form_->TextAdvBnk[0]->setText(u"00123"_s);
-  form_->TextAdvBnk[2]->setText(u"123456789"_s);
-  form_->TextAdvBnk[4]->setText(u"07"_s);
-  form_->LabelLakoh->setText(u"000777"_s);
-  form_->TextSenToFolder->setText(path(u"dest"_s));
+  typeSender();
   form_->OptionFull->setChecked(true);
   answer_ = MsgYes;  // no mail files: send the files' data alone
   form_->CmdSend->click();
@@ -155,11 +156,7 @@ TEST_F(FormBankHapoalemTest, ASendThatLeftAFileOutSaysSoInsteadOfSuccess) {
 // is refused naming it; no archive is made and the run number stays.
 TEST_F(FormBankHapoalemTest, AClientNoLongerOnRecordIsNamedOnOpeningAndRefused) {
   open();
-  form_->TextAdvBnk[0]->setText(u"00123"_s);
-  form_->TextAdvBnk[2]->setText(u"123456789"_s);
-  form_->TextAdvBnk[4]->setText(u"07"_s);
-  form_->LabelLakoh->setText(u"000777"_s);
-  form_->TextSenToFolder->setText(path(u"dest"_s));
+  typeSender();
   form_->CmdSend->click();
   ASSERT_FALSE(shown_.empty());
   ASSERT_EQ(shown_.back().prompt, u"הכנת קובץ הנתונים הסתיימה בהצלחה!"_s);
@@ -218,11 +215,7 @@ TEST_F(FormBankHapoalemTest, TheNextDeltaTakesTheMailTakenInAfterTheLastSend) {
   BuildTable(context().paths.KontMdbPath, kontTable(u"MAIL_TAKEN"_s));
   open();
   EXPECT_EQ(form_->ListDeltaFiles->count(), 0) << "the fixture's mail was taken in long ago";
-  form_->TextAdvBnk[0]->setText(u"00123"_s);
-  form_->TextAdvBnk[2]->setText(u"123456789"_s);
-  form_->TextAdvBnk[4]->setText(u"07"_s);
-  form_->LabelLakoh->setText(u"000777"_s);
-  form_->TextSenToFolder->setText(path(u"dest"_s));
+  typeSender();
   answer_ = MsgYes;  // no mail files: send the files' data alone
   form_->CmdSend->click();
   ASSERT_FALSE(shown_.empty());
