@@ -407,6 +407,39 @@ TEST_F(StatusFileTest, AValueThatCannotBeWrittenLeavesOnlyItsFileOut) {
   EXPECT_EQ(Database::open(context().paths.AdvBankMdbPath).scalar(u"SELECT COUNT(*) FROM ADV_10"_s).toInt(), 1);
 }
 
+// Marked files none of which has bank details leave no file to send: the build is refused
+// naming them, and last week's file and its staged rows stay as they were, as a send of no file
+// is refused to the other bank.
+TEST_F(StatusFileTest, ABuildWithNoBankFileLeftKeepsTheEarlierFile) {
+  RevaluationRun run;
+  BuildStatusFile(mainDb(), context().paths.AdvBankMdbPath, out(), QDate(2024, 5, 1), run);
+  const auto fileBytes = [&] {
+    QFile f(out());
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll();
+  };
+  const QByteArray earlier = fileBytes();
+  ASSERT_GT(earlier.count('\n'), 2);
+  const auto staged = [this] {
+    return Database::open(context().paths.AdvBankMdbPath)
+        .scalar(u"SELECT group_concat(TIK_NUM) FROM (SELECT TIK_NUM FROM ADV_10 ORDER BY TIK_NUM)"_s)
+        .toString();
+  };
+  const QString stagedBefore = staged();
+  mainSql(u"UPDATE TIKIM SET Simon2 = NULL"_s);
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, Simon2) VALUES ('000010','77','X')"_s);
+  mainSql(u"UPDATE TIKIM SET Simon2 = 'X' WHERE TikNum = '000006'"_s);
+  try {
+    BuildStatusFile(mainDb(), context().paths.AdvBankMdbPath, out(), QDate(2024, 5, 1), run);
+    ADD_FAILURE() << "a file of no bank file was written";
+  } catch (const GviaError& e) {
+    EXPECT_TRUE(e.description().contains(u"הקובץ לא נבנה"_s)) << e.description().toStdString();
+    EXPECT_TRUE(e.description().contains(u"000006\n000010"_s)) << e.description().toStdString();
+  }
+  EXPECT_EQ(fileBytes(), earlier);
+  EXPECT_EQ(staged(), stagedBefore);
+}
+
 TEST_F(StatusFileTest, NothingMarkedOrNoSenderRow) {
   mainSql(u"UPDATE TIKIM SET Simon2 = NULL"_s);
   RevaluationRun run;
