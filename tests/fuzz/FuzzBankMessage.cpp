@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     gvia::ReceiveBankMessageFile(bankPath, inputPath, state);
   } catch (const gvia::GviaError&) {
-    // A line that cannot be filed refuses the file; nothing was written.
+    // A header or trailer that cannot be filed refuses the file; nothing was written.
   }
   for (const gvia::TableDecl& table : gvia::advBankTables())
     bank->execDirect(QStringLiteral("DELETE FROM ") + gvia::quoteName(table.name));

@@ -2,6 +2,8 @@
 
 #include <QMap>
 #include <QSaveFile>
+#include <optional>
+#include <utility>
 
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
@@ -24,13 +26,15 @@ constexpr int kDateWidth = 8;
 }
 
 // A stored text as the record takes it: line breaks folded (a carriage return becomes a dot, a
-// line feed goes, any other control character a blank), then right-aligned to the column's
-// size, so that the reversed word keeps its blanks on the right. A longer text is refused.
+// line feed goes, any other control character a blank), typographic punctuation in its plain
+// form, then right-aligned to the column's size, so that the reversed word keeps its blanks on
+// the right. A longer text is refused.
 QVariant fitText(const BankOutField& f, const QVariant& value) {
   if (value.isNull() || !value.isValid()) return value;
   QString text = JoinLinesWithDot(value.toString());
   for (QChar& c : text)
     if (c.unicode() < 0x20) c = u' ';
+  if (std::optional<QString> plain = PlainPunctuation(text)) text = std::move(*plain);
   if (text.size() > f.width)
     throw GviaError(err::General, u"השדה %1 (%2 תווים): הערך \"%3\" ארוך מהשדה"_s.arg(f.column)
                                       .arg(f.width)

@@ -81,14 +81,17 @@ QVariant dateOrNull(const QVariant& stored) {
 }
 
 // A value written with a pattern of zeros of the width: a number as a whole number with at
-// least that many digits, any other text unchanged, an empty (null) value empty.
+// least that many digits, a number written with separators ("51-234567") as its digits with
+// zeros on the left, any other text unchanged, an empty (null) value empty.
 QVariant zeros(const QVariant& value, int width) {
   if (!present(value)) return {};
   const QString text =
       value.typeId() == QMetaType::Double ? shortestNumberText(value.toDouble()) : value.toString();
   const auto n = numericValue(text);
-  if (!n) return text;
-  return formatNumber(*n, QString(width, u'0'));
+  if (n) return formatNumber(*n, QString(width, u'0'));
+  const QString digits = DigitsOfSeparatedNumber(text.trimmed());
+  if (digits != text.trimmed()) return digits.rightJustified(width, u'0');
+  return text;
 }
 
 // A text right-aligned in the width, cut to its first characters when longer; a null value is
@@ -99,13 +102,15 @@ QString padded(const QVariant& value, int width) {
 
 // A telephone or account number right-aligned in the width; a number is never cut. A text
 // longer than the width loses its surrounding blanks, and a telephone also its dashes and other
-// non-digits ("052-1234567" becomes "0521234567"); nothing when it is still too long.
+// non-digits ("052-1234567" becomes "0521234567"); nothing when it is still too long. An account
+// written with separators ("12-345678") goes as its digits, as to every other reader.
 std::optional<QString> fittedNumber(const QVariant& value, int width, bool phone) {
   QString text = present(value) ? value.toString() : QString();
   if (phone) {
     const std::optional<QString> fitted = FitPhone(text, width);
     return fitted ? std::optional(PadLeftSpaces(*fitted, width)) : std::nullopt;
   }
+  text = DigitsOfSeparatedNumber(text);
   if (text.size() > width) text = text.trimmed();
   if (text.size() > width) return std::nullopt;
   return PadLeftSpaces(text, width);

@@ -46,6 +46,10 @@ QString TergumTnuaKaspetOf(const QString& code, const QString& hatakh) {
 }
 
 QString HapNumberDigits(const QString& text) {
+  // A number of digits and separators is its digits by the rule every sender takes (an en dash
+  // or a minus sign among them); what that rule keeps as it stands loses the separators the
+  // bank's own form has always dropped.
+  if (const QString digits = DigitsOfSeparatedNumber(text); digits != text) return digits;
   QString out;
   for (QChar c : text)
     if (c != u'-' && c != u'/' && c != u'.' && c != u'\\' && !c.isSpace()) out.append(c);

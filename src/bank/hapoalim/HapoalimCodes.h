@@ -22,8 +22,10 @@ QString TergumTnuaKaspet(const QString& code);
 // (028's); empty for any other.
 QString TergumTnuaKaspetOf(const QString& code, const QString& hatakh);
 
-// A number typed with separators as the bank's numeric fields take it: the dashes, slashes, dots
-// and blanks between its digits left out ("12-345678" is 12345678); nothing is cut.
+// A number typed with separators as the bank's numeric fields take it: the dashes (an en dash
+// or a minus sign among them), slashes, dots and blanks between its digits left out
+// ("12-345678" is 12345678), as DigitsOfSeparatedNumber takes them for every sender, and a
+// backslash or other blank besides; nothing is cut.
 QString HapNumberDigits(const QString& text);
 
 // An identity number as the bank's nine places take it, never cut into another number:

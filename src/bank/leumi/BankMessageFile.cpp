@@ -3,9 +3,11 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QTime>
 #include <algorithm>
+#include <utility>
 
 #include "comm/mail/MailRecordReader.h"
 #include "core/data/Database.h"
@@ -197,20 +199,23 @@ std::optional<double> bankAmountValue(const QString& text) {
   return trimmed.toDouble();
 }
 
+BankFieldError::BankFieldError(QString column, QString value, const QString& reason)
+    : GviaError(err::General, reason), column_(std::move(column)), value_(std::move(value)) {}
+
 QVariant convertBankField(const BankField& field, QByteArrayView line) {
   const MailField mail = mailFieldOf(field);
   const QByteArrayView raw = cutMailField(line, mail, false);
   if (field.rule == BankRule::Amount) {
     const QString text = convertMailField(mail, raw).value_or(QVariant()).toString();
     if (!text.trimmed().isEmpty() && !bankAmountValue(text))
-      throw GviaError(err::General,
-                      u"הסכום בשדה %1 (\"%2\") אינו בצורה 0000000000.00"_s.arg(field.column, text.trimmed()));
+      throw BankFieldError(field.column, text.trimmed(),
+                           u"הסכום בשדה %1 (\"%2\") אינו בצורה 0000000000.00"_s.arg(field.column, text.trimmed()));
     return text;
   }
   try {
     return convertMailField(mail, raw).value_or(QVariant());
   } catch (const MailFieldError& e) {
-    throw GviaError(err::General, u"ערך לא תקין בשדה %1: \"%2\""_s.arg(field.column, e.value()));
+    throw BankFieldError(field.column, e.value(), u"ערך לא תקין בשדה %1: \"%2\""_s.arg(field.column, e.value()));
   }
 }
 
@@ -262,11 +267,74 @@ BankReceptionResult ReceiveBankMessageFile(const QString& advBankPath, const QSt
   const auto blank = [](QByteArrayView line) {
     return std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t' || c == '\x1a'; });
   };
+  const auto layoutOf = [](QByteArrayView line) {
+    return line.size() >= 2 ? bankMessageLayout(QString::fromLatin1(line.first(2))) : nullptr;
+  };
+  // First every record of a bank file is read through its rules, before anything is filed: a bank
+  // file with a value its rule refuses is left out whole (its new-file record, debtors and debts),
+  // so that neither half of it nor a debt without its date or sum reaches the register, and an
+  // earlier reception of it is not cleared. A line with no bank file number belongs to none: it
+  // alone is left out. The header and trailer are the file's own: they are read as they are filed.
+  struct LeftOutLine {
+    QString kind, number, serial, field, value, reason;
+  };
+  QHash<int, LeftOutLine> leftOut;                  // by the line's index
+  QHash<QString, int> badFiles;                     // bank file (number + serial) -> its first bad line
+  QList<QString> badOrder;                          // the bad bank files in the order met
+  const auto isFileRecord = [](const QString& kind) { return kind == u"11"_s || kind == u"31"_s || kind == u"41"_s; };
   for (int i = 0; i < lines.size(); ++i) {
     const QByteArrayView line = lines.at(i);
-    const BankRecordLayout* layout =
-        line.size() >= 2 ? bankMessageLayout(QString::fromLatin1(line.first(2))) : nullptr;
-    if (layout) {
+    const BankRecordLayout* layout = layoutOf(line);
+    if (!layout || layout->kind == u"01"_s || layout->kind == u"91"_s) continue;
+    const QString number = convertBankField(layout->fields.at(0), line).toString();
+    const QString serial = convertBankField(layout->fields.at(1), line).toString();
+    if (number.trimmed().isEmpty() || number.size() < 7 || serial.size() < 3) {
+      leftOut.insert(i, {layout->kind, number, serial, {}, {}, u"מספר תיק הבנק או הסידורי חסר"_s});
+      continue;
+    }
+    for (const BankField& field : layout->fields) {
+      try {
+        convertBankField(field, line);
+      } catch (const BankFieldError& e) {
+        leftOut.insert(i, {layout->kind, number, serial, e.column(), e.value(), e.description()});
+        const QString key = number + serial;
+        if (!badFiles.contains(key)) {
+          badFiles.insert(key, i);
+          badOrder << key;
+        }
+        break;
+      }
+    }
+  }
+  // The other records of a bad bank file go with it.
+  for (int i = 0; i < lines.size(); ++i) {
+    const BankRecordLayout* layout = layoutOf(lines.at(i));
+    if (!layout || leftOut.contains(i) || !isFileRecord(layout->kind)) continue;
+    const QString number = convertBankField(layout->fields.at(0), lines.at(i)).toString();
+    const QString serial = convertBankField(layout->fields.at(1), lines.at(i)).toString();
+    if (const auto bad = badFiles.constFind(number + serial); bad != badFiles.constEnd())
+      leftOut.insert(i, {layout->kind, number, serial, {}, {},
+                         u"שורה %1 של תיק הבנק אינה תקינה, והתיק כולו לא נקלט"_s.arg(*bad + 1)});
+  }
+
+  for (int i = 0; i < lines.size(); ++i) {
+    const QByteArrayView line = lines.at(i);
+    const BankRecordLayout* layout = layoutOf(line);
+    if (layout && leftOut.contains(i)) {
+      const LeftOutLine& out = leftOut[i];
+      db.insertRow(u"BANK_RECV_LEFT_OUT"_s, {{u"FILE_NAME"_s, filePath},
+                                             {u"LINE"_s, i + 1},
+                                             {u"KIND"_s, out.kind},
+                                             {u"TIKNUM"_s, out.number},
+                                             {u"SIDORI"_s, out.serial},
+                                             {u"FIELD"_s, out.field.isEmpty() ? QVariant() : QVariant(out.field)},
+                                             {u"FIELD_VALUE"_s, out.field.isEmpty() ? QVariant() : QVariant(out.value)},
+                                             {u"REM"_s, out.reason},
+                                             {u"TAKEN_AT"_s, QDateTime::currentDateTime()}});
+      ++result.linesLeftOut;
+      if (out.field.isEmpty() && !badFiles.contains(out.number + out.serial))
+        result.leftOut << u"שורה %1 (סוג \"%2\"): %3. השורה לא נקלטה."_s.arg(i + 1).arg(out.kind, out.reason);
+    } else if (layout) {
       try {
         reader.file(*layout, line);
       } catch (const BankLineError&) {
@@ -280,6 +348,17 @@ BankReceptionResult ReceiveBankMessageFile(const QString& advBankPath, const QSt
       result.unknownKinds << u"שורה %1 (סוג \"%2\")"_s.arg(i + 1).arg(kind);
     }
     if (progress) progress(i + 1, result.lines);
+  }
+  // Each bad bank file named once, with its first bad value and the lines that wait with it.
+  for (const QString& key : badOrder) {
+    const int first = badFiles.value(key);
+    const LeftOutLine& bad = leftOut[first];
+    QStringList held;
+    for (int i = 0; i < lines.size(); ++i)
+      if (const auto it = leftOut.constFind(i); it != leftOut.constEnd() && it->number + it->serial == key)
+        held << QString::number(i + 1);
+    result.leftOut << u"תיק הבנק %1 סידורי %2 לא נקלט: שורה %3: %4 (שורות התיק שלא נקלטו: %5)"_s.arg(
+        bad.number, bad.serial, QString::number(first + 1), bad.reason, held.join(u", "_s));
   }
   db.insertRow(u"BANK_RECV_FILES"_s, {{u"FILE_NAME"_s, filePath},
                                       {u"DIGEST"_s, digest},

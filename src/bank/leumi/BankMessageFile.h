@@ -18,8 +18,10 @@
 // (columns 10-12).
 //
 // Each kind is one layout of fields (start column, width, rule, column of its table in the bank
-// exchange database); the reader files a line by its layout. A file is filed whole in one
-// transaction or not at all: a line that cannot be filed refuses the file with its number.
+// exchange database); the reader files a line by its layout, in one transaction for the file. A
+// value one field's rule refuses never refuses the whole file: the bank file whose line it is
+// waits, whole, for the bank to send it again, and the rest is filed; only a header or trailer
+// that cannot be read refuses the file, with its line number.
 
 namespace gvia {
 
@@ -53,15 +55,26 @@ const QList<BankRecordLayout>& bankMessageLayouts();
 // The layout of a kind, or nullptr for any other text.
 const BankRecordLayout* bankMessageLayout(QStringView kind);
 
-// One field's value as its column takes it. Throws GviaError (a Hebrew message naming the
-// column) for characters the rule refuses.
+// A field whose characters its rule refuses: a Hebrew message naming the column and the text.
+class BankFieldError : public GviaError {
+ public:
+  BankFieldError(QString column, QString value, const QString& reason);
+  const QString& column() const { return column_; }
+  const QString& value() const { return value_; }
+
+ private:
+  QString column_;
+  QString value_;
+};
+
+// One field's value as its column takes it. Throws BankFieldError for characters the rule refuses.
 QVariant convertBankField(const BankField& field, QByteArrayView line);
 
 // The value of a received amount as the layout writes it ("0000001234.50" is 1234.5); a
 // blank amount has none. Anything else is no amount either.
 std::optional<double> bankAmountValue(const QString& text);
 
-// A line of a bank message file that cannot be filed; the file is refused for it.
+// A header or trailer line of a bank message file that cannot be filed; the file is refused for it.
 class BankLineError : public GviaError {
  public:
   BankLineError(int line, const QString& reason);
@@ -85,6 +98,12 @@ struct BankReceptionResult {
   // The lines of a kind the file's layout does not have, each by its line number and kind: not
   // filed, and named to the office.
   QStringList unknownKinds;
+  // The bank files and lines not filed for a value their fields' rules refuse, each named with
+  // its line, field and value (also kept in BANK_RECV_LEFT_OUT): a bank file with such a value
+  // in one of its records (new file, debtor, debt) is left out whole, a line with no bank file
+  // number alone.
+  QStringList leftOut;
+  int linesLeftOut = 0;  // the lines those hold
 };
 
 // Reads the message file and files every line into the bank exchange database in one
@@ -92,9 +111,13 @@ struct BankReceptionResult {
 // ("11") replaces its earlier row and clears its debtors and debts (its messages stay);
 // debtors, debts, messages and references are added; the kinds 11, 31, 41 and 51 are logged in
 // LOG_ARV; the file is noted in BANK_RECV_FILES. `filePath` is written into the messages'
-// FILE_NAME. A missing or unreadable file, a file with no header (no message file of the bank)
-// and a file received before (the same bytes, under any name) throw GviaError naming it, a line
-// that cannot be filed BankLineError; either way nothing is written and the state is as it was.
+// FILE_NAME. A bank file with a value its field's rule refuses in its new-file, debtor or debt
+// records is not filed at all (an earlier reception of it stays as it was), nor a line with no
+// bank file number: each is named in `leftOut` and in BANK_RECV_LEFT_OUT, and the other lines
+// are filed. A missing or unreadable file, a file with no header (no message file of the bank)
+// and a file received before (the same bytes, under any name: so nothing of it is taken in
+// twice) throw GviaError naming it, a header or trailer that cannot be filed BankLineError;
+// either way nothing is written and the state is as it was.
 // `progress` is told the lines done and the lines of the file.
 BankReceptionResult ReceiveBankMessageFile(const QString& advBankPath, const QString& filePath,
                                            BankReceptionState& state,

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -204,6 +205,12 @@ QString FormBankOutFieldByRules(const BankOutField& field, const QVariant& value
     for (QChar& c : text)
       if (c.unicode() < 0x20) c = u' ';
   }
+  if (field.rule == BankOutRule::Text || field.rule == BankOutRule::Hebrew || field.rule == BankOutRule::Phone ||
+      field.rule == BankOutRule::Code) {
+    // A curly apostrophe or quote, an en dash (as a word processor or a mail puts them in a name
+    // or an address) has no DOS byte: it goes as its plain form, as to the Execution Office.
+    if (std::optional<QString> plain = PlainPunctuation(text)) text = std::move(*plain);
+  }
   switch (field.rule) {
     case BankOutRule::Text: {
       const QString t = text.left(w);
@@ -226,6 +233,11 @@ QString FormBankOutFieldByRules(const BankOutField& field, const QVariant& value
     }
     case BankOutRule::Digits: {
       QString d = wholeDigits(value);
+      // A number written with separators between its digits ("51-234567", an account "12-3456")
+      // is its digits, as every sender takes it; a minus sign before a number is no separator.
+      if (const QString t = text.trimmed();
+          d.isEmpty() && value.typeId() == QMetaType::QString && !t.isEmpty() && t.front().isDigit() && t.back().isDigit())
+        d = wholeDigits(DigitsOfSeparatedNumber(t));
       if (d.isEmpty()) refuse(field, text, u"אינו מספר שלם"_s);
       while (d.size() > w && d.startsWith(u'0')) d.remove(0, 1);
       if (d.size() > w) refuse(field, text, u"ארוך מהשדה"_s);

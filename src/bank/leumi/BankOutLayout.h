@@ -26,9 +26,11 @@ enum class BankOutRule {
   Code,    // a short code as stored, blanks on the left; a longer one is refused
   Phone,   // a telephone, blanks on the left; a longer one loses its blanks, then its dashes and
            // other non-digits, and is refused when its digits alone are too many
-  // Text, Hebrew, Code and Phone refuse a character that has no byte of its own in the file.
-  Digits,  // a whole number, zeros on the left; not a whole number from 0 up, or more
-           // digits than the width, is refused
+  // Text, Hebrew, Code and Phone take typographic punctuation in its plain form (PlainPunctuation)
+  // and refuse any other character that has no byte of its own in the file.
+  Digits,  // a whole number, zeros on the left; a number written with separators is its digits
+           // (DigitsOfSeparatedNumber); not a whole number from 0 up, or more digits than the
+           // width, is refused
   Amount,  // "0000000000.00" to the cent; below zero a minus sign takes the first place
            // ("-000001234.50"); a sum that does not fit is refused
   Unsigned,  // an amount without its sign (interest and linkage sent as sizes)

@@ -307,7 +307,13 @@ StatusBuildResult BuildStatusFile(const QString& mainPath, const QString& advBan
       stager.hand(std::exchange(records, FormedBatch(kBatch + 64, roads.vectors)));
     }
   }
-  // Without its sender record, or with no file left to carry, nothing is built.
+  // Without its sender record, or with no file left to carry, nothing is built: a file of its
+  // header and closing record alone would take the place of the earlier one.
+  if (result.files == 0 && refusals.isEmpty() && result.refused.isEmpty()) {
+    throw GviaError(err::General, u"הקובץ לא נבנה: לאף אחד מהתיקים המסומנים אין פרטי בנק, ולא נשאר תיק "
+                                  u"לשלוח. הקובץ הקודם נשאר כפי שהיה.\nתיקים מסומנים ללא פרטי בנק:\n"_s +
+                                      FirstLines(result.withoutDetails, 20, u"ועוד %1 תיקים."_s));
+  }
   if (!refusals.isEmpty() || result.files == 0) refusals << result.refused;
   if (!refusals.isEmpty()) {
     const int shown = std::min<int>(int(refusals.size()), 20);

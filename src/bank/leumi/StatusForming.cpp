@@ -313,13 +313,6 @@ QDate dateOf(const Cell& v) {
   return dateFromStorage(v.toVariant());
 }
 
-// Account and cheque numbers are often typed with dashes or blanks between their digits.
-Cell numberWithoutSeparators(const Cell& v, QString& held) {
-  if (!present(v)) return v;
-  held = v.toString();
-  held.remove(u'-').remove(u'/').remove(u' ');
-  return Cell::ofText(held);
-}
 
 // A file's court-interest calculations to the working date, each made once: the balances of
 // record 20 and the interest and linkage of record 60 revalue the same sums of the same actions.
@@ -610,12 +603,13 @@ void FormFileRecords(const Database& db, FileSources& src, const FileRows& rows,
     Values v = key;
     for (const quint32 r : rows.debts) {
       const Row<dColumns> d = rowAt<dColumns>(src.debts, r);
-      QString hishbon, check;
+      // Account and cheque numbers typed with dashes or blanks between their digits go as their
+      // digits by the digits rule of the field, as the identity does.
       v[p.tarHov] = d[dTarKeren];
       v[p.bank] = d[dBank];
       v[p.snif] = d[dSnif];
-      v[p.hishbon] = numberWithoutSeparators(d[dHishbon], hishbon);
-      v[p.check] = numberWithoutSeparators(d[dShtarNum], check);
+      v[p.hishbon] = d[dHishbon];
+      v[p.check] = d[dShtarNum];
       v[p.schom] = d[dSchom];
       out.form(l40, v);
     }

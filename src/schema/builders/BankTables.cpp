@@ -149,6 +149,16 @@ QList<TableDecl> declareAdvBank() {
                       {memoField(u"FILE_NAME"_s), textField(u"DIGEST"_s, 64), dateField(u"RECV_DATE"_s),
                        dateField(u"RECV_TIME"_s), dateField(u"TAKEN_AT"_s)},
                       {{u"DIGEST"_s, {u"DIGEST"_s}, false}}};
+  // The lines of received message files that were not filed, one row each: a line with a value
+  // its field's rule refuses (FIELD, FIELD_VALUE), the other records of its bank file (a bank
+  // file goes whole or waits until the bank sends it again), a line with no bank file number.
+  // REM is the reason as the reception told it.
+  tables << TableDecl{u"BANK_RECV_LEFT_OUT"_s,
+                      QList<FieldDecl>{memoField(u"FILE_NAME"_s), longField(u"LINE"_s), textField(u"KIND"_s, 2)}
+                          << bankFileKey()
+                          << QList<FieldDecl>{textField(u"FIELD"_s, 30), textField(u"FIELD_VALUE"_s, 200),
+                                              textField(u"REM"_s, 255), dateField(u"TAKEN_AT"_s)},
+                      {}};
 
   // ---- The status file's staging tables, each in its record's order (200 characters).
   tables << TableDecl{u"ADV_00"_s,

@@ -12,7 +12,8 @@
 //   complete too, with the principal kinds and principal sums of bank files.
 // - The bank exchange database (ctx().paths.AdvBankMdbPath): what the bank's message files
 //   bring (BANK_01 header, BANK_02, BANK_11, BANK_31, BANK_41, BANK_51, BANK_91 trailer, the
-//   reception log LOG_ARV and the files received, BANK_RECV_FILES), and the staging tables of
+//   reception log LOG_ARV, the files received, BANK_RECV_FILES, and the lines they brought that
+//   were not filed, BANK_RECV_LEFT_OUT), and the staging tables of
 //   the status file sent back to the bank (ADV_00 to ADV_60). A staging table holds its
 //   record's fields as texts already at their widths, in the record's order: a line is the
 //   row's columns joined in table order.
@@ -30,7 +31,8 @@ const TableDecl& sogKerenTveaTable();
 const TableDecl& kranotTveaTable();
 
 // --- The bank exchange database ---------------------------------------------------------------
-// Every table, in building order: the received tables, LOG_ARV, BANK_RECV_FILES, then ADV_00
+// Every table, in building order: the received tables, LOG_ARV, BANK_RECV_FILES,
+// BANK_RECV_LEFT_OUT, then ADV_00
 // to ADV_60.
 const QList<TableDecl>& advBankTables();
 // One of them by name.

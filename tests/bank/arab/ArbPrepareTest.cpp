@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "BankSenderCases.h"
 #include "TestSupport.h"
 #include "bank/arab/ArbFile.h"
 #include "bank/arab/ArbPrepare.h"
@@ -472,6 +473,63 @@ TEST_F(ArbPrepareTest, ADeletedFileIsNeverSentUnderItsNumber) {
   lockSays({u"001234"_s, u"נמחק"_s});
   mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, TikHozlp) VALUES ('001234', '02', '0298765039')"_s);
   lockSays({u"001234"_s, u"0112345059"_s, u"0298765039"_s});
+}
+
+// Typographic punctuation (as a word processor or a mail writes it) goes in its plain form, and an
+// identity or an account typed with separators as its digits, as the Execution Office and the
+// other banks get them: read back from the bank's file, byte for byte.
+TEST_F(ArbPrepareTest, TypographicPunctuationAndSeparatedNumbersGoInTheirPlainForms) {
+  Database::open(arbDb()).exec(
+      u"INSERT INTO ARBBANK (Id, Name, NMPRG, TEL, FAX, KBANK) VALUES (1234, 'משרד כהן', 'גביה', NULL, NULL, '13')"_s);
+  // The record of the kind as the file holds it (its blanks on the left taken off), prepared
+  // after the change and written.
+  const auto written = [&](const QString& sql, const QVariant& value, const QString& hozlp, const char* kind) {
+    Database main = Database::open(mainDb());
+    Transaction undo(main);
+    main.exec(sql, {value});
+    QByteArray record;
+    const ArbPrepareOutcome prepared = prepare(hozlp);
+    EXPECT_EQ(prepared.status, ArbPrepareStatus::Prepared) << prepared.message.toStdString();
+    WriteArbFile(arbDb(), mainDb(), kWorkDate, path(u"arb.txt"_s));
+    QFile f(path(u"arb.txt"_s));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    for (QByteArray line : f.readAll().split('\n')) {
+      line = line.trimmed();
+      if (line.startsWith(kind)) {
+        record = line;
+        break;
+      }
+    }
+    EXPECT_FALSE(record.isEmpty()) << "no record " << kind;
+    ArbDeleteAllPrepared(arbDb());
+    undo.rollback();
+    return record;
+  };
+  // A record's head: its kind, branch, account (eight places) and serial; then its fields.
+  constexpr int kHead = 15;
+  for (const test::TypographicText& c : test::kTypographicTexts) {
+    SCOPED_TRACE(c.why);
+    const QByteArray debtor = written(u"UPDATE HIAVIM SET CITY = ? WHERE TIKNUM = '001234' AND NUMINTIK = '01'"_s,
+                                      QString::fromUtf16(c.stored), u"0112345059"_s, "30");
+    // The register's text right-aligned, then turned round: its blanks on the right.
+    EXPECT_EQ(debtor.mid(kHead + 54, 10), c.visual + QByteArray(10 - c.visual.size(), ' '));
+  }
+  for (const test::SeparatedNumber& c : test::kSeparatedIdentities) {
+    SCOPED_TRACE(c.why);
+    const QByteArray debtor = written(u"UPDATE HIAVIM SET ID = ? WHERE TIKNUM = '001234' AND NUMINTIK = '01'"_s,
+                                      QString::fromUtf16(c.stored), u"0112345059"_s, "30");
+    EXPECT_EQ(debtor.mid(kHead + 4, 9), QByteArray(c.digits).rightJustified(9, '0'));
+  }
+  for (const test::SeparatedNumber& c : test::kSeparatedAccounts) {
+    SCOPED_TRACE(c.why);
+    // The debtor's account heads every record of his file; a cheque's is its own field.
+    const QByteArray debtor = written(u"UPDATE HIAVIM SET HISHBON = ? WHERE TIKNUM = '001234' AND NUMINTIK = '01'"_s,
+                                      QString::fromUtf16(c.stored), u"0112345059"_s, "30");
+    EXPECT_EQ(debtor.mid(5, 8), QByteArray(c.digits).rightJustified(8, '0'));
+    const QByteArray cheque = written(u"UPDATE CHECKS SET HESHBON = ? WHERE TIKNUM = '000077' AND NUMINTIK = '02'"_s,
+                                      QString::fromUtf16(c.stored), u"0254321068"_s, "400000000000001" "20210201");
+    EXPECT_EQ(cheque.mid(kHead + 13, 10), QByteArray(c.digits).rightJustified(10, ' '));
+  }
 }
 
 TEST_F(ArbPrepareTest, LongTelephoneAndAccountNumbersAreNeverCut) {

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <sys/stat.h>
 
+#include "BankSenderCases.h"
 #include "HapoalimFixture.h"
 #include "SecondWorkstation.h"
 #include "bank/hapoalim/BplDatabase.h"
@@ -589,6 +590,46 @@ TEST_F(HapoalimTest, AnIdentityNumberGoesWholeOrIsNamed) {
   EXPECT_TRUE(result.refused[0].contains(u"תיק 000020, חייב 01: מספר הזיהוי \"1234567890\""_s))
       << result.refused[0].toStdString();
   EXPECT_EQ(Database::open(bpl_).scalar(u"SELECT COUNT(*) FROM HIAVIM WHERE MISRAD_TIK = '000020'"_s).toInt(), 0);
+}
+
+// Typographic punctuation (as a word processor or a mail writes it) goes in its plain form, and an
+// identity or an account typed with separators as its digits, as the Execution Office and the
+// other banks get them: read back from the data file, byte for byte.
+TEST_F(HapoalimTest, TypographicPunctuationAndSeparatedNumbersGoInTheirPlainForms) {
+  // The file 000020's record of the kind (its debtor 01's), gathered after the change and written.
+  const auto written = [&](const QString& sql, const QString& value, const QByteArray& kind) {
+    mainSql(sql, {value});
+    const HapGatherResult gathered = gather();
+    EXPECT_EQ(gathered.refused, QStringList{});
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    const HapFilesWritten files = FillPnemiTablesToTxtFile(bpl_, sender(), {u"20140307"_s, u"0905"_s, u"12"_s, u"1"_s}, out);
+    EXPECT_EQ(files.refused, QStringList{});
+    for (const QByteArray& line : out.data().split('\n'))
+      if (line.startsWith("00123" "01234" + kind + "123456789" "0000000000000020" + (kind == "10002" ? "01" : "")))
+        return line.chopped(1);
+    ADD_FAILURE() << "no record " << kind.toStdString();
+    return QByteArray();
+  };
+  for (const test::TypographicText& c : test::kTypographicTexts) {
+    SCOPED_TRACE(c.why);
+    const QByteArray debtor = written(u"UPDATE HIAVIM SET CITY = ? WHERE TIKNUM = '000020' AND NUMINTIK = '01'"_s,
+                                      QString::fromUtf16(c.stored), "10002");
+    EXPECT_EQ(debtor.mid(97, 12), QByteArray(12 - c.visual.size(), ' ') + c.visual);
+  }
+  for (const test::SeparatedNumber& c : test::kSeparatedIdentities) {
+    SCOPED_TRACE(c.why);
+    const QByteArray debtor = written(u"UPDATE HIAVIM SET ID = ? WHERE TIKNUM = '000020' AND NUMINTIK = '01'"_s,
+                                      QString::fromUtf16(c.stored), "10002");
+    EXPECT_EQ(debtor.mid(42, 9), QByteArray(c.digits).rightJustified(9, '0'));
+  }
+  for (const test::SeparatedNumber& c : test::kSeparatedAccounts) {
+    SCOPED_TRACE(c.why);
+    // The file's account is its first debtor's.
+    const QByteArray file = written(u"UPDATE HIAVIM SET HISHBON = ? WHERE TIKNUM = '000020' AND NUMINTIK = '01'"_s,
+                                    QString::fromUtf16(c.stored), "10001");
+    EXPECT_EQ(file.mid(62, 10), QByteArray(c.digits).rightJustified(10, '0'));
+  }
 }
 
 TEST_F(HapoalimTest, SendPacksCopiesAndRecordsWithTheSecretSealed) {

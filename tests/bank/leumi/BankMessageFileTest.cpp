@@ -157,9 +157,9 @@ TEST_F(BankMessageFileTest, AFileWithNoHeaderIsRefusedWhole) {
   }
 }
 
-// A line that cannot be filed refuses the whole file: the message names the line, and what was
-// stored before stays as it was (the previous header included).
-TEST_F(BankMessageFileTest, ABadLineRefusesTheFileWithItsNumber) {
+// A header or trailer that cannot be read refuses the whole file: the message names the line, and
+// what was stored before stays as it was (the previous header included).
+TEST_F(BankMessageFileTest, ABadHeaderRefusesTheFileWithItsNumber) {
   ReceiveBankMessageFile(bank_, write(u"first.txt"_s, {header("20260101", "0900"), newFile("1111111", "001")}), state_);
   const QStringList before = everything();
   const struct {
@@ -168,11 +168,8 @@ TEST_F(BankMessageFileTest, ABadLineRefusesTheFileWithItsNumber) {
     int line;
     const char* says;
   } cases[] = {
-      {"amount without its point", {header(), newFile("1234567", "001"), debt("1234567", "001", "20250115", "0000000123456")}, 3, "SCHOM_HOV_SHEKEL"},
-      {"no such day", {header(), newFile("1234567", "001"), debt("1234567", "001", "20251345", "0000000001.00")}, 3, "TAR_HOV"},
       {"blank header date", {newFile("1234567", "001"), header("        ")}, 2, "תאריך השידור"},
       {"header time", {header("20260305", "2575")}, 1, "שעת השידור"},
-      {"no bank file number", {header(), debtor("       ", "001", "01", "1", u"כהן"_s)}, 2, "מספר תיק הבנק"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -186,6 +183,88 @@ TEST_F(BankMessageFileTest, ABadLineRefusesTheFileWithItsNumber) {
     }
     EXPECT_EQ(everything(), before);
     EXPECT_EQ(state_.recvDate.toString(), u"2026-01-01"_s);
+  }
+}
+
+// A value one field's rule refuses leaves out its bank file whole (new file, debtors, debts),
+// named with its line, field and value and kept for the office; the other bank files, the
+// messages and the rest of the file are taken in, and an earlier reception of the bad bank file
+// stays as it was. The same file read again takes in nothing twice.
+TEST_F(BankMessageFileTest, ABadFieldLeavesOutOnlyItsBankFile) {
+  // Last week the bank sent bank file 2222222/001 whole.
+  ReceiveBankMessageFile(bank_,
+                         write(u"last.txt"_s, {header("20260226", "0900"), newFile("2222222", "001"),
+                                               debtor("2222222", "001", "01", "1", u"לוי"_s),
+                                               debt("2222222", "001", "20250110", "0000000700.00")}),
+                         state_);
+  // The bank files each table holds, in the order received.
+  const auto tables = [&] {
+    return QStringList{rows(u"SELECT NUMTIK || '/' || TIKSIDORI FROM BANK_11 ORDER BY rowid"_s).join(u' '),
+                       rows(u"SELECT TIKNUM || '/' || SIDORI FROM BANK_31 ORDER BY rowid"_s).join(u' '),
+                       rows(u"SELECT TIKNUM || '/' || SIDORI FROM BANK_41 ORDER BY rowid"_s).join(u' ')};
+  };
+  const struct {
+    const char* name;
+    Line bad;  // a record of bank file 2222222/001, sent again
+    int line;
+    const char* field;
+    const char* value;
+  } cases[] = {
+      {"no such day", debt("2222222", "001", "20250231", "0000000100.00"), 7, "TAR_HOV", "20250231"},
+      {"amount without its point", debt("2222222", "001", "20250115", "0000000123456"), 7, "SCHOM_HOV_SHEKEL",
+       "0000000123456"},
+      {"guarantee amount", debtor("2222222", "001", "02", "2", u"כהן"_s).put(96, "12,50        "), 7,
+       "SCHOM_HAGBALA", "12,50"},
+      {"new file's date", newFile("2222222", "001").put(36, "20251301"), 7, "RECV_DATE", "20251301"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Database db = Database::open(bank_);
+    Transaction undo(db);
+    const QStringList before = tables();
+    const QString file = write(u"in.txt"_s, {header(), newFile("1234567", "001"),
+                                             debtor("1234567", "001", "01", "1", u"כהן משה"_s),
+                                             debt("1234567", "001", "20250115", "0000001234.56"),
+                                             newFile("2222222", "001"), debt("2222222", "001", "20250120", "0000000050.00"),
+                                             c.bad, message("2222222", "001", "007", u"נא לטפל"_s),
+                                             debtor("       ", "001", "01", "1", u"אין"_s), trailer()});
+    BankReceptionResult result;
+    try {
+      result = ReceiveBankMessageFile(bank_, file, state_);
+    } catch (const GviaError& e) {
+      FAIL() << "the whole file was refused: " << e.description().toStdString();
+    }
+    // The sound bank file is in; the bad one keeps last week's rows; its message is in.
+    EXPECT_EQ(tables(), (QStringList{before[0] + u" 1234567/001"_s, before[1] + u" 1234567/001"_s,
+                                     before[2] + u" 1234567/001"_s}));
+    EXPECT_EQ(rows(u"SELECT SCHOM_HOV_SHEKEL FROM BANK_41 WHERE TIKNUM = '2222222'"_s),
+              QStringList{u"0000000700.00"_s});
+    EXPECT_EQ(rows(u"SELECT TIKNUM, HODA FROM BANK_51"_s), QStringList{u"2222222|נא לטפל"_s});
+    EXPECT_EQ(rows(u"SELECT count(*) FROM LOG_ARV WHERE TIKNUM = '2222222001' AND DATE_SEND = '2026-03-05'"_s),
+              QStringList{u"1"_s});
+    EXPECT_EQ(result.stored, 6);
+    EXPECT_EQ(result.linesLeftOut, 4);
+    // Named to the office, and kept where it can read them.
+    ASSERT_EQ(result.leftOut.size(), 2);
+    EXPECT_TRUE(result.leftOut[0].contains(u"שורה 9"_s)) << result.leftOut[0].toStdString();
+    EXPECT_TRUE(result.leftOut[0].contains(u"מספר תיק הבנק"_s)) << result.leftOut[0].toStdString();
+    const QString named = result.leftOut[1];
+    for (const QString& part : {u"תיק הבנק 2222222 סידורי 001"_s, u"שורה %1"_s.arg(c.line),
+                                QString::fromLatin1(c.field), QString::fromLatin1(c.value), u"5, 6, 7"_s})
+      EXPECT_TRUE(named.contains(part)) << named.toStdString() << " / " << part.toStdString();
+    EXPECT_EQ(rows(u"SELECT LINE, KIND, TIKNUM, SIDORI, FIELD, FIELD_VALUE FROM BANK_RECV_LEFT_OUT ORDER BY LINE"_s),
+              (QStringList{u"5|11|2222222|001|null|null"_s, u"6|41|2222222|001|null|null"_s,
+                           u"7|%1|2222222|001|%2|%3"_s.arg(QString::fromLatin1(c.bad.bytes().left(2)),
+                                                           QString::fromLatin1(c.field), QString::fromLatin1(c.value)),
+                           u"9|31|       |001|null|null"_s}));
+
+    // Read again, under another name: refused, and nothing is stored twice.
+    const QStringList stored = everything() << rows(u"SELECT * FROM BANK_RECV_LEFT_OUT"_s);
+    QFile::copy(file, path(u"again.txt"_s));
+    EXPECT_THROW(ReceiveBankMessageFile(bank_, path(u"again.txt"_s), state_), GviaError);
+    EXPECT_EQ(everything() << rows(u"SELECT * FROM BANK_RECV_LEFT_OUT"_s), stored);
+    QFile::remove(path(u"again.txt"_s));
+    undo.rollback();
   }
 }
 

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QFile>
 
+#include "BankSenderCases.h"
 #include "StagingTables.h"
 #include "TestSupport.h"
 #include "bank/leumi/StatusFile.h"
@@ -52,6 +53,10 @@ TEST(BankFieldTest, EveryRuleGivesItsWidthOrRefuses) {
       {BankOutRule::Digits, 3, u"0012"_s, u"012"_s},
       {BankOutRule::Digits, 5, u"1234567"_s, QString()},
       {BankOutRule::Digits, 9, u"12A45"_s, QString()},
+      // Separators between digits go; a minus sign before them is no separator.
+      {BankOutRule::Digits, 9, u"51-234567"_s, u"051234567"_s},
+      {BankOutRule::Digits, 5, u"-12"_s, QString()},
+      {BankOutRule::Digits, 5, u"12-A"_s, QString()},
       {BankOutRule::Digits, 2, QVariant(), u"00"_s},
       {BankOutRule::Code, 3, QVariant(), u"   "_s},
       {BankOutRule::Code, 1, u"2"_s, u"2"_s},
@@ -405,6 +410,82 @@ TEST_F(StatusFileTest, AValueThatCannotBeWrittenLeavesOnlyItsFileOut) {
   ASSERT_TRUE(again.open(QIODevice::ReadOnly));
   EXPECT_EQ(again.readAll(), built);
   EXPECT_EQ(Database::open(context().paths.AdvBankMdbPath).scalar(u"SELECT COUNT(*) FROM ADV_10"_s).toInt(), 1);
+}
+
+// Typographic punctuation (as a word processor or a mail writes it) goes in its plain form, and an
+// identity or an account typed with separators as its digits: the file keeps them, byte for byte.
+TEST_F(StatusFileTest, TypographicPunctuationAndSeparatedNumbersGoInTheirPlainForms) {
+  RevaluationRun run;
+  const auto debtorLine = [&]() -> QString {
+    StatusBuildResult result;
+    try {
+      result = BuildStatusFile(mainDb(), context().paths.AdvBankMdbPath, out(), QDate(2024, 5, 1), run);
+    } catch (const GviaError& e) {
+      ADD_FAILURE() << e.description().toStdString();
+      return {};
+    }
+    EXPECT_EQ(result.refused, QStringList{});
+    for (const QString& line : writtenLines())
+      if (line.startsWith(u"30"_s + u"0121234567001"_s + u"02"_s)) return line;
+    ADD_FAILURE() << "the debtor was left out";
+    return {};
+  };
+  for (const test::TypographicText& c : test::kTypographicTexts) {
+    SCOPED_TRACE(c.why);
+    mainSql(u"UPDATE HIAVIM SET CITY = ? WHERE TIKNUM = '000009' AND NUMINTIK = '02'"_s,
+            {QString::fromUtf16(c.stored)});
+    EXPECT_EQ(field(debtorLine(), u"CITY"_s), QString::fromLatin1(c.visual).rightJustified(10, u' '));
+  }
+  for (const test::SeparatedNumber& c : test::kSeparatedIdentities) {
+    SCOPED_TRACE(c.why);
+    mainSql(u"UPDATE HIAVIM SET Id = ? WHERE TIKNUM = '000009' AND NUMINTIK = '02'"_s,
+            {QString::fromUtf16(c.stored)});
+    EXPECT_EQ(field(debtorLine(), u"Id"_s), QString::fromLatin1(c.digits).rightJustified(9, u'0'));
+  }
+  for (const test::SeparatedNumber& c : test::kSeparatedAccounts) {
+    SCOPED_TRACE(c.why);
+    mainSql(u"UPDATE KRANOT_TVEA SET HISHBON = ? WHERE TIKNUM = '000009' AND NUMINTIK = '01'"_s,
+            {QString::fromUtf16(c.stored)});
+    RevaluationRun again;
+    BuildStatusFile(mainDb(), context().paths.AdvBankMdbPath, out(), QDate(2024, 5, 1), again);
+    QStringList accounts;
+    for (const QString& line : writtenLines())
+      if (line.startsWith(u"40"_s + u"0121234567001"_s + u"20200115"_s)) accounts << field(line, u"HISH_HOV"_s);
+    EXPECT_EQ(accounts, QStringList{QString::fromLatin1(c.digits).rightJustified(10, u'0')});
+  }
+}
+
+// Marked files none of which has bank details leave no file to send: the build is refused
+// naming them, and last week's file and its staged rows stay as they were, as a send of no file
+// is refused to the other bank.
+TEST_F(StatusFileTest, ABuildWithNoBankFileLeftKeepsTheEarlierFile) {
+  RevaluationRun run;
+  BuildStatusFile(mainDb(), context().paths.AdvBankMdbPath, out(), QDate(2024, 5, 1), run);
+  const auto fileBytes = [&] {
+    QFile f(out());
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll();
+  };
+  const QByteArray earlier = fileBytes();
+  ASSERT_GT(earlier.count('\n'), 2);
+  const auto staged = [this] {
+    return Database::open(context().paths.AdvBankMdbPath)
+        .scalar(u"SELECT group_concat(TIK_NUM) FROM (SELECT TIK_NUM FROM ADV_10 ORDER BY TIK_NUM)"_s)
+        .toString();
+  };
+  const QString stagedBefore = staged();
+  mainSql(u"UPDATE TIKIM SET Simon2 = NULL"_s);
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, Simon2) VALUES ('000010','77','X')"_s);
+  mainSql(u"UPDATE TIKIM SET Simon2 = 'X' WHERE TikNum = '000006'"_s);
+  try {
+    BuildStatusFile(mainDb(), context().paths.AdvBankMdbPath, out(), QDate(2024, 5, 1), run);
+    ADD_FAILURE() << "a file of no bank file was written";
+  } catch (const GviaError& e) {
+    EXPECT_TRUE(e.description().contains(u"הקובץ לא נבנה"_s)) << e.description().toStdString();
+    EXPECT_TRUE(e.description().contains(u"000006\n000010"_s)) << e.description().toStdString();
+  }
+  EXPECT_EQ(fileBytes(), earlier);
+  EXPECT_EQ(staged(), stagedBefore);
 }
 
 TEST_F(StatusFileTest, NothingMarkedOrNoSenderRow) {

@@ -192,15 +192,23 @@ void FormAdvBankRecv::CmdGet_Click() {
   }
   ProgressBar1->setVisible(false);
   GetInform();
-  if (result.unknownKinds.isEmpty()) {
+  if (result.unknownKinds.isEmpty() && result.leftOut.isEmpty()) {
     MsgBox(u"הקובץ נקלט בהצלחה!"_s);
     return;
   }
-  // Lines of a kind the layout does not have were not filed: named, so none is lost unseen.
-  const QStringList& unknown = result.unknownKinds;
-  MsgBox(u"הקובץ נקלט, אך %1 שורות מסוג שאינו מוכר לא נקלטו:\n"_s.arg(unknown.size()) +
-             FirstLines(unknown, 20, u"ועוד %1 שורות."_s),
-         msg::OkOnly | msg::Exclamation | msg::Rtl);
+  // Bank files with a value their fields cannot take waited, whole; they and the lines of a kind
+  // the layout does not have are named, so none is lost unseen.
+  QStringList parts;
+  if (!result.leftOut.isEmpty())
+    parts << u"הקובץ נקלט, אך %1 שורות לא נקלטו בשל ערכים לא תקינים (יש לבקש מהבנק לשלוח אותן שוב):\n"_s.arg(
+                 result.linesLeftOut) +
+                 FirstLines(result.leftOut, 20, u"ועוד %1."_s);
+  if (!result.unknownKinds.isEmpty()) {
+    const QStringList& unknown = result.unknownKinds;
+    parts << u"הקובץ נקלט, אך %1 שורות מסוג שאינו מוכר לא נקלטו:\n"_s.arg(unknown.size()) +
+                 FirstLines(unknown, 20, u"ועוד %1 שורות."_s);
+  }
+  MsgBox(parts.join(u"\n\n"_s), msg::OkOnly | msg::Exclamation | msg::Rtl);
 }
 
 void FormAdvBankRecv::OpenBankTik() {

@@ -90,6 +90,22 @@ TEST_F(FormAdvBankRecvTest, LinesOfAnUnknownKindAreNamedNotPassedOverInSilence) 
   EXPECT_EQ(Database::open(context().paths.AdvBankMdbPath).scalar(u"SELECT count(*) FROM BANK_11"_s).toInt(), 1);
 }
 
+// A bank file with a value its field cannot take waits whole, named with its line, field and
+// value; the sound bank file beside it is taken in.
+TEST_F(FormAdvBankRecvTest, ABankFileWithABadValueIsNamedAndTheOthersAreTakenIn) {
+  open();
+  form_->LabelFile->setText(writeBankFile(
+      path(u"in.txt"_s), {bankHeader(), bankNewFile("1234567", "001"), bankDebt("1234567", "001", "20250115", "0000000100.00"),
+                          bankNewFile("7654321", "002"), bankDebt("7654321", "002", "20250231", "0000000200.00"),
+                          bankTrailer()}));
+  form_->CmdGet->click();
+  EXPECT_EQ(shown_.back().prompt,
+            u"הקובץ נקלט, אך 2 שורות לא נקלטו בשל ערכים לא תקינים (יש לבקש מהבנק לשלוח אותן שוב):\n"
+            u"תיק הבנק 7654321 סידורי 002 לא נקלט: שורה 5: ערך לא תקין בשדה TAR_HOV: \"20250231\" "
+            u"(שורות התיק שלא נקלטו: 4, 5)"_s);
+  EXPECT_EQ(rows(context().paths.AdvBankMdbPath, u"SELECT NUMTIK FROM BANK_11"_s), QStringList{u"1234567"_s});
+}
+
 TEST_F(FormAdvBankRecvTest, ReceivesAFileAndMarksTheMessagesTheUserIsOn) {
   open();
   // Nothing received yet: the labels stay empty and the query button does nothing.
@@ -123,13 +139,13 @@ TEST_F(FormAdvBankRecvTest, ReceivesAFileAndMarksTheMessagesTheUserIsOn) {
   EXPECT_EQ(form_->currentRow(), 1);
   EXPECT_EQ(form_->DataHodaot->data(form_->DataHodaot->index(1, 0)).toString(), u"כן"_s);
 
-  // A refused file says which line and changes nothing shown or stored.
+  // A file refused for its header says which line and changes nothing shown or stored.
   const QStringList before = rows(bank, u"SELECT * FROM BANK_51"_s);
   form_->LabelFile->setText(writeBankFile(
-      path(u"bad.txt"_s), {bankHeader("20260401"), bankMessage("1234567", "001", "009", u"חדשה"_s),
-                           bankDebt("1234567", "001", "20250115", "0000000123456")}));
+      path(u"bad.txt"_s), {bankMessage("1234567", "001", "009", u"חדשה"_s), bankHeader("20260401", "2575"),
+                           bankDebt("1234567", "001", "20250115", "0000000123.45")}));
   form_->CmdGet->click();
-  EXPECT_TRUE(shown_.back().prompt.contains(u"שורה 3"_s)) << shown_.back().prompt.toStdString();
+  EXPECT_TRUE(shown_.back().prompt.contains(u"שורה 2"_s)) << shown_.back().prompt.toStdString();
   EXPECT_EQ(rows(bank, u"SELECT * FROM BANK_51"_s), before);
   EXPECT_EQ(form_->LabelInform[4]->text(), u"05/03/2026"_s);
 
