@@ -163,6 +163,7 @@ void FormKranotKlali::setSerial(const QString& serial) {
   // The proposed serial may be typed over while adding.
   Text_Box(0)->setText(serial);
   Text_Box(0)->setReadOnly(false);
+  proposedSerial_ = serial;
 }
 
 bool FormKranotKlali::typeRefused() const { return SogKerenCode == u"0"_s; }
@@ -302,7 +303,9 @@ bool FormKranotKlali::SerialHolds() {
   Text_Box(0)->setText(formatNumber(*typed, u"00"_s));
   bool taken = false;
   if (!runReported([&] { taken = kranotKlaliRows().find(tik_, Text_Box(0)->text()).has_value(); })) return false;
-  if (taken) {
+  // The serial proposed, taken meanwhile at another station, is left to the save, which offers
+  // the next free one; a serial typed over it is the office's choice, refused when taken.
+  if (taken && Text_Box(0)->text() != proposedSerial_) {
     MsgRtl(u"מספק קרן זו קיים כבר , בחר מספר אחר!"_s, u"מספר קרן"_s, msg::Critical);
     FocusBackSelected(Text_Box(0));
     return false;
