@@ -18,6 +18,7 @@
 #include "core/ui/MsgBox.h"
 #include "files/ui/FileLinks.h"
 #include "finance/ui/FormKranot.h"
+#include "finance/ui/FormPskDin.h"
 #include "revaluation/FileDebt.h"
 
 namespace gvia {
@@ -26,7 +27,7 @@ namespace {
 using namespace Qt::StringLiterals;
 
 // An ordinary file (type 02) of an office whose lists of kinds and bank tables lack codes its
-// older principals hold.
+// older principals hold, and whose older judgments keep a court file number as text.
 class KeptStoredValuesTest : public test::OfficeTest {
  protected:
   void SetUp() override {
@@ -188,6 +189,40 @@ TEST_F(KeptStoredValuesTest, APrincipalOfATableCodeOfAnyLengthKeepsItsTableThrou
   remarkAndOk(form);
   EXPECT_TRUE(lastPrompt().contains(u"יש לבחור טבלת בנק"_s)) << lastPrompt().toStdString();
   EXPECT_EQ(rows(u"NUMINTIK, TAVLARIB, REM"_s), (QStringList{u"01|01|"_s, u"02|<null>|"_s}));
+}
+
+// A court file number an import kept as text (the first six characters of a dashed number)
+// shows in the judgment window by the number it begins with, as the letters print it, and an OK
+// stores that number: never 0.
+TEST_F(KeptStoredValuesTest, TheJudgmentWindowShowsAndKeepsACourtFileNumberKeptAsText) {
+  struct Case {
+    QVariant stored;
+    QString shown;
+  } cases[] = {{u"12345-"_s, u"12345"_s}, {u"1234-0"_s, u"1234"_s}, {12345.0, u"12345"_s}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored.toString().toStdString());
+    mainSql(u"DELETE FROM PSKDIN"_s);
+    mainSql(u"INSERT INTO PSKDIN (TikNum, SOGBITMISHPT, TIKBITMISH, Month, Year, TARPSK, CODEPSK, IKUL_ZMANI)"
+            " VALUES ('000001', '05', ?, '06', '2012', '2013-02-01', 1, 0)"_s,
+            {c.stored});
+    QPointer<FormPskDin> form = formInstance<FormPskDin>();
+    form->OpenForFile(nullptr, u"02"_s);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    settle();
+    EXPECT_EQ(form->TextTikBetMish->text(), c.shown);
+    // The office tabs through the court file's number and clicks OK.
+    QTest::mouseClick(form->TextTikBetMish, Qt::LeftButton);
+    QTest::keyClick(form->TextTikBetMish, Qt::Key_Tab);
+    settle();
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(rows(u"TIKBITMISH, typeof(TIKBITMISH), Month, Year"_s, u"PSKDIN"_s),
+              QStringList{u"%1|real|06|2012"_s.arg(c.shown)})
+        << lastPrompt().toStdString();
+    if (form) form->close();
+    settle();
+  }
 }
 
 }  // namespace
