@@ -197,7 +197,7 @@ void FormMeshkntaShtar::GetFields(const QString& tikNum) {
   if (!row->isNull(u"AHOZRIBIT"_s))
     MyText(kPercent)->setText(formatNumber(row->value(u"AHOZRIBIT"_s).toDouble(), u"0.00"_s));
   if (!row->isNull(u"JOINMONTHS"_s)) MyText(kMonths)->setText(row->text(u"JOINMONTHS"_s));
-  if (!row->isNull(u"TAVLARIB"_s)) SelectBankTable(ComboTvlatBank, row->text(u"TAVLARIB"_s));
+  ShowStoredBankTable(ComboTvlatBank, row->text(u"TAVLARIB"_s), ComboHeshov->currentIndex());
   methodChosen();
 }
 
