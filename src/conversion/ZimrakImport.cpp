@@ -61,6 +61,23 @@ QList<QByteArray> readLines(const QString& path) {
 }
 
 QString plain(const QByteArray& b) { return DosToWinPlain(b); }
+
+// A court file number of the dashed form, "number-month-year" ("12345-06-12"), in its parts,
+// trimmed; nullopt for a text without a dash.
+struct DashedCourtFile {
+  QString number, month, year;
+};
+std::optional<DashedCourtFile> dashedCourtFile(const QString& text) {
+  if (!text.contains(u'-')) return std::nullopt;
+  return DashedCourtFile{text.section(u'-', 0, 0).trimmed(), text.section(u'-', 1, 1).trimmed(),
+                         text.section(u'-', 2).trimmed()};
+}
+// The month of a dashed court file in two digits; none when it gives no month of the year.
+QVariant courtFileMonth(const QString& month) {
+  const double m = leadingValue(month);
+  if (month.isEmpty() || m < 1 || m > 12) return {};
+  return formatNumber(m, u"00"_s);
+}
 QString heb(const QByteArray& b) { return DosVisualToWinLogical(b); }
 
 // A numeric value as a whole number padded with zeros to the pattern; other text unchanged.
@@ -328,11 +345,20 @@ class ExportFile {
       psk_.set(u"CODEPSK"_s, codePskOf(ImportSogTik));
       if (!v.isEmpty()) {
         // "1234/05": the court's file number before the stroke, its year after it, kept in
-        // four digits as the judgment window keeps it. A value without a stroke gives its first
-        // six characters and its last two.
+        // four digits as the judgment window keeps it. "12345-06-12": the number, the month and
+        // the year, each in its own column (its first six characters, "12345-", are no number).
+        // Any other value gives its first six characters and its last two.
         const bool stroke = text.contains(u'/');
-        psk_.set(u"TIKBITMISH"_s, stroke ? text.section(u'/', 0, 0).trimmed().left(6) : text.left(6));
-        const QString year = StoredYear(stroke ? text.section(u'/', 1) : text.right(2));
+        const std::optional<DashedCourtFile> dashed = stroke ? std::nullopt : dashedCourtFile(text);
+        QString year;
+        if (dashed) {
+          psk_.set(u"TIKBITMISH"_s, dashed->number);
+          if (const QVariant month = courtFileMonth(dashed->month); !month.isNull()) psk_.set(u"Month"_s, month);
+          year = StoredYear(dashed->year);
+        } else {
+          psk_.set(u"TIKBITMISH"_s, stroke ? text.section(u'/', 0, 0).trimmed().left(6) : text.left(6));
+          year = StoredYear(stroke ? text.section(u'/', 1) : text.right(2));
+        }
         if (!year.isEmpty()) psk_.set(u"Year"_s, year);
       }
     } else if (L == 150) {
@@ -697,13 +723,28 @@ class ExportFile {
     psk_.begin(u"PSKDIN"_s);
     psk_.set(u"TikNum"_s, ImportTikNum);
     psk_.set(u"CODEPSK"_s, codePskOf(ImportSogTik));
+    // A dashed court file ("12345-06-12") keeps its number, month and year apart; the year of
+    // any other is the judgment's.
+    bool courtYear = false;
     for (const auto& [n, val] : values) {
       const QString text = plain(val);
-      if (n == 1) psk_.set(u"TIKBITMISH"_s, text.section(u'/', 0, 0).left(6));
+      if (n == 1) {
+        const std::optional<DashedCourtFile> dashed = text.contains(u'/') ? std::nullopt : dashedCourtFile(text);
+        if (dashed) {
+          psk_.set(u"TIKBITMISH"_s, dashed->number);
+          if (const QVariant month = courtFileMonth(dashed->month); !month.isNull()) psk_.set(u"Month"_s, month);
+          if (const QString year = StoredYear(dashed->year); !year.isEmpty()) {
+            psk_.set(u"Year"_s, year);
+            courtYear = true;
+          }
+        } else {
+          psk_.set(u"TIKBITMISH"_s, text.section(u'/', 0, 0).left(6));
+        }
+      }
       if (n == 2 && !text.isEmpty()) {
         KerenDate = needDate(text);
         psk_.set(u"TARPSK"_s, KerenDate);
-        psk_.set(u"Year"_s, KerenDate.toString(u"yyyy"_s));
+        if (!courtYear) psk_.set(u"Year"_s, KerenDate.toString(u"yyyy"_s));
       }
     }
     save(psk_);

@@ -10,6 +10,7 @@
 #include "core/results/Rounding.h"
 #include "core/text/TextHelpers.h"
 #include "filecard/CardLists.h"
+#include "finance/PskDin.h"
 #include "reference/CodePickers.h"
 #include "revaluation/FileDebt.h"
 
@@ -139,7 +140,10 @@ class Sheet {
     line(u":פרטי פס\"ד"_s, SheetStyle::Section);
     blank();
     const QString link = p.text(u"KISHOR_AVODA"_s);
-    text(u"תיק בימ\"ש: "_s + plain(p.value(u"TIKBITMISH"_s)) + u"/"_s + p.text(u"Year"_s) + blanks(5) +
+    // The court file's number as the letters print it: a number kept as text by the number it
+    // begins with.
+    const std::optional<double> courtFile = CourtFileNumber(p.text(u"TIKBITMISH"_s));
+    text(u"תיק בימ\"ש: "_s + (courtFile ? shortestNumberText(*courtFile) : QString()) + u"/"_s + p.text(u"Year"_s) + blanks(5) +
          u"מס' קישור עבודה: "_s + link + blanks(5) + u"תאריך מתן פס\"ד: "_s + plain(p.value(u"TARPSK"_s)) +
          blanks(5));
     const QString court = p.text(u"SOGBITMISHPT"_s);

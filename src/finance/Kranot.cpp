@@ -160,7 +160,7 @@ QVariantMap KerenColumns(const KerenEntry& entry) {
   QVariantMap values;
   values.insert(u"TIKNUM"_s, entry.tikNum);
   values.insert(u"NUMINTIK"_s, formatNumber(leadingValue(entry.numInTik), u"00"_s));
-  values.insert(u"SOGKRN"_s, entry.sogKrn.left(2));
+  values.insert(u"SOGKRN"_s, CodeOfListItem(entry.sogKrn));
   // An emptied date box is stored empty: the principal then has no date to grow from.
   const std::optional<QDate> date = typedDate(entry.date);
   values.insert(u"TARKEREN"_s, date ? QVariant(*date) : QVariant());
@@ -169,11 +169,15 @@ QVariantMap KerenColumns(const KerenEntry& entry) {
   values.insert(u"SHITATHISHOV"_s, entry.method);
   values.insert(u"AhozRibit"_s, typedValue(entry.ahozRibit));
   values.insert(u"JoinMonths"_s, entry.joinMonths);
-  values.insert(u"TAVLARIB"_s, entry.tavlaRib.left(2));
+  // No table chosen (a principal stored without one, of a method that takes none) is stored empty.
+  const QString table = CodeOfListItem(entry.tavlaRib);
+  values.insert(u"TAVLARIB"_s, table.isEmpty() ? QVariant() : QVariant(table));
   values.insert(u"REM"_s, entry.rem.left(30));
   values.insert(u"Hatakh"_s, entry.hatakh);
   return values;
 }
+
+QString CodeOfListItem(const QString& item) { return item.section(u'-', 0, 0).trimmed(); }
 
 QString JoinMonthsRefusal(int method, const QString& months) {
   if (method < 2 || method > 4 || leadingValue(months) >= 1) return {};

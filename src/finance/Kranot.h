@@ -94,6 +94,11 @@ struct KerenEntry {
 };
 QVariantMap KerenColumns(const KerenEntry& entry);
 
+// The code of an item of a list of codes as a principal's window shows it, "code-name" or
+// "code - name": what stands before the first "-", trimmed, whatever its length ("01-לאומי" is
+// "01", "1-(טבלה שאינה קיימת)" is "1", "00127" is "00127").
+QString CodeOfListItem(const QString& item);
+
 // Methods 2 to 4 compound every so many months: a principal of theirs needs 1 month or more.
 // The Hebrew refusal of the months typed for a method, empty when they do.
 QString JoinMonthsRefusal(int method, const QString& months);

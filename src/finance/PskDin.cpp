@@ -37,6 +37,15 @@ QVariantMap PskDinColumns(const PskDinEntry& entry) {
   return values;
 }
 
+std::optional<double> CourtFileNumber(const QString& stored) {
+  const QString text = stored.trimmed();
+  if (text.isEmpty()) return std::nullopt;
+  // "12345-" reads whole as a number with its minus behind it; a court file's number is never
+  // below 0, and is then the one the text begins with.
+  const std::optional<double> whole = numericValue(text);
+  return whole && *whole >= 0 ? *whole : leadingValue(text);
+}
+
 std::optional<Recordset> FindPskDin(const QString& tikNum) {
   IndexedTable table = OpenTableIndexed(ctx().paths.MainMdbPath, u"PSKDIN"_s, u"PrimaryKey"_s);
   if (!table.seek(u"="_s, {tikNum})) return std::nullopt;

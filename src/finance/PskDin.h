@@ -27,6 +27,12 @@ struct PskDinEntry {
 };
 QVariantMap PskDinColumns(const PskDinEntry& entry);
 
+// A court file number as every reader takes it, from the register's TIKBITMISH (a number, or a
+// text an import or an older office kept) or an execution-office file: the text read as a
+// number, else the number it begins with ("12345-01-20", "12345-" and "12345/20" are 12345, a
+// text that begins with no digit 0); none for an empty text.
+std::optional<double> CourtFileNumber(const QString& stored);
+
 // The file's judgment, or nullopt when it has none.
 std::optional<Recordset> FindPskDin(const QString& tikNum);
 // Adds the file's judgment row; false, and nothing written, when the file has one already (added

@@ -569,6 +569,42 @@ TEST_F(ZimrakImportTest, AJudgmentWithoutItsDateKeepsItsCourtFileNumber) {
             QStringList{u"012345|1|2005|1234||03"_s});
 }
 
+// A dashed court file number, "number-month-year", keeps its three parts apart in either layout:
+// its first six characters ("12345-") are no number the judgment window or the letters read.
+TEST_F(ZimrakImportTest, ADashedCourtFileNumberKeepsItsNumberMonthAndYearApart) {
+  const auto fileA = [](const char* number, const QByteArray& courtFile) {
+    std::map<int, QByteArray> a = sampleA();
+    a[1] = number;
+    a[149] = courtFile;
+    return layoutA(a);
+  };
+  const auto fileB = [](const char* number, const QByteArray& judgment) {
+    QList<QByteArray> b(30);
+    b[0] = number + ("," + dos(u"פ"_s)) + ",01,15/03/2004";
+    b[24] = judgment;
+    return join(b);
+  };
+  const struct {
+    const char* name;
+    QString file;
+    QByteArray bytes;
+    QString stored;  // TIKBITMISH, Month, Year
+  } cases[] = {
+      {"layout A, dashed", u"23451"_s, fileA("23451", "12345-06-12"), u"12345|06|2012"_s},
+      {"layout A, dashed with a four-digit year", u"23452"_s, fileA("23452", "1234-11-2009"), u"1234|11|2009"_s},
+      {"layout A, with a stroke", u"23453"_s, fileA("23453", "1234/05"), u"1234||2005"_s},
+      {"layout B, dashed", u"23454"_s, fileB("23454", "12345-06-12,20/06/2005,,5000"), u"12345|06|2012"_s},
+      {"layout B, with a stroke", u"23455"_s, fileB("23455", "1234/05,20/06/2005,,5000"), u"1234||2005"_s},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ZimrakOutcome out = importer().importExportFile(write(c.file + u".tik"_s, c.bytes));
+    ASSERT_EQ(out.kind, Kind::Imported) << out.reason.toStdString();
+    EXPECT_EQ(rows(u"SELECT TIKBITMISH, Month, Year FROM PSKDIN WHERE TikNum = '0%1'"_s.arg(c.file)),
+              QStringList{c.stored});
+  }
+}
+
 // A bills file keeps its debt in its bills: the type line read as a bills file brings the
 // bills, whatever blanks the exporter padded it with.
 TEST_F(ZimrakImportTest, ABillsFileKeepsItsChequesWhateverBlanksItsTypeLinesCarries) {

@@ -111,6 +111,16 @@ TEST_F(TextSheetTest, FileClientCreditorsAndJudgmentLines) {
   EXPECT_EQ(t, expected);
 }
 
+// A court file number kept as text (an import's first six characters of a dashed number) is
+// written by the number it begins with, as the letters print it.
+TEST_F(TextSheetTest, ACourtFileNumberKeptAsTextIsWrittenByItsLeadingNumber) {
+  mainSql(u"UPDATE PSKDIN SET TIKBITMISH = '1234-0' WHERE TikNum = '000003'"_s);
+  const QStringList t = texts(sheet(only(4)));
+  EXPECT_TRUE(t.contains(u"תיק בימ\"ש: 1234/2020"_s + sp(5) + u"מס' קישור עבודה: 77"_s + sp(5) +
+                         u"תאריך מתן פס\"ד: 30/06/2020"_s + sp(5)))
+      << t.join(u'\n').toStdString();
+}
+
 TEST_F(TextSheetTest, PrincipalAccountAndActionsRows) {
   const QString cell = u"  |  "_s;
   const QStringList sums = texts(sheet(only(5))).mid(4);

@@ -16,6 +16,7 @@
 #include "core/results/FormFieldData.h"
 #include "core/results/SharedLookups.h"
 #include "core/text/TextHelpers.h"
+#include "finance/PskDin.h"
 #include "revaluation/FileDebt.h"
 #include "revaluation/RevaluationCore.h"
 
@@ -276,7 +277,8 @@ void Preparation::fileRow() {
     if (present(caseNum) || present(year)) {
       // The court file then its year's last two digits, as every bank takes it: a year stored
       // in four digits would make 123 of 2009 read as 1232 of 09.
-      const QString text = (present(caseNum) ? shortestNumberText(caseNum.toDouble()) : QString()) +
+      const QString text = (present(caseNum) ? shortestNumberText(CourtFileNumber(caseNum.toString()).value_or(0))
+                                             : QString()) +
                            (present(year) ? YearLastTwoDigits(year.toString()) : QString());
       r.insert(u"TIKAZR"_s, zeros(text, 10));
     }

@@ -17,6 +17,7 @@
 #include "core/files/FileSystem.h"
 #include "core/results/Rounding.h"
 #include "core/text/TextHelpers.h"
+#include "finance/PskDin.h"
 #include "reference/KontCodeTables.h"
 
 namespace gvia {

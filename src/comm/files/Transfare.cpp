@@ -597,13 +597,6 @@ QString TransfareRun::summary() const {
   return lines.join(u'\n');
 }
 
-std::optional<double> CourtFileNumber(const QString& stored) {
-  const QString text = stored.trimmed();
-  if (text.isEmpty()) return std::nullopt;
-  // The register keeps the court-file number as a number, as the judgment window stores it.
-  return numericValue(text).value_or(leadingValue(text));
-}
-
 QString ReadOfficeOdNum() {
   const QVariant od = Database::open(ctx().paths.KontMdbPath)
                           .scalar(u"SELECT OD_NUM FROM INFORM ORDER BY rowid LIMIT 1"_s);

@@ -55,11 +55,6 @@ QString ReadOfficeOdNum();
 // HAIAV_NUM; no bound values.
 QString TransfareFilesSql();
 
-// The court file number of an execution-office judgment as the transfer keeps it in the
-// register: the stored text read as a number, else the number it begins with ("12345-01-20"
-// and "12345/20" are 12345, a text that begins with no digit 0); none for an empty text.
-std::optional<double> CourtFileNumber(const QString& stored);
-
 // Transfers one execution-office file (ten digits) into the register. officeOdNum decides
 // whose side the office is on in the file (its creditors when the file's lawyer is the
 // office's, otherwise those of its debtors whose lawyer the office is); the client is found

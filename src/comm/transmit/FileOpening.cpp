@@ -17,6 +17,7 @@
 #include "core/results/SharedLookups.h"
 #include "core/input/InputChecks.h"
 #include "core/text/TextHelpers.h"
+#include "finance/PskDin.h"
 #include "reference/RateTables.h"
 #include "revaluation/FileDebt.h"
 #include "schema/builders/KontTables.h"
@@ -311,7 +312,10 @@ void stageFile(const Database& db, const QString& tikNum, const QString& listNum
       v[u"PNIMI_TIK"_s] = tikNum;
       v[u"NUM_IN_TIK"_s] = u"01"_s;
       v[u"BMSH_K"_s] = cut(p.value(u"SOGBITMISHPT"_s), 2);
-      v[u"BMSH_TIK_NUM"_s] = asStored(p.value(u"TIKBITMISH"_s));  // never cut: 1234567 is not 123456
+      // The number whole (1234567 is not 123456); one kept as text by the number it begins with,
+      // as the letters print it, for a field of digits.
+      const std::optional<double> courtFile = CourtFileNumber(p.text(u"TIKBITMISH"_s));
+      v[u"BMSH_TIK_NUM"_s] = courtFile ? asStored(*courtFile) : QVariant();
       v[u"YEAR"_s] = cut(p.value(u"Year"_s), 4);
       v[u"BMSH_SUG_TIK"_s] = cut(p.value(u"SOGTIKBITMISHPT"_s), 4);
       v[u"PSAK_DIN_DT"_s] = yyyymmdd(p, u"TARPSK"_s);

@@ -67,6 +67,7 @@
 #include "files/ui/FormFiles.h"
 #include "files/ui/FormIndexFiles.h"
 #include "finance/Kranot.h"
+#include "finance/PskDin.h"
 #include "finance/ui/FinanceWindows.h"
 #include "finance/ui/FormChecks.h"
 #include "finance/ui/FormKranot.h"
@@ -485,7 +486,7 @@ void FormQuery2::Get_PskDin() {
                            u"KISHOR_AVODA"_s};
   for (int i = 0; i < fields.size(); ++i) LabelPsk[i]->setText(rs.text(fields[i]));
   if (!rs.isNull(u"TIKBITMISH"_s))
-    LabelPsk[2]->setText(QString::number(rs.toDouble(u"TIKBITMISH"_s), 'f', 0));
+    LabelPsk[2]->setText(QString::number(CourtFileNumber(rs.text(u"TIKBITMISH"_s)).value_or(0), 'f', 0));
   static const QStringList kinds{u"פס\"ד אזרחי"_s, u"פס\"ד רבני"_s, u"פס\"ד עבודה"_s, u"מזונות רבני"_s,
                                  u"מזונות אזרחי"_s};
   const int kind = rs.toInt(u"CODEPSK"_s);

@@ -264,12 +264,12 @@ void FormKranot::SplitVat() {
 
 void FormKranot::GetFields(const Recordset& row) {
   if (row.recordCount() == 0 || row.eof()) return;
-  // Every box shows this row only; a stored kind the list does not hold leaves the kind chosen.
-  const int kind = ComboSogKeren->currentIndex();
+  // Every box shows this row only. A stored kind the list lacks shows as stored, and an OK keeps
+  // it unless another is chosen: never the kind of the row shown before.
   ClearFields();
-  ComboSogKeren->setCurrentIndex(kind);
   if (!row.isNull(u"NUMINTIK"_s)) MaskEdBoxKranot(0)->setBoxText(row.text(u"NUMINTIK"_s));
-  if (!row.isNull(u"SOGKRN"_s)) SelectComboItemByCode(ComboSogKeren, row.text(u"SOGKRN"_s));
+  if (!SelectStoredKind(ComboSogKeren, row.text(u"SOGKRN"_s)))
+    keptKind_ = KeptKind{ComboSogKeren->currentIndex(), row.value(u"SOGKRN"_s), row.value(u"Hatakh"_s)};
   // A principal without a date shows none: the working date is for a new one.
   ShowStoredDate(MaskEdBoxKranot(2), row.value(u"TARKEREN"_s));
   if (!row.isNull(u"SCHOM"_s) && row.value(u"SCHOM"_s).toDouble() != 0)
@@ -280,9 +280,7 @@ void FormKranot::GetFields(const Recordset& row) {
   // The months and the bank table are the row's own: a row without them shows none, not those
   // of the row shown before, which a save would write into it.
   MaskEdBoxKranot(5)->setBoxText(row.isNull(u"JoinMonths"_s) ? QString() : row.text(u"JoinMonths"_s));
-  SelectBankTable(ComboTvlatBank, row.isNull(u"TAVLARIB"_s) ? QString() : row.text(u"TAVLARIB"_s), 2);
-  if (row.text(u"TAVLARIB"_s).trimmed().isEmpty() && ComboTvlatBank->count() > 0)
-    ComboTvlatBank->setCurrentIndex(0);
+  ShowStoredBankTable(ComboTvlatBank, row.text(u"TAVLARIB"_s), ComboHeshov->currentIndex());
   if (!row.isNull(u"REM"_s)) MyText(0)->setText(row.text(u"REM"_s));
 }
 
@@ -293,6 +291,8 @@ void FormKranot::ClearFields() {
   MaskEdBoxKranot(4)->setBoxText(QString());
   ComboHeshov->setCurrentIndex(0);
   methodChosen();
+  SelectStoredKind(ComboSogKeren, QString());
+  keptKind_.reset();
   if (ComboSogKeren->count() > 0) ComboSogKeren->setCurrentIndex(0);
   kindChosen();
 }
@@ -310,10 +310,16 @@ bool FormKranot::entryHolds() {
 }
 
 QVariantMap FormKranot::columns() const {
-  return KerenColumns({tik_, MaskEdBoxKranot(0)->displayText(), ComboSogKeren->currentText(),
-                       MaskEdBoxKranot(2)->displayText(), MyText(1)->text(), ComboHeshov->currentIndex(),
-                       MaskEdBoxKranot(4)->text(), MaskEdBoxKranot(5)->displayText(),
-                       ComboTvlatBank->currentText(), MyText(0)->text(), kindHatakh()});
+  QVariantMap values =
+      KerenColumns({tik_, MaskEdBoxKranot(0)->displayText(), ComboSogKeren->currentText(),
+                    MaskEdBoxKranot(2)->displayText(), MyText(1)->text(), ComboHeshov->currentIndex(),
+                    MaskEdBoxKranot(4)->text(), MaskEdBoxKranot(5)->displayText(),
+                    ComboTvlatBank->currentText(), MyText(0)->text(), kindHatakh()});
+  if (keptKind_ && ComboSogKeren->currentIndex() == keptKind_->item) {
+    values.insert(u"SOGKRN"_s, keptKind_->kind);
+    values.insert(u"Hatakh"_s, keptKind_->hatakh);
+  }
+  return values;
 }
 
 QList<ShownColumn> FormKranot::shownColumns() const {
@@ -331,7 +337,7 @@ void FormKranot::numberIsFree() { ClearFields(); }
 
 void FormKranot::openedForNew() {
   MaskEdBoxKranot(5)->setBoxText(u"03"_s);
-  SelectBankTable(ComboTvlatBank, QString(), 2);
+  SelectBankTable(ComboTvlatBank, QString());
   if (ComboTvlatBank->count() > 0) ComboTvlatBank->setCurrentIndex(0);
 }
 

@@ -3,6 +3,7 @@
 #include <QMap>
 #include <QPointer>
 #include <QWidget>
+#include <optional>
 
 #include "finance/ui/NumberedEntryForm.h"
 
@@ -77,6 +78,15 @@ class FormKranot : public NumberedEntryForm {
   bool kindWithoutVat() const;
 
   QStringList kindClasses_;  // the class (Hatakh) of each entry of the kind list
+  // The kind of the principal shown when the list lacks it (none, "00", an older code): the
+  // item that shows it, and the kind and its class as stored, which an OK writes back while
+  // that item stays chosen.
+  struct KeptKind {
+    int item = -1;
+    QVariant kind;
+    QVariant hatakh;
+  };
+  std::optional<KeptKind> keptKind_;
 };
 
 }  // namespace gvia

@@ -236,8 +236,7 @@ void FormKranotKatzov::GetFields() {
   if (!row.isNull(u"AHOZRIBIT"_s))
     TextAhozRibit->setText(formatNumber(row.value(u"AHOZRIBIT"_s).toDouble(), u"0.00"_s));
   if (!row.isNull(u"JOINMONTHS"_s)) TextMitstarif->setText(row.text(u"JOINMONTHS"_s));
-  if (!row.isNull(u"TAVLAMAT"_s) && ComboTvlatBank->count() > 0)
-    SelectBankTable(ComboTvlatBank, row.text(u"TAVLAMAT"_s), 2);
+  ShowStoredBankTable(ComboTvlatBank, row.text(u"TAVLAMAT"_s), ComboHeshov->currentIndex());
   if (!row.isNull(u"REM"_s)) TextRem->setPlainText(row.text(u"REM"_s));
 }
 
@@ -265,7 +264,7 @@ QVariantMap FormKranotKatzov::columns() const {
   values.insert(u"SHITAHISH"_s, QString::number(std::max(0, ComboHeshov->currentIndex())));
   values.insert(u"AHOZRIBIT"_s, typedValue(TextAhozRibit->text()));
   values.insert(u"JOINMONTHS"_s, TextMitstarif->text());
-  if (ComboTvlatBank->count() > 0) values.insert(u"TAVLAMAT"_s, ComboTvlatBank->currentText().left(2));
+  if (ComboTvlatBank->count() > 0) values.insert(u"TAVLAMAT"_s, ChosenBankTable(ComboTvlatBank));
   // An emptied remark is stored empty.
   const QString remark = TextRem->toPlainText();
   values.insert(u"REM"_s, remark.isEmpty() ? QVariant() : QVariant(remark));

@@ -145,7 +145,7 @@ FormKranotKlali::FormKranotKlali(QWidget* parent)
   connect(navigation, &FieldNavigation::lostFocus, this, [this](QWidget* field) { fieldLeft(field); });
   connect(ComboHeshov, &QComboBox::currentIndexChanged, this, &FormKranotKlali::methodChosen);
   connect(ComboSogKeren, &QComboBox::currentIndexChanged, this,
-          [this] { SogKerenCode = ComboSogKeren->currentText().left(2); });
+          [this] { SogKerenCode = CodeOfListItem(ComboSogKeren->currentText()); });
   connect(ButtonDelSog, &QAction::triggered, this, &FormKranotKlali::DeleteSogKeren);
   connect(ButtonUpSog, &QAction::triggered, this, &FormKranotKlali::UpdateSogKeren);
   connect(ButtonAddSog, &QAction::triggered, this, &FormKranotKlali::AddSogKeren);
@@ -163,6 +163,7 @@ void FormKranotKlali::setSerial(const QString& serial) {
   // The proposed serial may be typed over while adding.
   Text_Box(0)->setText(serial);
   Text_Box(0)->setReadOnly(false);
+  proposedSerial_ = serial;
 }
 
 bool FormKranotKlali::typeRefused() const { return SogKerenCode == u"0"_s; }
@@ -198,7 +199,7 @@ void FormKranotKlali::FillSogKeren() {
       ComboSogKeren->setCurrentIndex(ComboSogKeren->count() - 1);
     else
       SelectComboByCode(ComboSogKeren, held, 2);
-    if (ComboSogKeren->currentIndex() >= 0) SogKerenCode = ComboSogKeren->currentText().left(2);
+    if (ComboSogKeren->currentIndex() >= 0) SogKerenCode = CodeOfListItem(ComboSogKeren->currentText());
   });
 }
 
@@ -223,6 +224,7 @@ void FormKranotKlali::methodChosen() {
 
 void FormKranotKlali::ClearFields() {
   LabelAction->setText(u"הצגה"_s);
+  SelectStoredKind(ComboSogKeren, QString());
   if (ComboSogKeren->count() > 0) ComboSogKeren->setCurrentIndex(0);
   dateBox->setBoxText(ctx().login.WorkDate.toString(u"dd/MM/yyyy"_s));
   for (auto it = boxes_.begin(); it != boxes_.end(); ++it) it.value()->clear();
@@ -245,7 +247,8 @@ void FormKranotKlali::GetFields() {
   // leaves the box open until a row is shown again).
   Text_Box(0)->setReadOnly(true);
   put(0, u"NUMINTIK"_s);
-  if (!row.isNull(u"SOGHOV"_s)) SelectComboByCode(ComboSogKeren, row.text(u"SOGHOV"_s), 2);
+  // A kind the list lacks is shown and kept as stored, never the kind of the row shown before.
+  SelectStoredKind(ComboSogKeren, row.text(u"SOGHOV"_s));
   if (!row.isNull(u"SCHOM"_s))
     Text_Box(1)->setText(formatNumber(row.value(u"SCHOM"_s).toDouble(), u"0.00"_s));
   // A principal without a date shows none: the working date is for a new one.
@@ -268,12 +271,7 @@ void FormKranotKlali::GetFields() {
   }
   put(8, u"AHOZRIBIT"_s);
   Text_Box(9)->setText(row.isNull(u"JOINMONTHS"_s) ? u"0"_s : row.text(u"JOINMONTHS"_s));
-  if (ComboTvlatBank->count() > 0) {
-    if (row.isNull(u"TAVLARIB"_s))
-      ComboTvlatBank->setCurrentIndex(0);
-    else
-      SelectBankTable(ComboTvlatBank, row.text(u"TAVLARIB"_s), 2);
-  }
+  ShowStoredBankTable(ComboTvlatBank, row.text(u"TAVLARIB"_s), ComboHeshov->currentIndex());
 }
 
 QList<QLineEdit*> FormKranotKlali::numberBoxes() const { return {Text_Box(1), Text_Box(6), Text_Box(8)}; }
@@ -305,7 +303,9 @@ bool FormKranotKlali::SerialHolds() {
   Text_Box(0)->setText(formatNumber(*typed, u"00"_s));
   bool taken = false;
   if (!runReported([&] { taken = kranotKlaliRows().find(tik_, Text_Box(0)->text()).has_value(); })) return false;
-  if (taken) {
+  // The serial proposed, taken meanwhile at another station, is left to the save, which offers
+  // the next free one; a serial typed over it is the office's choice, refused when taken.
+  if (taken && Text_Box(0)->text() != proposedSerial_) {
     MsgRtl(u"מספק קרן זו קיים כבר , בחר מספר אחר!"_s, u"מספר קרן"_s, msg::Critical);
     FocusBackSelected(Text_Box(0));
     return false;
@@ -332,7 +332,7 @@ QVariantMap FormKranotKlali::columns() const {
                 Text_Box(8)->text().isEmpty() ? QVariant() : QVariant(typedValue(Text_Box(8)->text())));
   values.insert(u"JOINMONTHS"_s, textOrEmpty(Text_Box(9)->text()));
   values.insert(u"SHITATHISHOV"_s, QString::number(std::max(0, ComboHeshov->currentIndex())));
-  if (ComboTvlatBank->count() > 0) values.insert(u"TAVLARIB"_s, ComboTvlatBank->currentText().left(2));
+  if (ComboTvlatBank->count() > 0) values.insert(u"TAVLARIB"_s, ChosenBankTable(ComboTvlatBank));
   return values;
 }
 

@@ -65,7 +65,9 @@ class FormKranotKlali : public GridEditorForm {
   QList<ShownColumn> shownColumns() const override;
   bool entryHolds() override;
   // Before a new principal is saved: its serial is a number of 1 to 99, written with two digits,
-  // that no principal of the file holds; false, the box refused and focused, otherwise.
+  // that no principal of the file holds; false, the box refused and focused, otherwise. The
+  // serial the window proposed, taken meanwhile at another station, passes: the save then
+  // offers the next free one.
   bool SerialHolds();
   void lastRowDeleted() override { ClearFields(); }
   void rowSaved() override;
@@ -80,6 +82,8 @@ class FormKranotKlali : public GridEditorForm {
   // added, else on the kind the principal holds, whatever the code tables opened the dialog for
   // meanwhile.
   QString kindDialogMode_;
+  // The serial last proposed for a new principal.
+  QString proposedSerial_;
 };
 
 }  // namespace gvia

@@ -60,7 +60,7 @@ FormKranotTvea::FormKranotTvea(QWidget* parent)
   column->addLayout(form);
 
   connect(ComboSogKeren, &QComboBox::currentIndexChanged, this,
-          [this] { SogKerenCode = ComboSogKeren->currentText().left(1); });
+          [this] { SogKerenCode = CodeOfListItem(ComboSogKeren->currentText()); });
   fillTypes();
   buildFrame(u"קרנות חוב"_s, details);
   dateBox->setBoxText(ctx().login.WorkDate.toString(u"dd/MM/yyyy"_s));
@@ -105,6 +105,7 @@ QList<QWidget*> FormKranotTvea::detailFields() const {
 
 void FormKranotTvea::ClearFields() {
   LabelAction->setText(u"הצגה"_s);
+  SelectStoredKind(ComboSogKeren, QString());
   if (ComboSogKeren->count() > 0) ComboSogKeren->setCurrentIndex(0);
   dateBox->setBoxText(ctx().login.WorkDate.toString(u"dd/MM/yyyy"_s));
   for (QLineEdit* b : boxes_) b->clear();
@@ -121,7 +122,8 @@ void FormKranotTvea::GetFields() {
     if (!row.isNull(field)) Text_Box(index)->setText(row.text(field));
   };
   put(0, u"NUMINTIK"_s);
-  if (!row.isNull(u"SOGHOV"_s)) SelectComboByCode(ComboSogKeren, row.text(u"SOGHOV"_s).trimmed(), 1);
+  // A kind the list lacks is shown and kept as stored, never the kind of the row shown before.
+  SelectStoredKind(ComboSogKeren, row.text(u"SOGHOV"_s));
   if (!row.isNull(u"SCHOM"_s))
     Text_Box(1)->setText(formatNumber(row.value(u"SCHOM"_s).toDouble(), u"0.00"_s));
   // A principal without a date shows none: the working date is for a new one.
@@ -157,7 +159,7 @@ QVariantMap FormKranotTvea::columns() const {
   QVariantMap values;
   values.insert(u"TIKNUM"_s, tik_);
   values.insert(u"NUMINTIK"_s, Text_Box(0)->text());
-  values.insert(u"SOGHOV"_s, ComboSogKeren->currentText().left(1));
+  values.insert(u"SOGHOV"_s, CodeOfListItem(ComboSogKeren->currentText()));
   const QDate date = QDate::fromString(dateBox->displayText().trimmed(), u"dd/MM/yyyy"_s);
   values.insert(u"TARKEREN"_s, date.isValid() ? QVariant(date) : QVariant());
   values.insert(u"SCHOM"_s, typedValue(Text_Box(1)->text()));

@@ -24,6 +24,7 @@
 #include "core/ui/Pickers.h"
 #include "core/ui/ReportError.h"
 #include "files/ui/FileLinks.h"
+#include "finance/Kranot.h"
 #include "finance/Meshknt.h"
 #include "finance/ui/KranotFields.h"
 
@@ -34,8 +35,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int kNumber = 0, kSum = 1, kPercent = 2, kMonths = 3;
-
-QString codeOf(const QString& item) { return item.section(u'-', 0, 0).trimmed(); }
 
 }  // namespace
 
@@ -198,7 +197,7 @@ void FormMeshkntaShtar::GetFields(const QString& tikNum) {
   if (!row->isNull(u"AHOZRIBIT"_s))
     MyText(kPercent)->setText(formatNumber(row->value(u"AHOZRIBIT"_s).toDouble(), u"0.00"_s));
   if (!row->isNull(u"JOINMONTHS"_s)) MyText(kMonths)->setText(row->text(u"JOINMONTHS"_s));
-  if (!row->isNull(u"TAVLARIB"_s)) SelectBankTable(ComboTvlatBank, row->text(u"TAVLARIB"_s), 0);
+  ShowStoredBankTable(ComboTvlatBank, row->text(u"TAVLARIB"_s), ComboHeshov->currentIndex());
   methodChosen();
 }
 
@@ -212,7 +211,7 @@ bool FormMeshkntaShtar::SetFields(const QString& tikNum) {
   deed.method = ComboHeshov->currentIndex();
   deed.percent = typedValue(MyText(kPercent)->text());
   deed.joinMonths = MyText(kMonths)->text();
-  deed.bankTable = codeOf(ComboTvlatBank->currentText());
+  deed.bankTable = CodeOfListItem(ComboTvlatBank->currentText());
   return SaveMeshkntDeed(deed, held_);
 }
 

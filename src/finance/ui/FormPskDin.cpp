@@ -222,8 +222,10 @@ void FormPskDin::GetFields(const Recordset& row) {
                    LabelSogMish);
     });
   }
+  // A number kept as text ("12345-", "1234-0": an import's first six characters of a dashed
+  // court file) shows by the number it begins with, as the letters print it.
   if (!row.isNull(u"TIKBITMISH"_s))
-    TextTikBetMish->setText(shortestNumberText(row.value(u"TIKBITMISH"_s).toDouble()));
+    TextTikBetMish->setText(shortestNumberText(CourtFileNumber(row.text(u"TIKBITMISH"_s)).value_or(0)));
   if (!row.isNull(u"Year"_s)) MyMaskEdBox(2)->setBoxText(row.text(u"Year"_s));
   if (!row.isNull(u"Month"_s)) MyMaskEdBox(4)->setBoxText(row.text(u"Month"_s));
   if (!row.isNull(u"KISHOR_AVODA"_s)) TextKishor->setText(row.text(u"KISHOR_AVODA"_s));

@@ -33,7 +33,7 @@ bool bankTableHolds(int method, QComboBox* tableBox) {
   return false;
 }
 
-constexpr int kKeptTableRole = Qt::UserRole + 1;
+constexpr int kKeptCodeRole = Qt::UserRole + 1;
 
 }  // namespace
 
@@ -41,21 +41,41 @@ bool MethodDetailsHold(int method, QLineEdit* monthsBox, QComboBox* tableBox) {
   return joinMonthsHold(method, monthsBox) && bankTableHolds(method, tableBox);
 }
 
-void SelectBankTable(QComboBox* tableBox, const QString& code, int savedLength) {
-  for (int i = tableBox->count() - 1; i >= 0; --i)
-    if (tableBox->itemData(i, kKeptTableRole).toBool()) tableBox->removeItem(i);
+bool SelectStoredCode(QComboBox* box, const QString& code, const QString& missing) {
+  for (int i = box->count() - 1; i >= 0; --i)
+    if (box->itemData(i, kKeptCodeRole).toBool()) box->removeItem(i);
   const QString wanted = code.trimmed();
-  if (wanted.isEmpty()) return;
-  for (int i = 0; i < tableBox->count(); ++i) {
-    if (tableBox->itemText(i).section(u'-', 0, 0).trimmed() == wanted) {
-      tableBox->setCurrentIndex(i);
-      return;
+  if (wanted.isEmpty()) return false;
+  for (int i = 0; i < box->count(); ++i) {
+    if (CodeOfListItem(box->itemText(i)) == wanted) {
+      box->setCurrentIndex(i);
+      return true;
     }
   }
-  if (savedLength > 0 && wanted.size() != savedLength) return;
-  tableBox->addItem(wanted + u"-(טבלה שאינה קיימת)"_s);
-  tableBox->setItemData(tableBox->count() - 1, true, kKeptTableRole);
-  tableBox->setCurrentIndex(tableBox->count() - 1);
+  box->addItem(wanted + u"-"_s + missing);
+  box->setItemData(box->count() - 1, true, kKeptCodeRole);
+  box->setCurrentIndex(box->count() - 1);
+  return false;
+}
+
+bool SelectStoredKind(QComboBox* kindBox, const QString& code) {
+  if (SelectStoredCode(kindBox, code, u"(סוג שאינו ברשימה)"_s)) return true;
+  if (code.trimmed().isEmpty()) kindBox->setCurrentIndex(-1);
+  return false;
+}
+
+void SelectBankTable(QComboBox* tableBox, const QString& code) {
+  SelectStoredCode(tableBox, code, u"(טבלה שאינה קיימת)"_s);
+}
+
+void ShowStoredBankTable(QComboBox* tableBox, const QString& stored, int method) {
+  SelectBankTable(tableBox, stored);
+  if (stored.trimmed().isEmpty() && tableBox->count() > 0) tableBox->setCurrentIndex(method == 2 ? -1 : 0);
+}
+
+QVariant ChosenBankTable(const QComboBox* tableBox) {
+  const QString code = CodeOfListItem(tableBox->currentText());
+  return code.isEmpty() ? QVariant() : QVariant(code);
 }
 
 QLineEdit* addKranotBox(QMap<int, QLineEdit*>& boxes, int index, int maxLength) {

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QVariant>
 
 #include "core/ui/ChangedRowTakeIn.h"
 
@@ -41,12 +42,31 @@ int addKranotFields(QGridLayout* form, int top, MaskEdBox* dateBox, QMap<int, QL
 // takes the focus.
 bool MethodDetailsHold(int method, QLineEdit* monthsBox, QComboBox* tableBox);
 
-// Selects the bank table of a stored code in a list of "code-name" items. A code the list no
-// longer holds (its table deleted) is shown as an item of its own, selected, so that saving the
-// row keeps its table instead of whichever table happened to be selected; the item shown so for
-// an earlier row goes first. `savedLength` is how many characters the save takes of the item
-// (0: the whole code); a code of another length cannot be kept so and leaves the selection.
-void SelectBankTable(QComboBox* tableBox, const QString& code, int savedLength);
+// Selects the item of a stored code in a list of "code-name" items (CodeOfListItem). A code the
+// list does not hold (an entry since deleted, a code of an older edition, of any length) is
+// shown as an item of its own, "code-" and `missing`, selected, so that saving the row keeps it
+// instead of whichever entry happened to be selected; the item shown so for an earlier row goes
+// first. An empty code selects nothing. True when the code is an entry of the list.
+bool SelectStoredCode(QComboBox* box, const QString& code, const QString& missing);
+
+// The same for a principal's kind: a kind the list lacks ("00", a code of an older edition) shows
+// as "code-(סוג שאינו ברשימה)", and a principal stored without a kind shows none chosen, so that
+// an update stores another kind only when the office chooses one. True when the kind is an
+// entry of the list.
+bool SelectStoredKind(QComboBox* kindBox, const QString& code);
+
+// The same for a bank table: a table deleted, or of a code of another length ("1", "00127"), is
+// kept as "code-(טבלה שאינה קיימת)".
+void SelectBankTable(QComboBox* tableBox, const QString& code);
+
+// Shows a principal's stored bank table (SelectBankTable). A principal stored without one shows
+// the first table of the list, the window's starting value, unless its method (0 to 4) is the
+// bank table's, 2: that one shows none, so that an OK asks for a table (BankTableRefusal)
+// rather than revalue it by the first.
+void ShowStoredBankTable(QComboBox* tableBox, const QString& stored, int method);
+
+// The bank table chosen, as a principal stores it: its code, or none (Null) when none is chosen.
+QVariant ChosenBankTable(const QComboBox* tableBox);
 
 // The columns those fields show, with their boxes and captions.
 QList<ShownColumn> KranotShownColumns(const QMap<int, QLineEdit*>& boxes, QWidget* dateBox,

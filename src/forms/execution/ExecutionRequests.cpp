@@ -13,6 +13,7 @@
 #include "core/results/FormFieldData.h"
 #include "core/results/SharedLookups.h"
 #include "core/text/TextHelpers.h"
+#include "finance/PskDin.h"
 #include "reference/RateTables.h"
 #include "revaluation/DocumentSums.h"
 #include "revaluation/FileDebt.h"
@@ -188,7 +189,8 @@ void guarantee(RequestPageFill& fill, const QString& tikNum, const QString& labe
 // The court-file number: six digits of TIKBITMISH, then "-" and the month.
 QString courtFileNumber(const Recordset& p) {
   QString text;
-  if (!p.isNull(u"TIKBITMISH"_s)) text = formatNumber(std::trunc(p.toDouble(u"TIKBITMISH"_s)), u"000000"_s);
+  if (!p.isNull(u"TIKBITMISH"_s))
+    text = formatNumber(std::trunc(CourtFileNumber(p.text(u"TIKBITMISH"_s)).value_or(0)), u"000000"_s);
   if (!p.isNull(u"Month"_s)) text += u"-"_s + p.text(u"Month"_s);
   return text;
 }

@@ -7,6 +7,7 @@
 #include "core/results/Rounding.h"
 #include "core/text/TextHelpers.h"
 #include "files/TikRecord.h"
+#include "finance/PskDin.h"
 #include "revaluation/DocumentSums.h"
 #include "revaluation/RevaluationCore.h"
 #include "schema/builders/LocalTables.h"
@@ -80,7 +81,9 @@ report::Report JudgmentFilesReport(Recordset rows, const std::optional<QString>&
   const int number = rows.fieldIndex(u"TIKBITMISH"_s), year = rows.fieldIndex(u"YEAR"_s);
   for (QVariantList& row : withCourtFile) {
     const QVariant v = row.value(number);
-    const QString n = v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'f', 0) : v.toString();
+    // A number kept as text shows by the number it begins with, as the letters print it.
+    const std::optional<double> court = v.isNull() ? std::nullopt : CourtFileNumber(v.toString());
+    const QString n = court ? QString::number(*court, 'f', 0) : QString();
     row << (n + u'\\' + row.value(year).toString());
   }
   report::Report r(report::DataReportTikimPskdinYetra(), Recordset(names, withCourtFile));

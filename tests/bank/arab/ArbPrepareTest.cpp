@@ -573,5 +573,14 @@ TEST_F(ArbPrepareTest, LongTelephoneAndAccountNumbersAreNeverCut) {
   }
 }
 
+// A court file number kept as text (an import's first six characters of a dashed number) goes by
+// the number it begins with, as the letters print it, then its year's last two digits.
+TEST_F(ArbPrepareTest, ACourtFileNumberKeptAsTextGoesByItsLeadingNumber) {
+  mainSql(u"UPDATE PSKDIN SET TIKBITMISH = '4567-' WHERE TikNum = '001234'"_s);
+  const ArbPrepareOutcome out = prepare(u"0112345059"_s);
+  ASSERT_EQ(out.status, ArbPrepareStatus::Prepared) << out.message.toStdString();
+  EXPECT_EQ(Database::open(arbDb()).scalar(u"SELECT TIKAZR FROM ARBTIK"_s).toString(), u"0000456719"_s);
+}
+
 }  // namespace
 }  // namespace gvia

@@ -684,6 +684,12 @@ TEST_F(FileOpeningLockTest, OneFilesValueNeverHoldsTheOtherFiles) {
        {u"INSERT INTO PSKDIN (TikNum, SOGBITMISHPT, TIKBITMISH, Year, TARPSK) VALUES ('000101', '12', '1234567',"
         " '2020', '2020-01-15')"_s},
        {}, 0, {}, u"1234567"_s},
+      // An import's first six characters of a dashed court file number go by the number they
+      // begin with, as the letters print it.
+      {"court file number kept as text", u"02"_s,
+       {u"INSERT INTO PSKDIN (TikNum, SOGBITMISHPT, TIKBITMISH, Year, TARPSK) VALUES ('000101', '12', '12345-',"
+        " '2020', '2020-01-15')"_s},
+       "05", 11, "012345", {}},
       {"typographic apostrophe", u"03"_s, {u"UPDATE HIAVIM SET LNAME = 'ג’אבר' WHERE TIKNUM = '000101'"_s},
        "03", 9, blanks(10) + dos({0x98, 0x81, 0x80, '\'', 0x82}), {}},
       {"en dash in the address", u"03"_s,

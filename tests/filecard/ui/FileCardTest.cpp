@@ -1461,6 +1461,11 @@ TEST_F(FileCardTest, JudgmentTabShowsTheFilesJudgment) {
   EXPECT_EQ(card->LabelSogPskName->text(), u"מזונות רבני"_s);
   EXPECT_EQ(card->LabelIkulZmani->text(), u"כן"_s);
   EXPECT_EQ(card->LabelPsk[2]->text(), u"1234"_s);
+  // A number kept as text (an import's first six characters of a dashed number) shows by the
+  // number it begins with, as the letters print it.
+  mainSql(u"UPDATE PSKDIN SET TIKBITMISH = '1234-0' WHERE TikNum = '000001'"_s);
+  card->Fill_Query(false);
+  EXPECT_EQ(card->LabelPsk[2]->text(), u"1234"_s);
   context().file.CurTikNum = u"000003"_s;
   context().file.CurSogTik = u"07"_s;
   card->Fill_Query(false);

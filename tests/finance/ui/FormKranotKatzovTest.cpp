@@ -352,5 +352,25 @@ TEST_F(FormKranotKatzovTest, TheFileRegisterStepOpensTheEditorForAFixedSumFile) 
   form->close();
 }
 
+// A principal whose bank table code is not two characters (older data), reached from one on
+// table 01 and saved, keeps its table rather than the first of the list.
+TEST_F(FormKranotKatzovTest, APrincipalOfATableCodeOfAnyLengthKeepsItsTable) {
+  addRow(u"01"_s, u"2"_s);
+  addRow(u"02"_s, u"2"_s);
+  mainSql(u"UPDATE KRANOT_KATZOV SET TAVLAMAT = '01', JOINMONTHS = '3' WHERE NUMINTIK = '01'"_s);
+  mainSql(u"UPDATE KRANOT_KATZOV SET TAVLAMAT = '00127', JOINMONTHS = '3' WHERE NUMINTIK = '02'"_s);
+  FormKranotKatzov* form = open();
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+  form->grid->setFocus();
+  QTest::keyClick(form->grid, Qt::Key_Down);
+  settle();
+  QTest::mouseClick(form->CmdUp, Qt::LeftButton);
+  EXPECT_EQ(form->ComboTvlatBank->currentText(), u"00127-(טבלה שאינה קיימת)"_s);
+  QTest::mouseClick(form->CmdSave, Qt::LeftButton);
+  settle();
+  EXPECT_EQ(rows(u"NUMINTIK, TAVLAMAT"_s), (QStringList{u"01|01"_s, u"02|00127"_s})) << lastPrompt().toStdString();
+}
+
 }  // namespace
 }  // namespace gvia

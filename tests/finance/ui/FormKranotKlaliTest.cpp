@@ -382,5 +382,54 @@ TEST_F(FormKranotKlaliTest, TheDetailsFollowTheRowHoweverTheGridMoved) {
   EXPECT_EQ(form->Text_Box(0)->text(), u"03"_s);
 }
 
+// A principal of a kind and a bank table the lists lack (a code of an older edition, a table of
+// one character), reached from the one before by the arrow key and saved with a remark, keeps
+// both: never the first kind or table of the lists, which the principal before holds.
+TEST_F(FormKranotKlaliTest, APrincipalOfAKindAndATableTheListsLackKeepsThemThroughAnUpdate) {
+  mainSql(u"INSERT INTO KRANOT_KLALI (TIKNUM, NUMINTIK, SOGHOV, SCHOM, SHITATHISHOV, TAVLARIB, JOINMONTHS) VALUES"
+          " ('000009', '01', '01', 50, '2', '01', '03'), ('000009', '02', '7', 20000, '2', '1', '03')"_s);
+  FormKranotKlali* form = open();
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+  ASSERT_EQ(form->ComboSogKeren->currentText(), u"01-קרן"_s);
+  form->grid->setFocus();
+  QTest::keyClick(form->grid, Qt::Key_Down);
+  ASSERT_TRUE(test::waitForTimers(form));
+  ASSERT_EQ(form->Text_Box(0)->text(), u"02"_s);
+  QTest::mouseClick(form->CmdUp, Qt::LeftButton);
+  EXPECT_EQ(form->ComboSogKeren->currentText(), u"7-(סוג שאינו ברשימה)"_s);
+  EXPECT_EQ(form->ComboTvlatBank->currentText(), u"1-(טבלה שאינה קיימת)"_s);
+  test::typeOver(form->TextSipor, u"נבדק"_s);
+  QTest::mouseClick(form->CmdSave, Qt::LeftButton);
+  ASSERT_TRUE(test::waitForTimers(form));
+  EXPECT_EQ(rows(u"NUMINTIK, SOGHOV, TAVLARIB, SCHOM, SIPOR"_s),
+            (QStringList{u"01|01|01|50|<null>"_s, u"02|7|1|20000|נבדק"_s}))
+      << lastPrompt().toStdString();
+}
+
+// The serial proposed for a new principal, taken meanwhile at another station: the save tells
+// so and offers the next free serial, as the other principal grids do, and the next save writes it.
+TEST_F(FormKranotKlaliTest, ASerialTakenMeanwhileIsToldAndTheNextFreeOneOffered) {
+  mainSql(u"INSERT INTO KRANOT_KLALI (TIKNUM, NUMINTIK, SOGHOV, SCHOM) VALUES ('000009', '01', '01', 100)"_s);
+  FormKranotKlali* form = open();
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+  QTest::mouseClick(form->CmdNew, Qt::LeftButton);
+  ASSERT_EQ(form->Text_Box(0)->text(), u"02"_s);
+  // Another workstation saves its own principal "02" first.
+  mainSql(u"INSERT INTO KRANOT_KLALI (TIKNUM, NUMINTIK, SOGHOV, SCHOM) VALUES ('000009', '02', '01', 7)"_s);
+  typeInto(form->Text_Box(1), u"50"_s);
+  QTest::mouseClick(form->CmdSave, Qt::LeftButton);
+  ASSERT_TRUE(test::waitForTimers(form));
+  EXPECT_EQ(lastPrompt(),
+            u"מספר הקרן 02 כבר קיים בתיק (נקלט בינתיים), לא נשמר דבר. הוצע המספר הפנוי הבא, 03, נא שמור שוב."_s);
+  EXPECT_EQ(form->Text_Box(0)->text(), u"03"_s);
+  EXPECT_EQ(rows(u"NUMINTIK, SCHOM"_s), (QStringList{u"01|100"_s, u"02|7"_s}));
+  QTest::mouseClick(form->CmdSave, Qt::LeftButton);
+  ASSERT_TRUE(test::waitForTimers(form));
+  EXPECT_EQ(form->EditMode, QString());
+  EXPECT_EQ(rows(u"NUMINTIK, SCHOM"_s), (QStringList{u"01|100"_s, u"02|7"_s, u"03|50"_s}));
+}
+
 }  // namespace
 }  // namespace gvia

@@ -334,7 +334,8 @@ TEST_F(FormKranotTest, LeavingTheNumberLoadsAStoredPrincipalAndAFreeNumberClears
   EXPECT_EQ(form->LabelAction->text(), u"עדכון קרן"_s);
   EXPECT_EQ(form->LabelStatus->text(), u"קיים"_s);
   EXPECT_TRUE(form->CmdDel->isEnabled());
-  EXPECT_EQ(form->ComboSogKeren->currentIndex(), 1);  // "00" is not in the list: the choice stays
+  // "00" is not in the list: it shows as stored, never as the kind chosen before.
+  EXPECT_EQ(form->ComboSogKeren->currentText(), u"00-(סוג שאינו ברשימה)"_s);
   EXPECT_EQ(form->MaskEdBoxKranot(2)->displayText(), u"31/01/2020"_s);
   EXPECT_EQ(form->MyText(1)->text(), u"800.00"_s);
   EXPECT_EQ(form->ComboTvlatBank->currentIndex(), 1);
@@ -356,7 +357,7 @@ TEST_F(FormKranotTest, LeavingTheNumberLoadsAStoredPrincipalAndAFreeNumberClears
   form->CmdOk_Click();
   settle();
   EXPECT_EQ(lastPrompt(), u"עדכון הקרן התבצעה בהצלחה!!"_s);
-  EXPECT_EQ(column(u"SELECT SOGKRN, SCHOM, REM FROM KRANOT"_s), QStringList{u"02|850|חדש"_s});
+  EXPECT_EQ(column(u"SELECT SOGKRN, SCHOM, REM FROM KRANOT"_s), QStringList{u"00|850|חדש"_s});
 
   form = openNew();
   form->MaskEdBoxKranot(0)->setBoxText(u"07"_s);

@@ -215,5 +215,22 @@ TEST_F(FormKranotTveaTest, TheFileRegistersStepOpensTheEditorOfABankFile) {
   form->close();
 }
 
+// A debt of a kind the list lacks, reached from one of a listed kind and saved, keeps its kind
+// rather than the first of the list.
+TEST_F(FormKranotTveaTest, ADebtOfAKindTheListLacksKeepsItsKind) {
+  addRow(u"01"_s, u"SOGHOV, SCHOM"_s, {u"6"_s, 100.0});
+  addRow(u"02"_s, u"SOGHOV, SCHOM"_s, {u"12"_s, 200.0});
+  FormKranotTvea* form = open();
+  form->grid->setFocus();
+  QTest::keyClick(form->grid, Qt::Key_Down);
+  settle();
+  QTest::mouseClick(form->CmdUp, Qt::LeftButton);
+  EXPECT_EQ(form->ComboSogKeren->currentText(), u"12-(סוג שאינו ברשימה)"_s);
+  QTest::mouseClick(form->CmdSave, Qt::LeftButton);
+  settle();
+  EXPECT_EQ(rows(u"NUMINTIK, SOGHOV, SCHOM"_s), (QStringList{u"01|6|100"_s, u"02|12|200"_s}))
+      << lastPrompt().toStdString();
+}
+
 }  // namespace
 }  // namespace gvia

@@ -241,6 +241,23 @@ TEST_F(FormMeshkntaShtarTest, TheBankTableMethodNeedsItsTable) {
   EXPECT_EQ(rows().recordCount(), 0);
 }
 
+// A bank-table deed stored without its table shows none, and OK asks for one rather than revalue
+// the deed by the first table of the list.
+TEST_F(FormMeshkntaShtarTest, ABankTableDeedStoredWithoutItsTableIsNotGivenTheFirst) {
+  mainSql(u"INSERT INTO MESHKNT (TIKNUM, SHTAR_K, SHTAR_HOV, SHITATHISHOV, TAVLARIB, JOINMONTHS)"
+          " VALUES ('000008', 1, 900, 2, NULL, '03')"_s);
+  QPointer<FormMeshkntaShtar> form = open();
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+  EXPECT_EQ(form->ComboTvlatBank->currentText(), QString());
+  shown_.clear();
+  QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+  settle();
+  ASSERT_FALSE(shown_.empty());
+  EXPECT_TRUE(shown_.back().prompt.contains(u"יש לבחור טבלת בנק"_s)) << shown_.back().prompt.toStdString();
+  EXPECT_TRUE(rows().isNull(u"TAVLARIB"_s));
+}
+
 // Methods 2 to 4 join their interest to the deed's sum every so many months: a deed typed with 0
 // months is refused and nothing is stored; with 1 month it is stored.
 TEST_F(FormMeshkntaShtarTest, ACompoundingMethodNeedsItsMonths) {

@@ -103,6 +103,17 @@ TEST_F(ExecutionRequestsTest, MoneyJudgmentSumsEachByItsOwnRule) {
 
 // A principal row without a sum is no principal: the file's one principal stands at its face value
 // with its own date, not revalued to the working date as one of several.
+// A court file number kept as text (an import's first six characters of a dashed number) is
+// stated by the number it begins with, as the letters print it.
+TEST_F(ExecutionRequestsTest, ACourtFileNumberKeptAsTextIsStatedByItsLeadingNumber) {
+  for (const QString& stored : {u"4512-"_s, u"4512-0"_s}) {
+    SCOPED_TRACE(stored.toStdString());
+    mainSql(u"UPDATE PSKDIN SET TIKBITMISH = ? WHERE TikNum = '000100'"_s, {stored});
+    const ExecutionRequestData r = LoadExecutionRequest(ExecutionRequestKind::PskdinKspi, u"000100"_s, account);
+    EXPECT_EQ(r.fixed.textOf(u"LabelPsk_Info(2)"_s), u"004512-07"_s);
+  }
+}
+
 TEST_F(ExecutionRequestsTest, MoneyJudgmentWithOnePrincipalAndAnEmptyRowStatesItAtFaceValue) {
   mainSql(u"DELETE FROM KRANOT WHERE NUMINTIK IN ('05','06')"_s);
   mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SOGKRN, SCHOM, TARKEREN, SHITATHISHOV) VALUES"

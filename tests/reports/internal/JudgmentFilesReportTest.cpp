@@ -155,5 +155,15 @@ TEST_F(JudgmentFilesReportTest, ThePrintedCourtFileEndsWithItsYearAndTheDebtorSt
   EXPECT_EQ(rows, 5);
 }
 
+// A court file number kept as text (an import's first six characters of a dashed number) is
+// printed by the number it begins with, as the letters print it.
+TEST_F(JudgmentFilesReportTest, ACourtFileNumberKeptAsTextIsPrintedByItsLeadingNumber) {
+  mainSql(u"UPDATE PSKDIN SET TIKBITMISH = '1234-0' WHERE TikNum = '000010'"_s);
+  const Recordset r = JudgmentFilesRows(mainDb(), {});
+  const QString html = JudgmentFilesReport(r, {}, QDate(2014, 6, 1)).html();
+  EXPECT_TRUE(html.contains(u"1234\\2013"_s));
+  EXPECT_FALSE(html.contains(u"1234-0"_s));
+}
+
 }  // namespace
 }  // namespace gvia
