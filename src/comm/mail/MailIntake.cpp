@@ -784,7 +784,7 @@ QList<DumpResult> BuildFromDumps(const QStringList& paths, const std::function<v
         MailRecordReader reader(db);
         reader.MailOffice = QFileInfo(path).fileName().right(2);
         LoadWorkModeSettings();  // as the office saved it last, at whichever workstation
-        const bool filter = ctx().office.ByIdList && ctx().office.DoDelTikim;
+        const bool filter = KeepOutApplies(db);
         QByteArray line;
         // The writing counts the lines it keeps out.
         std::optional<KeepOutFilter> writing;
