@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QTextBrowser>
 #include <QToolBar>
 
 #include "../LetterFixture.h"
@@ -732,6 +733,23 @@ TEST_F(WarningLettersUiTest, AFixedSumFileFromTheBillsOptionsGetsItsHtmlPage) {
   QFile page(viewer->pagePath());
   ASSERT_TRUE(page.open(QIODevice::ReadOnly));
   EXPECT_TRUE(page.readAll().contains(QString(u"1,450.00"_s).toUtf8()));
+}
+
+// The fixed-sum page states the basis of the claim as the file keeps it (TVEA_HOZI): its box holds
+// it for a browser, and the program's viewer, which draws no box, shows and prints it as text.
+TEST_F(WarningLettersUiTest, TheFixedSumPageInTheViewerStatesTheFilesContract) {
+  mainSql(u"UPDATE TIKIM SET TVEA_HOZI = ? WHERE TikNum = '000307'"_s, {u"הסכם \"אשראי\" 7/2012"_s});
+  FormPreHatraa* options = choose<FormPreHatraa>(0, u"000307"_s, u"01"_s);
+  ASSERT_NE(options, nullptr);
+  options->CmdNext->click();
+  auto* viewer = loadedForm<FormHatraaHtml>();
+  ASSERT_NE(viewer, nullptr);
+  const QString shown = viewer->WebBrowser1->toPlainText();
+  EXPECT_TRUE(shown.contains(u"לפי חוזה/התחייבות/חיקוק: הסכם \"אשראי\" 7/2012 , הרי שבכוונתו של המבקש"_s))
+      << shown.toStdString();
+  QFile page(viewer->pagePath());
+  ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(page.readAll().contains(QString(u"value=\"הסכם &quot;אשראי&quot; 7/2012\""_s).toUtf8()));
 }
 
 // The fixed-sum file's page demands what the paper letter demands, so it is refused as the paper
