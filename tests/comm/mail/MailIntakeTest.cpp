@@ -1139,7 +1139,7 @@ TEST_F(MailIntakeTest, KeepOutOverAnEmptyListFilesTheWholeMail) {
 // A mail file read in keep-out mode leaves out a file of no listed party. Its creditor's number
 // is then added to the list and the file's number stepped back: read again, it stores the lines
 // left out, once, and nothing of the lines stored the first time a second time; read again once
-// more, nothing.
+// more, nothing. A full dump built again alike.
 TEST_F(MailIntakeTest, AMailFileReadAgainAfterTheListChangedStoresWhatKeepOutLeftOut) {
   storeKeepOut(true);
   kont().exec(u"INSERT INTO IDLIST (ID) VALUES ('012345678')"_s);
@@ -1176,6 +1176,25 @@ TEST_F(MailIntakeTest, AMailFileReadAgainAfterTheListChangedStoresWhatKeepOutLef
 
   ASSERT_TRUE(StepBackOffice(u"12345"_s, u"12"_s, u"001"_s));
   ASSERT_EQ(takeIn().takenIn, QStringList{u"12345001.H12"_s});
+  EXPECT_EQ(stored(), u"2/1/1/1200"_s);
+
+  // The same lines as a full dump, built under keep-out, then again once the list names the file.
+  for (const char* table : {"TIK", "ZOCI", "HAIAV", "HODAOT", "TIKIM_TO_ZOCI"})
+    kont().exec(u"DELETE FROM %1"_s.arg(table));
+  kont().exec(u"DELETE FROM IDLIST WHERE ID = '510000000'"_s);
+  test::writeFile(path(u"COM12345.H12"_s), lines);
+  const auto build = [&] {
+    const QList<DumpResult> r = BuildFromDumps({path(u"COM12345.H12"_s)});
+    return r.size() == 1 ? r[0].status : MailReadStatus::Failed;
+  };
+  ASSERT_EQ(build(), MailReadStatus::TakenIn);
+  EXPECT_EQ(stored(), u"1/0/1/500"_s);
+  EXPECT_EQ(build(), MailReadStatus::AlreadyTakenIn);  // nothing else left out would pass
+  EXPECT_EQ(stored(), u"1/0/1/500"_s);
+  kont().exec(u"INSERT INTO IDLIST (ID) VALUES ('510000000')"_s);
+  ASSERT_EQ(build(), MailReadStatus::TakenIn);
+  EXPECT_EQ(stored(), u"2/1/1/1200"_s);
+  EXPECT_EQ(build(), MailReadStatus::AlreadyTakenIn);
   EXPECT_EQ(stored(), u"2/1/1/1200"_s);
 }
 
