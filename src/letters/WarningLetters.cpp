@@ -91,6 +91,7 @@ HatraaLines ReadHatraaLines(const QString& tikNum, const QString& hiavBox, bool 
   l.TikNum = tik.text(u"TikNum"_s);
   l.SogTik = txt(tik, u"Sog_Tik"_s);
   l.KishorLine = txt(tik, u"KISHOR"_s);
+  l.TveaHoziLine = txt(tik, u"TVEA_HOZI"_s);
 
   const Recordset lakoh =
       OpenQuery(mainPath(), u"SELECT LNAME, FNAME FROM LAKOH WHERE NUM = ?"_s, {tik.value(u"LAKOHNUM"_s)});
@@ -366,9 +367,12 @@ QByteArray HatraaSchomKatzovHtml(const HatraaLines& l, const QDate& workDate, co
   }
   h += u"</table>\r\n<hr/>\r\n<br/>\r\n"_s;
 
+  // The box holds the file's contract text, to be printed as it stands or typed over in a
+  // browser; the program's viewer, which draws no box, shows its value as text.
   const QString input =
-      u"<input type=\"text\" name=\"Hozi\" size=\"25\" maxlength=\"20\" dir=\"rtl\""
-      " style=\"font-family: David; font-size: 12pt; text-align: center; border-style: outset; border-width: 2px; padding: 0\"/>"_s;
+      u"<input type=\"text\" name=\"Hozi\" size=\"25\" maxlength=\"30\" dir=\"rtl\" value=\""_s +
+      htmlEsc(l.TveaHoziLine) +
+      u"\" style=\"font-family: David; font-size: 12pt; text-align: center; border-style: outset; border-width: 2px; padding: 0\"/>"_s;
   h += u"<p align=\"right\"><font size=\"2\">"_s + htmlEsc(u"לפי חוזה/התחייבות/חיקוק: "_s) + input +
        htmlEsc(u" , הרי שבכוונתו של המבקש, "_s) + bu(l.ZociNameLine) +
        htmlEsc(u" להגיש כתב התביעה בגין חוב זה לביצוע בהוצאה לפועל בלא הליך קודם בבית המשפט;"

@@ -40,6 +40,7 @@ struct HatraaLines {
   QString TikNum;
   QString SogTik;  // the file's type as TIKIM holds it
   QString KishorLine;
+  QString TveaHoziLine;  // the contract, undertaking or law the file's claim rests on (TVEA_HOZI)
   QString LakohNameLine;
   QString ZociNameLine;
   QString ZociAddressLine;

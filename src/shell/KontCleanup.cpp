@@ -65,13 +65,23 @@ DoubleRowsResult deleteDoubleRows(const QString& kontPath, const QString& rowsPa
   return result;
 }
 
-// The file-number column of a table, when it has one.
+// The file-number column of a table, when it has one: TIK_NUM, NUM_TIK, or TIK (the events of
+// AV, the kept-out lines of MAIL_KEPT_OUT), whose older event rows may still write the number
+// with its dashes.
 QString fileColumn(const QStringList& columns) {
   for (const QString& c : columns)
-    if (c.compare(u"TIK_NUM"_s, Qt::CaseInsensitive) == 0 ||
-        c.compare(u"NUM_TIK"_s, Qt::CaseInsensitive) == 0)
+    if (c.compare(u"TIK_NUM"_s, Qt::CaseInsensitive) == 0 || c.compare(u"NUM_TIK"_s, Qt::CaseInsensitive) == 0 ||
+        c.compare(u"TIK"_s, Qt::CaseInsensitive) == 0)
       return c;
   return {};
+}
+
+// The statement that deletes a file's rows of a table by its file column, for the number bound.
+QString deleteFileRows(const QString& schema, const QString& table, const QString& column) {
+  const QString key = column.compare(u"TIK"_s, Qt::CaseInsensitive) == 0
+                          ? u"replace(%1, '-', '')"_s.arg(quoteName(column))
+                          : quoteName(column);
+  return u"DELETE FROM %1.%2 WHERE %3 = ?"_s.arg(schema, quoteName(table), key);
 }
 
 }  // namespace
@@ -131,7 +141,7 @@ int DeleteFilesOfUnmarkedParties(const QString& kontPath, const QString& alichPa
   const Recordset unmarked = db.query(unmarkedFilesSelect(db, partyTable) + u" ORDER BY NUM_TIK DESC"_s);
   for (const QVariantList& row : unmarked.rows()) numbers << row.first().toString();
 
-  // Every table keyed by the file number; the proceedings are in their own database when the
+  // Every table that keeps rows of a file, by its file column; the proceedings are in their own database when the
   // office keeps them apart, attached so the one transaction covers both files.
   QStringList statements;
   const Recordset tables = db.query(
@@ -139,15 +149,14 @@ int DeleteFilesOfUnmarkedParties(const QString& kontPath, const QString& alichPa
   for (const QVariantList& row : tables.rows()) {
     const QString table = row.first().toString();
     const QString column = fileColumn(columnsOf(db, table));
-    if (!column.isEmpty())
-      statements << u"DELETE FROM main.%1 WHERE %2 = ?"_s.arg(quoteName(table), quoteName(column));
+    if (!column.isEmpty()) statements << deleteFileRows(u"main"_s, table, column);
   }
   const bool separateAlich =
       !alichPath.isEmpty() && QFileInfo(alichPath) != QFileInfo(kontPath) && QFileInfo::exists(alichPath);
   if (separateAlich) {
     db.exec(u"ATTACH DATABASE ? AS alich"_s, {alichPath});
-    if (!fileColumn(columnsOf(db, u"ALICH"_s, u"alich"_s)).isEmpty())
-      statements << u"DELETE FROM alich.ALICH WHERE TIK_NUM = ?"_s;
+    const QString column = fileColumn(columnsOf(db, u"ALICH"_s, u"alich"_s));
+    if (!column.isEmpty()) statements << deleteFileRows(u"alich"_s, u"ALICH"_s, column);
   }
   int deleted = 0;
   try {

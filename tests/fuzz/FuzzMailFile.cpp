@@ -27,6 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   gvia::Database::open(gvia::ctx().paths.KontMdbPath)
       .exec(QStringLiteral("INSERT INTO INFORM (OD_NUM, BYIDLIST, DO_DEL_TIKIM) VALUES ('12345', ?, ?)"),
             {filter, filter});
+  // Keep-out holds only while the list names the office's files.
+  if (filter)
+    gvia::Database::open(gvia::ctx().paths.KontMdbPath)
+        .exec(QStringLiteral("INSERT INTO IDLIST (ID) VALUES ('012345678')"));
   const QString path = gvia::fuzz::office().write(QStringLiteral("rcv/") + name, input.mid(end + 1));
   (void)gvia::ReadMailFile(path, QDate(2024, 1, 1));
   gvia::fuzz::office().restore();

@@ -49,9 +49,9 @@ class CommandsOfficeTest : public test::OfficeTest {
     for (const QString& table : {u"ZOCI"_s, u"HAIAV"_s})
       if (!FieldExists(k.path(), table, u"SIMON"_s)) k.execDirect(u"ALTER TABLE %1 ADD COLUMN SIMON TEXT(1)"_s.arg(table));
   }
-  QStringList column(const Database& db, const QString& sql) {
+  QStringList column(const Database& db, const QString& sql, const QVariantList& params = {}) {
     QStringList out;
-    const Recordset rows = db.query(sql);
+    const Recordset rows = db.query(sql, params);
     for (const QVariantList& row : rows.rows()) out << row.first().toString();
     return out;
   }
@@ -432,6 +432,43 @@ TEST_F(CommandsOfficeTest, DeletingFilesOfUnmarkedPartiesGoesByTheOfficesMarks) 
   EXPECT_EQ(count(k, u"SELECT count(*) FROM ZOCI WHERE NUM_TIK = ?"_s, {d}), 2);
   EXPECT_EQ(count(k, u"SELECT count(*) FROM REMARKS2 WHERE TIK_NUM = ?"_s, {d}), 1);
   EXPECT_EQ(DeleteFilesOfUnmarkedParties(paths().KontMdbPath, alich, u"HAIAV"_s), 0);
+}
+
+// A file whose creditor is unmarked leaves no row under its number in any table of the
+// communication database, whatever its file column is named (the events keep it as TIK, older
+// ones with dashes): the events window lists nothing of a file that is gone. The marked file
+// keeps every row.
+TEST_F(CommandsOfficeTest, DeletingTheFilesOfUnmarkedCreditorsLeavesNoRowUnderTheirNumbers) {
+  const Database k = kont();
+  addMarks(k);
+  const QString kept = u"1212345145"_s, gone = u"1299999991"_s;
+  int tables = 0;
+  for (const QString& file : {kept, gone}) {
+    k.exec(u"INSERT INTO TIK (NUM) VALUES (?)"_s, {file});
+    for (const QString& table : column(k, u"SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"_s))
+      for (const QString& key : column(k, u"SELECT name FROM pragma_table_info(?)"_s, {table}))
+        if (key == u"TIK_NUM"_s || key == u"NUM_TIK"_s || key == u"TIK"_s) {
+          k.exec(u"INSERT INTO \"%1\" (%2) VALUES (?)"_s.arg(table, key), {file});
+          if (file == kept) ++tables;
+        }
+  }
+  ASSERT_GT(tables, 25);
+  k.exec(u"INSERT INTO AV (TIK, CODE) VALUES ('12-99999-99-1', '3000')"_s);  // an older event row
+  k.exec(u"UPDATE ZOCI SET NUM = '01'"_s);
+  ASSERT_TRUE(ToggleZociSimon({kept, u"01"_s}));
+
+  ASSERT_EQ(DeleteFilesOfUnmarkedParties(paths().KontMdbPath, {}, u"ZOCI"_s), 1);
+  // Every value of every table is read for the number gone.
+  QStringList left;
+  int keptRows = 0;
+  for (const QString& table : column(k, u"SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"_s))
+    for (const QString& field : column(k, u"SELECT name FROM pragma_table_info(?)"_s, {table})) {
+      if (count(k, u"SELECT count(*) FROM \"%1\" WHERE replace(\"%2\", '-', '') = ?"_s.arg(table, field), {gone}) > 0)
+        left << table + u'.' + field;
+      keptRows += count(k, u"SELECT count(*) FROM \"%1\" WHERE \"%2\" = ?"_s.arg(table, field), {kept});
+    }
+  EXPECT_EQ(left, QStringList());
+  EXPECT_EQ(keptRows, tables + 1);
 }
 
 TEST_F(CommandsOfficeTest, PartiesWithoutAMarkColumnDeleteNothing) {

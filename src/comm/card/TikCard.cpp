@@ -378,23 +378,24 @@ QString maamadText(const QVariant& maamad) {
 
 // ---- Requests.
 
-Recordset BakashaLines(const QString& tikNum, const QString& numerator, const QString& hNum) {
+Recordset BakashaLines(const QString& tikNum, const QString& numerator, const QString& hNum,
+                       const QVariant& bakashaDt) {
   return kont().query(
       u"SELECT TAMTZIT FROM BAKASHA WHERE TIK_NUM = ? AND NUMERATOR = ? AND ifnull(H_NUM, '') = ?"
-      " ORDER BY SIDURI, rowid"_s,
-      {tikNum, numerator, hNum});
+      " AND BAKASHA_DT IS ? ORDER BY SIDURI, rowid"_s,
+      {tikNum, numerator, hNum, bakashaDt.isNull() ? QVariant() : bakashaDt});
 }
 
 QList<RichLine> BakashaView(const QString& tikNum, const QString& numerator, const QString& hNum,
-                            const QString& bakashaDt, const QString& megishK) {
+                            const QVariant& bakashaDt, const QString& megishK) {
   QList<RichLine> out;
   const auto heading = [&](const QString& text) { out << RichLine{text, true, true, Qt::AlignHCenter}; };
   const auto body = [&](const QString& text) { out << RichLine{FixTikHozlpNumOrder(text), false, false}; };
   const auto empty = [&] { out << RichLine{{}, false, false, Qt::AlignRight, true}; };
   const Database db = kont();
-  const Recordset lines = BakashaLines(tikNum, numerator, hNum);
+  const Recordset lines = BakashaLines(tikNum, numerator, hNum, bakashaDt);
   if (lines.recordCount() > 0) {
-    heading(u" בקשה - תאריך: "_s + bakashaDt + u"   מגיש - "_s + GetTeurFromTables1(u"0014"_s, code4(megishK)));
+    heading(u" בקשה - תאריך: "_s + dateText(bakashaDt) + u"   מגיש - "_s + GetTeurFromTables1(u"0014"_s, code4(megishK)));
     empty();
     QString text;
     for (const QVariantList& r : lines.rows())
@@ -447,8 +448,9 @@ QList<RequestDecision> RequestDecisions(const QString& tikNum, const QString& nu
   return decisions;
 }
 
-QString BakashaSummary(const QString& tikNum, const QString& numerator, const QString& hNum) {
-  const Recordset lines = BakashaLines(tikNum, numerator, hNum);
+QString BakashaSummary(const QString& tikNum, const QString& numerator, const QString& hNum,
+                       const QVariant& bakashaDt) {
+  const Recordset lines = BakashaLines(tikNum, numerator, hNum, bakashaDt);
   if (lines.recordCount() == 0) return {};
   QString text = u"      בהקשה     "_s;
   for (const QVariantList& r : lines.rows()) text += u' ' + r.at(0).toString();

@@ -142,10 +142,12 @@ struct RichLine {
   Qt::Alignment align = Qt::AlignRight;
   bool empty = false;  // an empty line
 };
-// The lines (TAMTZIT) of one request as the requests list shows it, one debtor's: a request
-// filed against several debtors of the file carries its lines once for each of them, and the
-// list shows it once for each.
-Recordset BakashaLines(const QString& tikNum, const QString& numerator, const QString& hNum);
+// The lines (TAMTZIT) of one request as the requests list shows it, one debtor's of one filing: a
+// request filed against several debtors of the file carries its lines once for each of them, and
+// a request number filed on two dates is two filings (one without a date its own); the list shows
+// each apart. `bakashaDt` is the filing's BAKASHA_DT as the list read it.
+Recordset BakashaLines(const QString& tikNum, const QString& numerator, const QString& hNum,
+                       const QVariant& bakashaDt);
 // One decision on a request: its date (Null when the mail gave none), subject and registrar, and
 // its lines (TAMTZIT) in line order. A request may have several decisions, each numbering its
 // lines from 001.
@@ -160,10 +162,11 @@ struct RequestDecision {
 QList<RequestDecision> RequestDecisions(const QString& tikNum, const QString& numerator);
 // The view of one request of one debtor: its lines, its hearing protocol and the decisions on it.
 QList<RichLine> BakashaView(const QString& tikNum, const QString& numerator, const QString& hNum,
-                            const QString& bakashaDt, const QString& megishK);
+                            const QVariant& bakashaDt, const QString& megishK);
 // The summary of one request of one debtor: "      בהקשה     " and, for each of its lines in
 // line order, a blank and the line's text; empty when the request has no line.
-QString BakashaSummary(const QString& tikNum, const QString& numerator, const QString& hNum);
+QString BakashaSummary(const QString& tikNum, const QString& numerator, const QString& hNum,
+                       const QVariant& bakashaDt);
 // Removes the repeated lines of one request, its decisions and its protocol: of lines with the
 // same line number and the same text one stays, within one filing of the request (its date) and
 // one decision (its date). Returns the number of lines removed.

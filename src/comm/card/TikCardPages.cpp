@@ -233,10 +233,10 @@ QStringList bakashaPage(const QString& tikNum, const QString& sogTik, const QStr
                                               : u"("_s + h.text(u"NUM"_s) + u") "_s + h.text(u"L_NAME"_s) + u' ' +
                                                     h.text(u"F_NAME"_s) + u" , ת.ז. "_s + h.text(u"ID"_s);
   b << P(u"הזוכה : "_s + mainZoci + u"      <נגד>        חייב "_s + debtor, u"center"_s, 3, true, true);
-  const Recordset lines = BakashaLines(tikNum, r.numerator, r.hNum);
+  const Recordset lines = BakashaLines(tikNum, r.numerator, r.hNum, r.bakashaDt);
   if (lines.recordCount() > 0) {
     b << P(u"בקשה"_s, u"center"_s, 3, true, true);
-    b << P(u"מס' נומרטור: "_s + r.numerator + u"       -      "_s + u"תאריך הבקשה: "_s + r.bakashaDt +
+    b << P(u"מס' נומרטור: "_s + r.numerator + u"       -      "_s + u"תאריך הבקשה: "_s + dateOf(r.bakashaDt) +
                u"     ,    מגיש הבקשה - "_s + GetTeurFromTables1(u"0014"_s, code4(r.megishK)),
            u"right"_s, 3, true);
     QString text;

@@ -64,8 +64,12 @@ QStringList alichimPage(const QString& tikNum, const QString& sogTik, const QStr
 // The page of one request with its decision and its hearing protocol; order "ProtHah" puts the
 // protocol first, "HahProt" the decision with the protocol after it, anything else neither.
 // A request heard with no decision yet shows its protocol in either order.
+// The request as the requests list reads it: `bakashaDt` its filing's BAKASHA_DT (Null for a
+// filing without a date).
 struct BakashaRequest {
-  QString numerator, hNum, bakashaDt, megishK;
+  QString numerator, hNum;
+  QVariant bakashaDt;
+  QString megishK;
 };
 QStringList bakashaPage(const QString& tikNum, const QString& sogTik, const QString& mainZoci,
                         const BakashaRequest& request, const QString& order, const QDate& workDate);

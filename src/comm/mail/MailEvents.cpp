@@ -368,6 +368,10 @@ void BuildTikimToZociFromMail(const Database& kont, const QByteArrayList& lines)
   for (const QByteArray& line : lines) zoci.add(line);
 }
 
+bool KeepOutApplies(const Database& kont) {
+  return ctx().office.ByIdList && ctx().office.DoDelTikim && idModeHasList(kont);
+}
+
 KeepOutFilter::KeepOutFilter(const Database& kont) : db_(kont) {}
 
 bool KeepOutFilter::takes(const QString& fileNumber) {
@@ -397,6 +401,14 @@ QList<KeptOutLines> KeepOutFilter::keptOutHeld() const {
   QList<KeptOutLines> files;
   for (auto it = keptOut_.cbegin(); it != keptOut_.cend(); ++it) files << KeptOutLines{it.key(), it.value()};
   return files;
+}
+
+QStringList KeepOutFilter::refused() const {
+  QStringList numbers;
+  for (auto it = decided_.cbegin(); it != decided_.cend(); ++it)
+    if (!it.value()) numbers << it.key();
+  numbers.sort();
+  return numbers;
 }
 
 void AddKeptOut(QList<KeptOutLines>& into, const QList<KeptOutLines>& more) {

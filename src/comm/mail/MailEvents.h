@@ -136,6 +136,11 @@ struct KeptOutLines {
   QString tik;
   int lines = 0;
 };
+// Whether keep-out mode holds for the mail read now: the office works by the identity list with
+// keep-out chosen (ByIdList with DoDelTikim, as loaded), and the list tells the office's files
+// (WorkModeHasList). Over an empty list keep-out would tell every file another's and leave out
+// the whole of the mail, so the mail is filed whole until the list names the office's files.
+bool KeepOutApplies(const Database& kont);
 // In keep-out mode (ByIdList with DoDelTikim), which lines of a mail file or full dump are
 // filed, by their file number (as mailLineFileNumber reads it), on the given open communication
 // database: a line of no file at all (the day's bank-transfer summary, another notice to the
@@ -151,6 +156,8 @@ class KeepOutFilter {
   // The held files that stand in the office's lists (unmarked or archived) whose lines were
   // not filed, with the lines counted, by file number.
   QList<KeptOutLines> keptOutHeld() const;
+  // Every file number whose lines were not filed, held or new, in number order.
+  QStringList refused() const;
 
  private:
   Database db_;

@@ -38,12 +38,13 @@ Database mailLogs() {
   const Database db = Database::open(path);
   // The warnings gained the field a line could not hold after they were first made.
   if (db.scalar(u"SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN "
-                u"('MAIL_REFUSED', 'MAIL_WARNINGS', 'MAIL_TAKEN')"_s)
-              .toInt() < 3 ||
+                u"('MAIL_REFUSED', 'MAIL_WARNINGS', 'MAIL_TAKEN', 'MAIL_KEPT_OUT')"_s)
+              .toInt() < 4 ||
       !db.scalar(u"SELECT 1 FROM pragma_table_info('MAIL_WARNINGS') WHERE name = 'LEFT_OUT'"_s).isValid()) {
     BuildTable(path, kontTable(u"MAIL_REFUSED"_s));
     BuildTable(path, kontTable(u"MAIL_WARNINGS"_s));
     BuildTable(path, kontTable(u"MAIL_TAKEN"_s));
+    BuildTable(path, kontTable(u"MAIL_KEPT_OUT"_s));
   }
   return db;
 }
@@ -192,11 +193,12 @@ MailReadResult ReadMailFile(const QString& path, const QDate& mailDate, const st
 
     // The very file taken in before under this name, its number since stepped back: its number
     // is recorded again, and its records, events and warnings stay as the first reading stored
-    // them (a second reading would store its notices and information items twice).
+    // them (a second reading would store its notices and information items twice). Only the
+    // lines keep-out left out then are read again, of the files the office's list now names.
     const QString takenName = mailFileNameOf(name->lawyer, name->mis.toInt(), name->office.toInt());
     const std::optional<QDate> before = MailTakenOn(u'H', digest, takenName);
-    const AppContext& c = ctx();
-    const bool filter = c.office.ByIdList && c.office.DoDelTikim && !before;
+    const QSet<QString> keptOutBefore = before ? MailKeptOutBefore(db, u'H', takenName, digest) : QSet<QString>();
+    const bool filter = KeepOutApplies(db) && (!before || !keptOutBefore.isEmpty());
     QByteArray line;
     std::optional<KeepOutFilter> keepOut;
     if (filter) {
@@ -233,11 +235,22 @@ MailReadResult ReadMailFile(const QString& path, const QDate& mailDate, const st
     QByteArray viewed;
     in->rewind();
     in->next(line);  // START
-    // A file read before files no line.
-    for (lineNo = 1; !before && lineNo <= total; ++lineNo) {
+    // A file read before files no line but those kept out then.
+    for (lineNo = 1; (!before || !keptOutBefore.isEmpty()) && lineNo <= total; ++lineNo) {
       if (!in->next(line)) throw GviaError(err::General, u"הקובץ %1 השתנה בזמן הקליטה"_s.arg(fileName));
       if (line.startsWith("END")) {
         flush();
+        continue;
+      }
+      if (before) {
+        // Its events and the warnings of its lines' lengths were written by the first reading.
+        const QString fileNumber = mailLineFileNumber(line);
+        if (keptOutBefore.contains(fileNumber) && (!keepOut || keepOut->takes(fileNumber))) {
+          reader.ReadMailLine(line);
+          NoteMailLineWarnings(db, fileName, name->office, name->mis, lineNo, kMailLineWidth, reader.lineProblems());
+          ++result.lines;
+        }
+        if (progress) progress(lineNo, total);
         continue;
       }
       const QByteArrayView eventBytes = QByteArrayView(line).first(qMin<qsizetype>(4, line.size()));
@@ -290,12 +303,21 @@ MailReadResult ReadMailFile(const QString& path, const QDate& mailDate, const st
     }
     db.exec(u"DELETE FROM MAIL_REFUSED WHERE NAME = ?"_s, {fileName});
     if (!before) NoteMailTaken(db, u'H', takenName, digest);
+    // What keep-out left out is noted, to be read when the file is read again; read again, the
+    // files the list now names leave the note.
+    if (keepOut || !keptOutBefore.isEmpty())
+      NoteMailKeptOut(db, u'H', takenName, digest, keepOut ? keepOut->refused() : QStringList());
     tx.commit();
     result.status = MailReadStatus::TakenIn;
     if (before) {
       result.readBefore = true;
-      result.message = u"הקובץ %1 נקלט כבר ב-%2: מספרו נרשם שוב כנקלט, ורשומותיו לא נשמרו פעם שנייה."_s.arg(
-          fileName, before->toString(u"dd/MM/yyyy"_s));
+      result.message =
+          result.lines > 0
+              ? u"הקובץ %1 נקלט כבר ב-%2: מספרו נרשם שוב כנקלט, ונשמרו רק %3 השורות שלא נקלטו אז "
+                u"(תיקים שאינם שייכים ללקוח)."_s.arg(fileName, before->toString(u"dd/MM/yyyy"_s))
+                    .arg(result.lines)
+              : u"הקובץ %1 נקלט כבר ב-%2: מספרו נרשם שוב כנקלט, ורשומותיו לא נשמרו פעם שנייה."_s.arg(
+                    fileName, before->toString(u"dd/MM/yyyy"_s));
     } else {
       result.lines = total;
     }
@@ -321,6 +343,22 @@ std::optional<QDate> MailTakenOn(QChar kind, const QString& digest, const QStrin
                 {QString(kind), digest, name});
   if (r.recordCount() == 0) return std::nullopt;
   return r.date(u"TAKEN_AT"_s);
+}
+
+QSet<QString> MailKeptOutBefore(const Database& kont, QChar kind, const QString& name, const QString& digest) {
+  QSet<QString> numbers;
+  const Recordset r = kont.query(u"SELECT TIK FROM MAIL_KEPT_OUT WHERE KIND = ? AND NAME = ? AND DIGEST = ?"_s,
+                                 {QString(kind), name, digest});
+  for (const QVariantList& row : r.rows()) numbers.insert(row.value(0).toString());
+  return numbers;
+}
+
+void NoteMailKeptOut(const Database& kont, QChar kind, const QString& name, const QString& digest,
+                     const QStringList& numbers) {
+  kont.exec(u"DELETE FROM MAIL_KEPT_OUT WHERE KIND = ? AND NAME = ? AND DIGEST = ?"_s, {QString(kind), name, digest});
+  for (const QString& number : numbers)
+    kont.exec(u"INSERT INTO MAIL_KEPT_OUT (NAME, KIND, DIGEST, TIK) VALUES (?, ?, ?, ?)"_s,
+              {name, QString(kind), digest, number});
 }
 
 void NoteMailTaken(const Database& kont, QChar kind, const QString& name, const QString& digest) {

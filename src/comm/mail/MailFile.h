@@ -3,6 +3,7 @@
 #include <QByteArrayList>
 #include <QDate>
 #include <QFile>
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -92,7 +93,8 @@ struct MailReadResult {
 // transaction: the records of its lines, one event row per run of lines of one file number and
 // event code, its HAK_F row and the mail date (LASTMAIL_DT, which never moves backwards). A
 // file already in HAK_F is not read again; one whose very bytes were taken in under its name
-// before (MAIL_TAKEN) gets its HAK_F row and the mail date only (readBefore). A field its
+// before (MAIL_TAKEN) gets its HAK_F row and the mail date only (readBefore), and the lines that
+// keep-out left out then of the files the office's list now names (MAIL_KEPT_OUT). A field its
 // column cannot hold is left empty (a line whose key date it is, out) and named in MAIL_WARNINGS.
 // On any failure nothing of the file stays, and the failure is recorded in MAIL_REFUSED so that
 // the office sees which file waits and why: only for a file HAK_F does not record, decided in the transaction
@@ -107,6 +109,11 @@ MailReadResult ReadMailFile(const QString& path, const QDate& mailDate,
 // MailTakenOn, which makes the table in a database older than it).
 std::optional<QDate> MailTakenOn(QChar kind, const QString& digest, const QString& name = {});
 void NoteMailTaken(const Database& kont, QChar kind, const QString& name, const QString& digest);
+// The file numbers whose lines keep-out left out of the file of MAIL_TAKEN (by kind, name and
+// contents); NoteMailKeptOut puts `numbers` in their place, in the caller's transaction.
+QSet<QString> MailKeptOutBefore(const Database& kont, QChar kind, const QString& name, const QString& digest);
+void NoteMailKeptOut(const Database& kont, QChar kind, const QString& name, const QString& digest,
+                     const QStringList& numbers);
 
 // The refused files still waiting, each with the reason, newest first: mail files that could not
 // be read, and archives set aside as damaged.

@@ -739,6 +739,57 @@ QString builtOnMessage(const QString& path, const QDate& built) {
   return u"הקובץ %1 כבר נקלט בהקמה ב-%2, ולא נקרא שוב."_s.arg(path, built.toString(u"dd/MM/yyyy"_s));
 }
 
+// A dump built before stores, read again, the lines keep-out left out of it then (MAIL_KEPT_OUT)
+// of the files the office's list now names, in one transaction: what its build stored stays as
+// it was stored. A dump of which nothing was left out, or none of whose files left out the list
+// names yet, is passed over as built.
+DumpResult readKeptOutAgain(const Database& db, MailLineReader& in, int total, const QString& path,
+                            const QString& digest, const QDate& built,
+                            const std::function<void(int, int)>& lineProgress) {
+  DumpResult dump;
+  dump.path = path;
+  dump.status = MailReadStatus::AlreadyTakenIn;
+  dump.message = builtOnMessage(path, built);
+  if (MailKeptOutBefore(db, u'D', {}, digest).isEmpty()) return dump;
+  MailRecordReader reader(db);  // attaches the proceedings database before the transaction
+  reader.MailOffice = QFileInfo(path).fileName().right(2);
+  LoadWorkModeSettings();
+  Transaction tx(db, Transaction::Mode::Immediate);
+  const QSet<QString> keptOutBefore = MailKeptOutBefore(db, u'D', {}, digest);
+  if (keptOutBefore.isEmpty()) return dump;
+  QByteArray line;
+  std::optional<KeepOutFilter> keepOut;
+  if (KeepOutApplies(db)) {
+    TikimToZociFromMail zoci(db);
+    in.rewind();
+    while (in.next(line)) zoci.add(line);
+    keepOut.emplace(db);
+  }
+  const QString dumpName = QFileInfo(path).fileName();
+  int stored = 0;
+  in.rewind();
+  in.next(line);  // START
+  for (int lineNo = 1; lineNo <= total; ++lineNo) {
+    if (!in.next(line)) throw GviaError(err::General, u"הקובץ %1 השתנה בזמן הקריאה"_s.arg(path));
+    if (line.startsWith("END")) continue;
+    const QString number = mailLineFileNumber(line);
+    if (keptOutBefore.contains(number) && (!keepOut || keepOut->takes(number))) {
+      reader.ReadMailLine(line);
+      NoteMailLineWarnings(db, dumpName, reader.MailOffice, {}, lineNo, kMailLineWidth, reader.lineProblems());
+      ++stored;
+    }
+    if (lineProgress) lineProgress(lineNo, total);
+  }
+  if (stored == 0) return dump;  // the list names none of them yet
+  NoteMailKeptOut(db, u'D', {}, digest, keepOut ? keepOut->refused() : QStringList());
+  tx.commit();
+  dump.status = MailReadStatus::TakenIn;
+  dump.lines = stored;
+  dump.message.clear();
+  if (keepOut) dump.keptOut = keepOut->keptOutHeld();
+  return dump;
+}
+
 }  // namespace
 
 QList<DumpResult> BuildFromDumps(const QStringList& paths, const std::function<void(int, int)>& lineProgress,
@@ -777,14 +828,13 @@ QList<DumpResult> BuildFromDumps(const QStringList& paths, const std::function<v
         dump.message = u"הקובץ:"_s + path + u" לא תקין !(לא מופיע בו רשומת סיום)"_s;
       } else if (const std::optional<QDate> built = MailTakenOn(u'D', digest)) {
         // A dump built whole before (picked again, under any name) would store its notices and
-        // information items a second time.
-        dump.status = MailReadStatus::AlreadyTakenIn;
-        dump.message = builtOnMessage(path, *built);
+        // information items a second time: only what keep-out left out of it is read.
+        dump = readKeptOutAgain(db, in, ends.lines - 1, path, digest, *built, lineProgress);
       } else {
         MailRecordReader reader(db);
         reader.MailOffice = QFileInfo(path).fileName().right(2);
         LoadWorkModeSettings();  // as the office saved it last, at whichever workstation
-        const bool filter = ctx().office.ByIdList && ctx().office.DoDelTikim;
+        const bool filter = KeepOutApplies(db);
         QByteArray line;
         // The writing counts the lines it keeps out.
         std::optional<KeepOutFilter> writing;
@@ -828,7 +878,11 @@ QList<DumpResult> BuildFromDumps(const QStringList& paths, const std::function<v
         };
         in.rewind();
         in.next(line);  // START
-        for (lineNo = 1; lineNo <= resumeAt && lineNo <= total; ++lineNo) nextLine();
+        for (lineNo = 1; lineNo <= resumeAt && lineNo <= total; ++lineNo) {
+          nextLine();
+          // The files the part written before left out are told again, to be noted with the rest.
+          if (writing && !line.startsWith("END")) writing->takes(mailLineFileNumber(line));
+        }
         for (lineNo = resumeAt + 1; lineNo <= total; ++lineNo) {
           nextLine();
           if (steps.open()) stillOurs(lineNo - 1);
@@ -844,6 +898,7 @@ QList<DumpResult> BuildFromDumps(const QStringList& paths, const std::function<v
         lineNo = total;
         if (steps.open()) stillOurs(total);
         NoteMailTaken(db, u'D', QFileInfo(path).fileName(), digest);
+        if (writing) NoteMailKeptOut(db, u'D', {}, digest, writing->refused());
         steps.finish();
         dump.status = MailReadStatus::TakenIn;
         dump.lines = total;

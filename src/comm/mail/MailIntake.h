@@ -222,7 +222,9 @@ struct DumpResult {
 };
 // Reads the dumps in order through the same dispatcher as the mail; stops at the first dump
 // that is refused. A dump built whole before (the same bytes, under any name: MAIL_TAKEN) is
-// passed over unread as AlreadyTakenIn, saying when. No HAK_F, events or mail date. A field
+// passed over unread as AlreadyTakenIn, saying when, unless keep-out left files out of it: it
+// then stores, in one transaction, the lines of those of them the office's list now names
+// (TakenIn, `lines` the lines stored). No HAK_F, events or mail date. A field
 // its column cannot hold is left empty (a line whose key date it is, out) and named in
 // MAIL_WARNINGS, as the mail's are. Each dump is written in steps (SteppedImport), so the other workstations can work meanwhile; a build cut
 // short goes on, when the same dump is read again, after the last step it wrote. `lineProgress`

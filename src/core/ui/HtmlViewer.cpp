@@ -25,6 +25,31 @@ namespace gvia {
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// The viewer draws no form controls: each text box of a page is shown by the value it holds,
+// underlined and bold, so that what a page states in a box is read and printed from the viewer
+// as a browser shows it. The value stays as the page escaped it.
+QString boxesAsText(const QString& html) {
+  static const QRegularExpression box(u"<input\\b[^>]*>"_s, QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression value(u"\\bvalue\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)')"_s,
+                                        QRegularExpression::CaseInsensitiveOption);
+  QString out;
+  qsizetype from = 0;
+  for (QRegularExpressionMatchIterator it = box.globalMatch(html); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    out += QStringView(html).sliced(from, m.capturedStart() - from);
+    const QRegularExpressionMatch v = value.match(m.captured());
+    const QString text = v.hasMatch() ? v.captured(1) + v.captured(2) : QString();
+    if (!text.trimmed().isEmpty()) out += u"<u><b>"_s + text + u"</b></u>"_s;
+    from = m.capturedEnd();
+  }
+  out += QStringView(html).sliced(from);
+  return out;
+}
+
+}  // namespace
+
 void HtmlViewer::focusMainWindow() {
   for (QWidget* top : QApplication::topLevelWidgets()) {
     auto* main = qobject_cast<QMainWindow*>(top);
@@ -100,9 +125,9 @@ void HtmlViewer::Navigate(const QString& path) {
   static const QRegularExpression utf8(u"<meta[^>]*charset\\s*=\\s*['\"]?utf-8"_s,
                                        QRegularExpression::CaseInsensitiveOption);
   if (utf8.match(QString::fromLatin1(bytes.left(1024))).hasMatch())
-    WebBrowser1->setHtml(QString::fromUtf8(bytes));
+    WebBrowser1->setHtml(boxesAsText(QString::fromUtf8(bytes)));
   else
-    WebBrowser1->setHtml(decodeCp1255(bytes));
+    WebBrowser1->setHtml(boxesAsText(decodeCp1255(bytes)));
 }
 
 void HtmlViewer::showEvent(QShowEvent* event) {

@@ -53,6 +53,10 @@ class PictureDoc : public QWidget {
   double zoom() const { return zoom_; }
   // Moves every control to its place in twips (after a change of scale).
   void relayout();
+  // How far below its place, in twips, each control but the letterhead (tag "RTF") is drawn on
+  // the sheet: a letterhead taller than the room the page keeps for it pushes the page down.
+  void setPrintShift(int twips) { printShift_ = twips; }
+  int printShift() const { return printShift_; }
 
   // Shorthands for the kinds of controls the pages hold.
   QLabel* addLabel(const QString& name, const QString& tag, const QRect& twips, const QString& caption,
@@ -73,6 +77,7 @@ class PictureDoc : public QWidget {
   int widthTwips_ = 11906;
   int heightTwips_ = 16838;
   double zoom_ = 1.0;
+  int printShift_ = 0;
   QList<QPointer<QWidget>> controls_;
 };
 

@@ -19,8 +19,11 @@ double topMargin() { return ctx().print.TopMargin; }
 
 // The free texts of the page being drawn, and where they move what stands below them.
 const PageFlow* flow = nullptr;
+// How far below its place the page being drawn puts its controls, in twips (PictureDoc's
+// printShift); the letterhead stays.
+double printShift = 0;
 // The y in units of a point of the page designed at y twips.
-double pageY(double designY) { return ((flow ? flow->y(designY) : designY) + topMargin()) * f; }
+double pageY(double designY) { return ((flow ? flow->y(designY) : designY) + printShift + topMargin()) * f; }
 
 // A sums table holds ten rows on the page of the form; the rest go on on the next pages, each
 // under the table's captions again, from this height down to the bottom limit (PDF units).
@@ -137,7 +140,7 @@ void PdfTagRtf(RichTextBox* box, PdfCanvas& pdf) {
   if (box->fileName().isEmpty() || !QFileInfo::exists(box->fileName())) return;
   const QRect r = twipsOf(box);
   const double x1 = r.left() * f;
-  const double y1 = pageY(r.top());
+  const double y1 = pageY(r.top()) - printShift * f;  // the letterhead itself stays where it is
   pdf.rtfFile(u(x1), u(y1), u(x1 + r.width() * f), u(y1 + r.height() * f + 2000), box->fileName());
 }
 
@@ -267,6 +270,10 @@ void RenderFormToPdf(PictureDoc* form, PdfCanvas& pdf) {
   const QList<QWidget*> controls = form->controls();
   const PageFlow pageFlow(RichTextsToPrint(controls, PrintPath::Pdf), controls, pdf.device(), topMargin());
   const PageFlow::Walk walk(flow, pageFlow);
+  struct Shift {
+    explicit Shift(int twips) { printShift = twips; }
+    ~Shift() { printShift = 0; }
+  } const shifted(form->printShift());
 
   for (QWidget* control : controls) {
     const QString tag = tagOf(control);

@@ -143,9 +143,7 @@ void FormHatraaKatzov::Fill(const HatraaLines& l, const Options& options) {
 }
 
 void FormHatraaKatzov::FillHatraa(const HatraaLines& l) {
-  const Recordset tik = OpenQuery(ctx().paths.MainMdbPath, u"SELECT TVEA_HOZI FROM TIKIM WHERE TikNum = ?"_s,
-                                  {l.TikNum});
-  if (!tik.eof() && !tik.isNull(u"TVEA_HOZI"_s)) setSlot(LabelHatraa2(1), tik.text(u"TVEA_HOZI"_s));
+  if (!l.TveaHoziLine.isEmpty()) setSlot(LabelHatraa2(1), l.TveaHoziLine);
   loadLetterhead(l.TikNum);
   FillKranotKatzovScratch(ctx().paths.LocalMdbPath, l.TikNum, KatzovRows(l.TikNum, l.SogTik));
   rows_ = ReadKranotKatzovScratch(ctx().paths.LocalMdbPath);

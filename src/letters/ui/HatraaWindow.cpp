@@ -393,6 +393,8 @@ bool HatraaWindow::produce(bool showPrinter) {
     preparePdf();
     settings.PdfFirstPage = true;
     settings.PdfMorePages = false;
+    // The texts move down under a tall letterhead as on paper.
+    Page->setPrintShift(letterheadShift());
     PrintAndArchiveForm(Page, tikNum_, windowTitle(), true, 0);
     return true;
   }

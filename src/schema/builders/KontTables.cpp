@@ -133,6 +133,11 @@ QList<TableDecl> declare() {
       {u"MAIL_TAKEN"_s,
        {textField(u"NAME"_s, 255), textField(u"KIND"_s, 1), textField(u"DIGEST"_s, 64), dateField(u"TAKEN_AT"_s)},
        {{u"DIGEST"_s, {u"DIGEST"_s}, false}}},
+      // The file numbers whose lines keep-out left out of a mail file or dump of MAIL_TAKEN (by its
+      // kind, name and contents): read again, the file stores the lines of these numbers only.
+      {u"MAIL_KEPT_OUT"_s,
+       {textField(u"NAME"_s, 255), textField(u"KIND"_s, 1), textField(u"DIGEST"_s, 64), textField(u"TIK"_s, 12)},
+       {{u"DIGEST"_s, {u"DIGEST"_s}, false}}},
       // The request files sent, one row each: sender, office and running number (001-999).
       {u"YIZ_F"_s, {textField(u"NAME"_s, 20), textField(u"LISHKA"_s, 2), textField(u"MIS"_s, 3)}, {}},
       // The internal files each file-opening request file carried, by the sending key of their

@@ -394,7 +394,7 @@ TEST_F(TikCardTest, TwoDecisionsOnARequestStayApartAndWhole) {
   }
   const auto card = [&] {
     QStringList out;
-    for (const RichLine& l : BakashaView(kTik, u"77"_s, u"01"_s, u"01/01/2024"_s, u"1"_s))
+    for (const RichLine& l : BakashaView(kTik, u"77"_s, u"01"_s, u"2024-01-01"_s, u"1"_s))
       if (!l.empty) out << l.text.trimmed();
     return out;
   };
@@ -403,7 +403,7 @@ TEST_F(TikCardTest, TwoDecisionsOnARequestStayApartAndWhole) {
   EXPECT_EQ(card(), shown);
 
   // The page and the report: each date, then its own decision's text, in that order.
-  const QString page = bakashaPage(kTik, u"1"_s, u"זוכה"_s, {u"77"_s, u"01"_s, u"01/01/2024"_s, u"1"_s}, u"ProtHah"_s,
+  const QString page = bakashaPage(kTik, u"1"_s, u"זוכה"_s, {u"77"_s, u"01"_s, u"2024-01-01"_s, u"1"_s}, u"ProtHah"_s,
                                    d(1, 6, 2024))
                            .join(u'\n');
   kontSql(u"INSERT INTO BAKASHA (TIK_NUM, H_NUM, NUMERATOR, BAKASHA_DT, SIDURI, TAMTZIT) "
@@ -465,8 +465,8 @@ TEST_F(TikCardTest, RequestSummaryTakesItsLinesInLineOrder) {
     kontSql(u"INSERT INTO BAKASHA (TIK_NUM, H_NUM, NUMERATOR, SIDURI, TAMTZIT) VALUES (?, '01', '77', ?, ?)"_s,
             {kTik, QString::fromUtf8(siduri), QString::fromUtf8(text)});
   kontSql(u"INSERT INTO BAKASHA (TIK_NUM, H_NUM, NUMERATOR, SIDURI, TAMTZIT) VALUES (?, '01', '78', '001', 'ד')"_s, {kTik});
-  EXPECT_EQ(BakashaSummary(kTik, u"77"_s, u"01"_s), u"      בהקשה      א ב ג"_s);
-  EXPECT_EQ(BakashaSummary(kTik, u"79"_s, u"01"_s), QString());
+  EXPECT_EQ(BakashaSummary(kTik, u"77"_s, u"01"_s, QVariant()), u"      בהקשה      א ב ג"_s);
+  EXPECT_EQ(BakashaSummary(kTik, u"79"_s, u"01"_s, QVariant()), QString());
 }
 
 TEST_F(TikCardTest, RuleOfAPrincipalShowsStoredRatesAndNothingWithoutARule) {

@@ -1101,6 +1101,103 @@ TEST_F(MailIntakeTest, InKeepOutModeTheOfficesOwnNoticesAreStored) {
   }
 }
 
+// Keep-out chosen while the identity list is empty (no number, no search name, no party marked
+// "X"): the list tells no file the office's, so keep-out does not hold and the day's mail and a
+// dump are filed whole. A new file with its parties and a notice is stored before its mail file is
+// archived as taken in.
+TEST_F(MailIntakeTest, KeepOutOverAnEmptyListFilesTheWholeMail) {
+  storeKeepOut(true);
+  const QByteArray lines = mailFile(
+      {mailLine(u"01"_s, u"1000"_s, {{u"NUM"_s, "1212345145"}}),
+       mailLine(u"04"_s, u"1000"_s, {{u"NUM_TIK"_s, "1212345145"}, {u"NUM"_s, "01"}, {u"ID"_s, "510000000"}}),
+       mailLine(u"02"_s, u"1000"_s, {{u"NUM_TIK"_s, "1212345145"}, {u"NUM"_s, "01"}, {u"ID"_s, "012345678"}}),
+       mailLine(u"20"_s, u"3000"_s, {{u"HODA_NUM"_s, "00000001"}, {u"TIK_NUM"_s, "1212345145"}})});
+  const auto stored = [&] {
+    return kont()
+        .scalar(u"SELECT (SELECT count(*) FROM TIK WHERE NUM = ?) || '/' ||"
+                u" (SELECT count(*) FROM ZOCI WHERE NUM_TIK = ?) || '/' ||"
+                u" (SELECT count(*) FROM HAIAV WHERE NUM_TIK = ?) || '/' ||"
+                u" (SELECT count(*) FROM HODAOT WHERE TIK_NUM = ?)"_s,
+                QVariantList(4, u"1212345145"_s))
+        .toString();
+  };
+  test::writeFile(f_.rcv + u"/12345001.H12"_s, lines);
+  const IntakeRun run = AutoMail(u"12345"_s, entries());
+  ASSERT_EQ(run.takenIn, QStringList{u"12345001.H12"_s});
+  EXPECT_TRUE(inOld(u"12345001.H12"_s));
+  EXPECT_EQ(stored(), u"1/1/1/1"_s);
+  EXPECT_TRUE(run.keptOut.isEmpty());
+
+  for (const char* table : {"TIK", "ZOCI", "HAIAV", "HODAOT"}) kont().exec(u"DELETE FROM %1"_s.arg(table));
+  test::writeFile(path(u"COM12345.H12"_s), lines);
+  const QList<DumpResult> dump = BuildFromDumps({path(u"COM12345.H12"_s)});
+  ASSERT_EQ(dump.size(), 1);
+  ASSERT_EQ(dump[0].status, MailReadStatus::TakenIn) << dump[0].message.toStdString();
+  EXPECT_EQ(stored(), u"1/1/1/1"_s);
+}
+
+// A mail file read in keep-out mode leaves out a file of no listed party. Its creditor's number
+// is then added to the list and the file's number stepped back: read again, it stores the lines
+// left out, once, and nothing of the lines stored the first time a second time; read again once
+// more, nothing. A full dump built again alike.
+TEST_F(MailIntakeTest, AMailFileReadAgainAfterTheListChangedStoresWhatKeepOutLeftOut) {
+  storeKeepOut(true);
+  kont().exec(u"INSERT INTO IDLIST (ID) VALUES ('012345678')"_s);
+  const QByteArray lines = mailFile(
+      {mailLine(u"01"_s, u"1000"_s, {{u"NUM"_s, "1212345145"}}),
+       mailLine(u"02"_s, u"1000"_s, {{u"NUM_TIK"_s, "1212345145"}, {u"NUM"_s, "01"}, {u"ID"_s, "012345678"}}),
+       mailLine(u"20"_s, u"3000"_s,
+                {{u"HODA_NUM"_s, "00000001"}, {u"TIK_NUM"_s, "1212345145"}, {u"SCHOM"_s, "000000000050000"}}),
+       mailLine(u"01"_s, u"1000"_s, {{u"NUM"_s, "1299999991"}}),
+       mailLine(u"04"_s, u"1000"_s, {{u"NUM_TIK"_s, "1299999991"}, {u"NUM"_s, "01"}, {u"ID"_s, "510000000"}}),
+       mailLine(u"20"_s, u"3000"_s,
+                {{u"HODA_NUM"_s, "00000002"}, {u"TIK_NUM"_s, "1299999991"}, {u"SCHOM"_s, "000000000070000"}})});
+  const auto stored = [&] {
+    return kont()
+        .scalar(u"SELECT (SELECT count(*) FROM TIK) || '/' || (SELECT count(*) FROM ZOCI) || '/' ||"
+                u" (SELECT count(*) FROM HAIAV) || '/' || (SELECT CAST(total(SCHOM) AS INTEGER) FROM HODAOT)"_s)
+        .toString();
+  };
+  const auto takeIn = [&] {
+    test::writeFile(f_.rcv + u"/12345001.H12"_s, lines);
+    return AutoMail(u"12345"_s, entries());
+  };
+  const auto events = [&] { return kont().scalar(u"SELECT count(*) FROM AV"_s).toInt(); };
+  ASSERT_EQ(takeIn().takenIn, QStringList{u"12345001.H12"_s});
+  EXPECT_EQ(stored(), u"1/0/1/500"_s);
+  const int eventRows = events();
+
+  kont().exec(u"INSERT INTO IDLIST (ID) VALUES ('510000000')"_s);
+  ASSERT_TRUE(StepBackOffice(u"12345"_s, u"12"_s, u"001"_s));
+  ASSERT_EQ(takeIn().takenIn, QStringList{u"12345001.H12"_s});
+  EXPECT_EQ(stored(), u"2/1/1/1200"_s);
+  EXPECT_EQ(events(), eventRows);
+  EXPECT_TRUE(inOld(u"12345001.H12"_s));
+
+  ASSERT_TRUE(StepBackOffice(u"12345"_s, u"12"_s, u"001"_s));
+  ASSERT_EQ(takeIn().takenIn, QStringList{u"12345001.H12"_s});
+  EXPECT_EQ(stored(), u"2/1/1/1200"_s);
+
+  // The same lines as a full dump, built under keep-out, then again once the list names the file.
+  for (const char* table : {"TIK", "ZOCI", "HAIAV", "HODAOT", "TIKIM_TO_ZOCI"})
+    kont().exec(u"DELETE FROM %1"_s.arg(table));
+  kont().exec(u"DELETE FROM IDLIST WHERE ID = '510000000'"_s);
+  test::writeFile(path(u"COM12345.H12"_s), lines);
+  const auto build = [&] {
+    const QList<DumpResult> r = BuildFromDumps({path(u"COM12345.H12"_s)});
+    return r.size() == 1 ? r[0].status : MailReadStatus::Failed;
+  };
+  ASSERT_EQ(build(), MailReadStatus::TakenIn);
+  EXPECT_EQ(stored(), u"1/0/1/500"_s);
+  EXPECT_EQ(build(), MailReadStatus::AlreadyTakenIn);  // nothing else left out would pass
+  EXPECT_EQ(stored(), u"1/0/1/500"_s);
+  kont().exec(u"INSERT INTO IDLIST (ID) VALUES ('510000000')"_s);
+  ASSERT_EQ(build(), MailReadStatus::TakenIn);
+  EXPECT_EQ(stored(), u"2/1/1/1200"_s);
+  EXPECT_EQ(build(), MailReadStatus::AlreadyTakenIn);
+  EXPECT_EQ(stored(), u"2/1/1/1200"_s);
+}
+
 // The office works by its search name, no identity number listed: a mail brings a new file whose
 // creditor bears the name. The file is the office's by the marking after the intake as by the
 // filter that took it in, with keep-out and without; a file of no one of the office's is marked.

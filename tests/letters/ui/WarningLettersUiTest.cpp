@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <QApplication>
 #include <QCheckBox>
@@ -14,6 +15,7 @@
 #include <QRadioButton>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QTextBrowser>
 #include <QToolBar>
 
 #include "../LetterFixture.h"
@@ -352,6 +354,53 @@ TEST_F(WarningLettersUiTest, ALetterheadLongerThanSevenLinesPushesThePaperTextsD
     for (int i = 0; i < c.lines; ++i) text << u"שורה %1"_s.arg(i + 1);
     l->RTBLogo->setPlainText(text.join(u'\n'));
     EXPECT_EQ(l->letterheadShift(), c.shift) << c.lines << " lines";
+  }
+}
+
+// A letterhead of fourteen lines reaches below the room the letter keeps for it. The letter in
+// PDF moves its texts down as the paper letter does: the addressee stands below the letterhead's
+// last line, on paper and in the PDF alike, for the bills and the judgment letter.
+TEST_F(WarningLettersUiTest, ATallLetterheadNeverCoversTheAddresseeInThePdf) {
+  QStringList head;
+  for (int i = 1; i <= 14; ++i) head << u"head%1"_s.arg(i, 2, 10, QChar(u'0'));
+  for (const char* lawyer : {"000007", "000008"}) letterhead(QString::fromLatin1(lawyer), head.join(u'\n'));
+  mainSql(u"UPDATE HIAVIM SET LNAME = 'Levi' WHERE NUMINTIK = '01' AND TIKNUM IN ('000301', '000302')"_s);
+  billsFileOwes();
+  // Where the letterhead's last line ends and where the addressee's name begins, on page 1.
+  const auto places = [](const QString& pdf) {
+    double headEnd = -1, addressee = -1;
+    for (const test::PdfWord& w : test::pdfWords(pdf)) {
+      if (w.page != 1) continue;
+      if (w.text.startsWith(u"head"_s)) headEnd = std::max(headEnd, w.bottom);
+      if (w.text == u"Levi"_s && addressee < 0) addressee = w.top;
+    }
+    return std::pair{headEnd, addressee};
+  };
+  const struct {
+    const char* name;
+    std::function<HatraaWindow*()> open;
+  } letters[] = {
+      {"bills", [&] { return letter<FormHatraaShtar>(0, u"000301"_s, u"01"_s, u"001.00"_s, u"000000500.00"_s); }},
+      {"judgment",
+       [&] { return letter<FormHatraaPskdin>(0, u"000302"_s, u"01"_s, u"010.00"_s, u"000005000.00"_s); }},
+  };
+  for (const auto& c : letters) {
+    SCOPED_TRACE(c.name);
+    HatraaWindow* l = c.open();
+    ASSERT_NE(l, nullptr);
+    ASSERT_GT(l->letterheadShift(), 0);
+    for (const int way : {0, 1}) {
+      SCOPED_TRACE(way == 0 ? "paper" : "pdf");
+      context().print.PrintWay = way;
+      QFile::remove(path(u"paper.pdf"_s));
+      l->ToolbarClick(u"Print"_s);
+      const auto [headEnd, addressee] = places(way == 0 ? path(u"paper.pdf"_s) : lastPdf());
+      ASSERT_GT(headEnd, 0);
+      ASSERT_GT(addressee, 0);
+      EXPECT_GT(addressee, headEnd);
+    }
+    l->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 }
 
@@ -732,6 +781,23 @@ TEST_F(WarningLettersUiTest, AFixedSumFileFromTheBillsOptionsGetsItsHtmlPage) {
   QFile page(viewer->pagePath());
   ASSERT_TRUE(page.open(QIODevice::ReadOnly));
   EXPECT_TRUE(page.readAll().contains(QString(u"1,450.00"_s).toUtf8()));
+}
+
+// The fixed-sum page states the basis of the claim as the file keeps it (TVEA_HOZI): its box holds
+// it for a browser, and the program's viewer, which draws no box, shows and prints it as text.
+TEST_F(WarningLettersUiTest, TheFixedSumPageInTheViewerStatesTheFilesContract) {
+  mainSql(u"UPDATE TIKIM SET TVEA_HOZI = ? WHERE TikNum = '000307'"_s, {u"הסכם \"אשראי\" 7/2012"_s});
+  FormPreHatraa* options = choose<FormPreHatraa>(0, u"000307"_s, u"01"_s);
+  ASSERT_NE(options, nullptr);
+  options->CmdNext->click();
+  auto* viewer = loadedForm<FormHatraaHtml>();
+  ASSERT_NE(viewer, nullptr);
+  const QString shown = viewer->WebBrowser1->toPlainText();
+  EXPECT_TRUE(shown.contains(u"לפי חוזה/התחייבות/חיקוק: הסכם \"אשראי\" 7/2012 , הרי שבכוונתו של המבקש"_s))
+      << shown.toStdString();
+  QFile page(viewer->pagePath());
+  ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(page.readAll().contains(QString(u"value=\"הסכם &quot;אשראי&quot; 7/2012\""_s).toUtf8()));
 }
 
 // The fixed-sum file's page demands what the paper letter demands, so it is refused as the paper

@@ -97,10 +97,9 @@ void TikCardBakashaTab::BakashaView() {
   Recordset* b = currentRow(DBGridBakasha, model);
   if (!b) return;
   QList<RichLine> lines;
-  const QString date = dateText(b->value(u"BAKASHA_DT"_s));
   if (!runReported([&] {
-        lines = gvia::BakashaView(card_.CurTikHozlp, b->text(u"NUMERATOR"_s), b->text(u"H_NUM"_s), date,
-                                  b->text(u"MEGISH_K"_s));
+        lines = gvia::BakashaView(card_.CurTikHozlp, b->text(u"NUMERATOR"_s), b->text(u"H_NUM"_s),
+                                  b->value(u"BAKASHA_DT"_s), b->text(u"MEGISH_K"_s));
       }))
     return;
   for (const RichLine& line : lines) {
@@ -127,7 +126,10 @@ void TikCardBakashaTab::ShowBakasha() {
   Recordset* b = currentRow(DBGridBakasha, model);
   if (!b) return;
   QString text;
-  if (runReported([&] { text = BakashaSummary(card_.CurTikHozlp, b->text(u"NUMERATOR"_s), b->text(u"H_NUM"_s)); }))
+  if (runReported([&] {
+        text = BakashaSummary(card_.CurTikHozlp, b->text(u"NUMERATOR"_s), b->text(u"H_NUM"_s),
+                              b->value(u"BAKASHA_DT"_s));
+      }))
     TextTamzit->setText(text);
 }
 

@@ -165,8 +165,8 @@ void TikCardPrinting::Choose_Bakasha(const QString& HahProtFirst) {
   card_.BakashaViewMode = HahProtFirst;
   Recordset* b = currentRow(card_.bakasha->DBGridBakasha, card_.bakasha->model);
   if (!b || !card_.data) return;
-  const BakashaRequest request{b->text(u"NUMERATOR"_s), b->text(u"H_NUM"_s),
-                               dateText(b->value(u"BAKASHA_DT"_s)), b->text(u"MEGISH_K"_s)};
+  const BakashaRequest request{b->text(u"NUMERATOR"_s), b->text(u"H_NUM"_s), b->value(u"BAKASHA_DT"_s),
+                               b->text(u"MEGISH_K"_s)};
   runReported([&] {
     const QString path =
         writePage(u"TikBakasha.html"_s,

@@ -286,7 +286,15 @@ void FormAdminKont::CmdSave_Click() {
   }
   holdWorkMode();
   LabelSystemWorkWay->setText(kWayCaptions[int(choice.way)]);
-  MsgBox(u"מערכת התקשורת השתנתה בהצלחה!"_s);
+  QString told = u"מערכת התקשורת השתנתה בהצלחה!"_s;
+  // Keep-out over an empty list would keep out every file: the intake files the mail whole
+  // until the list names the office's files, and the office is told so.
+  bool hasList = true;
+  if (choice.way == WorkWay::ByIdList && choice.doDelTikim) runReported([&] { hasList = WorkModeHasList(true); });
+  if (!hasList)
+    told += u"\nרשימת ת.ז. ריקה, לא הוגדר שם חיפוש ואין זוכה או חייב המסומן ב-X: עד שתמולא, הדואר ייקלט "
+            u"במלואו ולא יושמטו ממנו תיקים שאינם שייכים ללקוח."_s;
+  MsgBox(told);
 }
 
 QList<QWidget*> FormAdminKont::workModeBoxes() const {

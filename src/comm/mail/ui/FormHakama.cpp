@@ -15,6 +15,7 @@
 #include "comm/mail/MailEvents.h"
 #include "comm/mail/MailIntake.h"
 #include "core/context/AppContext.h"
+#include "core/data/Database.h"
 #include "core/results/SettingsLoaders.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/ReportError.h"
@@ -57,8 +58,12 @@ FormHakama::FormHakama(QWidget* parent) : QWidget(parent) {
   LabelRem = named(new QLabel(u"* הערה חשובה :המערכת מוגדרת לעבודה בתקשורת לפי ת.ז. - לכן כל תיק לא שייך לטבלת זוכים מהרשימה לא ייקלט במערכת!"_s, this),
                     u"LabelRem"_s);
   LabelRem->setWordWrap(true);
-  runReported([] { LoadWorkModeSettings(); });
-  LabelRem->setVisible(ctx().office.ByIdList && ctx().office.DoDelTikim);
+  bool keepOut = false;
+  runReported([&] {
+    LoadWorkModeSettings();
+    keepOut = KeepOutApplies(Database::open(ctx().paths.KontMdbPath));
+  });
+  LabelRem->setVisible(keepOut);
 
   connect(CmdDir, &QPushButton::clicked, this, [this] {
     const QString folder = QFileDialog::getExistingDirectory(this, u"קבצים"_s, Dir1->text());

@@ -532,6 +532,50 @@ TEST_F(FormTQuery2Test, ARequestOfTwoDebtorsShowsEachDebtorsOwnLinesOnce) {
   }
 }
 
+// Request 77 filed on 01/01/2024 and again on 01/03/2024, and once with no date: the list shows
+// three filings, and the view, the summary box and the request page of each show its own lines
+// only, never another filing's.
+TEST_F(FormTQuery2Test, EachFilingOfARequestNumberShowsItsOwnLinesOnly) {
+  kont().exec(u"DELETE FROM BAKASHA WHERE TIK_NUM = ?"_s, {kTik});
+  const struct {
+    QVariant date;
+    const char* first;
+    const char* second;
+  } filings[] = {{u"2024-01-01"_s, "עיקול משכורת", "אצל מעביד א"},
+                 {u"2024-03-01"_s, "עיקול חשבון", "בבנק ב"},
+                 {QVariant(), "עיקול רכב", "ברשות הרישוי"}};
+  for (const auto& f : filings)
+    for (const auto& [siduri, text] : {std::pair{"001", f.first}, std::pair{"002", f.second}})
+      kont().exec(u"INSERT INTO BAKASHA (TIK_NUM, H_NUM, NUMERATOR, BAKASHA_DT, MEGISH_K, SIDURI, TAMTZIT)"
+                  " VALUES (?, '01', '77', ?, '1', ?, ?)"_s,
+                  {kTik, f.date, QString::fromLatin1(siduri), QString::fromUtf8(text)});
+  openCard(kTik, 7);
+  auto* grid = child<QTableView>(u"DBGridBakasha"_s);
+  ASSERT_EQ(grid->model()->rowCount(), 3);
+  for (int row = 0; row < 3; ++row) {
+    grid->setCurrentIndex(grid->model()->index(row, 0));
+    ASSERT_TRUE(test::waitForTimers(form_));
+    const QVariant date = form_->bakasha->model->recordsetAt(row).value(u"BAKASHA_DT"_s);
+    const auto own = std::find_if(std::begin(filings), std::end(filings), [&](const auto& f) {
+      return f.date.isNull() ? date.isNull() : !date.isNull() && dateFromStorage(date) == dateFromStorage(f.date);
+    });
+    ASSERT_NE(own, std::end(filings));
+    SCOPED_TRACE(own->first);
+    const QString lines = QString::fromUtf8(own->first) + u' ' + QString::fromUtf8(own->second);
+    form_->ShowBakasha();
+    QTest::mouseClick(child<QPushButton>(u"CmdChooseBakasha"_s), Qt::LeftButton);
+    const QString view = form_->RTB->toPlainText(), box = form_->TextTamzit->text(), page = read(form_->lastPage());
+    EXPECT_EQ(box, u"      בהקשה      "_s + lines);
+    for (const auto& f : filings) {
+      const bool mine = &f == own;
+      for (const char* text : {f.first, f.second}) {
+        EXPECT_EQ(view.count(QString::fromUtf8(text)), mine ? 1 : 0) << text << "\n" << view.toStdString();
+        EXPECT_EQ(page.count(QString::fromUtf8(text)), mine ? 1 : 0) << text;
+      }
+    }
+  }
+}
+
 // An address reported for each of the two debtors: "הדפס -> כל השורות" on the information tab,
 // standing on debtor 02's item as after the load, names each item's own debtor; "שורה נוכחית"
 // names the current item's debtor once.

@@ -137,6 +137,27 @@ TEST_F(FormAdminKontTest, SaveNeedsTheAdministratorCodeAndStoresRowAndSettingsTo
   EXPECT_EQ(context().office.ZociNameList, QString());
 }
 
+// Keep-out saved while the identity list is empty (no number, no search name, no party marked
+// "X") is stored, and the office is told that the mail is filed whole until the list is filled;
+// with a number listed the save says its success only.
+TEST_F(FormAdminKontTest, KeepOutSavedOverAnEmptyListTellsTheMailIsFiledWhole) {
+  kontSql(u"DELETE FROM IDLIST"_s);
+  open();
+  chooseWay(1);
+  form_->TextZociName->clear();
+  form_->OptionDoDelTikim[0]->setChecked(true);
+  QTest::mouseClick(form_->CmdSave, Qt::LeftButton);
+  EXPECT_EQ(prompts(), QStringList{u"מערכת התקשורת השתנתה בהצלחה!\nרשימת ת.ז. ריקה, לא הוגדר שם חיפוש ואין זוכה או "
+                                   u"חייב המסומן ב-X: עד שתמולא, הדואר ייקלט במלואו ולא יושמטו ממנו תיקים שאינם "
+                                   u"שייכים ללקוח."_s});
+  EXPECT_EQ(inform(), (QStringList{u"1"_s, u"0"_s, u"1"_s, u"-"_s}));
+
+  kontSql(u"INSERT INTO IDLIST (ID) VALUES ('123456789')"_s);
+  shown_.clear();
+  QTest::mouseClick(form_->CmdSave, Qt::LeftButton);
+  EXPECT_EQ(prompts(), QStringList{u"מערכת התקשורת השתנתה בהצלחה!"_s});
+}
+
 // The work mode changed elsewhere while the window shows it is not written over: the window
 // takes in the other workstation's choice, keeps the typed way and search name, and the next
 // save stores them; deleted there, the typed choice stays and the next save stores it again.
