@@ -362,7 +362,28 @@ void DeleteTikAllData(const QString& tikNum, const HeldRow& asRead) {
             {tikNum});
       arbTx.commit();
     }
+    // The opening requests that carried the file (YIZ_F_TIK of the communication database) go
+    // with it too, so that a new file under the number is never taken for one already sent. They
+    // are deleted under the communication database's write lock but committed after the
+    // register: should that last commit fail, the rows left only make the staging ask about a
+    // later file of the number before sending it, while a record lost with the file kept would
+    // let the file go out a second time unasked.
+    std::optional<Database> kont;
+    std::optional<Transaction> kontTx;
+    const QString kontPath = ctx().paths.KontMdbPath;
+    if (!kontPath.isEmpty() && QFileInfo::exists(kontPath) && TableExists(kontPath, u"YIZ_F_TIK"_s)) {
+      kont = Database::open(kontPath);
+      kontTx.emplace(*kont, Transaction::Mode::Immediate);
+      kont->exec(u"DELETE FROM YIZ_F_TIK WHERE PNIMI_TIK = ?"_s, {tikNum});
+    }
     tx.commit();
+    if (kontTx) {
+      try {
+        kontTx->commit();
+      } catch (const GviaError&) {
+        // The file is deleted; its request rows stay, which is the safe side (above).
+      }
+    }
   } catch (...) {
     if (!aside.isEmpty()) QDir().rename(aside, folder);
     throw;
