@@ -121,8 +121,10 @@ void FillNullField(const QString& path, const QString& table, const QString& fie
 // Deletes an internal file with everything that hangs on it, in one transaction on the main
 // database: its row in every table that carries TIKNUM, its rows staged for an opening request
 // (every table that carries PNIMI_TIK), its documents (DOCS), its rows prepared for the Arab
-// bank (every table of ctx().paths.ArbBnkMdbPath that carries NUMTIK) and, once the
-// rows are gone, its documents folder. Any failure leaves the file as it was. A number that
+// bank (every table of ctx().paths.ArbBnkMdbPath that carries NUMTIK), the opening requests
+// recorded as having carried it (YIZ_F_TIK of ctx().paths.KontMdbPath, committed just after the
+// main database: a failure there keeps those rows only) and, once the rows are gone, its
+// documents folder. Any other failure leaves the file as it was. A number that
 // is not all digits is refused; a number without rows changes nothing. While the rows go, the
 // folder stands aside as ".<number>.deleted"; a crash leaves it for FinishTikDeletions.
 // Given the file's TIKIM row as a window read it, the file is deleted only while that row still
