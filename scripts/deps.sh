@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config git
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6opengl6-dev libgl-dev
-  libsqlite3-dev libsodium-dev libcurl4-openssl-dev
+  libsqlite3-dev libsodium-dev libcurl4-openssl-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libxlsxwriter-dev
   libshp-dev libfreexl-dev mdbtools-dev python3-xlwt

@@ -165,15 +165,16 @@ RashotShedorResult ImportRashotShedor(const QString& mainPath, const XlsSheet& s
     // its date (next year's list bills the same fee again, a new debt). The row is known by what
     // the import read of it, kept with the file it made, so that a file the office corrected
     // since (its sum, the payer's number, the link number) is not opened again. The payer's
-    // identity number is compared as nine digits, however the sheet held it. A file made before
+    // identity number is compared by its key (IdentityKey: nine digits, however the sheet wrote
+    // them), the key a row kept before the key took separators included. A file made before
     // that record was kept is known by its own values, as it was.
     const QVariant debtor = identityOrNull(row.value(6));
     const QVariant debtorKey = debtor.isNull() ? QVariant() : QVariant(IdentityKey(debtor.toString()));
     const QVariant dateKey = date.isValid() ? QVariant(date.toString(Qt::ISODate)) : QVariant();
     QVariant madeBefore = db.scalar(
         u"SELECT m.TIKNUM FROM LIST_ROWS_TAKEN m JOIN TIKIM t ON t.TikNum = m.TIKNUM"
-        " WHERE m.LAKOHNUM = ? AND m.KISHOR IS ? AND m.ID IS ? AND m.SCHOM IS ? AND m.KERENDATE IS ?"
-        " ORDER BY m.TIKNUM LIMIT 1"_s,
+        " WHERE m.LAKOHNUM = ? AND m.KISHOR IS ? AND %1 IS ? AND m.SCHOM IS ? AND m.KERENDATE IS ?"
+        " ORDER BY m.TIKNUM LIMIT 1"_s.arg(IdentityKeySql(u"m.ID"_s)),
         {lakohNum, kishor, debtorKey, sum, dateKey});
     if (!madeBefore.isValid())
       madeBefore = db.scalar(

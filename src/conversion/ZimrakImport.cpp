@@ -190,13 +190,13 @@ class ExportFile {
   }
   // The client of the person read last: found among the clients by last and first name, or
   // added as a client under the number the client list proposes. Two people of one name are
-  // two clients: a client whose identity number differs from the person's (leading zeros
-  // aside) is another one; a client or a person without an identity number is taken by the
-  // name, the client of the same number first. A phone-book contact is never a file's client.
+  // two clients: a client whose identity number differs from the person's (leading zeros and
+  // separators aside, IdentityKey) is another one; a client or a person without an identity
+  // number is taken by the name, the client of the same number first. A phone-book contact is never a file's client.
   QString clientOfPerson() {
-    QString key = TrimmedIdentity(PersonId);
+    QString key = IdentityKey(PersonId);
     while (key.startsWith(u'0')) key.remove(0, 1);
-    const QString stored = u"ifnull(ltrim(%1, '0'), '')"_s.arg(TrimmedIdentitySql(u"ID"_s));
+    const QString stored = u"ifnull(ltrim(%1, '0'), '')"_s.arg(IdentityKeySql(u"ID"_s));
     const QVariant found = db_.scalar(u"SELECT NUM FROM LAKOH WHERE LNAME IS ? AND FNAME IS ? AND %2"
                                       " AND (? = '' OR %1 IN ('', ?)) ORDER BY %1 = ? DESC, NUM"_s.arg(
                                           stored, LakohClientSql()),

@@ -423,6 +423,59 @@ TEST_F(RashotShedorTest, AnIdentityCellWithFormatMarksOrFullWidthDigitsIsThePlai
   EXPECT_EQ(rows(u"SELECT ID FROM HIAVIM ORDER BY TIKNUM"_s), stored);
 }
 
+// A list of 25 payers taken in, then taken in again with their identity numbers written other
+// ways (a dash before the check digit, blanks in groups, a no-break space, a minus sign, a maqaf,
+// the leading zero dropped, and characters that show nothing): no payer gets a second file,
+// though a number differing by one digit is another payer. A row a list import kept before its
+// key read separators ("98765432-1" as it stood) is known too.
+TEST_F(RashotShedorTest, AListTakenInAgainWithItsIdentitiesWrittenOtherWaysOpensNoFileTwice) {
+  mainSql(u"INSERT INTO LAKOH (NUM, LNAME) VALUES ('000007', 'רשות')"_s);
+  QStringList plain;
+  for (int i = 0; i < 25; ++i) plain << u"0%1"_s.arg(12345600 + i * 7);
+  const std::function<QString(const QString&)> writings[] = {
+      [](const QString& id) { return id.left(8) + u'-' + id.right(1); },
+      [](const QString& id) { return id.left(3) + u' ' + id.mid(3, 3) + u' ' + id.mid(6); },
+      [](const QString& id) { return id.left(4) + u'\u00A0' + id.mid(4); },
+      [](const QString& id) { return id.left(2) + u'\u2212' + id.mid(2); },
+      [](const QString& id) { return id.left(2) + u'\u05BE' + id.mid(2); },
+      [](const QString& id) { return id.mid(1, 1) + u'-' + id.mid(2); },
+      [](const QString& id) { return id.left(3) + u'\u034F' + id.mid(3); },
+      [](const QString& id) { return id + u'\uFE0F'; },
+      [](const QString& id) { return u'\u3164' + id; },
+      [](const QString& id) { return id.left(5) + u"\U000E0020"_s + id.mid(5); },
+      [](const QString& id) { return id.left(5) + u'\u00AD' + id.mid(5); },
+      [](const QString& id) { return id.left(1) + u'\u2013' + id.mid(1, 7) + u'/' + id.right(1); },
+  };
+  const auto list = [](const QStringList& ids) {
+    return listOf(int(ids.size()), [&](int i, QVariantList& row) {
+      row[1] = u"K%1"_s.arg(i);
+      row[3] = u"כהן"_s;
+      row[6] = ids[i];
+      row[20] = 100.0 + i;
+      row[21] = QDate(2024, 1, 1);
+    });
+  };
+  ASSERT_EQ(ImportRashotShedor(mainDb(), list(plain), u"000007"_s, u"000077"_s, 0).created, 25);
+  QStringList other;
+  for (qsizetype i = 0; i < plain.size(); ++i) other << writings[i % std::size(writings)](plain[i]);
+  const RashotShedorResult again = ImportRashotShedor(mainDb(), list(other), u"000007"_s, u"000077"_s, 0);
+  EXPECT_EQ(again.created, 0);
+  EXPECT_EQ(again.skipped.size(), 25);
+  EXPECT_EQ(rows(u"SELECT count(*) FROM TIKIM"_s), QStringList{u"25"_s});
+
+  // One digit other is another payer.
+  QStringList changed = other;
+  changed[0] = u"01234560-1"_s;
+  EXPECT_EQ(ImportRashotShedor(mainDb(), list(changed), u"000007"_s, u"000077"_s, 0).created, 1);
+
+  // A row kept with the number as the sheet wrote it, by an import before this key.
+  const RashotShedorResult older = ImportRashotShedor(mainDb(), list({u"98765432-1"_s}), u"000007"_s, u"000077"_s, 0);
+  ASSERT_EQ(older.created, 1);
+  mainSql(u"UPDATE LIST_ROWS_TAKEN SET ID = '98765432-1' WHERE TIKNUM = ?"_s, {older.firstTikNum});
+  mainSql(u"UPDATE HIAVIM SET ID = '111111118' WHERE TIKNUM = ?"_s, {older.firstTikNum});
+  EXPECT_EQ(ImportRashotShedor(mainDb(), list({u"987654321"_s}), u"000007"_s, u"000077"_s, 0).created, 0);
+}
+
 // A file the list makes is not opened at the Execution Office yet: it stands in the list of files
 // to open and among the client's files not opened, as one the bank conversion makes; so do the
 // files an earlier import stored without any number.

@@ -1,6 +1,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <unicode/uchar.h>
 #include <memory>
 #include <optional>
 
@@ -60,7 +62,7 @@ TEST_F(RecordHelpersTest, IdentityKeyIsTheSameInTheProgramAndInAQuery) {
   }
   EXPECT_EQ(IdentityKey(u"\t11111111\r\n"_s), u"011111111"_s);
   EXPECT_EQ(IdentityKey(u"\u00A0AB123 "_s), u"AB123"_s);
-  EXPECT_EQ(IdentityKey(u"12 34"_s), u"12 34"_s);
+  EXPECT_EQ(IdentityKey(u"12 34"_s), u"000001234"_s) << "digits in groups are the number";
 }
 
 // A number a Hebrew sheet or a copied text carries with invisible format marks, anywhere in it,
@@ -95,9 +97,83 @@ TEST_F(RecordHelpersTest, AnIdentityNumberWithFormatMarksOrOtherDigitsIsTheSameN
     EXPECT_TRUE(stored == u"11111111"_s || stored == u"011111111"_s) << stored.toStdString();
     EXPECT_EQ(db.scalar(u"SELECT %1 FROM PEOPLE"_s.arg(TrimmedIdentitySql(u"ID"_s))).toString(), stored);
   }
-  // A dash inside and a letter stay: they may be part of the number.
-  EXPECT_EQ(IdentityKey(u"1111-1111"_s), u"1111-1111"_s);
+  // A dash among digits separates them; a letter stays, being part of the number.
+  EXPECT_EQ(IdentityKey(u"1111-1111"_s), u"011111111"_s);
+  EXPECT_EQ(IdentityKey(u"AB-1111"_s), u"AB-1111"_s);
   EXPECT_TRUE(db.scalar(u"SELECT %1"_s.arg(IdentityKeySql(u"NULL"_s))).isNull());
+}
+
+// The characters a number may be written with beside its digits, gathered from Unicode by their
+// class (not listed by hand): every blank, every dash (the minus signs among them), every format
+// mark and every other character that shows nothing (default-ignorable), the slash and the dot.
+QList<char32_t> separatorsByClass() {
+  QList<char32_t> found{U'/', U'.'};
+  for (char32_t c = 1; c <= 0x10FFFF; ++c) {
+    if (c >= 0xD800 && c <= 0xDFFF) continue;
+    const QChar::Category category = QChar::category(c);
+    if (QChar::isSpace(c) || category == QChar::Punctuation_Dash || category == QChar::Other_Format ||
+        u_hasBinaryProperty(UChar32(c), UCHAR_DASH) ||
+        (category != QChar::Other_NotAssigned && u_hasBinaryProperty(UChar32(c), UCHAR_DEFAULT_IGNORABLE_CODE_POINT)))
+      found << c;
+  }
+  return found;
+}
+
+// A property over many writings of many numbers: the number written with any of those
+// characters between, before or after its digits, its leading zeros kept or dropped, is the key
+// of its digits, in the program and in a query alike; the key of a key is itself; and a letter
+// among the digits makes another key. The writings are drawn from a fixed seed so that a failure
+// comes back the same, printed with its code points; the failures met so far stand first.
+TEST_F(RecordHelpersTest, AnyWritingOfANumbersDigitsIsOneKey) {
+  exec({u"CREATE TABLE PEOPLE (ID TEXT(40))"_s});
+  const Database db = Database::open(main_);
+  const QList<char32_t> separators = separatorsByClass();
+  ASSERT_GT(separators.size(), 100);
+  for (const char32_t must : {U'\u00A0', U'\u2212', U'\u05BE', U'\u034F', U'\uFE0F', U'\u3164', U'\U000E0041',
+                              U'\u00AD', U'\u2011', U'\u200E'})
+    EXPECT_TRUE(separators.contains(must)) << std::hex << uint(must);
+  const auto points = [](const QString& s) {
+    std::string out;
+    for (const uint c : s.toUcs4()) out += QString::number(c, 16).toStdString() + ' ';
+    return out;
+  };
+  const auto check = [&](const QString& written, const QString& digits) {
+    const QString key = IdentityKey(digits);
+    EXPECT_EQ(IdentityKey(written), key) << points(written);
+    EXPECT_EQ(IdentityKey(key), key) << points(written);
+    db.exec(u"DELETE FROM PEOPLE"_s);
+    db.exec(u"INSERT INTO PEOPLE VALUES (?)"_s, {written});
+    EXPECT_EQ(db.scalar(u"SELECT %1 FROM PEOPLE"_s.arg(IdentityKeySql(u"ID"_s))).toString(), key) << points(written);
+  };
+  // Failures met: the dash before the check digit, a no-break space, a minus sign, a maqaf, the
+  // Hangul filler, a tag character, a combining grapheme joiner.
+  check(u"12345678-9"_s, u"123456789"_s);
+  check(u"1234\u00A056789"_s, u"123456789"_s);
+  check(u"51\u2212234567"_s, u"051234567"_s);
+  check(u"51\u05BE234567"_s, u"51234567"_s);
+  check(u"\u31640123"_s, u"123"_s);
+  check(u"1\U000E0041 2"_s, u"12"_s);
+  check(u"98\u034F7"_s, u"987"_s);
+
+  QRandomGenerator random(137);
+  for (int round = 0; round < 2000; ++round) {
+    QString digits;
+    const int length = 1 + int(random.bounded(9));
+    for (int i = 0; i < length; ++i) digits += QChar(u'0' + random.bounded(10));
+    QString written;
+    for (int i = 0; i <= digits.size(); ++i) {
+      while (random.bounded(3) == 0) {
+        const char32_t c = separators[random.bounded(int(separators.size()))];
+        written += QString::fromUcs4(&c, 1);
+      }
+      if (i < digits.size()) written += digits[i];
+    }
+    check(written, digits);
+    if (::testing::Test::HasFailure()) break;
+    // A letter among the digits is part of another number.
+    const qsizetype at = random.bounded(int(written.size()) + 1);
+    EXPECT_NE(IdentityKey(written.left(at) + u'A' + written.mid(at)), IdentityKey(digits)) << points(written);
+  }
 }
 
 TEST_F(RecordHelpersTest, LockedWritesAndNullFilling) {

@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QUuid>
 #include <algorithm>
+#include <optional>
 
 #include "comm/transmit/RequestRecordWriter.h"
 #include "core/context/AppContext.h"
@@ -470,7 +471,48 @@ QList<FileOpeningLock::SentBefore> dropFilesSentBefore(const Database& db) {
   return dropped;
 }
 
+// The latest request that carried the file, while the Execution Office has not opened it (its
+// execution-file number holds the office alone): none when no request carried it or it is open.
+std::optional<SentNotOpened> sentNotOpened(const Database& db, const Database& kont, const QString& tikNum) {
+  if (!db.scalar(u"SELECT 1 FROM TIKIM WHERE TikNum = ? AND "_s + NotOpenedAtHozlpSql(u"TikHozlp"_s) + u" LIMIT 1"_s,
+                 {tikNum})
+           .isValid())
+    return std::nullopt;
+  const Recordset sent = kont.query(
+      u"SELECT NAME, MIS, LISHKA, SENT_AT FROM YIZ_F_TIK WHERE PNIMI_TIK = ? ORDER BY SENT_AT DESC, rowid DESC LIMIT 1"_s,
+      {tikNum});
+  if (sent.recordCount() == 0) return std::nullopt;
+  return SentNotOpened{tikNum, requestFileName(sent.text(u"NAME"_s), sent.text(u"MIS"_s), sent.text(u"LISHKA"_s)),
+                       sent.isNull(u"SENT_AT"_s) ? QDate() : sent.date(u"SENT_AT"_s)};
+}
+
+// The communication database with the table of the files sent (and its date column), as an
+// older office may not have them yet.
+Database kontWithSentFiles() {
+  BuildTable(ctx().paths.KontMdbPath, kontTable(u"YIZ_F_TIK"_s));
+  return Database::open(ctx().paths.KontMdbPath);
+}
+
 }  // namespace
+
+QString SentNotOpened::line() const {
+  QString text = tikNum + u" - "_s + requestFile;
+  if (sentOn.isValid()) text += u" מיום "_s + sentOn.toString(u"dd/MM/yyyy"_s);
+  return text;
+}
+
+QList<SentNotOpened> MarkedFilesSentBefore() {
+  const Database db = mainDb();
+  const Database kont = kontWithSentFiles();
+  const Recordset marked = db.query(
+      u"SELECT TikNum FROM TIKIM WHERE Sog_Tik IN "_s + kTypes + u" AND Simon2 = 'X' AND "_s +
+      NotOpenedAtHozlpSql(u"TikHozlp"_s) +
+      u" AND NOT EXISTS (SELECT 1 FROM PTIHA_TIK WHERE PTIHA_TIK.PNIMI_TIK = TIKIM.TikNum) ORDER BY TikNum"_s);
+  QList<SentNotOpened> sent;
+  for (const QVariantList& row : marked.rows())
+    if (const std::optional<SentNotOpened> one = sentNotOpened(db, kont, row[0].toString())) sent << *one;
+  return sent;
+}
 
 const QStringList& stagingTableNames() {
   static const QStringList names{u"PTIHA_TIK"_s,    u"PTIHA_ZOCI"_s,   u"PTIHA_HIAV"_s,   u"PTIHA_SHTAR"_s,
@@ -531,10 +573,11 @@ QString GetReshima() {
 
 StagingRun StageMarkedFiles(int sortIndex, const QString& listNumber,
                             const std::function<bool(const QString&)>& continueAfterZeroOffice,
-                            const std::function<void(int, int)>& progress) {
+                            const std::function<void(int, int)>& progress, const QSet<QString>& sendAgain) {
   StagingRun run;
   CreateTablePtihaTik();  // a database from before the sending keys gains their column
   const Database db = mainDb();
+  const Database kont = kontWithSentFiles();
   const Recordset rows = db.query(u"SELECT TIKIM.TikNum AS TIKNUM, TIKIM.TikHozlp AS TIKHOZLP"_s + kJoin +
                                   u" WHERE TIKIM.Sog_Tik IN "_s + kTypes + u" AND TIKIM.Simon2 = 'X'"_s +
                                   orderBy(sortIndex, true));
@@ -557,9 +600,17 @@ StagingRun StageMarkedFiles(int sortIndex, const QString& listNumber,
         // workstation's lock may have sent the file and cleared its mark and its rows.
         if (db.scalar(u"SELECT 1 FROM TIKIM WHERE TikNum = ? AND Simon2 = 'X' LIMIT 1"_s, {tikNum}).isValid() &&
             !db.scalar(u"SELECT 1 FROM PTIHA_TIK WHERE PNIMI_TIK = ? LIMIT 1"_s, {tikNum}).isValid()) {
-          stageFile(db, tikNum, listNumber);
-          tx.commit();
-          ++run.staged;
+          // A file already sent and not opened yet goes again only when the office said so: a
+          // second request opens it twice. Its other rows in the list pass it over.
+          if (const std::optional<SentNotOpened> sent = sentNotOpened(db, kont, tikNum);
+              sent && !sendAgain.contains(tikNum)) {
+            refused.insert(tikNum);
+            run.sentBefore << *sent;
+          } else {
+            stageFile(db, tikNum, listNumber);
+            tx.commit();
+            ++run.staged;
+          }
         }
       } catch (const GviaError& e) {
         // A failure of the database itself still ends the run, as it would for every file.
@@ -630,6 +681,7 @@ FileOpeningLock lockStagedFiles(const Database& db, Transaction& tx, const QStri
   const Recordset byOffice = db.query(u"SELECT PNIMI_TIK, LISHKA FROM PTIHA_TIK ORDER BY REC_NO"_s);
 
   QList<OfficeBatch> batches;
+  QHash<QString, QStringList> goingTo;  // the files each office's batch carries
   for (const QString& office : offices) {
     OfficeBatch batch;
     batch.office = office;
@@ -660,13 +712,14 @@ FileOpeningLock lockStagedFiles(const Database& db, Transaction& tx, const QStri
       keys.append({tik, records.tik.firstValue(tik, u"SEND_KEY"_s)});
     }
     if (written.isEmpty()) continue;
+    goingTo.insert(office, written);
     // The files go into the communication database with the number of their request file,
     // in the transaction that keeps that number: from then on a later lock knows them as sent,
     // even if this one stops before the staging below is emptied.
-    batch.markSent = [sender, office, keys](const Database& kont, const QString& mis) {
+    batch.markSent = [sender, office, keys, workDate](const Database& kont, const QString& mis) {
       for (const auto& [tik, key] : keys)
-        kont.exec(u"INSERT INTO YIZ_F_TIK (SEND_KEY, NAME, LISHKA, MIS, PNIMI_TIK) VALUES (?, ?, ?, ?, ?)"_s,
-                  {key, sender, office, mis, tik});
+        kont.exec(u"INSERT INTO YIZ_F_TIK (SEND_KEY, NAME, LISHKA, MIS, PNIMI_TIK, SENT_AT) VALUES (?, ?, ?, ?, ?, ?)"_s,
+                  {key, sender, office, mis, tik, workDate.isValid() ? QVariant(workDate) : QVariant()});
     };
     batch.written = [&db, files = written] {
       crashPoint("file-opening:office-written");  // the file and its number are committed
@@ -682,6 +735,7 @@ FileOpeningLock lockStagedFiles(const Database& db, Transaction& tx, const QStri
   // A lock that wrote no file (every staged file without an office) keeps the list number
   // as it was: nothing of this list went out.
   lock.files = WriteRequestFiles(sender, batches, workDate);
+  for (const QString& office : lock.files.unwritten) lock.unwritten << goingTo.value(office);
   if (!lock.files.files.isEmpty() && lock.files.stoppedAtOffice.isEmpty() && !lock.files.failure)
     db.exec(u"UPDATE INFORM SET RESHIMA = ? WHERE rowid = (SELECT rowid FROM INFORM ORDER BY rowid LIMIT 1)"_s,
             {listNumber});

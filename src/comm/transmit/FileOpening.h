@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -29,6 +30,19 @@ void DelTikFromStaging(const QString& tikNum);  // one file out of every staging
 void DelAllStaging();                           // every staging table emptied
 QString GetReshima();                           // the list number kept in INFORM ("" for none)
 
+// A file whose opening request went out in a request file and that the Execution Office has not
+// opened yet (its execution-file number still holds the office alone): another request would
+// open it a second time, with a second fee.
+struct SentNotOpened {
+  QString tikNum;
+  QString requestFile;  // the latest request file that carried it ("40517001.O03")
+  QDate sentOn;         // the work date of the lock that wrote it; none for a file locked before the date was kept
+  QString line() const;  // "000001 - 40517001.O03 מיום 07/12/2026"
+};
+// The marked files of types 01 to 08, not staged, that were sent and are not opened yet, by file
+// number: what the staging asks about before it stages one again.
+QList<SentNotOpened> MarkedFilesSentBefore();
+
 struct StagingRun {
   struct Refused {
     QString tikNum;
@@ -37,6 +51,7 @@ struct StagingRun {
   int staged = 0;       // files staged by this run
   bool stopped = false; // the user stopped at a file whose office is 00
   QList<Refused> refused;  // files that could not be staged, each once, with the reason
+  QList<SentNotOpened> sentBefore;  // files sent and not yet opened, not in `sendAgain`: not staged
 };
 // Stages every marked file of types 01 to 08 that is not staged yet, in the order of the sort
 // choice, each file whole in its own transaction. A file whose execution office is "00" is
@@ -44,10 +59,14 @@ struct StagingRun {
 // the run); it is not staged. A file refused while it is staged (a principal the request cannot
 // carry, or any value its record lines cannot carry: each file's lines are made as the lock will
 // make them) is left out whole and named in `refused`; the run goes on with the next file.
-// `progress(done, total)` follows the rows.
+// A file already sent and not opened yet (MarkedFilesSentBefore, asked again under each file's
+// transaction, for another workstation may have sent it meanwhile) is staged only when it is in
+// `sendAgain`, the files the office chose to send again; any other is left out, keeps its mark,
+// and is named in `sentBefore`. `progress(done, total)` follows the rows.
 StagingRun StageMarkedFiles(int sortIndex, const QString& listNumber,
                             const std::function<bool(const QString& tikNum)>& continueAfterZeroOffice,
-                            const std::function<void(int, int)>& progress = {});
+                            const std::function<void(int, int)>& progress = {},
+                            const QSet<QString>& sendAgain = {});
 
 struct FileOpeningLock {
   enum class Outcome { Written, NoRows, TooManyRows } outcome = Outcome::Written;
@@ -67,6 +86,9 @@ struct FileOpeningLock {
   // checked its lines, or changed since): neither written nor removed from the staging, each
   // named once with the file, the field and the value. The other files are written.
   QList<StagingRun::Refused> refused;
+  // The files of the offices not written (the lock stopped at an office whose numbering reached
+  // 999, or failed there): left staged for the next lock.
+  QStringList unwritten;
 };
 // The lock of the file-opening window. Every staged file of every office is made into record
 // lines before anything is written (a file holding a value that cannot be written stays staged,
@@ -78,8 +100,8 @@ struct FileOpeningLock {
 // are all in `unplaced` and the list number is not kept.
 //
 // The request file, its number and the files it carries (YIZ_F_TIK, by the sending key of
-// each staged file) are committed to the communication database before the staging of the
-// main database is emptied. A lock cut short between the two leaves the staged rows of files
+// each staged file, with the work date) are committed to the communication database before the
+// staging of the main database is emptied. A lock cut short between the two leaves the staged rows of files
 // already written; the next lock finds their keys recorded, removes them from the staging and
 // reports them in `sentBefore`, so no file is sent twice.
 FileOpeningLock LockFileOpenings(const QString& sender, const QString& listNumber, const QDate& workDate);

@@ -12,6 +12,7 @@
 #include "core/data/FileLock.h"
 #include "core/errors/CrashPoint.h"
 #include "core/files/FileSystem.h"
+#include "core/text/TextHelpers.h"
 
 namespace gvia {
 
@@ -108,55 +109,47 @@ QString FirstPartyJoin(const QString& table, const QString& fileExpr, const QStr
            numberColumn);
 }
 
-namespace {
-
-// The blanks an identity number may carry around it, from a sheet's cell, a typed field or a
-// file: Qt's whitespace (the controls tab to CR, NEL, and every Unicode space and line or
-// paragraph separator, the no-break ones among them).
-constexpr char16_t kIdentityBlanks[] = {0x09,   0x0A,   0x0B,   0x0C,   0x0D,   0x20,   0x85,   0xA0,
-                                        0x1680, 0x2000, 0x2001, 0x2002, 0x2003, 0x2004, 0x2005, 0x2006,
-                                        0x2007, 0x2008, 0x2009, 0x200A, 0x2028, 0x2029, 0x202F, 0x205F,
-                                        0x3000};
-
-bool isIdentityBlank(QChar c) {
-  return std::find(std::begin(kIdentityBlanks), std::end(kIdentityBlanks), c.unicode()) !=
-         std::end(kIdentityBlanks);
-}
-
-}  // namespace
-
 QString TrimmedIdentity(const QString& id) {
-  // Format marks a Hebrew sheet or a copied text puts in (direction marks and embeddings,
-  // zero-width spaces and joiners, the word joiner, a byte-order mark) are invisible and no
-  // part of the number, wherever they stand; digits of another script (full-width, Arabic-Indic)
-  // are the same digits.
+  // Characters a Hebrew sheet or a copied text puts in that show nothing are no part of the
+  // number, wherever they stand: the format marks (direction marks and embeddings, zero-width
+  // spaces and joiners, the word joiner, a byte-order mark, a soft hyphen) and every other
+  // character Unicode calls default-ignorable (the combining grapheme joiner, variation
+  // selectors, the Hangul fillers, tags). Digits of another script (full-width, Arabic-Indic)
+  // are the same digits. Each is judged by its Unicode class, code point by code point.
   QString text;
   text.reserve(id.size());
-  for (const QChar c : id) {
-    if (c.unicode() < 0x80) {
-      text += c;
-    } else if (c.category() == QChar::Other_Format) {
+  const QList<uint> points = id.toUcs4();
+  for (const uint c : points) {
+    if (c < 0x80) {
+      text += QChar(char16_t(c));
+    } else if (ShowsNothing(c)) {
       continue;
-    } else if (c.category() == QChar::Number_DecimalDigit && c.digitValue() >= 0) {
-      text += QChar(u'0' + c.digitValue());
+    } else if (QChar::category(c) == QChar::Number_DecimalDigit && QChar::digitValue(c) >= 0) {
+      text += QChar(u'0' + QChar::digitValue(c));
     } else {
-      text += c;
+      const char32_t point = c;
+      text += QString::fromUcs4(&point, 1);
     }
   }
+  // The blanks around it, from a sheet's cell, a typed field or a file: every character Qt
+  // takes for a blank (the controls tab to CR, NEL, and every Unicode space and line or
+  // paragraph separator, the no-break ones among them).
   qsizetype from = 0, to = text.size();
-  while (from < to && isIdentityBlank(text[from])) ++from;
-  while (to > from && isIdentityBlank(text[to - 1])) --to;
+  while (from < to && text[from].isSpace()) ++from;
+  while (to > from && text[to - 1].isSpace()) --to;
   return text.mid(from, to - from);
 }
 
 QString TrimmedIdentitySql(const QString& column) { return u"gvia_identity_text(%1)"_s.arg(column); }
 
 QString IdentityKey(const QString& id) {
-  const QString t = TrimmedIdentity(id);
-  if (t.isEmpty() || t.size() >= 9) return t;
-  for (const QChar c : t)
-    if (c < u'0' || c > u'9') return t;
-  return t.rightJustified(9, u'0');
+  // A number written with separators ("12345678-9", "12 345 678", a no-break space, a maqaf or
+  // a minus sign between its digits) is its digits, by the rule every sender writes it with.
+  const QString key = DigitsOfSeparatedNumber(TrimmedIdentity(id));
+  if (key.isEmpty() || key.size() >= 9) return key;
+  for (const QChar c : key)
+    if (c < u'0' || c > u'9') return key;
+  return key.rightJustified(9, u'0');
 }
 
 QString IdentityKeySql(const QString& column) { return u"gvia_identity_key(%1)"_s.arg(column); }
@@ -369,7 +362,28 @@ void DeleteTikAllData(const QString& tikNum, const HeldRow& asRead) {
             {tikNum});
       arbTx.commit();
     }
+    // The opening requests that carried the file (YIZ_F_TIK of the communication database) go
+    // with it too, so that a new file under the number is never taken for one already sent. They
+    // are deleted under the communication database's write lock but committed after the
+    // register: should that last commit fail, the rows left only make the staging ask about a
+    // later file of the number before sending it, while a record lost with the file kept would
+    // let the file go out a second time unasked.
+    std::optional<Database> kont;
+    std::optional<Transaction> kontTx;
+    const QString kontPath = ctx().paths.KontMdbPath;
+    if (!kontPath.isEmpty() && QFileInfo::exists(kontPath) && TableExists(kontPath, u"YIZ_F_TIK"_s)) {
+      kont = Database::open(kontPath);
+      kontTx.emplace(*kont, Transaction::Mode::Immediate);
+      kont->exec(u"DELETE FROM YIZ_F_TIK WHERE PNIMI_TIK = ?"_s, {tikNum});
+    }
     tx.commit();
+    if (kontTx) {
+      try {
+        kontTx->commit();
+      } catch (const GviaError&) {
+        // The file is deleted; its request rows stay, which is the safe side (above).
+      }
+    }
   } catch (...) {
     if (!aside.isEmpty()) QDir().rename(aside, folder);
     throw;

@@ -66,18 +66,22 @@ QString FirstPartyJoin(const QString& table, const QString& fileExpr, const QStr
 // number was stored, holds). The column's name comes from the program.
 QString NotOpenedAtHozlpSql(const QString& column);
 
-// An identity number as two of them are compared: as TrimmedIdentity gives it, and a number of
-// digits alone written with nine digits, so that "11111111" kept by one screen and "011111111" sent by the
-// Execution Office are one person. Any other text (a passport, a company number with letters)
-// stands as it is, never cut.
+// An identity number as two of them are compared: as TrimmedIdentity gives it, a number of
+// digits and separators as its digits (DigitsOfSeparatedNumber: "12345678-9", "12 345 678",
+// with a no-break space, a maqaf or a minus sign), and a number of digits alone written with nine
+// digits, so that "11111111" kept by one screen and "011111111" sent by the Execution Office are
+// one person. Any other text (a passport, a company number with letters) stands as it is, never
+// cut. The key of a key is itself, so a key stored once is compared as it was made.
 QString IdentityKey(const QString& id);
 // Whether an identity number names someone: an empty one, blanks or zeros alone ("000000000",
 // which the windows store for an ID left empty) name no one, and two of them are never taken for
 // one person.
 bool IdentityNamesSomeone(const QString& id);
-// An identity number as it is stored: the text read without the invisible format marks it may
-// carry anywhere (direction marks, zero-width spaces, word joiner, byte-order mark), its digits
-// of any script written as ASCII digits, and the blanks around it trimmed; never padded or cut.
+// An identity number as it is stored: the text read without the characters that show nothing,
+// wherever they stand (the format marks: direction marks, zero-width spaces, word joiner,
+// byte-order mark; and every other default-ignorable character, judged by its Unicode class),
+// its digits of any script written as ASCII digits, and the blanks around it trimmed; never
+// padded or cut.
 QString TrimmedIdentity(const QString& id);
 // The same over a column of a query, as SQL text: every connection the program opens knows
 // the function, which is TrimmedIdentity itself, so both sides give one text.
@@ -117,8 +121,10 @@ void FillNullField(const QString& path, const QString& table, const QString& fie
 // Deletes an internal file with everything that hangs on it, in one transaction on the main
 // database: its row in every table that carries TIKNUM, its rows staged for an opening request
 // (every table that carries PNIMI_TIK), its documents (DOCS), its rows prepared for the Arab
-// bank (every table of ctx().paths.ArbBnkMdbPath that carries NUMTIK) and, once the
-// rows are gone, its documents folder. Any failure leaves the file as it was. A number that
+// bank (every table of ctx().paths.ArbBnkMdbPath that carries NUMTIK), the opening requests
+// recorded as having carried it (YIZ_F_TIK of ctx().paths.KontMdbPath, committed just after the
+// main database: a failure there keeps those rows only) and, once the rows are gone, its
+// documents folder. Any other failure leaves the file as it was. A number that
 // is not all digits is refused; a number without rows changes nothing. While the rows go, the
 // folder stands aside as ".<number>.deleted"; a crash leaves it for FinishTikDeletions.
 // Given the file's TIKIM row as a window read it, the file is deleted only while that row still

@@ -1,5 +1,7 @@
 #include "core/text/TextHelpers.h"
 
+#include <unicode/uchar.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -249,12 +251,33 @@ std::optional<QString> PlainPunctuation(QStringView text) {
   return out;
 }
 
+namespace {
+// A character that separates the groups of a number's digits, judged by its Unicode class: a
+// blank of any kind (the no-break ones too), a dash of any kind (the hyphens, the en and em
+// dashes, the Hebrew maqaf, the minus signs), the slash and the dot; and a character that shows
+// nothing (a direction mark, a zero-width space), which is no part of the number either.
+bool separatesDigits(char32_t c) {
+  return c == U'/' || c == U'.' || QChar::isSpace(c) || QChar::category(c) == QChar::Punctuation_Dash ||
+         u_hasBinaryProperty(UChar32(c), UCHAR_DASH) || ShowsNothing(c);
+}
+}  // namespace
+
+bool ShowsNothing(char32_t c) {
+  return QChar::category(c) == QChar::Other_Format || u_hasBinaryProperty(UChar32(c), UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
+}
+
 QString DigitsOfSeparatedNumber(const QString& text) {
   bool digit = false;
-  for (QChar c : text) {
-    if (isDigit(c)) {
+  // Code point by code point: a dash or a mark outside the basic plane is two units.
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    char32_t c = text[i].unicode();
+    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+      c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+      ++i;
+    }
+    if (c >= U'0' && c <= U'9') {
       digit = true;
-    } else if (c != u'-' && c != u' ' && c != u'/' && c != u'.' && plainOf(c.unicode()) != u'-') {
+    } else if (!separatesDigits(c)) {
       return text;
     }
   }

@@ -87,8 +87,15 @@ QString RemoveDashes(const QString& text);
 // become -, wide blanks a blank, and the invisible direction and joining marks go. None when the
 // text has nothing to change.
 std::optional<QString> PlainPunctuation(QStringView text);
+// Whether a character shows nothing, by its Unicode class: a format mark (direction marks and
+// embeddings, zero-width spaces and joiners, the word joiner, the byte-order mark, the soft
+// hyphen, tags) or any other character Unicode calls default-ignorable (the combining grapheme
+// joiner, variation selectors, the Hangul fillers).
+bool ShowsNothing(char32_t c);
 // A number written with separators ("51-234567", "12 345/6") as its digits alone; any other text
-// (no digit, or a letter among them) as it stands.
+// (no digit, or a letter among them) as it stands. A separator is judged by its Unicode class:
+// a blank or a dash of any kind (no-break spaces, the maqaf, the minus sign), the slash, the dot,
+// and the marks that show nothing (direction marks, zero-width spaces).
 QString DigitsOfSeparatedNumber(const QString& text);
 // A telephone fitted to a field of `width` characters: as typed when it fits, else without its
 // surrounding blanks, else its digits only ("052-1234567" becomes "0521234567"); none when even

@@ -141,11 +141,13 @@ QList<TableDecl> declare() {
       // The request files sent, one row each: sender, office and running number (001-999).
       {u"YIZ_F"_s, {textField(u"NAME"_s, 20), textField(u"LISHKA"_s, 2), textField(u"MIS"_s, 3)}, {}},
       // The internal files each file-opening request file carried, by the sending key of their
-      // staged row: written in the transaction that numbers the file.
+      // staged row, with the work date of the lock (SENT_AT): written in the transaction that
+      // numbers the file. A file's rows go when the file is deleted, so that a new file under its
+      // number is not taken for one already sent.
       {u"YIZ_F_TIK"_s,
        {textField(u"SEND_KEY"_s, 36), textField(u"NAME"_s, 20), textField(u"LISHKA"_s, 2), textField(u"MIS"_s, 3),
-        textField(u"PNIMI_TIK"_s, 10)},
-       {{u"SEND_KEY"_s, {u"SEND_KEY"_s}, false}}},
+        textField(u"PNIMI_TIK"_s, 10), dateField(u"SENT_AT"_s)},
+       {{u"SEND_KEY"_s, {u"SEND_KEY"_s}, false}, {u"PNIMI_TIK"_s, {u"PNIMI_TIK"_s}, false}}},
       {u"INFORM"_s,
        {
            textField(u"OD_NUM"_s, 5),  // the office's sender number

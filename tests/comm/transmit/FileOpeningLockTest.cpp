@@ -501,19 +501,66 @@ TEST_F(FileOpeningLockTest, AFileSentByAnotherWorkstationWhileStagingRunsIsNotSt
   EXPECT_EQ(sndFiles(), QStringList{u"40517001.O03"_s}) << "no second request for 000002";
 }
 
-// A file staged again after it was sent is a new request: its new staging is sent.
-TEST_F(FileOpeningLockTest, AFileStagedAgainAfterItsLockIsSentAgain) {
-  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, TikHozlp, Simon2) VALUES ('000001', '03', '0300000000', 'X')"_s);
-  mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME) VALUES ('000001', '01', 'לוי')"_s);
-  mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME) VALUES ('000001', '01', 'כהן')"_s);
-  for (int run = 1; run <= 2; ++run) {
-    mainSql(u"UPDATE TIKIM SET Simon2 = 'X'"_s);
-    ASSERT_EQ(StageMarkedFiles(0, u"00"_s, {}).staged, 1);
-    const FileOpeningLock lock = LockFileOpenings(u"40517"_s, u"00"_s, QDate(2026, 12, 14));
-    EXPECT_TRUE(lock.sentBefore.isEmpty());
-    EXPECT_EQ(lock.files.files.size(), 1);
-  }
+// A file a request already carried is not staged again unasked while the Execution Office has
+// not opened it: the next round names it with the request file and its date and leaves it out,
+// marked; staged again when the office chooses to send it again, it is a new request and goes.
+// Once the Execution Office has opened it, or after it is deleted and a new file takes its
+// number, it is staged as any file.
+TEST_F(FileOpeningLockTest, AFileSentAndNotYetOpenedIsStagedAgainOnlyWhenTheOfficeSaysSo) {
+  const auto file = [&](const QString& tik) {
+    mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, TikHozlp, Simon2) VALUES (?, '03', '0300000000', 'X')"_s, {tik});
+    mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME) VALUES (?, '01', 'לוי')"_s, {tik});
+    mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME) VALUES (?, '01', 'כהן')"_s, {tik});
+  };
+  file(u"000001"_s);
+  file(u"000002"_s);
+  ASSERT_EQ(StageMarkedFiles(0, u"00"_s, {}).staged, 2);
+  ASSERT_EQ(LockFileOpenings(u"40517"_s, u"00"_s, QDate(2026, 12, 7)).files.files.size(), 1);
+
+  // The next week: both marked again, and a new file 000003.
+  file(u"000003"_s);
+  mainSql(u"UPDATE TIKIM SET Simon2 = 'X'"_s);
+  const QList<SentNotOpened> asked = MarkedFilesSentBefore();
+  ASSERT_EQ(asked.size(), 2);
+  EXPECT_EQ(asked[0].line(), u"000001 - 40517001.O03 מיום 07/12/2026"_s);
+  EXPECT_EQ(asked[1].tikNum, u"000002"_s);
+  const StagingRun round2 = StageMarkedFiles(0, u"00"_s, {}, {}, {u"000002"_s});
+  EXPECT_EQ(round2.staged, 2) << "000002, which the office sends again, and 000003";
+  ASSERT_EQ(round2.sentBefore.size(), 1);
+  EXPECT_EQ(round2.sentBefore[0].line(), u"000001 - 40517001.O03 מיום 07/12/2026"_s);
+  EXPECT_EQ(count(u"SELECT COUNT(*) FROM PTIHA_TIK WHERE PNIMI_TIK = '000001'"_s), 0);
+  EXPECT_EQ(count(u"SELECT COUNT(*) FROM TIKIM WHERE TikNum = '000001' AND Simon2 = 'X'"_s), 1) << "keeps its mark";
+  const FileOpeningLock lock = LockFileOpenings(u"40517"_s, u"00"_s, QDate(2026, 12, 14));
+  EXPECT_TRUE(lock.sentBefore.isEmpty());
   EXPECT_EQ(sndFiles(), (QStringList{u"40517001.O03"_s, u"40517002.O03"_s}));
+  const QByteArray second = read(u"40517002.O03"_s);
+  EXPECT_TRUE(second.contains("0000000002") && second.contains("0000000003")) << second.constData();
+  EXPECT_FALSE(second.contains("0000000001")) << second.constData();
+  // The latest request names 000002 now.
+  mainSql(u"UPDATE TIKIM SET Simon2 = 'X' WHERE TikNum = '000002'"_s);
+  ASSERT_EQ(MarkedFilesSentBefore().size(), 2);
+  EXPECT_EQ(MarkedFilesSentBefore()[1].line(), u"000002 - 40517002.O03 מיום 14/12/2026"_s);
+
+  // Opened at the Execution Office: no question.
+  mainSql(u"UPDATE TIKIM SET TikHozlp = '0312345671' WHERE TikNum = '000001'"_s);
+  // Deleted, and a new file under its number: no question either.
+  DeleteTikAllData(u"000002"_s);
+  EXPECT_EQ(kontCount(u"SELECT COUNT(*) FROM YIZ_F_TIK WHERE PNIMI_TIK = '000002'"_s), 0);
+  EXPECT_EQ(kontCount(u"SELECT COUNT(*) FROM YIZ_F_TIK WHERE PNIMI_TIK = '000003'"_s), 1) << "other files' stay";
+  file(u"000002"_s);
+  EXPECT_TRUE(MarkedFilesSentBefore().isEmpty());
+  const StagingRun round3 = StageMarkedFiles(0, u"00"_s, {});
+  EXPECT_EQ(round3.staged, 2);
+  EXPECT_TRUE(round3.sentBefore.isEmpty());
+}
+
+// A request written before the lock kept its date names its file without a date.
+TEST_F(FileOpeningLockTest, AFileSentBeforeTheDateWasKeptIsNamedWithItsRequestFile) {
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, TikHozlp, Simon2) VALUES ('000001', '03', '0300000000', 'X')"_s);
+  kontSql(u"INSERT INTO YIZ_F_TIK (SEND_KEY, NAME, LISHKA, MIS, PNIMI_TIK) VALUES ('k1', '40517', '03', '004', '000001')"_s);
+  const QList<SentNotOpened> asked = MarkedFilesSentBefore();
+  ASSERT_EQ(asked.size(), 1);
+  EXPECT_EQ(asked[0].line(), u"000001 - 40517004.O03"_s);
 }
 
 // The judgment record: the court-file fields by value and the 120-character text of the
@@ -535,7 +582,9 @@ TEST_F(FileOpeningLockTest, WritesTheJudgmentRecordByteForByte) {
     mainSql(u"DELETE FROM TIKIM"_s);
     mainSql(u"DELETE FROM PSKDIN"_s);
     for (const QString& name : sndFiles()) QFile::remove(snd() + u'/' + name);
-    Database::open(context().paths.KontMdbPath).exec(u"DELETE FROM YIZ_F"_s);
+    // A fresh office: no request numbered, no file sent.
+    for (const QString& table : {u"YIZ_F"_s, u"YIZ_F_TIK"_s})
+      Database::open(context().paths.KontMdbPath).exec(u"DELETE FROM %1"_s.arg(table));
     if (c.remarkColumn) mainSql(u"ALTER TABLE PSKDIN ADD COLUMN REM TEXT(120)"_s);
 
     mainSql(u"DELETE FROM ZOCIM"_s);
@@ -707,7 +756,9 @@ TEST_F(FileOpeningLockTest, OneFilesValueNeverHoldsTheOtherFiles) {
     for (const QString& table : stagingTableNames()) mainSql(u"DELETE FROM %1"_s.arg(table));
     for (const QString& table : {u"TIKIM"_s, u"ZOCIM"_s, u"HIAVIM"_s, u"CHECKS"_s, u"KRANOT_KATZOV"_s, u"PSKDIN"_s})
       mainSql(u"DELETE FROM %1"_s.arg(table));
-    Database::open(context().paths.KontMdbPath).exec(u"DELETE FROM YIZ_F"_s);
+    // A fresh office: no request numbered, no file sent.
+    for (const QString& table : {u"YIZ_F"_s, u"YIZ_F_TIK"_s})
+      Database::open(context().paths.KontMdbPath).exec(u"DELETE FROM %1"_s.arg(table));
     QDir(snd()).removeRecursively();
     for (const auto& [tik, office, sog] : {std::tuple{u"000101"_s, u"03"_s, c.sogTik}, {u"000201"_s, u"05"_s, u"03"_s}}) {
       mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, TikHozlp, Simon2) VALUES (?, ?, ?, 'X')"_s,

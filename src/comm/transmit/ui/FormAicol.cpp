@@ -726,15 +726,23 @@ void FormAicol::Lock_Click() {
     MsgBox(u"מס' השורות גדול מדי (יותר מ-29000) ,נסה למחוק כמה שורות"_s, msg::Critical | msg::Rtl, kTitle);
     return;
   }
-  ToolbarFinish->showIncomplete(lock.incomplete);
+  // The requests holding a value their line cannot carry stay waiting, each named.
+  const QString refused =
+      lock.refused.isEmpty()
+          ? QString()
+          : u"בקשות העיקול הבאות לא ננעלו כי יש בהן נתון שאינו ניתן לכתיבה בקובץ הבקשות, והן נשארו "
+            u"ממתינות:\r"_s + FirstLines(lock.refused, 20, u"ועוד %1 בקשות."_s);
   if (!lock.files.stoppedAtOffice.isEmpty()) {
-    MsgBox(LimitStopMessage(lock.files), msg::Critical | msg::Rtl, u"נעילה"_s);
+    // The stop says which office to reset, and with it every request left out and why.
+    QStringList parts{LimitStopMessage(lock.files)};
+    for (const QString& part : {ToolbarFinish->incompleteText(lock.incomplete), refused})
+      if (!part.isEmpty()) parts << part;
+    MsgBox(parts.join(u"\r\r"_s), msg::Critical | msg::Rtl, u"נעילה"_s);
     return;
   }
-  if (!lock.refused.isEmpty()) {
-    // The requests holding a value their line cannot carry stay waiting, each named.
-    QString text = u"בקשות העיקול הבאות לא ננעלו כי יש בהן נתון שאינו ניתן לכתיבה בקובץ הבקשות, והן נשארו "
-                   u"ממתינות:\r"_s + FirstLines(lock.refused, 20, u"ועוד %1 בקשות."_s);
+  ToolbarFinish->showIncomplete(lock.incomplete);
+  if (!refused.isEmpty()) {
+    QString text = refused;
     if (lock.files.files.isEmpty()) text += u"\rלא נכתב אף קובץ לשליחה."_s;
     MsgBox(text, msg::Exclamation | msg::Rtl, u"נעילה"_s);
     if (lock.files.files.isEmpty()) return;

@@ -9,10 +9,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QSet>
 #include <QPushButton>
 #include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "comm/transmit/FileOpening.h"
 #include "comm/transmit/ui/SendToolbar.h"
@@ -305,6 +307,24 @@ void FormShedorToHozlp::ToolbarAddTikim_Click() {
     MsgBox(u"לא סימנתם אף תיק!"_s);
     return;
   }
+  // Marked files that a request already carried and the Execution Office has not opened yet are
+  // named, with the request file and its date, and go again only when the office says so: a
+  // second request opens the file twice, with a second fee.
+  QList<SentNotOpened> sent;
+  if (!runReported([&] { sent = MarkedFilesSentBefore(); })) return;
+  QSet<QString> sendAgain;
+  if (!sent.isEmpty()) {
+    QStringList lines;
+    for (const SentNotOpened& one : sent) lines << one.line();
+    const bool again =
+        MsgBox(u"התיקים המסומנים הבאים כבר נשלחו לפתיחה בהוצל\"פ ועדיין לא נפתחו:\n"_s +
+                   FirstLines(lines, 20, u"ועוד %1 תיקים."_s) +
+                   u"\nשליחה נוספת תפתח כל תיק כזה פעם שנייה, באגרה נוספת.\n"
+                   u"האם לשלוח אותם שוב? (\"לא\" מצרף את שאר התיקים המסומנים בלבד)"_s,
+               msg::YesNo | msg::Question | msg::DefaultButton2 | msg::Rtl, u"צירוף תיקים"_s) == MsgYes;
+    if (again)
+      for (const SentNotOpened& one : sent) sendAgain.insert(one.tikNum);
+  }
   ProgressBar1->setValue(0);
   ProgressBar1->show();
   StagingRun run;
@@ -322,11 +342,22 @@ void FormShedorToHozlp::ToolbarAddTikim_Click() {
         [this](int done, int total) {
           ProgressBar1->setMaximum(total);
           ProgressBar1->setValue(done);
-        });
+        },
+        sendAgain);
   });
   ProgressBar1->hide();
   LoadStaged();
   ShowCounts();
+  // A file sent meanwhile from another workstation, which the question above did not name, is
+  // named now: it was not staged.
+  QStringList sentMeanwhile;
+  for (const SentNotOpened& one : run.sentBefore)
+    if (std::none_of(sent.begin(), sent.end(), [&](const SentNotOpened& asked) { return asked.tikNum == one.tikNum; }))
+      sentMeanwhile << one.line();
+  if (!sentMeanwhile.isEmpty())
+    MsgBox(u"התיקים הבאים נשלחו לפתיחה בהוצל\"פ בינתיים (מעמדה אחרת) ועדיין לא נפתחו, ולכן לא צורפו שוב:\n"_s +
+               FirstLines(sentMeanwhile, 20, u"ועוד %1 תיקים."_s),
+           msg::Exclamation | msg::Rtl, u"צירוף תיקים"_s);
   // The files left out are named, each with its reason; the others were staged.
   if (!run.refused.isEmpty()) {
     QStringList lines{u"%1 תיקים לא צורפו לרשימה:"_s.arg(run.refused.size())};
@@ -394,25 +425,38 @@ void FormShedorToHozlp::Lock_Click() {
   if (CheckMarkAll->isChecked()) CheckMarkAll->setChecked(false);
   LoadTikim();
   ShowCounts();
+  // Every file the lock left out is named with why: the files holding a value their records
+  // cannot carry, and those without an office, stay in the list.
+  QString refused, unplaced;
+  if (!lock.refused.isEmpty()) {
+    QStringList lines;
+    for (const StagingRun::Refused& r : lock.refused) lines << r.reason;
+    refused = u"התיקים הבאים לא ננעלו כי יש בהם נתון שאינו ניתן לכתיבה בקובץ הבקשות:\r"_s +
+              FirstLines(lines, 20, u"ועוד %1 תיקים."_s);
+  }
+  if (!lock.unplaced.isEmpty())
+    unplaced = u"התיקים הבאים לא ננעלו כי אין להם קוד לשכה (מס' תיק הוצל\"פ), והם נשארו ברשימה: "_s +
+               lock.unplaced.join(u", "_s);
   if (!lock.files.stoppedAtOffice.isEmpty()) {
-    MsgBox(LimitStopMessage(lock.files), msg::Critical | msg::Rtl, u"נעילה"_s);
+    // The stop says which office to reset, and with it every file that did not go: those of the
+    // offices not written and those left out for their own reason.
+    QStringList parts{LimitStopMessage(lock.files)};
+    if (!lock.unwritten.isEmpty())
+      parts << u"התיקים הבאים לא ננעלו כי הלשכה שלהם לא נכתבה, והם נשארו ברשימה לנעילה הבאה:\r"_s +
+                   FirstLines(lock.unwritten, 20, u"ועוד %1 תיקים."_s);
+    for (const QString& part : {ToolbarFinish->incompleteText(lock.incomplete), refused, unplaced})
+      if (!part.isEmpty()) parts << part;
+    MsgBox(parts.join(u"\r\r"_s), msg::Critical | msg::Rtl, u"נעילה"_s);
     return;
   }
   ToolbarFinish->showIncomplete(lock.incomplete);
-  if (!lock.refused.isEmpty()) {
-    // The files holding a value their records cannot carry stay in the list, each named.
-    QStringList lines;
-    for (const StagingRun::Refused& r : lock.refused) lines << r.reason;
-    QString text = u"התיקים הבאים לא ננעלו כי יש בהם נתון שאינו ניתן לכתיבה בקובץ הבקשות:\r"_s +
-                   FirstLines(lines, 20, u"ועוד %1 תיקים."_s);
-    if (lock.files.files.isEmpty()) text += u"\rלא נכתב אף קובץ לשליחה."_s;
-    MsgBox(text, msg::Exclamation | msg::Rtl, u"נעילה"_s);
+  if (!refused.isEmpty()) {
+    if (lock.files.files.isEmpty()) refused += u"\rלא נכתב אף קובץ לשליחה."_s;
+    MsgBox(refused, msg::Exclamation | msg::Rtl, u"נעילה"_s);
   }
-  if (!lock.unplaced.isEmpty()) {
-    QString text = u"התיקים הבאים לא ננעלו כי אין להם קוד לשכה (מס' תיק הוצל\"פ), והם נשארו ברשימה: "_s +
-                   lock.unplaced.join(u", "_s);
-    if (lock.files.files.isEmpty()) text += u"\rלא נכתב אף קובץ לשליחה."_s;
-    MsgBox(text, msg::Exclamation | msg::Rtl, u"נעילה"_s);
+  if (!unplaced.isEmpty()) {
+    if (lock.files.files.isEmpty()) unplaced += u"\rלא נכתב אף קובץ לשליחה."_s;
+    MsgBox(unplaced, msg::Exclamation | msg::Rtl, u"נעילה"_s);
   }
   if (lock.files.files.isEmpty()) return;
   MsgBox(u"הנעילה הסתיימה בהצלחה . נא לחץ/י על 'הכנה למשלוח' כדי להמשיך בתהליך."_s, msg::Information | msg::Rtl, u"נעילה"_s);

@@ -91,6 +91,11 @@ void SendToolbar::FillFiles() {
 
 void SendToolbar::showIncomplete(const QList<IncompleteRequest>& incomplete) const {
   if (incomplete.isEmpty()) return;
+  MsgBox(incompleteText(incomplete), msg::Exclamation | msg::Rtl, u"נעילה"_s);
+}
+
+QString SendToolbar::incompleteText(const QList<IncompleteRequest>& incomplete) const {
+  if (incomplete.isEmpty()) return {};
   // A long staging may hold many: the first ones by name, the rest counted.
   constexpr int kShown = 20;
   QStringList lines;
@@ -100,7 +105,7 @@ void SendToolbar::showIncomplete(const QList<IncompleteRequest>& incomplete) con
   const QString head =
       opening_ ? u"התיקים הבאים לא ננעלו כי חסרים בהם פרטים שלשכת ההוצאה לפועל דורשת, והם נשארו ברשימה:"_s
                : u"בקשות העיקול הבאות לא ננעלו כי חסרים בהן פרטים שלשכת ההוצאה לפועל דורשת, והן נשארו ממתינות:"_s;
-  MsgBox(head + u'\r' + lines.join(u'\r'), msg::Exclamation | msg::Rtl, u"נעילה"_s);
+  return head + u'\r' + lines.join(u'\r');
 }
 
 void SendToolbar::prepare(bool keepCopies, bool checked) {

@@ -48,6 +48,8 @@ class SendToolbar : public QToolBar {
   void FillFiles();
   // The lock's report of the requests it kept back, each with what it lacks.
   void showIncomplete(const QList<IncompleteRequest>& incomplete) const;
+  // The same report as text (empty for none), for a message that says more.
+  QString incompleteText(const QList<IncompleteRequest>& incomplete) const;
   void prepare(bool keepCopies, bool checked);
   void send();
 

@@ -175,6 +175,26 @@ TEST_F(FormAicolTest, ALockOfIncompleteRequestsIsRefusedAndNamesThem) {
   EXPECT_TRUE(QDir(context().paths.KontDirPath + u"/Snd"_s).entryList(QDir::Files).isEmpty());
 }
 
+// A lock that meets the office at 999 names, in its stop message, every request it left out and
+// why: one whose debtor is gone from the file, one whose other-asset text cannot be written.
+TEST_F(FormAicolTest, ALockStoppedAt999NamesEveryRequestItLeftOut) {
+  kontSql(u"INSERT INTO YIZ_F (NAME, LISHKA, MIS) VALUES ('40517', '03', '999')"_s);
+  const QString row = u"INSERT INTO AICOL (SIDURI_NUM, SUG_PEULA, YESHUT_NUM, TIK_NUM, LISHKA, H_NUM, SCHUM, DO_PRINT,"
+                      " KOD_TO_DO, KOD_IKUL, SUG_IKUL, MEZ_TKUF, NIKHIS_AHER) VALUES "_s;
+  kontSql(row + u"(1, '56', '01', '0312345671', '03', '01', 0, 2, '0200', 2, 0, 0, NULL)"_s);
+  kontSql(row + u"(2, '56', '01', '0312345671', '03', '05', 0, 2, '0200', 2, 0, 0, NULL)"_s);
+  kontSql(row + u"(3, '56', '01', '0312345671', '03', '02', 0, 2, '0200', 4, 0, 0, 'Café')"_s);
+  open();
+  shown_.clear();
+  form_->ToolbarFinish->Lock->trigger();
+  ASSERT_EQ(shown_.size(), 1u);
+  const QString stop = shown_[0].prompt;
+  for (const QString& part : {u"הגעת לקובץ מס' 999 בלשכה 03"_s, u"03-12345-67-1 חייב 05 - אין חייב 05"_s, u"Café"_s})
+    EXPECT_TRUE(stop.contains(part)) << part.toStdString() << "\n in: " << stop.toStdString();
+  EXPECT_EQ(waiting(), 3);
+  EXPECT_TRUE(QDir(context().paths.KontDirPath + u"/Snd"_s).entryList(QDir::Files).isEmpty());
+}
+
 // The debtor index hands a chosen file over by the boxes' names, the file-number property and
 // the lookup it invokes.
 TEST_F(FormAicolTest, TakesTheFileChosenInTheDebtorIndex) {

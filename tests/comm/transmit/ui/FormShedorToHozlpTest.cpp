@@ -181,6 +181,84 @@ TEST_F(FormShedorToHozlpTest, LockNamesTheFilesAnEarlierLockAlreadyWrote) {
   EXPECT_TRUE(QDir(context().paths.KontDirPath + u"/Snd"_s).entryList(QDir::Files).isEmpty());
 }
 
+// Two weeks of the opening list as the office runs them: week 1 file 000001 is marked, staged
+// and locked into 40517001.O03. Week 2 "סמן/בטל הכל" marks it again with the others; the staging
+// names it with its request file and date and asks: "no" stages the others only and the lock
+// sends no second request for it; asked again, "yes" sends it again as the office chose.
+TEST_F(FormShedorToHozlpTest, TwoRoundsOfTheListSendAFileAgainOnlyWhenTheOfficeSaysSo) {
+  context().login.WorkDate = QDate(2026, 12, 7);
+  open();
+  QTableView* grid = form_->DBGridFiles;
+  grid->setCurrentIndex(grid->model()->index(0, 0));
+  QTest::keyClick(grid, Qt::Key_F9);
+  ASSERT_EQ(mark(u"000001"_s), u"X"_s);
+  form_->ToolbarAddTikim->actions().first()->trigger();
+  ASSERT_EQ(form_->LabelTikimCount->text(), u"1"_s);
+  form_->ToolbarFinish->Lock->trigger();
+  ASSERT_TRUE(shown_.back().prompt.startsWith(u"הנעילה הסתיימה בהצלחה"_s)) << shown_.back().prompt.toStdString();
+  const QString snd = context().paths.KontDirPath + u"/Snd"_s;
+  ASSERT_EQ(QDir(snd).entryList(QDir::Files), QStringList{u"40517001.O03"_s});
+
+  context().login.WorkDate = QDate(2026, 12, 14);
+  form_->CheckMarkAll->click();
+  ASSERT_EQ(form_->LabelMisomanim->text(), u"2"_s);
+  shown_.clear();
+  answer_ = MsgNo;
+  form_->ToolbarAddTikim->actions().first()->trigger();
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_TRUE(shown_[0].prompt.contains(u"000001 - 40517001.O03 מיום 07/12/2026"_s)) << shown_[0].prompt.toStdString();
+  EXPECT_TRUE(shown_[0].prompt.contains(u"האם לשלוח אותם שוב?"_s)) << shown_[0].prompt.toStdString();
+  EXPECT_EQ(shown_[0].style & msg::DefaultButton2, msg::DefaultButton2) << "\"no\" is the default";
+  EXPECT_EQ(form_->LabelTikimCount->text(), u"1"_s) << "000002 alone";
+  answer_ = MsgOk;
+  form_->ToolbarFinish->Lock->trigger();
+  EXPECT_EQ(QDir(snd).entryList(QDir::Files), (QStringList{u"40517001.O03"_s, u"40517001.O05"_s}))
+      << "no second request for 000001";
+  EXPECT_EQ(mark(u"000001"_s), u"X"_s) << "left out, still marked";
+
+  shown_.clear();
+  answer_ = MsgYes;
+  form_->ToolbarAddTikim->actions().first()->trigger();
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(form_->LabelTikimCount->text(), u"1"_s);
+  answer_ = MsgOk;
+  form_->ToolbarFinish->Lock->trigger();
+  EXPECT_EQ(QDir(snd).entryList(QDir::Files),
+            (QStringList{u"40517001.O03"_s, u"40517001.O05"_s, u"40517002.O03"_s}));
+}
+
+// A lock that meets an office at 999 says so, and in the same message names every file it left
+// out and why: the file of that office, kept for the next lock; one holding a value its record
+// cannot carry; one without an office; one without a creditor.
+TEST_F(FormShedorToHozlpTest, ALockStoppedAt999NamesEveryFileItLeftOut) {
+  kontSql(u"INSERT INTO YIZ_F (NAME, LISHKA, MIS) VALUES ('40517', '05', '999')"_s);
+  mainSql(u"UPDATE TIKIM SET Simon2 = 'X' WHERE TikNum IN ('000001', '000002')"_s);
+  open();
+  form_->ToolbarAddTikim->actions().first()->trigger();
+  ASSERT_EQ(form_->LabelTikimCount->text(), u"2"_s);
+  mainSql(u"UPDATE PTIHA_ZOCI SET TELEFON_Z = '03-123456' WHERE PNIMI_TIK = '000001' AND ZOCI_NUM = '02'"_s);
+  for (const QString& tik : {u"000004"_s, u"000007"_s})
+    mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, TikHozlp) VALUES (?, '03', ?)"_s,
+            {tik, tik == u"000004"_s ? QVariant() : QVariant(u"0300000000"_s)});
+  mainSql(u"INSERT INTO PTIHA_TIK (REC_NO, LISHKA, K_TIK, PNIMI_TIK) VALUES (10, NULL, '3', '000004')"_s);
+  mainSql(u"INSERT INTO PTIHA_ZOCI (REC_NO, PNIMI_TIK, ZOCI_NUM, NAME_L_Z) VALUES (10, '000004', '01', 'כהן')"_s);
+  mainSql(u"INSERT INTO PTIHA_HIAV (REC_NO, PNIMI_TIK, HIAV_NUM, NAME_L_H) VALUES (10, '000004', '01', 'לוי')"_s);
+  mainSql(u"INSERT INTO PTIHA_TIK (REC_NO, LISHKA, K_TIK, PNIMI_TIK) VALUES (11, '03', '3', '000007')"_s);
+  mainSql(u"INSERT INTO PTIHA_HIAV (REC_NO, PNIMI_TIK, HIAV_NUM, NAME_L_H) VALUES (11, '000007', '01', 'לוי')"_s);
+  shown_.clear();
+  form_->ToolbarFinish->Lock->trigger();
+  ASSERT_EQ(shown_.size(), 1u);
+  const QString stop = shown_[0].prompt;
+  EXPECT_EQ(shown_[0].style & msg::Critical, msg::Critical);
+  for (const QString& part :
+       {u"הגעת לקובץ מס' 999 בלשכה 05"_s, u"הלשכה שלהם לא נכתבה, והם נשארו ברשימה לנעילה הבאה:\r000002"_s,
+        u"בתיק 000001 (זוכה 02) השדה \"טלפון זוכה\" (TELEFON_Z) מכיל \"03-123456\""_s,
+        u"אין להם קוד לשכה (מס' תיק הוצל\"פ), והם נשארו ברשימה: 000004"_s, u"000007 - אין זוכה"_s})
+    EXPECT_TRUE(stop.contains(part)) << part.toStdString() << "\n in: " << stop.toStdString();
+  EXPECT_TRUE(QDir(context().paths.KontDirPath + u"/Snd"_s).entryList(QDir::Files).isEmpty());
+  EXPECT_EQ(form_->LabelTikimCount->text(), u"4"_s);
+}
+
 TEST_F(FormShedorToHozlpTest, MarkAllChangesOnlyTheListedFiles) {
   open();
   form_->CheckMarkAll->click();
