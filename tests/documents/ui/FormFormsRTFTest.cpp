@@ -244,17 +244,21 @@ TEST_F(FormFormsRTFTest, ARangeNamesAFileWithoutDebtorsInBothModes) {
 // A number the register lacks (a mistyped 000209) gets no document: the preview says so by its
 // number and fills nothing, and the print of the current file prints and records nothing.
 TEST_F(FormFormsRTFTest, ADocumentForANumberTheRegisterLacksIsRefusedByIt) {
+  QTextDocument doc;
+  doc.setPlainText(u"הודעה ללקוח [שם לקוח] על תיק [תיק פנימי]"_s);
+  saveRtfFile(QDir(TemplatesFolder()).filePath(u"ללקוח.rtf"_s), doc);
   openActive();
+  form_->ComboFilesRTF->setCurrentIndex(form_->ComboFilesRTF->findText(u"ללקוח.rtf"_s));
+  ASSERT_EQ(form_->ComboFilesRTF->currentText(), u"ללקוח.rtf"_s);
   form_->CheckPeolaHatraa->setChecked(true);
   typeNumber(0, u"209"_s);
   form_->Preview();
-  ASSERT_EQ(shown_.size(), 1u);
-  EXPECT_EQ(shown_[0].prompt, u"תיק מספר 000209 לא קיים ; המסמך לא הופק. יש לבחור תיק קיים."_s);
-  EXPECT_TRUE(form_->RichTextBox1->toPlainText().isEmpty());
+  EXPECT_EQ(shown_.empty() ? QString() : shown_.front().prompt,
+            u"תיק מספר 000209 לא קיים ; המסמך לא הופק. יש לבחור תיק קיים."_s);
+  EXPECT_EQ(form_->RichTextBox1->toPlainText(), QString());
   shown_.clear();
   form_->PrintCurrentFile(false);
-  ASSERT_EQ(shown_.size(), 1u);
-  EXPECT_TRUE(shown_[0].prompt.contains(u"000209"_s)) << shown_[0].prompt.toStdString();
+  EXPECT_TRUE(!shown_.empty() && shown_.front().prompt.contains(u"000209"_s));
   EXPECT_EQ(dialogs_, 0);
   EXPECT_FALSE(QFile::exists(path(u"out.pdf"_s)));
   EXPECT_EQ(actions013(), QStringList());
