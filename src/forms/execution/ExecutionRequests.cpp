@@ -500,7 +500,8 @@ void loadKatzov(ExecutionRequestData& d, const FileRow& f, const CollectionAccou
 void loadMishkon(ExecutionRequestData& d, const FileRow& f, const CollectionAccount& account) {
   RequestPageFill& fill = d.fixed;
   int neches = 0;
-  const Recordset m = query(u"SELECT * FROM MESHKNT WHERE TIKNUM = ?"_s, {d.tikNum});
+  // The deed as the file card and the file's debt read it: the first row kept.
+  const Recordset m = query(u"SELECT * FROM MESHKNT WHERE TIKNUM = ? ORDER BY rowid LIMIT 1"_s, {d.tikNum});
   // The request realises the deed: a file without one would file a request that names no deed,
   // date, balance or asset.
   if (m.eof())
