@@ -10,6 +10,7 @@
 #include "core/results/SharedLookups.h"
 #include "core/text/TextHelpers.h"
 #include "filecard/CardLists.h"
+#include "parties/PartyRecords.h"
 #include "reference/CodePickers.h"
 #include "revaluation/DocumentSums.h"
 #include "revaluation/FileDebt.h"
@@ -76,8 +77,13 @@ void RecomputeHatraaFee(HatraaFee& fee, double principal, double maamAhoz) {
 
 void RequireHatraaCreditor(const HatraaLines& lines) {
   if (!lines.ZociNameLine.trimmed().isEmpty()) return;
-  throw GviaError(err::General, u"בתיק %1 לא נרשם זוכה, ולכן לא הופק מכתב התראה: המכתב דורש את החוב בשם הזוכה. יש "
-                                u"לקלוט את הזוכה בלשונית \"זוכים\" של התיק."_s.arg(lines.TikNum));
+  throw PartyRefusal(PartyKind::Zoci, lines.TikNum, {}, u"לא הופק מכתב התראה: המכתב דורש את החוב בשם הזוכה"_s);
+}
+
+void RequireHatraaClient(const HatraaLines& lines) {
+  if (!lines.LakohNameLine.trimmed().isEmpty()) return;
+  throw GviaError(err::General, u"לתיק %1 לא נרשם לקוח, ולכן לא הופק מכתב התראה בשם הלקוח: המכתב נפתח בשם הלקוח "
+                                u"ונחתם בשמו. יש לבחור את הלקוח בשדה \"קוד לקוח\" של התיק."_s.arg(lines.TikNum));
 }
 
 int sogTikValue(const QString& sogTik) { return int(leadingValue(sogTik)); }
@@ -123,11 +129,8 @@ HatraaLines ReadHatraaLines(const QString& tikNum, const QString& hiavBox, bool 
                     u"בתיק %1 אין חייב מספר %2, ולכן לא הופק מכתב התראה. יש לבחור בחלון \"טפסי "
                     u"הוצל\"פ\" את מספר החייב שאליו נשלח המכתב."_s.arg(l.TikNum, hiavNum));
   }
-  if (blank(txt(hiav, u"LNAME"_s)) && blank(txt(hiav, u"FNAME"_s))) {
-    throw GviaError(err::General,
-                    u"לחייב מספר %2 בתיק %1 לא נרשם שם, ולכן לא הופק מכתב התראה. יש להשלים את שמו "
-                    u"וכתובתו בחלון החייבים של התיק."_s.arg(l.TikNum, hiavNum));
-  }
+  if (!NamesSomeone(txt(hiav, u"LNAME"_s), txt(hiav, u"FNAME"_s)))
+    throw PartyRefusal(PartyKind::Hiav, l.TikNum, hiavNum, u"לא הופק מכתב התראה"_s);
   if (!hiav.isNull(u"NUMINTIK"_s)) l.HatraaHiavNum = hiav.text(u"NUMINTIK"_s);
   l.HiavNameLine = txt(hiav, u"LNAME"_s);
   if (!hiav.isNull(u"FNAME"_s)) l.HiavNameLine += u' ' + hiav.text(u"FNAME"_s);

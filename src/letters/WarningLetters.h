@@ -72,6 +72,11 @@ HatraaLines ReadHatraaLines(const QString& tikNum, const QString& hiavBox, bool 
 // creditor (or one without a name) it is refused with a GviaError naming the file and its
 // creditors tab, so that nothing is printed or archived whose requester is blank.
 void RequireHatraaCreditor(const HatraaLines& lines);
+// The bills letter in its second wording speaks in the name of the file's client: its holding and
+// dishonour paragraphs open with the client's name and the client signs it. For a file without a
+// client (none chosen, as the Zimrak import leaves a file without a creditor, or one that is gone)
+// it is refused with a GviaError naming the file and its client box.
+void RequireHatraaClient(const HatraaLines& lines);
 
 // The cheques of a file with their bank's name, in NUMINTIK order: every field of CHECKS and
 // the bank's NAME.

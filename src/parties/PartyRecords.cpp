@@ -102,6 +102,31 @@ Recordset PartiesOfFile(PartyKind kind, const QString& tikNum, const QString& or
   return OpenQuery(ctx().paths.MainMdbPath, partiesOfFileSql(kind, orderColumn), {tikNum});
 }
 
+bool NamesSomeone(const QString& lname, const QString& fname) {
+  return !lname.trimmed().isEmpty() || !fname.trimmed().isEmpty();
+}
+
+GviaError PartyRefusal(PartyKind kind, const QString& tikNum, const QString& numInTik, const QString& notMade) {
+  const bool zoci = kind == PartyKind::Zoci;
+  const QString tab = zoci ? u"זוכים"_s : u"חייבים"_s;
+  if (numInTik.isEmpty())
+    return GviaError(err::General, u"בתיק %1 לא נרשם %2, ולכן %3. יש לקלוט את ה%2 בלשונית \"%4\" של התיק."_s.arg(
+                                       tikNum, zoci ? u"זוכה"_s : u"חייב"_s, notMade, tab));
+  return GviaError(err::General, u"ל%1 מספר %2 בתיק %3 לא נרשם שם, ולכן %4. יש להשלים את שמו וכתובתו בלשונית "
+                                 u"\"%5\" של התיק."_s.arg(zoci ? u"זוכה"_s : u"חייב"_s, numInTik, tikNum, notMade, tab));
+}
+
+void RequireNamedParties(PartyKind kind, const QString& tikNum, const QString& notMade) {
+  const Recordset parties = PartiesOfFile(kind, tikNum);
+  if (parties.eof()) throw PartyRefusal(kind, tikNum, {}, notMade);
+  const int number = parties.fieldIndex(u"NUMINTIK"_s);
+  const int lname = parties.fieldIndex(u"LNAME"_s);
+  const int fname = parties.fieldIndex(u"FNAME"_s);
+  for (const QVariantList& row : parties.rows())
+    if (!NamesSomeone(row.at(lname).toString(), row.at(fname).toString()))
+      throw PartyRefusal(kind, tikNum, row.at(number).toString(), notMade);
+}
+
 std::optional<Recordset> ClientOfFile(const QString& tikNum) {
   const QString path = ctx().paths.MainMdbPath;
   IndexedTable file = OpenTableIndexed(path, u"TIKIM"_s, u"PrimaryKey"_s);

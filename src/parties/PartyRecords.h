@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/data/Recordset.h"
+#include "core/errors/GviaError.h"
 
 // The parties of an internal file: creditors (ZOCIM) and debtors (HIAVIM), numbered within
 // their file "01" to "99" in NUMINTIK. The pair (TIKNUM, NUMINTIK) names one party; "01" is
@@ -52,6 +53,21 @@ bool DeleteParty(PartyKind kind, const QString& tikNum, const QString& numInTik,
 QString partiesOfFileSql(PartyKind kind, const QString& orderColumn = QStringLiteral("NUMINTIK"));
 Recordset PartiesOfFile(PartyKind kind, const QString& tikNum,
                         const QString& orderColumn = QStringLiteral("NUMINTIK"));
+
+// Whether a party's row names someone: a family or a first name that is more than blanks.
+bool NamesSomeone(const QString& lname, const QString& fname);
+
+// The refusal of a paper that names a file's parties of the kind: for a file that has none
+// (numInTik empty), or whose party of that number is stored without a name. The Hebrew text
+// names the file, the party and the tab of the file where the party is entered ("זוכים",
+// "חייבים"); `notMade` says what was not produced and why ("לא הופק מכתב התראה: המכתב דורש את
+// החוב בשם הזוכה"). Every paper that names its parties refuses through it, so that the office
+// reads one sentence for one fault.
+GviaError PartyRefusal(PartyKind kind, const QString& tikNum, const QString& numInTik, const QString& notMade);
+// A paper that names every party of the kind of a file (an execution request lists them all) is
+// refused (PartyRefusal, thrown) for a file without one, or with one of them stored without a
+// name, the first such in NUMINTIK order.
+void RequireNamedParties(PartyKind kind, const QString& tikNum, const QString& notMade);
 
 // The client record (LAKOH) of the file, or nullopt when the file, its client number or the
 // client is missing.

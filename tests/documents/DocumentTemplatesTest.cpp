@@ -112,7 +112,6 @@ TEST_F(DocumentTemplatesTest, PrincipalTotalsComeFromTheTableOfTheFileType) {
       {"type 03 totals KRANOT", u"000101"_s, u"1,250.50"_s},
       {"type 01 totals CHECKS", u"000102"_s, u"700.00"_s},
       {"type 07 totals KRANOT_KATZOV", u"000104"_s, u"40.00"_s},
-      {"no file row gives 0.00", u"000103"_s, u"0.00"_s},
   };
   for (const auto& c : cases) EXPECT_EQ(filledText(file, {c.tik, u"01"_s, u"01"_s}).first(), c.total) << c.name;
 }
@@ -137,19 +136,45 @@ TEST_F(DocumentTemplatesTest, ExpensesAreCountedByTheirClass) {
   EXPECT_EQ(filledText(file, {u"000177"_s, u"01"_s, u"01"_s}), QStringList{u"95.50"_s});
 }
 
-TEST_F(DocumentTemplatesTest, AFileWithoutARowLeavesNamesEmptyAndTheDate) {
+// A document is made only for a file the register holds: a mistyped number is refused by its
+// number, the document left empty, whatever the template names; one that names the client is
+// refused for a file without one.
+TEST_F(DocumentTemplatesTest, ADocumentForANumberTheRegisterLacksOrNamingNoClientIsRefused) {
   // Every placeholder but the debtor's and the creditor's: a document that names neither party.
   QStringList placeholders = TemplatePlaceholders();
   for (Placeholder p : {Placeholder::HaiavAddress, Placeholder::HiavTel3, Placeholder::HaiavId,
                         Placeholder::HaiavFname, Placeholder::HaiavLname, Placeholder::ZociName})
     placeholders.removeAt(int(p));
-  const QString file = writeTemplate(u"none.rtf"_s, placeholders);
-  const QStringList lines = filledText(file, {u"000103"_s, u"01"_s, u"01"_s});
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(lines[i], QString()) << i;
-  EXPECT_EQ(lines[5], u"15/03/2024"_s);
-  EXPECT_EQ(lines.mid(6, 3), (QStringList{u"0.00"_s, u"0.00"_s, u"0.00"_s}));
+  const QString all = writeTemplate(u"none.rtf"_s, placeholders);
+  const QString date = writeTemplate(u"date.rtf"_s, {u"הודעה ללקוח [שם לקוח] על תיק [תיק פנימי] [תאריך היום]"_s});
+  const QString plain = writeTemplate(u"plain.rtf"_s, {u"תיק [תיק פנימי] [תאריך היום]"_s});
+  const struct {
+    const char* name;
+    QString file;
+    QString tik;
+    QString says;
+  } refused[] = {
+      {"a missing number", all, u"000103"_s, u"תיק מספר 000103 לא קיים ; המסמך לא הופק. יש לבחור תיק קיים."_s},
+      {"a missing number, a template of the date alone", plain, u"000209"_s,
+       u"תיק מספר 000209 לא קיים ; המסמך לא הופק. יש לבחור תיק קיים."_s},
+      {"a file without a client", date, u"000104"_s,
+       u"לתיק 000104 לא נרשם לקוח, והמסמך נושא את שם הלקוח: המסמך לא הופק. יש לבחור את הלקוח בשדה \"קוד "
+       u"לקוח\" של התיק."_s},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.name);
+    QTextDocument doc;
+    try {
+      FillRtf(&doc, c.file, {c.tik, u"01"_s, u"01"_s});
+      ADD_FAILURE() << "filled: " << doc.toPlainText().toStdString();
+    } catch (const GviaError& e) {
+      EXPECT_EQ(e.description(), c.says);
+    }
+    EXPECT_TRUE(doc.isEmpty());
+  }
+  EXPECT_EQ(filledText(plain, {u"000104"_s, u"01"_s, u"01"_s}), QStringList{u"תיק 000104 15/03/2024"_s});
   // A client whose first name is empty keeps the blank before the last name.
-  EXPECT_EQ(filledText(file, {u"000102"_s, u"01"_s, u"01"_s})[2], u" בנק"_s);
+  EXPECT_EQ(filledText(all, {u"000102"_s, u"01"_s, u"01"_s})[2], u" בנק"_s);
 }
 
 // A document that names the debtor is never made for a debtor the file lacks: refused, empty.
@@ -159,7 +184,7 @@ TEST_F(DocumentTemplatesTest, ADocumentToADebtorTheFileLacksIsRefused) {
   const struct {
     const char* tik;
     const char* hiav;
-  } cases[] = {{"000101", "03"}, {"000101", "00"}, {"000103", "01"}};
+  } cases[] = {{"000101", "03"}, {"000101", "00"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.hiav);
     QTextDocument doc;
@@ -255,16 +280,24 @@ TEST_F(DocumentTemplatesTest, ActionIsRecordedOnlyForAnExistingFileAndDebtor) {
   EXPECT_EQ(rs.rows()[1], (QVariantList{u"000102"_s, u"00001"_s, u"01"_s, u"2024-03-15"_s}));
 }
 
-TEST_F(DocumentTemplatesTest, RangeDocumentsWalkExistingFilesAndTheirDebtors) {
-  auto keys = [](const QList<FillRequest>& docs) {
+// A range walks its numbers in order: each file with the chosen debtor, or once for each of its
+// debtors; every number that gets no document (one the register lacks, a run of them, a file
+// without debtors when every debtor is asked for) is a step of its own that names it.
+TEST_F(DocumentTemplatesTest, RangeDocumentsWalkTheFilesAndNameEveryNumberPassedOver) {
+  auto keys = [](const QList<RangeStep>& steps) {
     QStringList out;
-    for (const FillRequest& d : docs) out << d.tikNum + u'/' + d.hiavNum + u'/' + d.zociNum;
+    for (const RangeStep& s : steps)
+      out << (s.passedOver.isEmpty() ? s.doc.tikNum + u'/' + s.doc.hiavNum + u'/' + s.doc.zociNum : s.passedOver);
     return out;
   };
+  const QString missing = u"תיק %1: מספר התיק אינו קיים במרשם התיקים - המסמך לא הודפס."_s;
   EXPECT_EQ(keys(RangeDocuments(101, 104, false, u"01"_s, u"02"_s)),
-            (QStringList{u"000101/01/02"_s, u"000102/01/02"_s, u"000104/01/02"_s}));
-  EXPECT_EQ(keys(RangeDocuments(100, 104, true, u"01"_s, u"01"_s)),
-            (QStringList{u"000101/01/01"_s, u"000101/02/01"_s, u"000102/01/01"_s}));
+            (QStringList{u"000101/01/02"_s, u"000102/01/02"_s, missing.arg(u"000103"_s), u"000104/01/02"_s}));
+  EXPECT_EQ(keys(RangeDocuments(100, 110, true, u"01"_s, u"01"_s)),
+            (QStringList{missing.arg(u"000100"_s), u"000101/01/01"_s, u"000101/02/01"_s, u"000102/01/01"_s,
+                         missing.arg(u"000103"_s),
+                         u"תיק 000104: אין בתיק חייבים, והמסמך מופק לכל חייבי התיק - המסמך לא הודפס."_s,
+                         u"תיקים 000105 עד 000110: מספרי התיקים אינם קיימים במרשם התיקים - לא הודפסו מסמכים."_s}));
   EXPECT_TRUE(RangeDocuments(104, 101, false, u"01"_s, u"01"_s).isEmpty());
 }
 

@@ -199,6 +199,12 @@ int ReplacePlaceholders(QTextDocument* doc, const std::function<QString(Placehol
 void FillRtf(QTextDocument* doc, const QString& templatePath, const FillRequest& request) {
   loadRtfFile(templatePath, doc);
   const FillValues values = GatherFillValues(request);
+  // A document is made only for a file the register holds: a mistyped number is named, not
+  // printed with its file number and names blank.
+  if (!values.fileFound) {
+    doc->clear();
+    throw MissingFile(err::General, u"תיק מספר %1 לא קיים ; המסמך לא הופק. יש לבחור תיק קיים."_s.arg(request.tikNum));
+  }
   // A document addressed to a debtor is made only for a debtor the file has.
   if (!values.debtorFound) {
     const QString text = doc->toPlainText();
@@ -231,6 +237,14 @@ void FillRtf(QTextDocument* doc, const QString& templatePath, const FillRequest&
     throw MissingCreditor(err::General,
                           u"בתיק %1 אין זוכה מספר %2, והמסמך נושא את שם הזוכה: המסמך לא הופק. יש לבחור "
                           u"זוכה של התיק."_s.arg(request.tikNum, request.zociNum));
+  }
+  // A document that names the client is made only for a file that has one.
+  if (values.values[int(Placeholder::LakohName)].trimmed().isEmpty() &&
+      doc->toPlainText().contains(PlaceholderText(Placeholder::LakohName))) {
+    doc->clear();
+    throw MissingClient(err::General,
+                        u"לתיק %1 לא נרשם לקוח, והמסמך נושא את שם הלקוח: המסמך לא הופק. יש לבחור את הלקוח "
+                        u"בשדה \"קוד לקוח\" של התיק."_s.arg(request.tikNum));
   }
   ReplacePlaceholders(doc, [&values](Placeholder p) -> QString {
     if (p == Placeholder::DateToday) return ctx().login.WorkDate.toString(u"dd/MM/yyyy"_s);
@@ -280,25 +294,45 @@ QString AddHetraaToTik(const QString& tikNum, const QString& hiavNum) {
   return {};
 }
 
-QList<FillRequest> RangeDocuments(int from, int to, bool allDebtors, const QString& hiavNum,
-                                  const QString& zociNum) {
-  QList<FillRequest> docs;
-  if (to < from) return docs;
+QList<RangeStep> RangeDocuments(int from, int to, bool allDebtors, const QString& hiavNum,
+                                const QString& zociNum) {
+  QList<RangeStep> steps;
+  if (to < from) return steps;
+  const auto six = [](qint64 n) { return formatNumber(double(n), u"000000"_s); };
+  // The numbers from `next` to `before` - 1 that the register lacks, as one step.
+  const auto missing = [&](qint64 next, qint64 before) {
+    if (next >= before) return;
+    const QString last = six(before - 1);
+    steps.append(RangeStep{{last, hiavNum, zociNum},
+                  next == before - 1
+                      ? u"תיק %1: מספר התיק אינו קיים במרשם התיקים - המסמך לא הודפס."_s.arg(last)
+                      : u"תיקים %1 עד %2: מספרי התיקים אינם קיימים במרשם התיקים - לא הודפסו מסמכים."_s.arg(six(next),
+                                                                                                          last)});
+  };
   const Database main = Database::open(mainDb());
   const Recordset files = main.query(
       u"SELECT TikNum FROM TIKIM WHERE CAST(TikNum AS INTEGER) BETWEEN ? AND ? ORDER BY CAST(TikNum AS INTEGER)"_s,
       {from, to});
+  qint64 next = from;  // the first number not yet walked
   for (const QVariantList& row : files.rows()) {
     const QString tikNum = row.value(0).toString();
+    const qint64 number = qint64(leadingValue(tikNum));
+    missing(next, number);
+    next = std::max(next, number + 1);
     if (!allDebtors) {
-      docs.append({tikNum, hiavNum, zociNum});
+      steps.append(RangeStep{{tikNum, hiavNum, zociNum}, {}});
       continue;
     }
     const Recordset debtors =
         main.query(u"SELECT NUMINTIK FROM HIAVIM WHERE TIKNUM = ? ORDER BY NUMINTIK ASC"_s, {tikNum});
-    for (const QVariantList& debtor : debtors.rows()) docs.append({tikNum, debtor.value(0).toString(), zociNum});
+    if (debtors.eof())
+      steps.append(RangeStep{{tikNum, hiavNum, zociNum},
+                    u"תיק %1: אין בתיק חייבים, והמסמך מופק לכל חייבי התיק - המסמך לא הודפס."_s.arg(tikNum)});
+    for (const QVariantList& debtor : debtors.rows())
+      steps.append(RangeStep{{tikNum, debtor.value(0).toString(), zociNum}, {}});
   }
-  return docs;
+  missing(next, qint64(to) + 1);
+  return steps;
 }
 
 namespace {

@@ -96,6 +96,18 @@ class MissingCreditor : public GviaError {
   using GviaError::GviaError;
 };
 
+// The refusal of a document for a file number the register does not hold.
+class MissingFile : public GviaError {
+ public:
+  using GviaError::GviaError;
+};
+
+// The refusal of a document that names the client, for a file without one.
+class MissingClient : public GviaError {
+ public:
+  using GviaError::GviaError;
+};
+
 // What the revalued balances a template prints lack ([פנ: יתרה להיום], the internal file's, and
 // [תק: יתרה להיום], its execution-office file's), gathered over the documents' files in one run,
 // each warning once: days no court-interest period covers, a price index of 0, a principal its
@@ -104,6 +116,9 @@ QList<RevaluationWarning> TemplateDebtWarnings(const QString& templatePath, cons
 
 // Loads the template into the document and fills it for the request. A template that cannot
 // be read, or a database that cannot be read, throws; the document may then be partly filled.
+// A file number the register does not hold is refused with MissingFile, naming it, and the
+// document is left empty: no document goes out with its file number and names blank. One that
+// names the client ([שם לקוח]), for a file without a client, is refused likewise with MissingClient.
 // A template that names the debtor, asked for a debtor the file does not have, is refused with
 // MissingDebtor before anything is filled, and the document is left empty; one that names the
 // debtor by name, for a debtor without a name, likewise with NamelessDebtor; one that names the
@@ -116,12 +131,20 @@ void FillRtf(QTextDocument* doc, const QString& templatePath, const FillRequest&
 // records nothing: returns why, in Hebrew; empty when the action was recorded.
 QString AddHetraaToTik(const QString& tikNum, const QString& hiavNum);
 
-// The documents of a range print: the existing files whose numbers lie from `from` to `to`
-// (none when `to` is smaller), in number order, each with the chosen debtor, or, with
-// allDebtors, once for each of its debtors in debtor-number order (a file without debtors
-// gives none).
-QList<FillRequest> RangeDocuments(int from, int to, bool allDebtors, const QString& hiavNum,
-                                  const QString& zociNum);
+// One step of a range print, in number order: a document to fill and print, or numbers the
+// range passes over with the line that names them and why in the run's end message.
+struct RangeStep {
+  FillRequest doc;     // for a step passed over, its file number (the last of a run of numbers)
+  QString passedOver;  // empty for a document
+};
+
+// The steps of a range print from `from` to `to` (none when `to` is smaller), in number order:
+// each existing file with the chosen debtor, or, with allDebtors, once for each of its debtors
+// in debtor-number order. A file without debtors in that mode gives no document, and the
+// numbers the register does not hold none: each is a step passed over, a run of missing numbers
+// one step, so that the end of the run names every number that got no document.
+QList<RangeStep> RangeDocuments(int from, int to, bool allDebtors, const QString& hiavNum,
+                                const QString& zociNum);
 
 // The parties of a file as the form's lists show them ("01-Levi Moshe"), by number.
 QStringList FileCreditorItems(const QString& tikNum);

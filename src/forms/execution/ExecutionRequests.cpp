@@ -14,6 +14,7 @@
 #include "core/results/SharedLookups.h"
 #include "core/text/TextHelpers.h"
 #include "finance/PskDin.h"
+#include "parties/PartyRecords.h"
 #include "reference/RateTables.h"
 #include "revaluation/DocumentSums.h"
 #include "revaluation/FileDebt.h"
@@ -501,7 +502,15 @@ void loadKatzov(ExecutionRequestData& d, const FileRow& f, const CollectionAccou
 void loadMishkon(ExecutionRequestData& d, const FileRow& f, const CollectionAccount& account) {
   RequestPageFill& fill = d.fixed;
   int neches = 0;
-  const Recordset m = query(u"SELECT * FROM MESHKNT WHERE TIKNUM = ?"_s, {d.tikNum});
+  // The deed as the file card and the file's debt read it: the first row kept.
+  const Recordset m = query(u"SELECT * FROM MESHKNT WHERE TIKNUM = ? ORDER BY rowid LIMIT 1"_s, {d.tikNum});
+  // The request realises the deed: a file without one would file a request that names no deed,
+  // date, balance or asset.
+  if (m.eof())
+    throw GviaError(err::General,
+                    u"לתיק %1 לא נרשם שטר משכנתא/משכון, ולכן לא הופקה בקשה למימוש (משכנתא/משכון): הבקשה מציינת "
+                    u"את השטר, תאריכו, יתרת החוב והנכס. יש לרשום את פרטי השטר בחלון \"תיק משכנתא - עדכון פרטי "
+                    u"השטר\" של התיק."_s.arg(d.tikNum));
   if (!m.eof()) {
     switch (m.toInt(u"SHTAR_K"_s)) {
       case 1: fill.check(u"MyCheck(7)"_s, true); break;
@@ -537,6 +546,27 @@ void loadMishkon(ExecutionRequestData& d, const FileRow& f, const CollectionAcco
   if (neches != 1) vehicles.rows.clear();
   if (neches != 2) land.rows.clear();
   d.blocks << vehicles << land;
+}
+
+// The request's name as a refusal names it.
+QString requestName(ExecutionRequestKind kind) {
+  switch (kind) {
+    case ExecutionRequestKind::Shtr: return u"בקשה לביצוע שטר/שיק"_s;
+    case ExecutionRequestKind::Pskdin: return u"בקשה לביצוע פסק דין"_s;
+    case ExecutionRequestKind::PskdinKspi: return u"בקשה לביצוע פסק דין (כספי בלבד)"_s;
+    case ExecutionRequestKind::Katzov: return u"בקשה לביצוע תביעה על סכום קצוב"_s;
+    case ExecutionRequestKind::Mishkon: return u"בקשה למימוש (משכנתא/משכון)"_s;
+  }
+  return {};
+}
+
+// Every request is filed by the file's creditors against its debtors, each named on its page:
+// a file without either, or with one stored without a name, is refused before anything is read
+// or computed, as the warning letters refuse it.
+void requireParties(ExecutionRequestKind kind, const QString& tikNum) {
+  const QString name = requestName(kind);
+  RequireNamedParties(PartyKind::Zoci, tikNum, u"לא הופקה %1: הבקשה מוגשת בשם הזוכים"_s.arg(name));
+  RequireNamedParties(PartyKind::Hiav, tikNum, u"לא הופקה %1: הבקשה מוגשת נגד החייבים"_s.arg(name));
 }
 
 }  // namespace
@@ -607,6 +637,10 @@ ExecutionRequestData LoadExecutionRequest(ExecutionRequestKind kind, const QStri
   if (leadingValue(tikNum) <= 0) return d;
   d.fixed.text(u"LabelTikNum"_s, tikNum);
   const FileRow f = readFile(tikNum);
+  if (!f.found)
+    throw GviaError(err::General,
+                    u"תיק מספר %1 לא קיים ; לא ניתן להפיק %2."_s.arg(tikNum, requestName(kind)));
+  requireParties(kind, tikNum);
   d.sogTik = f.sogTik;
   RevaluationRun run;
   QStringList notes;

@@ -82,7 +82,11 @@ struct ExecutionRequestData {
 // method needs months between compoundings and has 0) is a GviaError with a Hebrew message,
 // so that no request with a wrong sum is produced; so is a claim of nothing: the bills, the
 // money-only judgment and the fixed-sum requests refuse a claimed sum that does not round above
-// 0.00, naming the file and that sum. A file number of value 0 loads an empty request (no page).
+// 0.00, naming the file and that sum. Before anything is read, a request is refused for a file
+// number the register lacks, and for a file without a creditor or a debtor or with one stored
+// without a name (RequireNamedParties: the file, the party and its tab named), since every request
+// is filed by the creditors against the debtors it lists; the realisation request also for a file
+// without a deed (MESHKNT). A file number of value 0 loads an empty request (no page).
 ExecutionRequestData LoadExecutionRequest(ExecutionRequestKind kind, const QString& tikNum,
                                           const CollectionAccount& account);
 

@@ -6,6 +6,7 @@
 #include "core/data/RecordHelpers.h"
 #include "core/errors/GviaError.h"
 #include "core/input/NumberText.h"
+#include "parties/PartyRecords.h"
 #include "reference/KontCodeTables.h"
 #include "revaluation/FileBalance.h"
 #include "revaluation/RevaluationCore.h"
@@ -48,10 +49,24 @@ QList<BatchRow> ReadTofisToMany() {
   return rows;
 }
 
+void RequireRequestCreditor(const QString& tikNum) {
+  // A form of no file is an empty page, filled by hand.
+  if (leadingValue(tikNum) <= 0) return;
+  const Recordset creditor =
+      OpenQuery(ctx().paths.MainMdbPath,
+                u"SELECT NUMINTIK, LNAME, FNAME FROM ZOCIM WHERE TIKNUM = ? ORDER BY NUMINTIK ASC, rowid LIMIT 1"_s,
+                {tikNum});
+  const QString notMade = u"לא הופקה הבקשה: הבקשה נושאת את שם הזוכה העיקרי"_s;
+  if (creditor.eof()) throw PartyRefusal(PartyKind::Zoci, tikNum, {}, notMade);
+  if (!NamesSomeone(creditor.text(u"LNAME"_s), creditor.text(u"FNAME"_s)))
+    throw PartyRefusal(PartyKind::Zoci, tikNum, creditor.text(u"NUMINTIK"_s), notMade);
+}
+
 void RequireListPair(const QString& tikNum, const QString& hiavNum) {
   const Database main = Database::open(ctx().paths.MainMdbPath);
   if (!main.scalar(u"SELECT 1 FROM TIKIM WHERE TikNum = ? LIMIT 1"_s, {tikNum}).isValid())
     throw GviaError(err::General, u"התיק אינו קיים עוד (נמחק מאז שנבנתה הרשימה)"_s);
+  RequireRequestCreditor(tikNum);
   const Recordset debtor = main.query(u"SELECT LNAME, FNAME FROM HIAVIM WHERE TIKNUM = ? AND NUMINTIK = ? LIMIT 1"_s,
                                       {tikNum, hiavNum});
   if (debtor.eof()) throw GviaError(err::General, u"החייב אינו קיים עוד בתיק (נמחק מאז שנבנתה הרשימה)"_s);

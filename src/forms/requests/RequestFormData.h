@@ -33,6 +33,11 @@ QList<BatchRow> ReadTofisToMany();
 // A pair of the list whose file or debtor was deleted since the list was made, or whose debtor
 // has no name: GviaError with a Hebrew message saying which, so that no document is made for it.
 void RequireListPair(const QString& tikNum, const QString& hiavNum);
+// Every request form names the file's main creditor ("זוכה עיקרי :", the lowest-numbered one, as
+// the header block reads it): a file without a creditor, or whose main creditor is stored without
+// a name, is refused with the parties' refusal (PartyRefusal) naming the file and its creditors
+// tab, alone and in a list alike. A form of no file (number 0) is an empty page and passes.
+void RequireRequestCreditor(const QString& tikNum);
 
 // The filters of a list of files. An empty optional means the group or choice is not used.
 // The file and debtor ranges are compared as numbers ("12" and "000012" alike); the other values

@@ -183,8 +183,11 @@ void HatraaShtarLetter::writeSlots(const HatraaLines& l) {
 }
 
 void HatraaShtarLetter::Fill(const HatraaLines& lines, const HatraaFee& fee) {
-  // The letter in the creditor's name names him; the second one speaks for the client.
-  if (!second_) RequireHatraaCreditor(lines);
+  // The letter in the creditor's name names him; the second one speaks for the client and needs one.
+  if (second_)
+    RequireHatraaClient(lines);
+  else
+    RequireHatraaCreditor(lines);
   fillFor(lines.TikNum);
   hiavNum_ = lines.HatraaHiavNum;
   sogTik_ = lines.SogTik;

@@ -148,7 +148,8 @@ TEST_F(FormFormsRTFTest, RangePrintGoesOnPastAFileWithoutTheDebtorAndNamesItAtTh
   ASSERT_EQ(shown_.size(), 1u);
   EXPECT_EQ(shown_[0].prompt,
             u"תיקים שלא טופלו במלואם בהדפסת הטווח:\n"
-            u"תיק 000202: אין בתיק חייב מספר 02, והמסמך פונה לחייב - המסמך לא הודפס."_s);
+            u"תיק 000202: אין בתיק חייב מספר 02, והמסמך פונה לחייב - המסמך לא הודפס.\n"
+            u"תיק 000203: מספר התיק אינו קיים במרשם התיקים - המסמך לא הודפס."_s);
 }
 
 // A letter addressed to the debtor by name is not printed for a debtor without one (stored so
@@ -165,7 +166,8 @@ TEST_F(FormFormsRTFTest, RangePrintPassesOverADebtorWithoutAName) {
   ASSERT_EQ(shown_.size(), 1u);
   EXPECT_EQ(shown_[0].prompt,
             u"תיקים שלא טופלו במלואם בהדפסת הטווח:\n"
-            u"תיק 000202: לחייב מספר 01 לא נרשם שם, והמסמך פונה לחייב בשמו - המסמך לא הודפס."_s);
+            u"תיק 000202: לחייב מספר 01 לא נרשם שם, והמסמך פונה לחייב בשמו - המסמך לא הודפס.\n"
+            u"תיק 000203: מספר התיק אינו קיים במרשם התיקים - המסמך לא הודפס."_s);
 }
 
 // A letter that names the creditor, for creditor 01 over 000201 to 000204: 000202's creditor 01
@@ -191,7 +193,8 @@ TEST_F(FormFormsRTFTest, ALetterNamingTheCreditorIsNotPrintedForAFileWithoutThat
   ASSERT_EQ(shown_.size(), 1u);
   EXPECT_EQ(shown_[0].prompt,
             u"תיקים שלא טופלו במלואם בהדפסת הטווח:\n"
-            u"תיק 000202: אין בתיק זוכה מספר 01, והמסמך נושא את שם הזוכה - המסמך לא הודפס."_s);
+            u"תיק 000202: אין בתיק זוכה מספר 01, והמסמך נושא את שם הזוכה - המסמך לא הודפס.\n"
+            u"תיק 000203: מספר התיק אינו קיים במרשם התיקים - המסמך לא הודפס."_s);
 
   // The preview of 000202 itself, asked for a creditor it lacks, fills nothing and says why.
   shown_.clear();
@@ -203,6 +206,62 @@ TEST_F(FormFormsRTFTest, ALetterNamingTheCreditorIsNotPrintedForAFileWithoutThat
   ASSERT_EQ(shown_.size(), 1u);
   EXPECT_TRUE(shown_[0].prompt.contains(u"בתיק 000202 אין זוכה מספר 01"_s)) << shown_[0].prompt.toStdString();
   EXPECT_TRUE(form_->RichTextBox1->toPlainText().isEmpty());
+}
+
+// A file without debtors (000204 here) gets no document when every debtor is asked for, as it
+// gets none for a chosen debtor: the range goes on and its end names the file with its reason in
+// both modes, and names the number the register lacks (000203).
+TEST_F(FormFormsRTFTest, ARangeNamesAFileWithoutDebtorsInBothModes) {
+  openActive();
+  typeNumber(0, u"201"_s);
+  typeNumber(1, u"204"_s);
+  // Its debtor deleted after the lists were filled (leaving the to-box fills them with its own).
+  mainSql(u"DELETE FROM HIAVIM WHERE TIKNUM = '000204'"_s);
+  form_->CheckPeolaHatraa->setChecked(true);
+  const QString head = u"תיקים שלא טופלו במלואם בהדפסת הטווח:\n"_s;
+  const QString gap = u"תיק 000203: מספר התיק אינו קיים במרשם התיקים - המסמך לא הודפס."_s;
+  const struct {
+    const char* mode;
+    int option;
+    QString says;
+  } modes[] = {
+      {"a chosen debtor", 0, u"תיק 000204: אין בתיק חייב מספר 01, והמסמך פונה לחייב - המסמך לא הודפס."_s},
+      {"every debtor", 1, u"תיק 000204: אין בתיק חייבים, והמסמך מופק לכל חייבי התיק - המסמך לא הודפס."_s},
+  };
+  for (const auto& m : modes) {
+    SCOPED_TRACE(m.mode);
+    shown_.clear();
+    form_->OptionHaiav[m.option]->setChecked(true);
+    form_->PrintRange();
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(shown_[0].prompt, head + gap + u'\n' + m.says);
+    EXPECT_FALSE(test::pdfText(path(u"out.pdf"_s)).contains(u"000204"_s));
+  }
+  EXPECT_EQ(actions013(), (QStringList{u"000201/01/00001"_s, u"000201/01/00002"_s, u"000202/01/00001"_s,
+                                       u"000202/01/00002"_s, u"000202/02/00003"_s}));
+}
+
+// A number the register lacks (a mistyped 000209) gets no document: the preview says so by its
+// number and fills nothing, and the print of the current file prints and records nothing.
+TEST_F(FormFormsRTFTest, ADocumentForANumberTheRegisterLacksIsRefusedByIt) {
+  QTextDocument doc;
+  doc.setPlainText(u"הודעה ללקוח [שם לקוח] על תיק [תיק פנימי]"_s);
+  saveRtfFile(QDir(TemplatesFolder()).filePath(u"ללקוח.rtf"_s), doc);
+  openActive();
+  form_->ComboFilesRTF->setCurrentIndex(form_->ComboFilesRTF->findText(u"ללקוח.rtf"_s));
+  ASSERT_EQ(form_->ComboFilesRTF->currentText(), u"ללקוח.rtf"_s);
+  form_->CheckPeolaHatraa->setChecked(true);
+  typeNumber(0, u"209"_s);
+  form_->Preview();
+  EXPECT_EQ(shown_.empty() ? QString() : shown_.front().prompt,
+            u"תיק מספר 000209 לא קיים ; המסמך לא הופק. יש לבחור תיק קיים."_s);
+  EXPECT_EQ(form_->RichTextBox1->toPlainText(), QString());
+  shown_.clear();
+  form_->PrintCurrentFile(false);
+  EXPECT_TRUE(!shown_.empty() && shown_.front().prompt.contains(u"000209"_s));
+  EXPECT_EQ(dialogs_, 0);
+  EXPECT_FALSE(QFile::exists(path(u"out.pdf"_s)));
+  EXPECT_EQ(actions013(), QStringList());
 }
 
 TEST_F(FormFormsRTFTest, CurrentFilePrintRecordsOnTheFileItWasFilledFor) {

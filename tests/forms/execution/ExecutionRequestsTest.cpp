@@ -185,6 +185,17 @@ TEST_F(ExecutionRequestsTest, ZeroMonthsBetweenCompoundingsStopsTheRequest) {
   }
 }
 
+// A file number the register lacks gets no request, refused by its number; it is not loaded as an
+// empty request whose parties the office would be sent to enter.
+TEST_F(ExecutionRequestsTest, ARequestForANumberTheRegisterLacksIsRefusedByIt) {
+  try {
+    const ExecutionRequestData r = LoadExecutionRequest(ExecutionRequestKind::Pskdin, u"000999"_s, account);
+    ADD_FAILURE() << "a request of " << r.pageCount << " pages";
+  } catch (const GviaError& e) {
+    EXPECT_EQ(e.description(), u"תיק מספר 000999 לא קיים ; לא ניתן להפיק בקשה לביצוע פסק דין."_s);
+  }
+}
+
 // The bill request names the page's first creditor and debtor in item 1, ticks "paid" when
 // there are payments, and lists seven bills a page with their amounts and dates written.
 TEST_F(ExecutionRequestsTest, BillRequestPagesAndItsFacts) {

@@ -639,9 +639,9 @@ TEST_F(WarningLettersUiTest, TheFixedSumListGoesOnPastAFileWhoseLetterCannotBeMa
   EXPECT_EQ(shown_.back().prompt,
             u"תיקים שלא הודפסה להם התראה:\n"
             u"תיק 000305: לחייב מספר 01 בתיק 000305 לא נרשם שם, ולכן לא הופק מכתב התראה. יש להשלים את שמו "
-            u"וכתובתו בחלון החייבים של התיק.\n"
+            u"וכתובתו בלשונית \"חייבים\" של התיק.\n"
             u"תיק 000308: לחייב מספר 01 בתיק 000308 לא נרשם שם, ולכן לא הופק מכתב התראה. יש להשלים את שמו "
-            u"וכתובתו בחלון החייבים של התיק."_s);
+            u"וכתובתו בלשונית \"חייבים\" של התיק."_s);
 }
 
 // With the workstation set to print to PDF, the list archives each file's letter as a PDF in
@@ -767,6 +767,31 @@ TEST_F(WarningLettersUiTest, NoLetterDemandsADebtForNoCreditor) {
   EXPECT_EQ(archived, QStringList{u"000313"_s});
   const QString said = shown_.empty() ? QString() : shown_.back().prompt;
   EXPECT_TRUE(said.contains(u"תיק 000307: "_s + says.arg(u"000307"_s))) << said.toStdString();
+}
+
+// The bills letter's second wording speaks for the file's client: its holding and dishonour
+// paragraphs open with his name and he signs it. A file without a client (none stored, as the
+// Zimrak import leaves a file that came without a creditor, or a client since gone) gets no such
+// letter: the refusal names the file and its client box, and nothing is shown or archived.
+TEST_F(WarningLettersUiTest, TheClientsWordingIsRefusedForAFileWithoutAClient) {
+  billsFileOwes();
+  for (const QVariant& client : {QVariant(), QVariant(u"000099"_s)}) {
+    SCOPED_TRACE(client.toString().toStdString());
+    mainSql(u"UPDATE TIKIM SET LAKOHNUM = ? WHERE TikNum = '000301'"_s, {client});
+    shown_.clear();
+    auto* second = letter<FormHatraaShtar2>(12, u"000301"_s, u"01"_s, u"001.00"_s, u"000000500.00"_s);
+    EXPECT_TRUE(!second || !second->isVisible()) << "a letter in the name of no client";
+    const QString said = shown_.empty() ? QString() : shown_.back().prompt;
+    EXPECT_TRUE(said.contains(u"לתיק 000301 לא נרשם לקוח"_s) && said.contains(u"\"קוד לקוח\""_s))
+        << said.toStdString();
+    for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  EXPECT_EQ(Database::open(mainDb()).scalar(u"SELECT COUNT(*) FROM DOCS"_s).toInt(), 0);
+  // The first wording, in the creditor's name, needs no client.
+  auto* first = letter<FormHatraaShtar>(0, u"000301"_s, u"01"_s, u"001.00"_s, u"000000500.00"_s);
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->isVisible());
 }
 
 TEST_F(WarningLettersUiTest, AFixedSumFileFromTheBillsOptionsGetsItsHtmlPage) {

@@ -271,9 +271,10 @@ class TypingWalkTest : public test::OfficeTest {
         " ('000006','77','000001','2026-11-08','000001','0'),"
         // A general file (a type without a principal table of its own).
         " ('000008','09','000001','2026-11-09','000001','0')"_s);
-    // The creditors the warning letters of the bills and fixed-sum files demand the debt for.
+    // The creditors the warning letters of the bills and fixed-sum files demand the debt for, and
+    // in whose name the mortgage file's realisation request is filed.
     mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME, FNAME) VALUES ('000001','01','בנק','הדרום'),"
-            " ('000004','01','בנק','הדרום')"_s);
+            " ('000003','01','בנק','הדרום'), ('000004','01','בנק','הדרום')"_s);
     mainSql(u"INSERT INTO SOGBITHZLP (CODE, NAME) VALUES ('01','תל אביב')"_s);
     mainSql(u"UPDATE AIMDA SET AIMDA_NAME = 'קבלה' WHERE AIMDA = '01'"_s);
     // Names as long as the office's own, which the windows show beside the codes typed.

@@ -318,19 +318,28 @@ void FormFormsRTF::PrintRange() {
   ProgressBar1->setValue(1);
   ProgressBar1->show();
   // A file without the chosen debtor is left out and the range goes on; every file left out
-  // (or printed without its action) is named at the end.
+  // (or printed without its action), and every number of the range the register lacks, is named
+  // at the end.
   QStringList leftOut;
   QPainter painter;
   runReported([&] {
-    const QList<FillRequest> docs = RangeDocuments(from, to, OptionHaiav[1]->isChecked(), hiavNum(), zociNum());
+    const QList<RangeStep> steps = RangeDocuments(from, to, OptionHaiav[1]->isChecked(), hiavNum(), zociNum());
+    QList<FillRequest> docs;
+    for (const RangeStep& step : steps)
+      if (step.passedOver.isEmpty()) docs << step.doc;
     // What the revalued balances of the range lack is told once, gathered over its files,
     // before the first document is printed.
     ShowRevaluationWarnings(TemplateDebtWarnings(templatePath(), docs));
-    for (const FillRequest& doc : docs) {
+    for (const RangeStep& step : steps) {
+      const FillRequest& doc = step.doc;
       try {
-        FillRtf(doc.tikNum, doc.hiavNum);
-        if (const QString noAction = printDocument(painter, printer, copies, doc); !noAction.isEmpty())
-          leftOut << noAction;
+        if (!step.passedOver.isEmpty()) {
+          leftOut << step.passedOver;
+        } else {
+          FillRtf(doc.tikNum, doc.hiavNum);
+          if (const QString noAction = printDocument(painter, printer, copies, doc); !noAction.isEmpty())
+            leftOut << noAction;
+        }
       } catch (const MissingDebtor&) {
         leftOut << u"תיק %1: אין בתיק חייב מספר %2, והמסמך פונה לחייב - המסמך לא הודפס."_s.arg(doc.tikNum,
                                                                                                doc.hiavNum);
@@ -340,6 +349,11 @@ void FormFormsRTF::PrintRange() {
       } catch (const MissingCreditor&) {
         leftOut << u"תיק %1: אין בתיק זוכה מספר %2, והמסמך נושא את שם הזוכה - המסמך לא הודפס."_s.arg(
             doc.tikNum, doc.zociNum);
+      } catch (const MissingClient&) {
+        leftOut << u"תיק %1: לתיק לא נרשם לקוח, והמסמך נושא את שם הלקוח - המסמך לא הודפס."_s.arg(doc.tikNum);
+      } catch (const MissingFile&) {
+        // Deleted at another workstation since the range was read.
+        leftOut << u"תיק %1: מספר התיק אינו קיים במרשם התיקים - המסמך לא הודפס."_s.arg(doc.tikNum);
       }
       ProgressBar1->setValue(std::min(ProgressBar1->maximum(), int(leadingValue(doc.tikNum)) - from + 1));
     }

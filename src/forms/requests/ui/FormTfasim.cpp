@@ -47,6 +47,7 @@ namespace {
 // where its page has a debt box.
 template <class Form>
 void openRequestForm(FormTfasim* chooser) {
+  RequireRequestCreditor(ctx().madbika.MadbikaTikNum);
   Form* form = formInstance<Form>();
   form->Fill_Madbika(ctx().madbika);
   if (form->HasDebtBox()) {

@@ -512,16 +512,17 @@ TEST_F(ExecutionRequestFormsTest, NoActionIsOfferedWhenNothingWasProduced) {
   EXPECT_EQ(actionQuestions(), 0);
   EXPECT_TRUE(docs().isEmpty());
 
+  // A file without parties gets no request at all (ARequestNamingNoCreditorOrNoDebtorIsRefusedByFileAndTab).
   mainSql(u"DELETE FROM ZOCIM WHERE TIKNUM = '000200'; "_s);
   mainSql(u"DELETE FROM HIAVIM WHERE TIKNUM = '000200'"_s);
   parameters(15, u"000200"_s, u"00"_s)->CmdNext->click();
-  form = loadedForm<FormTofis_BT_MISHKON>();
-  ASSERT_NE(form, nullptr);
-  EXPECT_EQ(form->MaxPages(), 0);
-  context().print.PrintWay = 1;
-  form->ToolbarClick(u"Print"_s);
+  EXPECT_EQ(loadedForm<FormTofis_BT_MISHKON>(), nullptr);
   EXPECT_EQ(actionQuestions(), 0);
   EXPECT_TRUE(docs().isEmpty());
+  loadedForm<FormMsira>()->close();
+  mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME) VALUES ('000200','01','זוכהב')"_s);
+  mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME) VALUES ('000200','01','חייבב')"_s);
+  context().print.PrintWay = 1;
 
   // The fixed-sum request claims the principal of a fixed-sum file's own table.
   makeFileAOfType(u"07"_s);
@@ -543,6 +544,95 @@ TEST_F(ExecutionRequestFormsTest, NoActionIsOfferedWhenNothingWasProduced) {
   EXPECT_TRUE(shown_.back().prompt.contains(u"תיק בנק"_s)) << shown_.back().prompt.toStdString();
   EXPECT_EQ(loadedForm<FormTofis_BT_PSKDIN_KSPI>(), nullptr);
   EXPECT_TRUE(docs().isEmpty());
+}
+
+// Every request is filed by the file's creditors against its debtors, each named on its page. For
+// a file without a creditor, without a debtor, or with a debtor stored without a name, each of the
+// five requests is refused at the parameters' "next", naming the file and the tab to fill; no
+// request is shown, nothing printed or archived, no action offered.
+TEST_F(ExecutionRequestFormsTest, ARequestNamingNoCreditorOrNoDebtorIsRefusedByFileAndTab) {
+  // File A's deed, for the realisation request; its type keeps its debt elsewhere.
+  allowInData(test::DataRule::PrincipalTable, "file 000100 holds a deed beside its principals, for every request");
+  mainSql(u"INSERT INTO MESHKNT (TIKNUM, SHTAR_K, SHTAR_NUM, SHTAR_DT, SHTAR_HOV, NECHES_K) VALUES"
+          " ('000100', 2, 'D-77', '2012-03-05', 1234.5, 1)"_s);
+  const auto restoreParties = [this] {
+    mainSql(u"DELETE FROM ZOCIM WHERE TIKNUM = '000100'"_s);
+    mainSql(u"DELETE FROM HIAVIM WHERE TIKNUM = '000100'"_s);
+    for (const char* n : {"01", "02", "03"})
+      mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME, FNAME) VALUES ('000100', ?, ?, 'פרטי')"_s,
+              {QString::fromLatin1(n), u"זוכהא"_s + QString::fromLatin1(n)});
+    for (int n = 1; n <= 8; ++n)
+      mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, FNAME) VALUES ('000100', ?, ?, 'חייב')"_s,
+              {u"0%1"_s.arg(n), u"חייבא0%1"_s.arg(n)});
+  };
+  const struct {
+    const char* name;
+    const char* change;
+    const char* hiav;  // the debtor chosen in the chooser
+    QString says;
+  } cases[] = {
+      {"no creditor", "DELETE FROM ZOCIM WHERE TIKNUM = '000100'", "01",
+       u"בתיק 000100 לא נרשם זוכה, ולכן לא הופקה %1: הבקשה מוגשת בשם הזוכים. יש לקלוט את הזוכה בלשונית "
+       u"\"זוכים\" של התיק."_s},
+      {"no debtor", "DELETE FROM HIAVIM WHERE TIKNUM = '000100'", "00",
+       u"בתיק 000100 לא נרשם חייב, ולכן לא הופקה %1: הבקשה מוגשת נגד החייבים. יש לקלוט את החייב בלשונית "
+       u"\"חייבים\" של התיק."_s},
+      {"a debtor without a name",
+       "UPDATE HIAVIM SET LNAME = ' ', FNAME = NULL WHERE TIKNUM = '000100' AND NUMINTIK = '04'", "01",
+       u"לחייב מספר 04 בתיק 000100 לא נרשם שם, ולכן לא הופקה %1: הבקשה מוגשת נגד החייבים. יש להשלים את "
+       u"שמו וכתובתו בלשונית \"חייבים\" של התיק."_s},
+  };
+  const std::pair<int, QString> requests[] = {{1, u"בקשה לביצוע שטר/שיק"_s},
+                                              {2, u"בקשה לביצוע פסק דין"_s},
+                                              {3, u"בקשה לביצוע פסק דין (כספי בלבד)"_s},
+                                              {14, u"בקשה לביצוע תביעה על סכום קצוב"_s},
+                                              {15, u"בקשה למימוש (משכנתא/משכון)"_s}};
+  context().print.PrintWay = 1;
+  answerAction_ = MsgYes;
+  for (const auto& c : cases) {
+    restoreParties();
+    mainSql(QString::fromLatin1(c.change));
+    for (const auto& [tofis, name] : requests) {
+      SCOPED_TRACE(std::string(c.name) + ", request " + std::to_string(tofis));
+      shown_.clear();
+      parameters(tofis, u"000100"_s, QString::fromLatin1(c.hiav))->CmdNext->click();
+      // Should a request stand, it is printed as the office would print it.
+      if (ExecutionRequestForm* form = loadedFormOf(tofis); form && form->isVisible()) {
+        form->ToolbarClick(u"Print"_s);
+        if (FormPeolot* action = loadedForm<FormPeolot>()) action->close();
+        form->close();
+      }
+      EXPECT_EQ(shown_.empty() ? QString() : shown_.front().prompt, c.says.arg(name));
+      EXPECT_EQ(docs(), QStringList());
+      EXPECT_EQ(actionQuestions(), 0);
+      EXPECT_TRUE(loadedForm<FormMsira>()->isVisible());
+      loadedForm<FormMsira>()->close();
+    }
+  }
+  // With its parties back, the file's requests are made.
+  restoreParties();
+  ExecutionRequestForm* form = request(2, u"000100"_s);
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(form->isVisible());
+}
+
+// The realisation request realises the file's deed: a file without one is refused, naming the
+// file and its deed window, before a request naming no deed, date, balance or asset is printed
+// and recorded.
+TEST_F(ExecutionRequestFormsTest, ARealisationRequestForAFileWithoutADeedIsRefused) {
+  makeFileAOfType(u"08"_s);
+  mainSql(u"DELETE FROM MESHKNT WHERE TIKNUM = '000100'"_s);
+  context().print.PrintWay = 1;
+  answerAction_ = MsgYes;
+  parameters(15, u"000100"_s)->CmdNext->click();
+  if (ExecutionRequestForm* form = loadedFormOf(15); form && form->isVisible()) form->ToolbarClick(u"Print"_s);
+  ASSERT_FALSE(shown_.empty());
+  EXPECT_EQ(shown_.front().prompt,
+            u"לתיק 000100 לא נרשם שטר משכנתא/משכון, ולכן לא הופקה בקשה למימוש (משכנתא/משכון): הבקשה מציינת את "
+            u"השטר, תאריכו, יתרת החוב והנכס. יש לרשום את פרטי השטר בחלון \"תיק משכנתא - עדכון פרטי השטר\" "
+            u"של התיק."_s);
+  EXPECT_EQ(docs(), QStringList());
+  EXPECT_EQ(actionQuestions(), 0);
 }
 
 // A request that states a claimed sum claims a debt: the bills, the money-only judgment and the

@@ -985,6 +985,7 @@ TEST_F(RequestFormsTest, TheOtherFormsAskAboutTheirRequestsInTheirOwnOrder) {
 TEST_F(RequestFormsTest, TheGeneralRequestWritesThePartiesAsAPleading) {
   mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM, TikHozlp) VALUES ('000400','02','000045','0100000000')"_s);
   mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, FNAME) VALUES ('000400','01','דהן','אורי')"_s);
+  mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME) VALUES ('000400','01','אלון')"_s);
   mainSql(u"UPDATE ZOCIM SET Id = 51234567, STREET = 'הבנקים', STNUM = '1', CITY = 'תל אביב' WHERE TIKNUM = '000123'"_s);
   auto label = [](RequestForm* form, const char* name) {
     QLabel* l = form->Page->findChild<QLabel*>(QString::fromUtf8(name));
@@ -1000,7 +1001,7 @@ TEST_F(RequestFormsTest, TheGeneralRequestWritesThePartiesAsAPleading) {
   form->close();
 
   form = open<FormTofisToHozlap>(23, u"000400"_s, u"01"_s);
-  EXPECT_EQ(label(form, "LabelZoci"), QString());
+  EXPECT_EQ(label(form, "LabelZoci"), u"אלון"_s);
   EXPECT_EQ(label(form, "LabelZociAddress"), u"כתובת : "_s);
   EXPECT_EQ(label(form, "LabelHiav"), u"דהן אורי"_s);
   EXPECT_EQ(label(form, "LabelAdvName"), u"  (מ.ר. )"_s);
@@ -1284,6 +1285,42 @@ TEST_F(RequestFormsTest, TheListWindowListsAFileWithoutACreditorUnlessACreditorI
   EXPECT_EQ(listed(), QStringList({u"000200/01"_s}));
 }
 
+// Every request form names the file's main creditor ("זוכה עיקרי :"): for a file without a
+// creditor, or whose main creditor has no name, no form is shown, printed or archived; the refusal
+// names the file and its creditors tab.
+TEST_F(RequestFormsTest, NoRequestFormIsMadeForAFileWithoutAMainCreditor) {
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM, TikHozlp, AodNum) VALUES ('000400','02','000045',"
+          "'0100000000','000007')"_s);
+  mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, FNAME) VALUES ('000400','01','דהן','אורי')"_s);
+  const QString notMade = u"לא הופקה הבקשה: הבקשה נושאת את שם הזוכה העיקרי"_s;
+  const struct {
+    const char* name;
+    const char* change;
+    QString says;
+  } cases[] = {
+      {"no creditor", "SELECT 1",
+       u"בתיק 000400 לא נרשם זוכה, ולכן %1. יש לקלוט את הזוכה בלשונית \"זוכים\" של התיק."_s.arg(notMade)},
+      {"a main creditor without a name", "INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME, FNAME) VALUES ('000400','02',' ',NULL),"
+       " ('000400','03','אלון',NULL)",
+       u"לזוכה מספר 02 בתיק 000400 לא נרשם שם, ולכן %1. יש להשלים את שמו וכתובתו בלשונית \"זוכים\" של "
+       u"התיק."_s.arg(notMade)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mainSql(QString::fromLatin1(c.change));
+    shown_.clear();
+    FormTfasim* chooser = this->chooser(u"000400"_s, u"01"_s);
+    chooser->OptionTofis[4]->setChecked(true);
+    chooser->CmdView->click();
+    FormTofisZoci1* form = loadedForm<FormTofisZoci1>();
+    if (form && form->isVisible()) printPdf(form);
+    EXPECT_EQ(shown_.empty() ? QString() : shown_.front().prompt, c.says);
+    EXPECT_EQ(docs(), QStringList());
+    for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
 // ---- Lists of files ---------------------------------------------------------------------
 
 class RequestListTest : public RequestFormsTest {
@@ -1482,19 +1519,38 @@ TEST_F(RequestListTest, APairThatFailsIsPassedOverAndNamedAndTheListGoesOn) {
   EXPECT_FALSE(context().requests.ToManyMode);
 }
 
-// A list's form goes to a debtor by name: a pair whose debtor has no name (one stored by an
-// import, or emptied since) gets no form that names no one, and is named at the end.
-TEST_F(RequestListTest, APairWhoseDebtorHasNoNameGetsNoDocumentAndIsNamed) {
-  FillTofisToMany(firstDebtors());
-  ASSERT_EQ(pairs().size(), 3);
-  mainSql(u"UPDATE HIAVIM SET LNAME = ' ', FNAME = NULL WHERE TIKNUM = '000200'"_s);
-  auto* form = listForm<FormTofisHodaTgova>(0);
-  form->ToolbarClick(u"Print"_s);
-  ASSERT_TRUE(waitEnd(form));
-  EXPECT_EQ(docs(), QStringList({u"000123|0001|תגובה/הודעה"_s, u"000300|0001|תגובה/הודעה"_s}));
-  ASSERT_FALSE(shown_.empty());
-  const QString end = shown_.back().prompt;
-  EXPECT_TRUE(end.contains(u"\nלא הופקו טפסים עבור:\nתיק 000200 חייב 01: "_s)) << end.toStdString();
+// A list's form goes to a debtor by name and names its file's main creditor: a pair whose debtor
+// has no name (one stored by an import, or emptied since), or whose file has no creditor (deleted
+// since the list was made), gets no form that names no one, and is named at the end with its
+// reason; the other pairs get theirs.
+TEST_F(RequestListTest, APairWhoseDebtorOrCreditorHasNoNameGetsNoDocumentAndIsNamed) {
+  const struct {
+    const char* name;
+    const char* change;
+    QString reason;  // how the end names the pair
+    const char* number;  // the documents' number in their files
+  } cases[] = {
+      {"a debtor without a name", "UPDATE HIAVIM SET LNAME = ' ', FNAME = NULL WHERE TIKNUM = '000200'", QString(),
+       "0001"},
+      {"a file without a creditor",
+       "UPDATE HIAVIM SET LNAME = 'מזרחי' WHERE TIKNUM = '000200'; DELETE FROM ZOCIM WHERE TIKNUM = '000200'",
+       u"בתיק 000200 לא נרשם זוכה, ולכן לא הופקה הבקשה"_s, "0002"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FillTofisToMany(firstDebtors());
+    ASSERT_EQ(pairs().size(), 3);
+    for (const QString& sql : QString::fromUtf8(c.change).split(u"; "_s)) mainSql(sql);
+    auto* form = listForm<FormTofisHodaTgova>(0);
+    form->ToolbarClick(u"Print"_s);
+    ASSERT_TRUE(waitEnd(form));
+    const QString number = QString::fromLatin1(c.number);
+    EXPECT_EQ(docs().mid(docs().size() - 2), QStringList({u"000123|"_s + number + u"|תגובה/הודעה"_s,
+                                                        u"000300|"_s + number + u"|תגובה/הודעה"_s}));
+    ASSERT_FALSE(shown_.empty());
+    const QString end = shown_.back().prompt;
+    EXPECT_TRUE(end.contains(u"\nלא הופקו טפסים עבור:\nתיק 000200 חייב 01: "_s + c.reason)) << end.toStdString();
+  }
 }
 
 // The list stays in the workstation's table after the files change: a pair whose file or debtor
