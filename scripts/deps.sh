@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config git
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6opengl6-dev libgl-dev
   libsqlite3-dev libsodium-dev libcurl4-openssl-dev libicu-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev librapidcheck-dev
   libxlsxwriter-dev
   libshp-dev libfreexl-dev mdbtools-dev python3-xlwt
   culmus fonts-dejavu-core qt6-translations-l10n libfontconfig-dev

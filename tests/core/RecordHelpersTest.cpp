@@ -1,7 +1,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
+#include <rapidcheck.h>
 #include <unicode/uchar.h>
 #include <memory>
 #include <optional>
@@ -122,8 +122,8 @@ QList<char32_t> separatorsByClass() {
 // A property over many writings of many numbers: the number written with any of those
 // characters between, before or after its digits, its leading zeros kept or dropped, is the key
 // of its digits, in the program and in a query alike; the key of a key is itself; and a letter
-// among the digits makes another key. The writings are drawn from a fixed seed so that a failure
-// comes back the same, printed with its code points; the failures met so far stand first.
+// among the digits makes another key. rapidcheck draws the writings and shrinks a failure to its
+// shortest, printed with its code points; the failures met so far stand first as fixed cases.
 TEST_F(RecordHelpersTest, AnyWritingOfANumbersDigitsIsOneKey) {
   exec({u"CREATE TABLE PEOPLE (ID TEXT(40))"_s});
   const Database db = Database::open(main_);
@@ -155,25 +155,30 @@ TEST_F(RecordHelpersTest, AnyWritingOfANumbersDigitsIsOneKey) {
   check(u"1\U000E0041 2"_s, u"12"_s);
   check(u"98\u034F7"_s, u"987"_s);
 
-  QRandomGenerator random(137);
-  for (int round = 0; round < 2000; ++round) {
-    QString digits;
-    const int length = 1 + int(random.bounded(9));
-    for (int i = 0; i < length; ++i) digits += QChar(u'0' + random.bounded(10));
+  const std::vector<char32_t> marks(separators.begin(), separators.end());
+  const bool held = rc::check("any writing of a number's digits is the key of its digits", [&] {
+    const auto digits = *rc::gen::resize(
+        9, rc::gen::nonEmpty(rc::gen::container<std::string>(rc::gen::inRange('0', char('9' + 1)))));
+    // Before each digit and after the last, a run of separators (often none).
+    const auto runs = *rc::gen::container<std::vector<std::vector<char32_t>>>(
+        digits.size() + 1, rc::gen::resize(3, rc::gen::container<std::vector<char32_t>>(rc::gen::elementOf(marks))));
     QString written;
-    for (int i = 0; i <= digits.size(); ++i) {
-      while (random.bounded(3) == 0) {
-        const char32_t c = separators[random.bounded(int(separators.size()))];
-        written += QString::fromUcs4(&c, 1);
-      }
-      if (i < digits.size()) written += digits[i];
+    for (std::size_t i = 0; i <= digits.size(); ++i) {
+      for (const char32_t c : runs[i]) written += QString::fromUcs4(&c, 1);
+      if (i < digits.size()) written += QChar(digits[i]);
     }
-    check(written, digits);
-    if (::testing::Test::HasFailure()) break;
+    RC_LOG() << points(written) << '\n';
+    const QString key = IdentityKey(QString::fromStdString(digits));
+    RC_ASSERT(IdentityKey(written) == key);
+    RC_ASSERT(IdentityKey(key) == key);
+    db.exec(u"DELETE FROM PEOPLE"_s);
+    db.exec(u"INSERT INTO PEOPLE VALUES (?)"_s, {written});
+    RC_ASSERT(db.scalar(u"SELECT %1 FROM PEOPLE"_s.arg(IdentityKeySql(u"ID"_s))).toString() == key);
     // A letter among the digits is part of another number.
-    const qsizetype at = random.bounded(int(written.size()) + 1);
-    EXPECT_NE(IdentityKey(written.left(at) + u'A' + written.mid(at)), IdentityKey(digits)) << points(written);
-  }
+    const auto at = *rc::gen::inRange<qsizetype>(0, written.size() + 1);
+    RC_ASSERT(IdentityKey(written.left(at) + u'A' + written.mid(at)) != key);
+  });
+  EXPECT_TRUE(held) << "rapidcheck printed the shrunk writing above";
 }
 
 TEST_F(RecordHelpersTest, LockedWritesAndNullFilling) {
