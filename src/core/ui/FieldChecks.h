@@ -89,8 +89,9 @@ void ShowStoredText(QLineEdit* box, const QString& text);
 // Shows a stored value in a masked box. A value the mask cannot show as stored (longer than the
 // mask, or with characters it refuses: an identity number another program stored in the column's
 // whole length) is kept: TextOrStored gives it back as stored while the box still shows what it
-// showed on loading, and what the office types over it once the box is changed. A box cleared
-// for a new row forgets it (ForgetStored).
+// showed on loading (in its own format, so that entering and leaving the box change nothing), and
+// what the office types over it once the box is changed. A box cleared for a new row forgets it
+// (ForgetStored).
 void ShowStoredInMask(QLineEdit* box, const QString& stored);
 QString TextOrStored(const QLineEdit* box);
 void ForgetStored(QLineEdit* box);

@@ -181,9 +181,11 @@ void FormKranotTvea::fieldLeft(QWidget* field) {
   if (field == dateBox) CheckDateValue(dateBox);
   // The serial box is locked and never checked: rewriting "01" as "1" would save a serial out
   // of the file's numbering.
-  // Bank, branch and bill numbers are optional: an empty box may be left.
+  // Bank, branch and bill numbers are optional: an empty box may be left. A stored one left as the
+  // row showed it stays as stored ("04", "000000123", "12-345" as the bank exchange gave it).
   for (int i : {2, 3, 5})
-    if (field == Text_Box(i) && !Text_Box(i)->text().isEmpty()) CheckSumField(Text_Box(i), false);
+    if (field == Text_Box(i) && !Text_Box(i)->text().isEmpty() && (EditMode != u"Up"_s || typedOver(field)))
+      CheckSumField(Text_Box(i), false);
   for (int i : {1, 6})
     if (field == Text_Box(i)) CheckSumField(Text_Box(i), true);
 }
