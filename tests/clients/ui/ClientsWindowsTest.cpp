@@ -110,17 +110,21 @@ TEST_F(ClientsWindowsTest, AddFromTheClientListSavesAndListShowsTheNewClient) {
 }
 
 // The client's postal-code box opens the postal-code list, by F2 and by its button, at the
-// locality typed so far; the row chosen fills the address, and OK saves it with the client.
+// locality typed so far; the row chosen fills the address, and OK saves it with the client, a
+// long locality whole.
 TEST_F(ClientsWindowsTest, ThePostalListFillsTheClientsAddress) {
   test::makeDatabase(context().paths.KontTvMdbPath,
                      {u"CREATE TABLE MHIR_MSIRA (TABLE_NUM TEXT, ISHUV TEXT, MIKOD1 TEXT)"_s,
                       u"INSERT INTO MHIR_MSIRA VALUES ('0031', 'חיפה', '3100000'), ('0031', 'טבריה', '1410000'), "
-                      "('0031', 'אילת', '8800000'), ('0031', 'יבנה', '8120000')"_s});
+                      "('0031', 'אילת', '8800000'), ('0031', 'יבנה', '8120000'), "
+                      "('0031', 'מודיעין-מכבים-רעות', '7170000')"_s});
   const struct {
     const char* how;
     QString name, typedCity, city, code;
   } cases[] = {{"F2", u"אבן"_s, u"ט"_s, u"טבריה"_s, u"1410000"_s},
-               {"button", u"גל"_s, u"יב"_s, u"יבנה"_s, u"8120000"_s}};
+               {"button", u"גל"_s, u"יב"_s, u"יבנה"_s, u"8120000"_s},
+               // longer than the city box takes as typed: stored whole, never cut to its 15 places
+               {"F2", u"דור"_s, u"מוד"_s, u"מודיעין-מכבים-רעות"_s, u"7170000"_s}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.how);
     FormLakohot* clients = FormLakohot::OpenFromMain();
