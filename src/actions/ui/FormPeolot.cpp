@@ -59,7 +59,8 @@ constexpr int kRemarksMax = 250;
 
 QString mainPath() { return ctx().paths.MainMdbPath; }
 
-double boxValue(const QLineEdit* box) { return typedValue(box->text()); }
+// Every number box of the window is a sum, kept to the agora.
+double boxValue(const QLineEdit* box) { return typedMoney(box->text()); }
 
 // A sum as the office reads sums, "1,650.50"; the box reads it back as the same sum.
 QString moneyText(double value) { return formatNumber(value, u"#,##0.00"_s); }
@@ -470,6 +471,9 @@ void FormPeolot::FindHiav(const QString& hiavNum) {
 }
 
 void FormPeolot::fieldLeft(QWidget* field) {
+  // A sum shows as it will be kept, to the agora.
+  for (int sum : {0, 3, 4, 5, 6, 7, 8})
+    if (field == MyText[sum]) ShowSumToAgora(MyText[sum], u"#,##0.00"_s);
   if (field == MaskEdBoxPeolot[0]) {
     numberLeft();
   } else if (field == MaskEdBoxPeolot[1]) {

@@ -149,6 +149,11 @@ void CheckSumField(QLineEdit* box, bool formatTwoDecimals) {
 
 bool CheckSumAboveZero(QLineEdit* box) { return apply(box, CheckSumAboveZero(boxText(box))); }
 
+void ShowSumToAgora(QLineEdit* box, const QString& pattern) {
+  const std::optional<double> typed = readBoxNumber(boxText(box)).value;
+  if (typed && *typed != typedMoney(boxText(box))) writeText(box, formatNumber(typedMoney(boxText(box)), pattern));
+}
+
 bool CheckNumberField(QLineEdit* box, const QString& pattern) {
   return apply(box, CheckNumberField(boxText(box), pattern));
 }

@@ -30,6 +30,10 @@ void CheckDateValue(QLineEdit* box);
 void CheckSumField(QLineEdit* box, bool formatTwoDecimals);
 // A sum above 0 (the engine's CheckSumAboveZero); false when it was refused.
 bool CheckSumAboveZero(QLineEdit* box);
+// A sum box left: a sum typed with more decimals than the agorot ("1234.567") is written in the
+// pattern as it will be stored (typedMoney: "1234.57"); any other text stays as typed, for the
+// checks before the save to judge.
+void ShowSumToAgora(QLineEdit* box, const QString& pattern = QStringLiteral("0.00"));
 bool CheckNumberField(QLineEdit* box, const QString& pattern);
 // Colours the name label black for an accepted code and red for a refused one.
 bool CheckCodeNotZero(QLineEdit* box, QLabel* nameLabel);

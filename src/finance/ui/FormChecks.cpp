@@ -269,6 +269,8 @@ void FormChecks::fieldLeft(QWidget* field) {
     });
   } else if (field == MaskEdBoxChecks(5)) {
     CheckDateField(MaskEdBoxChecks(5));
+  } else if (field == MyText(3)) {
+    ShowSumToAgora(MyText(3));
   }
 }
 

@@ -160,14 +160,14 @@ QVariantMap FormKranotTvea::columns() const {
   values.insert(u"SOGHOV"_s, ComboSogKeren->currentText().left(1));
   const QDate date = QDate::fromString(dateBox->displayText().trimmed(), u"dd/MM/yyyy"_s);
   values.insert(u"TARKEREN"_s, date.isValid() ? QVariant(date) : QVariant());
-  values.insert(u"SCHOM"_s, typedValue(Text_Box(1)->text()));
+  values.insert(u"SCHOM"_s, typedMoney(Text_Box(1)->text()));
   const QStringList fields{u"BANK"_s, u"SNIF"_s, u"HISHBON"_s, u"SHTARNUM"_s};
   // An emptied bank, branch, account or bill box is stored empty.
   for (int i = 0; i < 4; ++i) {
     const QString text = Text_Box(2 + i)->text();
     values.insert(fields[i], text.isEmpty() ? QVariant() : QVariant(text));
   }
-  values.insert(u"SCHOM_MATBEA"_s, typedValue(Text_Box(6)->text()));
+  values.insert(u"SCHOM_MATBEA"_s, typedMoney(Text_Box(6)->text()));
   values.insert(u"MATBEA"_s, QString::number(std::max(0, ComboMatbea->currentIndex())));
   // An emptied remark is emptied in the row too.
   const QString remark = TextSipor->toPlainText();

@@ -635,6 +635,24 @@ TEST_F(FormPeolotTest, ANumberTypedOverAnOpenActionNeverWritesItOverAnother) {
   }
 }
 
+// A sum typed with three decimals shows to the agora as its box is left and is stored so, half
+// away from zero, as every money column of the office is kept.
+TEST_F(FormPeolotTest, ASumTypedWithThreeDecimalsIsStoredToTheAgora) {
+  QPointer<FormPeolot> form = openNew();
+  typeInto(form->MaskEdBoxPeolot[1], u"13"_s);
+  leave(form->MaskEdBoxPeolot[1]);
+  typeInto(form->MaskEdBoxPeolot[2], u"1"_s);
+  leave(form->MaskEdBoxPeolot[2]);
+  test::typeOver(form->MyText[0], u"1234.565"_s);
+  QTest::keyClick(form->MyText[0], Qt::Key_Tab);
+  settle();
+  EXPECT_EQ(form->MyText[0]->text(), u"1,234.57"_s);
+  QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+  settle();
+  EXPECT_EQ(lastPrompt(), u"קליטת הפעולה התבצעה בהצלחה!"_s);
+  EXPECT_EQ(column(u"SELECT Scom FROM PEOLOT"_s), QStringList{u"1234.57"_s});
+}
+
 TEST_F(FormPeolotTest, AnActionChangedElsewhereIsTakenInKeepingTheTypedWork) {
   const struct {
     const char* column;

@@ -28,6 +28,15 @@ using namespace Qt::StringLiterals;
 
 class EntryFormsTest : public test::PartiesUiTest {};
 
+// The debtor and the creditor windows, by the kind of party each shows.
+struct PartyWindow {
+  const char* name;
+  PartyKind kind;
+  std::function<PartyEntryForm*()> window;
+};
+const PartyWindow kPartyWindows[] = {{"debtor", PartyKind::Hiav, [] { return formInstance<FormHiavim>(); }},
+                                     {"creditor", PartyKind::Zoci, [] { return formInstance<FormZocim>(); }}};
+
 TEST_F(EntryFormsTest, ANewDebtorIsSavedWithTheClearedFormsValuesAndTheNextNumberFollows) {
   file(u"000001"_s, u"02"_s);
   QPointer<FormHiavim> form = formInstance<FormHiavim>();
@@ -286,15 +295,9 @@ TEST_F(EntryFormsTest, AnUpdateFromTheCardRewritesTheRowKeepsItsMarksAndRefreshe
 // free number are refused in Hebrew and nothing is written; the party's own number saves the
 // change under it.
 TEST_F(EntryFormsTest, ANumberTypedOverAnOpenPartyNeverMakesTwoPartiesOfOneNumber) {
-  struct Case {
-    const char* name;
-    PartyKind kind;
-    std::function<PartyEntryForm*()> window;
-  } cases[] = {{"debtor", PartyKind::Hiav, [] { return formInstance<FormHiavim>(); }},
-               {"creditor", PartyKind::Zoci, [] { return formInstance<FormZocim>(); }}};
   file(u"000002"_s, u"02"_s);
   QWidget card;
-  for (const Case& c : cases) {
+  for (const PartyWindow& c : kPartyWindows) {
     SCOPED_TRACE(c.name);
     const QString table = partyTable(c.kind);
     party(table, u"000002"_s, u"01"_s, u"כהן"_s);
@@ -327,6 +330,29 @@ TEST_F(EntryFormsTest, ANumberTypedOverAnOpenPartyNeverMakesTwoPartiesOfOneNumbe
   }
 }
 
+// An identity number typed or pasted with a blank or a direction mark beside it is stored trimmed,
+// as every reader compares it; the office data check at the end then finds none untrimmed.
+TEST_F(EntryFormsTest, ADebtorsIdentityNumberIsStoredWithoutTheBlanksTypedWithIt) {
+  file(u"000001"_s, u"02"_s);
+  const struct {
+    QString typed, stored;
+  } cases[] = {{u" 1234567"_s, u"1234567"_s}, {u"12345678 "_s, u"12345678"_s}, {u"\u200F12345678"_s, u"12345678"_s}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored.toStdString());
+    mainSql(u"DELETE FROM HIAVIM"_s);
+    QPointer<FormHiavim> form = formInstance<FormHiavim>();
+    form->OpenForNewParty(nullptr);
+    showActive(form);
+    test::typeOver(form->MyText(0), u"כהן"_s);
+    test::typeOver(form->MyText(12), c.typed);
+    answer_ = MsgNo;
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(column(u"SELECT ID FROM HIAVIM"_s), QStringList{c.stored});
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
 // A party stored with a name, street, remark and identity number longer than the window's boxes
 // take (as the file transfer and the imports store them), opened to add a phone: OK writes them
 // back whole.
@@ -334,13 +360,7 @@ TEST_F(EntryFormsTest, AnUpdateKeepsStoredValuesLongerThanTheBoxesWhole) {
   const QString name = u"חברת הבניה והפיתוח"_s, street = u"שדרות רוטשילד 125 א"_s,
                 remark = u"הסדר תשלומים לפי מכתב מיום 01/02/2025 בתוקף"_s, id = u"5123456789012"_s;
   file(u"000001"_s, u"02"_s);
-  struct Case {
-    const char* name;
-    PartyKind kind;
-    std::function<PartyEntryForm*()> window;
-  } cases[] = {{"debtor", PartyKind::Hiav, [] { return formInstance<FormHiavim>(); }},
-               {"creditor", PartyKind::Zoci, [] { return formInstance<FormZocim>(); }}};
-  for (const Case& c : cases) {
+  for (const PartyWindow& c : kPartyWindows) {
     SCOPED_TRACE(c.name);
     const QString table = partyTable(c.kind);
     mainSql(u"INSERT INTO %1 (TIKNUM, NUMINTIK, LNAME, FNAME, STREET, CITY, REM, ID) VALUES ('000001', '01', ?, ?, ?, ?, "
