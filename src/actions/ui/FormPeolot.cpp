@@ -26,6 +26,7 @@
 #include "files/HozlpCheckDigit.h"
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
+#include "core/input/CodeLookup.h"
 #include "core/input/InputChecks.h"
 #include "core/input/KeyboardLayout.h"
 #include "core/input/NumberText.h"
@@ -504,6 +505,14 @@ void FormPeolot::checkFilledBoxes() {
 
 void FormPeolot::numberLeft() {
   if (InPick(this) || MaskEdBoxPeolot[0]->displayText() == u"00000"_s) return;
+  // The number of the action shown, left as it was, loads nothing: what was typed over the action
+  // stays. Nor does OK clicked over another number while the action holds typed changes: OK then
+  // refuses the number with the changes kept.
+  if (mode_ == u"Update"_s && openedAction_.contains(u"NUMINTIK"_s) &&
+      (codeKey(MaskEdBoxPeolot[0]->displayText().trimmed(), u"00000"_s) ==
+           codeKey(openedAction_.value(u"NUMINTIK"_s).toString().trimmed(), u"00000"_s) ||
+       KeepsShownRowForOk(MaskEdBoxPeolot[0], CmdOk, typed_)))
+    return;
   // Clearing the boxes hides the frames for a moment, and a hidden box gives its focus away to
   // the next one: the box the office clicked or tabbed to takes it back.
   const QPointer<QWidget> sentTo = QApplication::focusWidget();

@@ -1,6 +1,7 @@
 #include "core/ui/TypedWork.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -62,6 +63,16 @@ bool TypedWork::typed(const QWidget* box) const {
   for (const Box& b : boxes_)
     if (b.box == box) return BoxValue(box) != b.value;
   return false;
+}
+
+bool TypedWork::typedBesides(const QWidget* except) const {
+  for (const Box& b : boxes_)
+    if (b.box && b.box != except && BoxValue(b.box) != b.value) return true;
+  return false;
+}
+
+bool KeepsShownRowForOk(const QWidget* numberBox, const QWidget* ok, const TypedWork& work) {
+  return ok && QApplication::focusWidget() == ok && work.typedBesides(numberBox);
 }
 
 QList<QWidget*> TypedWork::takeIn(const std::function<void()>& show) {

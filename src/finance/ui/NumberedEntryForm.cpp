@@ -79,6 +79,9 @@ void NumberedEntryForm::OpenForUpdate(QWidget* caller, const QString& sogTikText
 
 void NumberedEntryForm::NumberLeft() {
   if (InPick(this)) return;
+  // OK clicked over another number while the row shown holds typed changes: the row stays, and
+  // OK refuses the number with the changes kept.
+  if (mode_ == u"Update"_s && held_.rowid != 0 && KeepsShownRowForOk(numberBox(), CmdOk, typed_)) return;
   std::optional<IndexedTable> record;
   bool found = false;
   bool shownRow = false;

@@ -380,6 +380,9 @@ bool PartyEntryForm::proposeNextNumber() {
 
 void PartyEntryForm::NumberLeft() {
   if (InPick(this)) return;
+  // OK clicked over another number while the party shown holds typed changes: the party stays,
+  // and OK refuses the number with the changes kept.
+  if (mode() == u"Update"_s && held_ && KeepsShownRowForOk(MyMaskEdBox(0), CmdOk, typed_)) return;
   std::optional<IndexedTable> record;
   bool found = false;
   runReported([&] {

@@ -776,6 +776,37 @@ TEST_F(ClientsWindowsTest, APersonChangedElsewhereIsTakenInKeepingWhatWasTyped) 
   }
 }
 
+// A lawyer shown (as the office opens him by his number), his first name changed, another stored
+// lawyer's number typed over his own and OK clicked at once: the window neither loads the other
+// lawyer nor saves him under a success, which would throw the change away. OK refuses in Hebrew,
+// nothing is written, and the change stays for the lawyer's own number to save. (A client opened
+// for update has his number box closed.)
+TEST_F(ClientsWindowsTest, AnotherNumberTypedOverAChangedLawyerIsRefusedAtOk) {
+  const PersonWindow& lawyer = kPersonWindows[1];
+  const auto names = [&] {
+    QStringList out;
+    for (const QVariantList& r : OpenQuery(mainDb(), u"SELECT NUM, FNAME FROM ADVOCATE ORDER BY NUM"_s).rows())
+      out << r.at(0).toString() + u'|' + r.at(1).toString();
+    return out;
+  };
+  QPointer<PersonEntryForm> form = openActive(lawyer);
+  test::typeOver(form->MyText[1], u"יוסף"_s);
+  test::typeOver(form->MyMaskEdBox[0], u"000012"_s);
+  shown_.clear();
+  QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+  QApplication::processEvents();
+  ASSERT_FALSE(shown_.empty());
+  EXPECT_TRUE(shown_.back().prompt.contains(u"המספר 000012"_s) && shown_.back().prompt.contains(u"לא נשמר דבר"_s))
+      << shown_.back().prompt.toStdString();
+  EXPECT_EQ(names(), (QStringList{u"000012|שי"_s, u"000020|גל"_s}));
+  ASSERT_TRUE(form && form->isVisible());
+  EXPECT_EQ(form->MyText[1]->text(), u"יוסף"_s);
+  test::typeOver(form->MyMaskEdBox[0], u"000020"_s);
+  QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(names(), (QStringList{u"000012|שי"_s, u"000020|יוסף"_s}));
+}
+
 // A client or a lawyer stored with a name, street, remark and identity number longer than the
 // window's boxes take (as the file transfer and Zimrak store them), opened to add a phone: OK
 // writes them back whole.

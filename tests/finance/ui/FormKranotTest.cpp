@@ -631,6 +631,37 @@ TEST_F(FormKranotTest, ANumberTypedOverAnOpenRowNeverMakesTwoRowsOfOneNumber) {
   }
 }
 
+// A principal or a cheque shown, its remark changed, another stored number typed over its own and
+// OK clicked at once: the window neither loads the other row nor saves it under a success, which
+// would throw the change away. OK refuses in Hebrew, nothing is written, and the change stays in
+// the window for the row's own number to save.
+TEST_F(FormKranotTest, AnotherNumberTypedOverAChangedRowIsRefusedAtOk) {
+  plantTwoRowsEach();
+  for (const NumberedWindow& c : kNumberedWindows) {
+    SCOPED_TRACE(c.name);
+    const QString rows = u"SELECT NUMINTIK, SCHOM, ifnull(REM, '') FROM %1 ORDER BY NUMINTIK, rowid"_s.arg(c.table);
+    QPointer<NumberedEntryForm> form = c.window();
+    form->OpenForUpdate(nullptr, QString(), *c.rows().find(c.tik, u"01"_s));
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    settle();
+    test::typeOver(c.remark(form), u"נבדק"_s);
+    test::typeOver(c.number(form), u"02"_s);
+    shown_.clear();
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(lastPrompt().contains(u"המספר 02"_s) && lastPrompt().contains(u"לא נשמר דבר"_s))
+        << lastPrompt().toStdString();
+    EXPECT_EQ(column(rows), (QStringList{u"01|100|"_s, u"02|200|"_s}));
+    ASSERT_TRUE(form && form->isVisible());
+    EXPECT_EQ(c.remark(form)->text(), u"נבדק"_s);
+    test::typeOver(c.number(form), u"01"_s);
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(column(rows), (QStringList{u"01|100|נבדק"_s, u"02|200|"_s}));
+  }
+}
+
 // A principal's or a cheque's sum typed with three decimals shows to the agora as its box is left
 // and is stored so, half away from zero; a sum that rounds to 0 is refused as no sum above 0.
 TEST_F(FormKranotTest, ASumTypedWithThreeDecimalsIsStoredToTheAgora) {

@@ -330,6 +330,40 @@ TEST_F(EntryFormsTest, ANumberTypedOverAnOpenPartyNeverMakesTwoPartiesOfOneNumbe
   }
 }
 
+// The office at 1280×800: debtor 01 shown, its first name changed to "יוסף", "02" typed over
+// its number and OK clicked. The window neither loads debtor 02 nor saves it under a success,
+// which would throw the change away: OK refuses in Hebrew, nothing is written, and the change stays
+// for the party's own number to save. The same in the creditor window.
+TEST_F(EntryFormsTest, AnotherNumberTypedOverAChangedPartyIsRefusedAtOk) {
+  file(u"000002"_s, u"02"_s);
+  for (const PartyWindow& c : kPartyWindows) {
+    SCOPED_TRACE(c.name);
+    const QString table = partyTable(c.kind);
+    party(table, u"000002"_s, u"01"_s, u"כהן"_s, u"משה"_s);
+    party(table, u"000002"_s, u"02"_s, u"לוי"_s, u"דנה"_s);
+    const QString rows = u"SELECT NUMINTIK, LNAME, FNAME FROM %1 ORDER BY NUMINTIK, rowid"_s.arg(table);
+    QPointer<PartyEntryForm> form = c.window();
+    form->resize(1280, 800);
+    form->OpenForUpdate(nullptr, *FindParty(c.kind, u"000002"_s, u"01"_s));
+    showActive(form);
+    test::typeOver(form->MyText(1), u"יוסף"_s);
+    test::typeOver(form->MyMaskEdBox(0), u"02"_s);
+    shown_.clear();
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(lastPrompt().contains(u"המספר 02"_s) && lastPrompt().contains(u"לא נשמר דבר"_s))
+        << lastPrompt().toStdString();
+    EXPECT_EQ(column(rows), (QStringList{u"01|כהן|משה"_s, u"02|לוי|דנה"_s}));
+    ASSERT_FALSE(closed(form));
+    EXPECT_EQ(form->MyText(1)->text(), u"יוסף"_s);
+    test::typeOver(form->MyMaskEdBox(0), u"01"_s);
+    answer_ = MsgOk;
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(column(rows), (QStringList{u"01|כהן|יוסף"_s, u"02|לוי|דנה"_s}));
+  }
+}
+
 // An identity number typed or pasted with a blank or a direction mark beside it is stored trimmed,
 // as every reader compares it; the office data check at the end then finds none untrimmed.
 TEST_F(EntryFormsTest, ADebtorsIdentityNumberIsStoredWithoutTheBlanksTypedWithIt) {
