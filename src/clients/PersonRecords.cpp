@@ -63,7 +63,8 @@ PersonSave SavePerson(const QString& path, const QString& table, bool add, const
   // The identity number is stored trimmed (TrimmedIdentity), as every reader compares it.
   PersonValues values = typed;
   for (auto& [field, value] : values)
-    if (field.compare(u"ID"_s, Qt::CaseInsensitive) == 0 && !value.isNull()) value = TrimmedIdentity(value.toString());
+    if (field.compare(u"ID"_s, Qt::CaseInsensitive) == 0 && !value.isNull())
+      value = TrimmedIdentity(value.toString());
   const auto fill = [&values](Recordset& rs) {
     for (const auto& [field, value] : values) rs.setValue(field, value);
   };

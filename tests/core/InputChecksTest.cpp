@@ -187,8 +187,9 @@ TEST(NumberText, TypedTextsAreReadByOneRule) {
   const struct {
     const char* text;
     double kept;
-  } sums[] = {{"1234.567", 1234.57}, {"1234.565", 1234.57}, {"-2.345", -2.35}, {"1,234.5", 1234.5},
-              {"0.004", 0.0},        {"", 0.0},             {"abc", 0.0}};
+  } sums[] = {{"1234.567", 1234.57}, {"1234.565", 1234.57}, {"-2.345", -2.35},
+              {"1,234.5", 1234.5},   {"0.004", 0.0},        {"", 0.0},
+              {"abc", 0.0}};
   for (const auto& c : sums) EXPECT_EQ(typedMoney(QString::fromUtf8(c.text)), c.kept) << c.text;
 
   struct CodeCase {

@@ -151,7 +151,8 @@ bool CheckSumAboveZero(QLineEdit* box) { return apply(box, CheckSumAboveZero(box
 
 void ShowSumToAgora(QLineEdit* box, const QString& pattern) {
   const std::optional<double> typed = readBoxNumber(boxText(box)).value;
-  if (typed && *typed != typedMoney(boxText(box))) writeText(box, formatNumber(typedMoney(boxText(box)), pattern));
+  if (typed && *typed != typedMoney(boxText(box)))
+    writeText(box, formatNumber(typedMoney(boxText(box)), pattern));
 }
 
 bool CheckNumberField(QLineEdit* box, const QString& pattern) {

@@ -1,8 +1,8 @@
 #include "core/ui/TypedWork.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMetaProperty>

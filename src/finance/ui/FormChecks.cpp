@@ -220,10 +220,10 @@ bool FormChecks::entryHolds() {
 QList<QLineEdit*> FormChecks::dateBoxes() const { return {MaskEdBoxChecks(5)}; }
 
 QVariantMap FormChecks::columns() const {
-  return CheckColumns(
-      {tik_, MaskEdBoxChecks(0)->displayText(), TextOrStored(MaskEdBoxChecks(1)).trimmed(),
-       MaskEdBoxChecks(5)->displayText(), MyText(3)->text(), MaskEdBoxChecks(2)->displayText(),
-       MaskEdBoxChecks(3)->displayText(), MyText(0)->text(), MyText(1)->text(), MyText(2)->text()});
+  return CheckColumns({tik_, MaskEdBoxChecks(0)->displayText(), TextOrStored(MaskEdBoxChecks(1)).trimmed(),
+                       MaskEdBoxChecks(5)->displayText(), MyText(3)->text(),
+                       MaskEdBoxChecks(2)->displayText(), MaskEdBoxChecks(3)->displayText(),
+                       MyText(0)->text(), MyText(1)->text(), MyText(2)->text()});
 }
 
 QList<ShownColumn> FormChecks::shownColumns() const {

@@ -113,11 +113,12 @@ TEST_F(ClientsWindowsTest, AddFromTheClientListSavesAndListShowsTheNewClient) {
 // locality typed so far; the row chosen fills the address, and OK saves it with the client, a
 // long locality whole.
 TEST_F(ClientsWindowsTest, ThePostalListFillsTheClientsAddress) {
-  test::makeDatabase(context().paths.KontTvMdbPath,
-                     {u"CREATE TABLE MHIR_MSIRA (TABLE_NUM TEXT, ISHUV TEXT, MIKOD1 TEXT)"_s,
-                      u"INSERT INTO MHIR_MSIRA VALUES ('0031', 'חיפה', '3100000'), ('0031', 'טבריה', '1410000'), "
-                      "('0031', 'אילת', '8800000'), ('0031', 'יבנה', '8120000'), "
-                      "('0031', 'מודיעין-מכבים-רעות', '7170000')"_s});
+  test::makeDatabase(
+      context().paths.KontTvMdbPath,
+      {u"CREATE TABLE MHIR_MSIRA (TABLE_NUM TEXT, ISHUV TEXT, MIKOD1 TEXT)"_s,
+       u"INSERT INTO MHIR_MSIRA VALUES ('0031', 'חיפה', '3100000'), ('0031', 'טבריה', '1410000'), "
+       "('0031', 'אילת', '8800000'), ('0031', 'יבנה', '8120000'), "
+       "('0031', 'מודיעין-מכבים-רעות', '7170000')"_s});
   const struct {
     const char* how;
     QString name, typedCity, city, code;
@@ -785,7 +786,8 @@ TEST_F(ClientsWindowsTest, AnotherNumberTypedOverAChangedLawyerIsRefusedAtOk) {
   const PersonWindow& lawyer = kPersonWindows[1];
   const auto names = [&] {
     QStringList out;
-    for (const QVariantList& r : OpenQuery(mainDb(), u"SELECT NUM, FNAME FROM ADVOCATE ORDER BY NUM"_s).rows())
+    for (const QVariantList& r :
+         OpenQuery(mainDb(), u"SELECT NUM, FNAME FROM ADVOCATE ORDER BY NUM"_s).rows())
       out << r.at(0).toString() + u'|' + r.at(1).toString();
     return out;
   };
@@ -796,7 +798,8 @@ TEST_F(ClientsWindowsTest, AnotherNumberTypedOverAChangedLawyerIsRefusedAtOk) {
   QTest::mouseClick(form->CmdOk, Qt::LeftButton);
   QApplication::processEvents();
   ASSERT_FALSE(shown_.empty());
-  EXPECT_TRUE(shown_.back().prompt.contains(u"המספר 000012"_s) && shown_.back().prompt.contains(u"לא נשמר דבר"_s))
+  EXPECT_TRUE(shown_.back().prompt.contains(u"המספר 000012"_s) &&
+              shown_.back().prompt.contains(u"לא נשמר דבר"_s))
       << shown_.back().prompt.toStdString();
   EXPECT_EQ(names(), (QStringList{u"000012|שי"_s, u"000020|גל"_s}));
   ASSERT_TRUE(form && form->isVisible());

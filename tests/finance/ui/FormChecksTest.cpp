@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QWindow>
 
@@ -256,9 +256,10 @@ TEST_F(FormChecksTest, AnUpdateKeepsTheStoredChequeNumberAndTheBankByItsCode) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.number.toStdString() + " typed " + c.typed.toStdString());
     mainSql(u"DELETE FROM CHECKS"_s);
-    mainSql(u"INSERT INTO CHECKS (TIKNUM, NUMINTIK, SHTARNUM, TARSHTAR, SCHOM, BANK, SNIF) "
-            "VALUES ('000001', '01', ?, '2024-01-31', 1000, ?, ?)"_s,
-            {c.number, c.bank, c.branch});
+    mainSql(
+        u"INSERT INTO CHECKS (TIKNUM, NUMINTIK, SHTARNUM, TARSHTAR, SCHOM, BANK, SNIF) "
+        "VALUES ('000001', '01', ?, '2024-01-31', 1000, ?, ?)"_s,
+        {c.number, c.bank, c.branch});
     FormChecks* checks = open();
     checks->OpenForUpdate(nullptr, u"01 - שטרות"_s, OpenQuery(mainDb(), u"SELECT * FROM CHECKS"_s));
     checks->activateWindow();
@@ -274,9 +275,10 @@ TEST_F(FormChecksTest, AnUpdateKeepsTheStoredChequeNumberAndTheBankByItsCode) {
     settle();
     ASSERT_FALSE(shown_.empty());
     EXPECT_EQ(shown_.back().prompt, u"עדכון השטר/שיק התבצעה בהצלחה!!"_s);
-    EXPECT_EQ(OpenQuery(mainDb(), u"SELECT SHTARNUM || '|' || CHECKS.BANK || '|' || SNIF || '|' || REM || '|' || "
-                                  "ifnull(SOGBANK.NAME, '<none>') FROM CHECKS LEFT JOIN SOGBANK ON CHECKS.BANK = "
-                                  "SOGBANK.CODE"_s)
+    EXPECT_EQ(OpenQuery(mainDb(),
+                        u"SELECT SHTARNUM || '|' || CHECKS.BANK || '|' || SNIF || '|' || REM || '|' || "
+                        "ifnull(SOGBANK.NAME, '<none>') FROM CHECKS LEFT JOIN SOGBANK ON CHECKS.BANK = "
+                        "SOGBANK.CODE"_s)
                   .rows()
                   .value(0)
                   .value(0)

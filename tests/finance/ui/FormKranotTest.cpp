@@ -87,11 +87,13 @@ class FormKranotTest : public test::OfficeTest {
   // cheques file, as kNumberedWindows opens them.
   void plantTwoRowsEach() {
     mainSql(u"UPDATE TIKIM SET Sog_Tik = '01' WHERE TikNum = '000002'"_s);
-    mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SOGKRN, TARKEREN, SCHOM, SHITATHISHOV) VALUES "
-            "('000001', '01', '01', '2024-01-01', 100, 0), ('000001', '02', '01', '2024-01-01', 200, 0)"_s);
-    mainSql(u"INSERT INTO CHECKS (TIKNUM, NUMINTIK, SHTARNUM, BANK, SNIF, TARSHTAR, SCHOM) VALUES "
-            "('000002', '01', '1', '00', '000', '2024-01-01', 100), ('000002', '02', '2', '00', '000', "
-            "'2024-01-01', 200)"_s);
+    mainSql(
+        u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SOGKRN, TARKEREN, SCHOM, SHITATHISHOV) VALUES "
+        "('000001', '01', '01', '2024-01-01', 100, 0), ('000001', '02', '01', '2024-01-01', 200, 0)"_s);
+    mainSql(
+        u"INSERT INTO CHECKS (TIKNUM, NUMINTIK, SHTARNUM, BANK, SNIF, TARSHTAR, SCHOM) VALUES "
+        "('000002', '01', '1', '00', '000', '2024-01-01', 100), ('000002', '02', '2', '00', '000', "
+        "'2024-01-01', 200)"_s);
   }
   FormKranot* openNew() {
     FormKranot* form = formInstance<FormKranot>();
@@ -639,7 +641,8 @@ TEST_F(FormKranotTest, AnotherNumberTypedOverAChangedRowIsRefusedAtOk) {
   plantTwoRowsEach();
   for (const NumberedWindow& c : kNumberedWindows) {
     SCOPED_TRACE(c.name);
-    const QString rows = u"SELECT NUMINTIK, SCHOM, ifnull(REM, '') FROM %1 ORDER BY NUMINTIK, rowid"_s.arg(c.table);
+    const QString rows =
+        u"SELECT NUMINTIK, SCHOM, ifnull(REM, '') FROM %1 ORDER BY NUMINTIK, rowid"_s.arg(c.table);
     QPointer<NumberedEntryForm> form = c.window();
     form->OpenForUpdate(nullptr, QString(), *c.rows().find(c.tik, u"01"_s));
     form->activateWindow();

@@ -202,7 +202,8 @@ TEST_F(FormKranotTveaTest, AnUpdateKeepsTheStoredBankBranchAndBillNumber) {
     form->CmdSave_Click();
     settle();
   }
-  EXPECT_EQ(rows(u"NUMINTIK, BANK, SNIF, SHTARNUM"_s), (QStringList{u"01|04|012|000000123"_s, u"02|10|800|12-345"_s}));
+  EXPECT_EQ(rows(u"NUMINTIK, BANK, SNIF, SHTARNUM"_s),
+            (QStringList{u"01|04|012|000000123"_s, u"02|10|800|12-345"_s}));
   form->refreshGrid(u"01"_s);
   form->CmdUp_Click();
   typeAndLeave(form->Text_Box(2), u"07"_s);

@@ -370,7 +370,8 @@ TEST_F(EntryFormsTest, ADebtorsIdentityNumberIsStoredWithoutTheBlanksTypedWithIt
   file(u"000001"_s, u"02"_s);
   const struct {
     QString typed, stored;
-  } cases[] = {{u" 1234567"_s, u"1234567"_s}, {u"12345678 "_s, u"12345678"_s}, {u"\u200F12345678"_s, u"12345678"_s}};
+  } cases[] = {
+      {u" 1234567"_s, u"1234567"_s}, {u"12345678 "_s, u"12345678"_s}, {u"\u200F12345678"_s, u"12345678"_s}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored.toStdString());
     mainSql(u"DELETE FROM HIAVIM"_s);
