@@ -5,12 +5,12 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QKeyEvent>
-#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -23,7 +23,6 @@
 #include "actions/ActionRecord.h"
 #include "actions/ui/AutoActions.h"
 #include "actions/ui/FormPeolotInTik.h"
-#include "files/HozlpCheckDigit.h"
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
 #include "core/input/CodeLookup.h"
@@ -44,6 +43,7 @@
 #include "core/ui/ReportError.h"
 #include "core/ui/WindowRules.h"
 #include "diary/ui/FormDiary.h"
+#include "files/HozlpCheckDigit.h"
 #include "files/ui/FileLinks.h"
 #include "parties/ui/PartiesInTik.h"
 #include "reference/CodePickers.h"
@@ -506,13 +506,14 @@ void FormPeolot::checkFilledBoxes() {
 void FormPeolot::numberLeft() {
   if (InPick(this) || MaskEdBoxPeolot[0]->displayText() == u"00000"_s) return;
   // The number of the action shown, left as it was, loads nothing: what was typed over the action
-  // stays. Nor does OK clicked over another number while the action holds typed changes: OK then
-  // refuses the number with the changes kept.
+  // stays. Nor does OK clicked over another number while the window holds a new action, or the
+  // action shown with typed changes: OK adds the new one, or refuses the number, the typing kept.
   if (mode_ == u"Update"_s && openedAction_.contains(u"NUMINTIK"_s) &&
       (codeKey(MaskEdBoxPeolot[0]->displayText().trimmed(), u"00000"_s) ==
            codeKey(openedAction_.value(u"NUMINTIK"_s).toString().trimmed(), u"00000"_s) ||
-       KeepsShownRowForOk(MaskEdBoxPeolot[0], CmdOk, typed_)))
+       KeepsRowForOk(MaskEdBoxPeolot[0], CmdOk, typed_, false)))
     return;
+  if (mode_ == u"Add"_s && KeepsRowForOk(MaskEdBoxPeolot[0], CmdOk, typed_, true)) return;
   // Clearing the boxes hides the frames for a moment, and a hidden box gives its focus away to
   // the next one: the box the office clicked or tabbed to takes it back.
   const QPointer<QWidget> sentTo = QApplication::focusWidget();

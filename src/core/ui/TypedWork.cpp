@@ -71,8 +71,8 @@ bool TypedWork::typedBesides(const QWidget* except) const {
   return false;
 }
 
-bool KeepsShownRowForOk(const QWidget* numberBox, const QWidget* ok, const TypedWork& work) {
-  return ok && QApplication::focusWidget() == ok && work.typedBesides(numberBox);
+bool KeepsRowForOk(const QWidget* numberBox, const QWidget* ok, const TypedWork& work, bool adding) {
+  return ok && QApplication::focusWidget() == ok && (adding || work.typedBesides(numberBox));
 }
 
 QList<QWidget*> TypedWork::takeIn(const std::function<void()>& show) {

@@ -49,12 +49,13 @@ class TypedWork {
 QVariant BoxValue(const QWidget* box);
 void SetBoxValue(QWidget* box, const QVariant& value);
 
-// Whether a window's number box, left for its OK button (`ok`) with another number typed over the
-// row shown, keeps that row instead of loading the one the number names: so it does while boxes of
-// the row shown other than the number box were typed over (`work`). Loading the other row would
-// let that OK save it as it stands and say so, the typed work thrown away; kept, the OK refuses
-// the number typed (NumberBoxNamesShownRow) with the work still in the window.
-bool KeepsShownRowForOk(const QWidget* numberBox, const QWidget* ok, const TypedWork& work);
+// Whether a window's number box, left for its OK button (`ok`) with another number typed, keeps the
+// row the window holds instead of loading the row the number names. A new row (`adding`) is always
+// kept: OK adds it, or refuses a number another row holds and offers a free one. A row shown for
+// update is kept while boxes other than the number box were typed over (`work`): OK refuses the
+// number typed (NumberBoxNamesShownRow). Loading would let that OK save the other row as it stands
+// and say so, the typed work thrown away.
+bool KeepsRowForOk(const QWidget* numberBox, const QWidget* ok, const TypedWork& work, bool adding);
 
 // What the office is told when a save was refused because another workstation changed the
 // record: the fields changed there (by their labels, "fields not shown" for the others), which

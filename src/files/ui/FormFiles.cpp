@@ -341,7 +341,7 @@ bool FormFiles::FoundKranot(const QString& MySogTik) {
 
 bool FormFiles::keepsShownFile() const {
   return digitsText(MyMaskEdBox[0]->boxText(), 6) == tik_ ||
-         KeepsShownRowForOk(MyMaskEdBox[0], CmdOk, typed_);
+         KeepsRowForOk(MyMaskEdBox[0], CmdOk, typed_, false);
 }
 
 void FormFiles::GetFields(const QString& MyTik) {

@@ -665,6 +665,40 @@ TEST_F(FormKranotTest, AnotherNumberTypedOverAChangedRowIsRefusedAtOk) {
   }
 }
 
+// A new principal or cheque typed, the proposed number typed over with a stored row's number and OK
+// clicked at once: the window does not load the stored row over the typing and save it under a
+// success. OK refuses the number taken and offers the next free one, and the next OK adds the new
+// row; the stored rows are as they were.
+TEST_F(FormKranotTest, ANewRowTypedOverAStoredNumberIsAddedNotThrownAway) {
+  plantTwoRowsEach();
+  for (const NumberedWindow& c : kNumberedWindows) {
+    SCOPED_TRACE(c.name);
+    context().file.CurTikNum = c.tik;
+    const QString rows =
+        u"SELECT NUMINTIK, SCHOM, ifnull(REM, '') FROM %1 ORDER BY NUMINTIK, rowid"_s.arg(c.table);
+    QPointer<NumberedEntryForm> form = c.window();
+    form->OpenForNew(nullptr, QString());
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    settle();
+    test::typeOver(c.sum(form), u"300"_s);
+    test::typeOver(c.remark(form), u"חדש"_s);
+    test::typeOver(c.number(form), u"01"_s);
+    shown_.clear();
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(lastPrompt().contains(u"המספר 01 כבר קיים"_s) && lastPrompt().contains(u"לא נשמר דבר"_s))
+        << lastPrompt().toStdString();
+    EXPECT_EQ(column(rows), (QStringList{u"01|100|"_s, u"02|200|"_s}));
+    ASSERT_TRUE(form && form->isVisible());
+    EXPECT_EQ(c.number(form)->displayText(), u"03"_s);
+    answer_ = MsgNo;
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(column(rows), (QStringList{u"01|100|"_s, u"02|200|"_s, u"03|300|חדש"_s}));
+  }
+}
+
 // A principal's or a cheque's sum typed with three decimals shows to the agora as its box is left
 // and is stored so, half away from zero; a sum that rounds to 0 is refused as no sum above 0.
 TEST_F(FormKranotTest, ASumTypedWithThreeDecimalsIsStoredToTheAgora) {

@@ -364,6 +364,39 @@ TEST_F(EntryFormsTest, AnotherNumberTypedOverAChangedPartyIsRefusedAtOk) {
   }
 }
 
+// A new party typed in full, the proposed number typed over with a stored party's number and OK
+// clicked at once: the window does not load the stored party over the typing and save it under a
+// success. OK refuses the number taken and offers the next free one, and the next OK adds the new
+// party whole; the stored party is as it was.
+TEST_F(EntryFormsTest, ANewPartyTypedOverAStoredNumberIsAddedNotThrownAway) {
+  file(u"000002"_s, u"02"_s);
+  context().file.CurTikNum = u"000002"_s;
+  for (const PartyWindow& c : kPartyWindows) {
+    SCOPED_TRACE(c.name);
+    const QString table = partyTable(c.kind);
+    party(table, u"000002"_s, u"01"_s, u"כהן"_s, u"משה"_s);
+    const QString rows = u"SELECT NUMINTIK, LNAME, FNAME FROM %1 ORDER BY NUMINTIK"_s.arg(table);
+    QPointer<PartyEntryForm> form = c.window();
+    form->OpenForNewParty(nullptr);
+    showActive(form);
+    test::typeOver(form->MyText(0), u"לוי"_s);
+    test::typeOver(form->MyText(1), u"דנה"_s);
+    test::typeOver(form->MyMaskEdBox(0), u"01"_s);
+    shown_.clear();
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(lastPrompt().contains(u"המספר 01 כבר קיים"_s) && lastPrompt().contains(u"לא נשמר דבר"_s))
+        << lastPrompt().toStdString();
+    EXPECT_EQ(column(rows), QStringList{u"01|כהן|משה"_s});
+    ASSERT_FALSE(closed(form));
+    EXPECT_EQ(form->MyMaskEdBox(0)->displayText(), u"02"_s);
+    answer_ = MsgNo;
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(column(rows), (QStringList{u"01|כהן|משה"_s, u"02|לוי|דנה"_s}));
+  }
+}
+
 // An identity number typed or pasted with a blank or a direction mark beside it is stored trimmed,
 // as every reader compares it; the office data check at the end then finds none untrimmed.
 TEST_F(EntryFormsTest, ADebtorsIdentityNumberIsStoredWithoutTheBlanksTypedWithIt) {
