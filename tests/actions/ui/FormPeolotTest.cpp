@@ -665,6 +665,27 @@ TEST_F(FormPeolotTest, AChangedActionIsNeitherReloadedNorSavedAsAnotherAtOk) {
             (QStringList{u"00001|10"_s, u"00002|8"_s}));
 }
 
+// A new action typed in full, the proposed number typed over with a stored action's number and OK
+// clicked at once: the stored action is not loaded over the typing and saved under a success; the
+// new action is added under the file's next number.
+TEST_F(FormPeolotTest, ANewActionTypedOverAStoredNumberIsAddedNotThrownAway) {
+  mainSql(
+      u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom, SIPOR) VALUES "
+      "('000001', '00001', '013', '2014-03-02', 7, 'ראשון')"_s);
+  QPointer<FormPeolot> form = openNew();
+  typeInto(form->MaskEdBoxPeolot[1], u"13"_s);
+  leave(form->MaskEdBoxPeolot[1]);
+  typeInto(form->MaskEdBoxPeolot[2], u"1"_s);
+  leave(form->MaskEdBoxPeolot[2]);
+  test::typeOver(form->MyText[0], u"55"_s);
+  test::typeOver(form->MaskEdBoxPeolot[0], u"1"_s);
+  QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+  settle();
+  EXPECT_EQ(lastPrompt(), u"קליטת הפעולה התבצעה בהצלחה!"_s);
+  EXPECT_EQ(column(u"SELECT NUMINTIK, Scom, SIPOR FROM PEOLOT ORDER BY NUMINTIK"_s),
+            (QStringList{u"00001|7|ראשון"_s, u"00002|55|"_s}));
+}
+
 // A sum typed with three decimals shows to the agora as its box is left and is stored so, half
 // away from zero, as every money column of the office is kept.
 TEST_F(FormPeolotTest, ASumTypedWithThreeDecimalsIsStoredToTheAgora) {
