@@ -55,11 +55,16 @@ bool PersonExists(const QString& path, const QString& table, const QString& num)
 }
 
 PersonSave SavePerson(const QString& path, const QString& table, bool add, const QString& num,
-                      const PersonValues& values, const QVariantMap& asRead) {
+                      const PersonValues& typed, const QVariantMap& asRead) {
   const Database db = Database::open(path);
   Transaction transaction(db, Transaction::Mode::Immediate);
   const QString key = personNum(num);
   Recordset row = Recordset::openTable(db, table, u"NUM = ?"_s, {key});
+  // The identity number is stored trimmed (TrimmedIdentity), as every reader compares it.
+  PersonValues values = typed;
+  for (auto& [field, value] : values)
+    if (field.compare(u"ID"_s, Qt::CaseInsensitive) == 0 && !value.isNull())
+      value = TrimmedIdentity(value.toString());
   const auto fill = [&values](Recordset& rs) {
     for (const auto& [field, value] : values) rs.setValue(field, value);
   };

@@ -17,7 +17,7 @@ QVariantMap CheckColumns(const CheckEntry& entry) {
   // An emptied date box is stored empty.
   const std::optional<QDate> date = typedDate(entry.date);
   values.insert(u"TARSHTAR"_s, date ? QVariant(*date) : QVariant());
-  const double sum = typedValue(entry.sum);
+  const double sum = typedMoney(entry.sum);
   if (sum > 0) values.insert(u"SCHOM"_s, sum);
   values.insert(u"BANK"_s, entry.bank);
   values.insert(u"SNIF"_s, entry.snif);

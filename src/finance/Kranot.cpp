@@ -164,7 +164,7 @@ QVariantMap KerenColumns(const KerenEntry& entry) {
   // An emptied date box is stored empty: the principal then has no date to grow from.
   const std::optional<QDate> date = typedDate(entry.date);
   values.insert(u"TARKEREN"_s, date ? QVariant(*date) : QVariant());
-  const double sum = typedValue(entry.sum);
+  const double sum = typedMoney(entry.sum);
   if (sum > 0) values.insert(u"SCHOM"_s, sum);
   values.insert(u"SHITATHISHOV"_s, entry.method);
   values.insert(u"AhozRibit"_s, typedValue(entry.ahozRibit));

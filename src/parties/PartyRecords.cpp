@@ -15,6 +15,15 @@ namespace {
 
 Database mainDb() { return Database::open(ctx().paths.MainMdbPath); }
 
+// A party's identity number is stored trimmed (TrimmedIdentity): a blank typed or pasted with it
+// would make it another number to every reader that compares it.
+QVariantMap withTrimmedIdentity(QVariantMap values) {
+  for (auto it = values.begin(); it != values.end(); ++it)
+    if (it.key().compare(u"ID"_s, Qt::CaseInsensitive) == 0 && !it.value().isNull())
+      it.value() = TrimmedIdentity(it.value().toString());
+  return values;
+}
+
 }  // namespace
 
 QString partyTable(PartyKind kind) { return kind == PartyKind::Zoci ? u"ZOCIM"_s : u"HIAVIM"_s; }
@@ -52,7 +61,8 @@ std::optional<Recordset> FindParty(PartyKind kind, const QString& tikNum, const 
   return table.current();
 }
 
-bool AddParty(PartyKind kind, const QVariantMap& values) {
+bool AddParty(PartyKind kind, const QVariantMap& typed) {
+  const QVariantMap values = withTrimmedIdentity(typed);
   const Database db = mainDb();
   Transaction transaction(db, Transaction::Mode::Immediate);
   const QString table = partyTable(kind);
@@ -76,7 +86,7 @@ void UpdateParty(PartyKind kind, const HeldRow& party, const QVariantMap& values
   const Database db = mainDb();
   Transaction transaction(db, Transaction::Mode::Immediate);
   RequireOwnNumberInFile(db, partyTable(kind), party.rowid, values);
-  db.updateRow(partyTable(kind), party.rowid, values, party.asRead);
+  db.updateRow(partyTable(kind), party.rowid, withTrimmedIdentity(values), party.asRead);
   transaction.commit();
 }
 

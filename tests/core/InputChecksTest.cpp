@@ -182,6 +182,15 @@ TEST(NumberText, TypedTextsAreReadByOneRule) {
   // A masked box pads the places not typed with blanks.
   EXPECT_EQ(readBoxNumber(QStringLiteral("123     .5 ")).value, std::optional<double>(123.5));
   EXPECT_EQ(readBoxNumber(QStringLiteral("  5,25")).fault, NumberFault::Comma);
+  // A typed sum is kept to the agora, half away from zero, on the value's 15 digits: 1234.565 is
+  // held by a double as 1234.56499999..., and still rounds up as the box writes it.
+  const struct {
+    const char* text;
+    double kept;
+  } sums[] = {{"1234.567", 1234.57}, {"1234.565", 1234.57}, {"-2.345", -2.35},
+              {"1,234.5", 1234.5},   {"0.004", 0.0},        {"", 0.0},
+              {"abc", 0.0}};
+  for (const auto& c : sums) EXPECT_EQ(typedMoney(QString::fromUtf8(c.text)), c.kept) << c.text;
 
   struct CodeCase {
     const char* text;

@@ -5,12 +5,12 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QKeyEvent>
-#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -23,9 +23,9 @@
 #include "actions/ActionRecord.h"
 #include "actions/ui/AutoActions.h"
 #include "actions/ui/FormPeolotInTik.h"
-#include "files/HozlpCheckDigit.h"
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
+#include "core/input/CodeLookup.h"
 #include "core/input/InputChecks.h"
 #include "core/input/KeyboardLayout.h"
 #include "core/input/NumberText.h"
@@ -43,6 +43,7 @@
 #include "core/ui/ReportError.h"
 #include "core/ui/WindowRules.h"
 #include "diary/ui/FormDiary.h"
+#include "files/HozlpCheckDigit.h"
 #include "files/ui/FileLinks.h"
 #include "parties/ui/PartiesInTik.h"
 #include "reference/CodePickers.h"
@@ -59,7 +60,8 @@ constexpr int kRemarksMax = 250;
 
 QString mainPath() { return ctx().paths.MainMdbPath; }
 
-double boxValue(const QLineEdit* box) { return typedValue(box->text()); }
+// Every number box of the window is a sum, kept to the agora.
+double boxValue(const QLineEdit* box) { return typedMoney(box->text()); }
 
 // A sum as the office reads sums, "1,650.50"; the box reads it back as the same sum.
 QString moneyText(double value) { return formatNumber(value, u"#,##0.00"_s); }
@@ -470,6 +472,9 @@ void FormPeolot::FindHiav(const QString& hiavNum) {
 }
 
 void FormPeolot::fieldLeft(QWidget* field) {
+  // A sum shows as it will be kept, to the agora.
+  for (int sum : {0, 3, 4, 5, 6, 7, 8})
+    if (field == MyText[sum]) ShowSumToAgora(MyText[sum], u"#,##0.00"_s);
   if (field == MaskEdBoxPeolot[0]) {
     numberLeft();
   } else if (field == MaskEdBoxPeolot[1]) {
@@ -500,6 +505,15 @@ void FormPeolot::checkFilledBoxes() {
 
 void FormPeolot::numberLeft() {
   if (InPick(this) || MaskEdBoxPeolot[0]->displayText() == u"00000"_s) return;
+  // The number of the action shown, left as it was, loads nothing: what was typed over the action
+  // stays. Nor does OK clicked over another number while the window holds a new action, or the
+  // action shown with typed changes: OK adds the new one, or refuses the number, the typing kept.
+  if (mode_ == u"Update"_s && openedAction_.contains(u"NUMINTIK"_s) &&
+      (codeKey(MaskEdBoxPeolot[0]->displayText().trimmed(), u"00000"_s) ==
+           codeKey(openedAction_.value(u"NUMINTIK"_s).toString().trimmed(), u"00000"_s) ||
+       KeepsRowForOk(MaskEdBoxPeolot[0], CmdOk, typed_, false)))
+    return;
+  if (mode_ == u"Add"_s && KeepsRowForOk(MaskEdBoxPeolot[0], CmdOk, typed_, true)) return;
   // Clearing the boxes hides the frames for a moment, and a hidden box gives its focus away to
   // the next one: the box the office clicked or tabbed to takes it back.
   const QPointer<QWidget> sentTo = QApplication::focusWidget();

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QPushButton>
 
 #include "clients/ui/FormIndexAdv.h"
 #include "core/input/CodeLookup.h"
@@ -58,6 +59,11 @@ FormAdv* FormAdv::OpenNewFromMain(QWidget* mainWindow, bool withCaption) {
 void FormAdv::numberLeft() {
   // Leaving the number of the lawyer the form is updating loads nothing: the corrections stay.
   if (mode_ == u"Update"_s && heldNumber() == number()) return;
+  // Nor does OK clicked over another number while the window holds a new lawyer, or the lawyer
+  // shown with typed changes: OK adds him or refuses the number, the typing kept.
+  if ((mode_ == u"Add"_s || mode_ == u"Update"_s) &&
+      KeepsRowForOk(MyMaskEdBox[0], CmdOk, typed_, mode_ == u"Add"_s))
+    return;
   std::optional<Recordset> row;
   if (!runReported([&] { row = ReadPerson(ctx().paths.MainMdbPath, kAdvocateTable, number()); })) return;
   setWindowTitle(row ? u"עדכון עו'ד"_s : u"הוספת עו'ד"_s);

@@ -121,7 +121,7 @@ void FormImportRashotShedor::CmdStart_Click() {
     return;
   }
   if (!TypedBoxesHold({TextHozaot})) return;
-  const double expenses = typedValue(TextHozaot->text());
+  const double expenses = typedMoney(TextHozaot->text());
   ProgressBar1->setVisible(true);
   ProgressBar1->setMaximum(0);
   try {

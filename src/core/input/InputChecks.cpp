@@ -65,8 +65,8 @@ FieldCheck CheckSumField(const QString& text, bool formatTwoDecimals) {
 FieldCheck CheckSumAboveZero(const QString& text) {
   if (const std::optional<TypedBoxRefusal> notANumber = CheckTypedBoxes({text}))
     return FieldCheck{false, text, notANumber->refusal};
-  const std::optional<double> value = readBoxNumber(text).value;
-  if (!value || *value <= 0)
+  // The sum as it is kept, to the agora: 0.004 is no sum.
+  if (!readBoxNumber(text).value || typedMoney(text) <= 0)
     return refused(text, QStringLiteral("יש להקליד סכום גדול מאפס: סכום ריק, אפס או סכום שלילי אינו נשמר."),
                    QStringLiteral("ערך מספר"));
   return FieldCheck{true, text, std::nullopt};

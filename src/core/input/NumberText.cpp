@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/input/InputChecks.h"
+#include "core/results/Rounding.h"
 
 namespace gvia {
 
@@ -200,6 +201,8 @@ std::optional<QString> readCode(const QString& text, int width) {
 QString officeYearsRefusal() {
   return QStringLiteral("השנה חייבת להיות בין %1 ל-%2.").arg(kFirstOfficeYear).arg(kLastOfficeYear);
 }
+
+double typedMoney(const QString& text) { return RoundCents(typedValue(text), RoundMode::HalfAwayFromZero); }
 
 double leadingValue(const QString& text) {
   QString compact = text;

@@ -49,6 +49,9 @@ NumberReading readBoxNumber(const QString& text);
 // The value of a box's text that a check before the save let through (CheckTypedBoxes):
 // readBoxNumber's value, 0 for an empty box (and for a refused one, which never gets here).
 inline double typedValue(const QString& text) { return readBoxNumber(text).value.value_or(0.0); }
+// A typed sum as it is stored: typedValue to the agora, half away from zero, as the box writes
+// it "0.00" ("1234.567" is 1234.57, "1234.565" is 1234.57). Every money column is kept so.
+double typedMoney(const QString& text);
 inline std::optional<double> numericValue(const QString& text) { return readNumber(text).value; }
 inline bool isNumericText(const QString& text) { return numericValue(text).has_value(); }
 

@@ -79,10 +79,14 @@ const char* const kShownAtLoad = "gviaShownAtLoad";
 }  // namespace
 
 void ShowStoredInMask(QLineEdit* box, const QString& stored) {
-  if (auto* masked = qobject_cast<MaskEdBox*>(box))
+  if (auto* masked = qobject_cast<MaskEdBox*>(box)) {
     masked->setBoxText(stored);
-  else
+    // The box shows it in its own format at once, as entering or leaving it would write it: a
+    // box the office only passes through still shows what it showed on loading.
+    masked->leaveFormat();
+  } else {
     box->setText(stored);
+  }
   box->setProperty(kStoredValue, stored);
   box->setProperty(kShownAtLoad, box->displayText());
 }
@@ -144,6 +148,12 @@ void CheckSumField(QLineEdit* box, bool formatTwoDecimals) {
 }
 
 bool CheckSumAboveZero(QLineEdit* box) { return apply(box, CheckSumAboveZero(boxText(box))); }
+
+void ShowSumToAgora(QLineEdit* box, const QString& pattern) {
+  const std::optional<double> typed = readBoxNumber(boxText(box)).value;
+  if (typed && *typed != typedMoney(boxText(box)))
+    writeText(box, formatNumber(typedMoney(boxText(box)), pattern));
+}
 
 bool CheckNumberField(QLineEdit* box, const QString& pattern) {
   return apply(box, CheckNumberField(boxText(box), pattern));

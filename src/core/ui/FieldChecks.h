@@ -30,6 +30,10 @@ void CheckDateValue(QLineEdit* box);
 void CheckSumField(QLineEdit* box, bool formatTwoDecimals);
 // A sum above 0 (the engine's CheckSumAboveZero); false when it was refused.
 bool CheckSumAboveZero(QLineEdit* box);
+// A sum box left: a sum typed with more decimals than the agorot ("1234.567") is written in the
+// pattern as it will be stored (typedMoney: "1234.57"); any other text stays as typed, for the
+// checks before the save to judge.
+void ShowSumToAgora(QLineEdit* box, const QString& pattern = QStringLiteral("0.00"));
 bool CheckNumberField(QLineEdit* box, const QString& pattern);
 // Colours the name label black for an accepted code and red for a refused one.
 bool CheckCodeNotZero(QLineEdit* box, QLabel* nameLabel);
@@ -89,8 +93,9 @@ void ShowStoredText(QLineEdit* box, const QString& text);
 // Shows a stored value in a masked box. A value the mask cannot show as stored (longer than the
 // mask, or with characters it refuses: an identity number another program stored in the column's
 // whole length) is kept: TextOrStored gives it back as stored while the box still shows what it
-// showed on loading, and what the office types over it once the box is changed. A box cleared
-// for a new row forgets it (ForgetStored).
+// showed on loading (in its own format, so that entering and leaving the box change nothing), and
+// what the office types over it once the box is changed. A box cleared for a new row forgets it
+// (ForgetStored).
 void ShowStoredInMask(QLineEdit* box, const QString& stored);
 QString TextOrStored(const QLineEdit* box);
 void ForgetStored(QLineEdit* box);

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMetaProperty>
@@ -62,6 +63,16 @@ bool TypedWork::typed(const QWidget* box) const {
   for (const Box& b : boxes_)
     if (b.box == box) return BoxValue(box) != b.value;
   return false;
+}
+
+bool TypedWork::typedBesides(const QWidget* except) const {
+  for (const Box& b : boxes_)
+    if (b.box && b.box != except && BoxValue(b.box) != b.value) return true;
+  return false;
+}
+
+bool KeepsRowForOk(const QWidget* numberBox, const QWidget* ok, const TypedWork& work, bool adding) {
+  return ok && QApplication::focusWidget() == ok && (adding || work.typedBesides(numberBox));
 }
 
 QList<QWidget*> TypedWork::takeIn(const std::function<void()>& show) {

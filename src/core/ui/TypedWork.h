@@ -27,6 +27,8 @@ class TypedWork {
   void shown(std::initializer_list<QWidget*> boxes);
   // True when the box is one remembered and holds another value than it showed.
   bool typed(const QWidget* box) const;
+  // True when a box remembered, other than `except`, holds another value than it showed.
+  bool typedBesides(const QWidget* except) const;
   // Takes the record in as it stands now: keeps the typed values, lets show() fill the boxes
   // from the stored record, remembers them as showing it, and puts the typed values back.
   // Returns the typed boxes whose stored value changed as well: there the typed value stands
@@ -46,6 +48,14 @@ class TypedWork {
 // and setting it.
 QVariant BoxValue(const QWidget* box);
 void SetBoxValue(QWidget* box, const QVariant& value);
+
+// Whether a window's number box, left for its OK button (`ok`) with another number typed, keeps the
+// row the window holds instead of loading the row the number names. A new row (`adding`) is always
+// kept: OK adds it, or refuses a number another row holds and offers a free one. A row shown for
+// update is kept while boxes other than the number box were typed over (`work`): OK refuses the
+// number typed (NumberBoxNamesShownRow). Loading would let that OK save the other row as it stands
+// and say so, the typed work thrown away.
+bool KeepsRowForOk(const QWidget* numberBox, const QWidget* ok, const TypedWork& work, bool adding);
 
 // What the office is told when a save was refused because another workstation changed the
 // record: the fields changed there (by their labels, "fields not shown" for the others), which

@@ -51,6 +51,7 @@ void FileEntryBoxes::leaveBox(int index) {
           box->setBoxText(number);
           FocusBackSelected(box);
         } else if (form_.updating()) {
+          if (form_.keepsShownFile()) return;
           if (!TikExists(path, number)) {
             StageAndShowMsg(FileEntryBoxes::kTikMissing, msg::Critical | msg::Rtl, FileEntryBoxes::kIllegal);
             FocusBackSelected(box);

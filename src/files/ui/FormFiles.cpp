@@ -339,6 +339,11 @@ bool FormFiles::FoundKranot(const QString& MySogTik) {
   return gvia::FoundKranot(ctx().paths.MainMdbPath, tik_, sogTik_, MySogTik);
 }
 
+bool FormFiles::keepsShownFile() const {
+  return digitsText(MyMaskEdBox[0]->boxText(), 6) == tik_ ||
+         KeepsRowForOk(MyMaskEdBox[0], CmdOk, typed_, false);
+}
+
 void FormFiles::GetFields(const QString& MyTik) {
   runReported([&] {
     const std::optional<TikRecord> found = ReadTik(ctx().paths.MainMdbPath, MyTik);
@@ -665,6 +670,11 @@ void FormFiles::CmdOkClick() {
     return;
   }
   if (!updating()) return;
+  // An update keeps the file's own number: one typed over it names another file, or a free number.
+  if (!NumberBoxNamesShownRow(
+          MyMaskEdBox[0], tik_, u"תיק"_s, [&](const QString& typed) { return TikExists(path, typed); },
+          u"000000"_s))
+    return;
   if (!checkTikFields()) return;
   bool hasKranot = false;
   if (!runReported([&] { hasKranot = FoundKranot(typeText()); })) return;

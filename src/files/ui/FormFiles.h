@@ -110,6 +110,10 @@ class FormFiles : public QWidget {
   // The file the window shows and acts on, and its type: set when a file is loaded or saved
   // new, never taken from the program's current file at a save or a delete.
   QString shownTik() const { return tik_; }
+  // Whether leaving the number box of a file shown for update keeps the file: its own number left
+  // as it was, or OK clicked over another number while the file holds typed changes (OK then
+  // refuses that number). Loading would throw the typed changes away.
+  bool keepsShownFile() const;
   QString mode() const { return mode_; }
   QString shownSogTik() const { return sogTik_; }
 

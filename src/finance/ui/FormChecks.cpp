@@ -82,7 +82,8 @@ FormChecks::FormChecks(QWidget* parent)
   auto* grid = new QGridLayout(frame);
   grid->addWidget(new QLabel(u"מספר שטר/שיק :"_s), 0, 0);
   // The number column takes ten digits, as the conversions fill it; a number is shown with nine
-  // at least, so that a number stored with nine keeps them when saved again.
+  // at least. A stored number is kept as stored ("12-345", "AB12345": Zimrak and the transfer
+  // store it as their files give it) until the office types over it.
   grid->addWidget(mask(1, u"##########"_s, u"000000000"_s), 0, 1);
   grid->addWidget(new QLabel(u"קוד בנק :"_s), 1, 0);
   grid->addWidget(mask(2, u"##"_s, u"00"_s), 1, 1);
@@ -173,6 +174,7 @@ FormChecks::FormChecks(QWidget* parent)
 void FormChecks::ClearFields() {
   for (int index : {1, 2, 3})
     MaskEdBoxChecks(index)->setBoxText(formatNumber(0, MaskEdBoxChecks(index)->format()));
+  ForgetStored(MaskEdBoxChecks(1));
   MaskEdBoxChecks(5)->setBoxText(ctx().login.WorkDate.toString(u"dd/MM/yyyy"_s));
   for (QLineEdit* box : std::as_const(texts_)) box->clear();
   LabelSogBank->clear();
@@ -182,17 +184,20 @@ void FormChecks::GetFields(const Recordset& row) {
   if (row.recordCount() == 0 || row.eof()) return;
   ClearFields();
   if (!row.isNull(u"NUMINTIK"_s)) MaskEdBoxChecks(0)->setBoxText(row.text(u"NUMINTIK"_s));
-  if (!row.isNull(u"SHTARNUM"_s))
-    MaskEdBoxChecks(1)->setBoxText(formatNumber(leadingValue(row.text(u"SHTARNUM"_s)), u"000000000"_s));
+  if (!row.isNull(u"SHTARNUM"_s)) ShowStoredInMask(MaskEdBoxChecks(1), row.text(u"SHTARNUM"_s));
   // An instrument without a due date shows none: the working date is for a new one.
   ShowStoredDate(MaskEdBoxChecks(5), row.value(u"TARSHTAR"_s));
   if (!row.isNull(u"SCHOM"_s)) MyText(3)->setText(formatNumber(row.value(u"SCHOM"_s).toDouble(), u"0.00"_s));
+  // A bank or branch stored with fewer digits ("4", "12") is shown, and so saved, in the digits of
+  // its code ("04", "012"), the form the bank list and the letters match it by; never with a blank
+  // in front.
   if (!row.isNull(u"BANK"_s)) {
-    MaskEdBoxChecks(2)->setBoxText(row.text(u"BANK"_s));
-    runReported(
-        [&] { ShowCodeName(bankTable(), codeKey(row.text(u"BANK"_s), u"00"_s), u"CODE"_s, LabelSogBank); });
+    const QString bank = codeKey(row.text(u"BANK"_s).trimmed(), MaskEdBoxChecks(2)->format());
+    MaskEdBoxChecks(2)->setBoxText(bank);
+    runReported([&] { ShowCodeName(bankTable(), bank, u"CODE"_s, LabelSogBank); });
   }
-  if (!row.isNull(u"SNIF"_s)) MaskEdBoxChecks(3)->setBoxText(row.text(u"SNIF"_s));
+  if (!row.isNull(u"SNIF"_s))
+    MaskEdBoxChecks(3)->setBoxText(codeKey(row.text(u"SNIF"_s).trimmed(), MaskEdBoxChecks(3)->format()));
   if (!row.isNull(u"HESHBON"_s)) MyText(0)->setText(row.text(u"HESHBON"_s));
   if (!row.isNull(u"BANKADDRESS"_s)) MyText(1)->setText(row.text(u"BANKADDRESS"_s));
   if (!row.isNull(u"REM"_s)) MyText(2)->setText(row.text(u"REM"_s));
@@ -215,10 +220,10 @@ bool FormChecks::entryHolds() {
 QList<QLineEdit*> FormChecks::dateBoxes() const { return {MaskEdBoxChecks(5)}; }
 
 QVariantMap FormChecks::columns() const {
-  return CheckColumns(
-      {tik_, MaskEdBoxChecks(0)->displayText(), MaskEdBoxChecks(1)->displayText().trimmed(),
-       MaskEdBoxChecks(5)->displayText(), MyText(3)->text(), MaskEdBoxChecks(2)->displayText(),
-       MaskEdBoxChecks(3)->displayText(), MyText(0)->text(), MyText(1)->text(), MyText(2)->text()});
+  return CheckColumns({tik_, MaskEdBoxChecks(0)->displayText(), TextOrStored(MaskEdBoxChecks(1)).trimmed(),
+                       MaskEdBoxChecks(5)->displayText(), MyText(3)->text(),
+                       MaskEdBoxChecks(2)->displayText(), MaskEdBoxChecks(3)->displayText(),
+                       MyText(0)->text(), MyText(1)->text(), MyText(2)->text()});
 }
 
 QList<ShownColumn> FormChecks::shownColumns() const {
@@ -264,6 +269,8 @@ void FormChecks::fieldLeft(QWidget* field) {
     });
   } else if (field == MaskEdBoxChecks(5)) {
     CheckDateField(MaskEdBoxChecks(5));
+  } else if (field == MyText(3)) {
+    ShowSumToAgora(MyText(3));
   }
 }
 

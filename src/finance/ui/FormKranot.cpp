@@ -358,6 +358,8 @@ void FormKranot::fieldLeft(QWidget* field) {
     NumberLeft();
   } else if (field == MaskEdBoxKranot(2)) {
     CheckDateField(MaskEdBoxKranot(2));
+  } else if (field == MyText(1)) {
+    ShowSumToAgora(MyText(1));
   }
 }
 

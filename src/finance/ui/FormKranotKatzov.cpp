@@ -258,7 +258,7 @@ QVariantMap FormKranotKatzov::columns() const {
   values.insert(u"TIKNUM"_s, tik_);
   values.insert(u"NUMINTIK"_s, LabelNumInTik->text());
   values.insert(u"SOGKRN"_s, TextSogKrn->text());
-  values.insert(u"SCHOM"_s, typedValue(TextSchom->text()));
+  values.insert(u"SCHOM"_s, typedMoney(TextSchom->text()));
   const QDate date = QDate::fromString(dateBox->displayText().trimmed(), u"dd/MM/yyyy"_s);
   values.insert(u"KERENDATE"_s, date.isValid() ? QVariant(date) : QVariant());
   values.insert(u"SHITAHISH"_s, QString::number(std::max(0, ComboHeshov->currentIndex())));

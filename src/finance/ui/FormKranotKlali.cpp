@@ -320,12 +320,12 @@ QVariantMap FormKranotKlali::columns() const {
   values.insert(u"SOGHOV"_s, SogKerenCode);
   const QDate date = QDate::fromString(dateBox->displayText().trimmed(), u"dd/MM/yyyy"_s);
   values.insert(u"TARKEREN"_s, date.isValid() ? QVariant(date) : QVariant());
-  values.insert(u"SCHOM"_s, typedValue(Text_Box(1)->text()));
+  values.insert(u"SCHOM"_s, typedMoney(Text_Box(1)->text()));
   // An emptied box is stored empty.
   const auto textOrEmpty = [](const QString& text) { return text.isEmpty() ? QVariant() : QVariant(text); };
   const QStringList fields{u"BANK"_s, u"SNIF"_s, u"HISHBON"_s, u"SHTARNUM"_s};
   for (int i = 0; i < 4; ++i) values.insert(fields[i], textOrEmpty(Text_Box(2 + i)->text()));
-  if (!Text_Box(6)->text().isEmpty()) values.insert(u"SCHOM_MATBEA"_s, typedValue(Text_Box(6)->text()));
+  if (!Text_Box(6)->text().isEmpty()) values.insert(u"SCHOM_MATBEA"_s, typedMoney(Text_Box(6)->text()));
   values.insert(u"MATBEA"_s, QString::number(std::max(0, ComboMatbea->currentIndex())));
   values.insert(u"SIPOR"_s, textOrEmpty(TextSipor->toPlainText()));
   values.insert(u"AHOZRIBIT"_s,

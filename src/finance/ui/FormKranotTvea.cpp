@@ -162,14 +162,14 @@ QVariantMap FormKranotTvea::columns() const {
   values.insert(u"SOGHOV"_s, CodeOfListItem(ComboSogKeren->currentText()));
   const QDate date = QDate::fromString(dateBox->displayText().trimmed(), u"dd/MM/yyyy"_s);
   values.insert(u"TARKEREN"_s, date.isValid() ? QVariant(date) : QVariant());
-  values.insert(u"SCHOM"_s, typedValue(Text_Box(1)->text()));
+  values.insert(u"SCHOM"_s, typedMoney(Text_Box(1)->text()));
   const QStringList fields{u"BANK"_s, u"SNIF"_s, u"HISHBON"_s, u"SHTARNUM"_s};
   // An emptied bank, branch, account or bill box is stored empty.
   for (int i = 0; i < 4; ++i) {
     const QString text = Text_Box(2 + i)->text();
     values.insert(fields[i], text.isEmpty() ? QVariant() : QVariant(text));
   }
-  values.insert(u"SCHOM_MATBEA"_s, typedValue(Text_Box(6)->text()));
+  values.insert(u"SCHOM_MATBEA"_s, typedMoney(Text_Box(6)->text()));
   values.insert(u"MATBEA"_s, QString::number(std::max(0, ComboMatbea->currentIndex())));
   // An emptied remark is emptied in the row too.
   const QString remark = TextSipor->toPlainText();
@@ -183,9 +183,11 @@ void FormKranotTvea::fieldLeft(QWidget* field) {
   if (field == dateBox) CheckDateValue(dateBox);
   // The serial box is locked and never checked: rewriting "01" as "1" would save a serial out
   // of the file's numbering.
-  // Bank, branch and bill numbers are optional: an empty box may be left.
+  // Bank, branch and bill numbers are optional: an empty box may be left. A stored one left as the
+  // row showed it stays as stored ("04", "000000123", "12-345" as the bank exchange gave it).
   for (int i : {2, 3, 5})
-    if (field == Text_Box(i) && !Text_Box(i)->text().isEmpty()) CheckSumField(Text_Box(i), false);
+    if (field == Text_Box(i) && !Text_Box(i)->text().isEmpty() && (EditMode != u"Up"_s || typedOver(field)))
+      CheckSumField(Text_Box(i), false);
   for (int i : {1, 6})
     if (field == Text_Box(i)) CheckSumField(Text_Box(i), true);
 }

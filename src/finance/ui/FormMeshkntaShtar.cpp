@@ -207,7 +207,7 @@ bool FormMeshkntaShtar::SetFields(const QString& tikNum) {
   deed.kind = ComboSogShtar->currentIndex();
   deed.number = MyText(kNumber)->text();
   deed.date = DTPickerDate->date();
-  deed.sum = typedValue(MyText(kSum)->text());
+  deed.sum = typedMoney(MyText(kSum)->text());
   deed.method = ComboHeshov->currentIndex();
   deed.percent = typedValue(MyText(kPercent)->text());
   deed.joinMonths = MyText(kMonths)->text();

@@ -102,6 +102,8 @@ class GridEditorForm : public QWidget {
   virtual QList<QLineEdit*> dateBoxes() const;
   // After a save wrote the row.
   virtual void rowSaved() {}
+  // Whether a detail box holds another value than the row being updated showed in it.
+  bool typedOver(const QWidget* box) const { return typed_.typed(box); }
   // After the file's last row was deleted.
   virtual void lastRowDeleted() {}
   // The columns the details show, with their boxes and labels: what a save refused because the

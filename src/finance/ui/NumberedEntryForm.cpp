@@ -79,6 +79,11 @@ void NumberedEntryForm::OpenForUpdate(QWidget* caller, const QString& sogTikText
 
 void NumberedEntryForm::NumberLeft() {
   if (InPick(this)) return;
+  // OK clicked over another number while the window holds a new row, or a row shown with typed
+  // changes: the row stays for OK, which adds it or refuses the number, the typing kept.
+  if ((mode_ == u"Add"_s || (mode_ == u"Update"_s && held_.rowid != 0)) &&
+      KeepsRowForOk(numberBox(), CmdOk, typed_, mode_ == u"Add"_s))
+    return;
   std::optional<IndexedTable> record;
   bool found = false;
   bool shownRow = false;

@@ -14,6 +14,7 @@
 
 #include "core/input/KeyboardLayout.h"
 #include "core/input/NumberText.h"
+#include "core/ui/FieldChecks.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
@@ -162,7 +163,9 @@ void FormMikudList::Choose() {
       else
         MyObjMikud->setText(code);
     }
-    if (MyObjIshuv && hasIshuv) MyObjIshuv->setText(ishuv.toString());
+    // The locality's name goes in whole, however short the box is for typing: a city box of 15
+    // over a column of 20 never cuts "מודיעין-מכבים-רעות".
+    if (MyObjIshuv && hasIshuv) ShowStoredText(MyObjIshuv, ishuv.toString().trimmed());
   }
   close();
 }

@@ -380,6 +380,11 @@ bool PartyEntryForm::proposeNextNumber() {
 
 void PartyEntryForm::NumberLeft() {
   if (InPick(this)) return;
+  // OK clicked over another number while the window holds a new party, or a party shown with typed
+  // changes: the party stays for OK, which adds it or refuses the number, the typing kept.
+  if ((mode() == u"Add"_s || (mode() == u"Update"_s && held_)) &&
+      KeepsRowForOk(MyMaskEdBox(0), CmdOk, typed_, mode() == u"Add"_s))
+    return;
   std::optional<IndexedTable> record;
   bool found = false;
   runReported([&] {

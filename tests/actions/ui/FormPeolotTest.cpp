@@ -635,6 +635,75 @@ TEST_F(FormPeolotTest, ANumberTypedOverAnOpenActionNeverWritesItOverAnother) {
   }
 }
 
+// An action shown and its sum changed: OK clicked after a look at its number box saves the change
+// under its number, and OK clicked over another stored number typed in the box is refused in
+// Hebrew with the change still in the window. Neither loads an action over the change and saves
+// it under a success.
+TEST_F(FormPeolotTest, AChangedActionIsNeitherReloadedNorSavedAsAnotherAtOk) {
+  mainSql(
+      u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom, SIPOR) VALUES "
+      "('000001', '00001', '013', '2014-03-02', 7, 'ראשון'), ('000001', '00002', '013', '2014-03-03', 8, 'שני')"_s);
+  QPointer<FormPeolot> form = openNew();
+  typeInto(form->MaskEdBoxPeolot[0], u"1"_s);
+  leave(form->MaskEdBoxPeolot[0]);
+  ASSERT_EQ(form->LabelAction->text(), u"עדכון פעולה"_s);
+  test::typeOver(form->MyText[0], u"10"_s);
+  test::typeOver(form->MaskEdBoxPeolot[0], u"2"_s);
+  shown_.clear();
+  QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+  settle();
+  EXPECT_TRUE(lastPrompt().contains(u"המספר 00002 שייך"_s)) << lastPrompt().toStdString();
+  EXPECT_EQ(column(u"SELECT NUMINTIK, Scom FROM PEOLOT ORDER BY NUMINTIK"_s),
+            (QStringList{u"00001|7"_s, u"00002|8"_s}));
+  ASSERT_FALSE(closed(form));
+  EXPECT_EQ(form->MyText[0]->text(), u"10"_s);
+  test::typeOver(form->MaskEdBoxPeolot[0], u"1"_s);
+  QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+  settle();
+  EXPECT_EQ(lastPrompt(), u"עדכון הפעולה התבצע בהצלחה!!"_s);
+  EXPECT_EQ(column(u"SELECT NUMINTIK, Scom FROM PEOLOT ORDER BY NUMINTIK"_s),
+            (QStringList{u"00001|10"_s, u"00002|8"_s}));
+}
+
+// A new action typed in full, the proposed number typed over with a stored action's number and OK
+// clicked at once: the stored action is not loaded over the typing and saved under a success; the
+// new action is added under the file's next number.
+TEST_F(FormPeolotTest, ANewActionTypedOverAStoredNumberIsAddedNotThrownAway) {
+  mainSql(
+      u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom, SIPOR) VALUES "
+      "('000001', '00001', '013', '2014-03-02', 7, 'ראשון')"_s);
+  QPointer<FormPeolot> form = openNew();
+  typeInto(form->MaskEdBoxPeolot[1], u"13"_s);
+  leave(form->MaskEdBoxPeolot[1]);
+  typeInto(form->MaskEdBoxPeolot[2], u"1"_s);
+  leave(form->MaskEdBoxPeolot[2]);
+  test::typeOver(form->MyText[0], u"55"_s);
+  test::typeOver(form->MaskEdBoxPeolot[0], u"1"_s);
+  QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+  settle();
+  EXPECT_EQ(lastPrompt(), u"קליטת הפעולה התבצעה בהצלחה!"_s);
+  EXPECT_EQ(column(u"SELECT NUMINTIK, Scom, SIPOR FROM PEOLOT ORDER BY NUMINTIK"_s),
+            (QStringList{u"00001|7|ראשון"_s, u"00002|55|"_s}));
+}
+
+// A sum typed with three decimals shows to the agora as its box is left and is stored so, half
+// away from zero, as every money column of the office is kept.
+TEST_F(FormPeolotTest, ASumTypedWithThreeDecimalsIsStoredToTheAgora) {
+  QPointer<FormPeolot> form = openNew();
+  typeInto(form->MaskEdBoxPeolot[1], u"13"_s);
+  leave(form->MaskEdBoxPeolot[1]);
+  typeInto(form->MaskEdBoxPeolot[2], u"1"_s);
+  leave(form->MaskEdBoxPeolot[2]);
+  test::typeOver(form->MyText[0], u"1234.565"_s);
+  QTest::keyClick(form->MyText[0], Qt::Key_Tab);
+  settle();
+  EXPECT_EQ(form->MyText[0]->text(), u"1,234.57"_s);
+  QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+  settle();
+  EXPECT_EQ(lastPrompt(), u"קליטת הפעולה התבצעה בהצלחה!"_s);
+  EXPECT_EQ(column(u"SELECT Scom FROM PEOLOT"_s), QStringList{u"1234.57"_s});
+}
+
 TEST_F(FormPeolotTest, AnActionChangedElsewhereIsTakenInKeepingTheTypedWork) {
   const struct {
     const char* column;

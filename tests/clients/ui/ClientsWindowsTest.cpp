@@ -110,17 +110,22 @@ TEST_F(ClientsWindowsTest, AddFromTheClientListSavesAndListShowsTheNewClient) {
 }
 
 // The client's postal-code box opens the postal-code list, by F2 and by its button, at the
-// locality typed so far; the row chosen fills the address, and OK saves it with the client.
+// locality typed so far; the row chosen fills the address, and OK saves it with the client, a
+// long locality whole.
 TEST_F(ClientsWindowsTest, ThePostalListFillsTheClientsAddress) {
-  test::makeDatabase(context().paths.KontTvMdbPath,
-                     {u"CREATE TABLE MHIR_MSIRA (TABLE_NUM TEXT, ISHUV TEXT, MIKOD1 TEXT)"_s,
-                      u"INSERT INTO MHIR_MSIRA VALUES ('0031', 'חיפה', '3100000'), ('0031', 'טבריה', '1410000'), "
-                      "('0031', 'אילת', '8800000'), ('0031', 'יבנה', '8120000')"_s});
+  test::makeDatabase(
+      context().paths.KontTvMdbPath,
+      {u"CREATE TABLE MHIR_MSIRA (TABLE_NUM TEXT, ISHUV TEXT, MIKOD1 TEXT)"_s,
+       u"INSERT INTO MHIR_MSIRA VALUES ('0031', 'חיפה', '3100000'), ('0031', 'טבריה', '1410000'), "
+       "('0031', 'אילת', '8800000'), ('0031', 'יבנה', '8120000'), "
+       "('0031', 'מודיעין-מכבים-רעות', '7170000')"_s});
   const struct {
     const char* how;
     QString name, typedCity, city, code;
   } cases[] = {{"F2", u"אבן"_s, u"ט"_s, u"טבריה"_s, u"1410000"_s},
-               {"button", u"גל"_s, u"יב"_s, u"יבנה"_s, u"8120000"_s}};
+               {"button", u"גל"_s, u"יב"_s, u"יבנה"_s, u"8120000"_s},
+               // longer than the city box takes as typed: stored whole, never cut to its 15 places
+               {"F2", u"דור"_s, u"מוד"_s, u"מודיעין-מכבים-רעות"_s, u"7170000"_s}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.how);
     FormLakohot* clients = FormLakohot::OpenFromMain();
@@ -770,6 +775,39 @@ TEST_F(ClientsWindowsTest, APersonChangedElsewhereIsTakenInKeepingWhatWasTyped) 
       deleteWindows();
     }
   }
+}
+
+// A lawyer shown (as the office opens him by his number), his first name changed, another stored
+// lawyer's number typed over his own and OK clicked at once: the window neither loads the other
+// lawyer nor saves him under a success, which would throw the change away. OK refuses in Hebrew,
+// nothing is written, and the change stays for the lawyer's own number to save. (A client opened
+// for update has his number box closed.)
+TEST_F(ClientsWindowsTest, AnotherNumberTypedOverAChangedLawyerIsRefusedAtOk) {
+  const PersonWindow& lawyer = kPersonWindows[1];
+  const auto names = [&] {
+    QStringList out;
+    for (const QVariantList& r :
+         OpenQuery(mainDb(), u"SELECT NUM, FNAME FROM ADVOCATE ORDER BY NUM"_s).rows())
+      out << r.at(0).toString() + u'|' + r.at(1).toString();
+    return out;
+  };
+  QPointer<PersonEntryForm> form = openActive(lawyer);
+  test::typeOver(form->MyText[1], u"יוסף"_s);
+  test::typeOver(form->MyMaskEdBox[0], u"000012"_s);
+  shown_.clear();
+  QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+  QApplication::processEvents();
+  ASSERT_FALSE(shown_.empty());
+  EXPECT_TRUE(shown_.back().prompt.contains(u"המספר 000012"_s) &&
+              shown_.back().prompt.contains(u"לא נשמר דבר"_s))
+      << shown_.back().prompt.toStdString();
+  EXPECT_EQ(names(), (QStringList{u"000012|שי"_s, u"000020|גל"_s}));
+  ASSERT_TRUE(form && form->isVisible());
+  EXPECT_EQ(form->MyText[1]->text(), u"יוסף"_s);
+  test::typeOver(form->MyMaskEdBox[0], u"000020"_s);
+  QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(names(), (QStringList{u"000012|שי"_s, u"000020|יוסף"_s}));
 }
 
 // A client or a lawyer stored with a name, street, remark and identity number longer than the

@@ -473,6 +473,43 @@ TEST_F(FileWindowsTest, AFileChangedElsewhereIsTakenInKeepingTheTypedWork) {
   }
 }
 
+// A file shown with its keyword changed: OK clicked after a look at its number box saves the change,
+// and OK clicked over another file's number typed in the box is refused in Hebrew with the change
+// still in the window. Neither loads a file over the change and saves it under a success.
+TEST_F(FileWindowsTest, AChangedFileIsNeitherReloadedNorSavedAsAnotherAtOk) {
+  mainSql(u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('02', 'פסק דין')"_s);
+  mainSql(
+      u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM, MAFTEH, SIMON1) VALUES "
+      "('000001', '02', '000007', 'ראשון', '0'), ('000002', '02', '000007', 'שני', '0')"_s);
+  const auto keywords = [this] {
+    QStringList out;
+    for (const QVariantList& r :
+         Database::open(mainDb()).query(u"SELECT TikNum, MAFTEH FROM TIKIM ORDER BY TikNum"_s).rows())
+      out << r.at(0).toString() + u'|' + r.at(1).toString();
+    return out;
+  };
+  QPointer<FormFiles> form = openFileWindow(u"000001"_s);
+  ASSERT_NE(form, nullptr);
+  typeOver(form->MyText[1], u"חדש"_s);
+  typeOver(form->MyMaskEdBox[0], u"000002"_s);
+  shown_.clear();
+  QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+  settle();
+  ASSERT_FALSE(shown_.empty());
+  EXPECT_TRUE(shown_.back().prompt.contains(u"המספר 000002"_s) &&
+              shown_.back().prompt.contains(u"לא נשמר דבר"_s))
+      << shown_.back().prompt.toStdString();
+  EXPECT_EQ(keywords(), (QStringList{u"000001|ראשון"_s, u"000002|שני"_s}));
+  ASSERT_TRUE(form && form->isVisible());
+  EXPECT_EQ(form->MyText[1]->text(), u"חדש"_s);
+  typeOver(form->MyMaskEdBox[0], u"000001"_s);
+  shown_.clear();
+  QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+  settle();
+  EXPECT_EQ(prompts(), QStringList{u" עדכון התיק התבצע בהצלחה!!"_s});
+  EXPECT_EQ(keywords(), (QStringList{u"000001|חדש"_s, u"000002|שני"_s}));
+}
+
 // The contract text of a fixed-sum file emptied in the window is stored empty.
 TEST_F(FileWindowsTest, AnEmptiedContractTextIsStoredEmpty) {
   mainSql(u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('07', 'סכום קצוב')"_s);

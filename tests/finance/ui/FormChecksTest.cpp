@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QWindow>
 
@@ -12,6 +12,7 @@
 #include "TestSupport.h"
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
+#include "core/input/CodeLookup.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
@@ -234,6 +235,57 @@ TEST_F(FormChecksTest, NoToAMissingCodeSelectsItForTheCodeTypedNext) {
   settle();
   EXPECT_EQ(OpenQuery(mainDb(), u"SELECT BANK FROM CHECKS WHERE TIKNUM = '000001'"_s).rows().value(0).value(0),
             QVariant(u"12"_s));
+}
+
+// A cheque stored by Zimrak or the transfer as their files give it, opened from the card, its
+// number box passed through and a remark typed: OK keeps the cheque or bill number as stored, never as
+// the digits it begins with; a bank or branch stored with fewer digits is kept in the digits of its
+// code, which the bills letter and the card match to the bank's name, never with a blank in front.
+// A number the office types over it is stored in nine digits.
+TEST_F(FormChecksTest, AnUpdateKeepsTheStoredChequeNumberAndTheBankByItsCode) {
+  mainSql(u"INSERT INTO SOGBANK (CODE, NAME) VALUES ('04', 'בנק יהב')"_s);
+  const struct {
+    QString number, bank, branch, typed, storedNumber;
+  } cases[] = {
+      {u"12-345"_s, u"4"_s, u"12"_s, {}, u"12-345"_s},
+      {u"AB12345"_s, u"04"_s, u"012"_s, {}, u"AB12345"_s},
+      {u"123"_s, u"4"_s, u"7"_s, {}, u"123"_s},
+      {u"1234567890"_s, u"04"_s, u"12"_s, {}, u"1234567890"_s},
+      {u"12-345"_s, u"4"_s, u"12"_s, u"555"_s, u"000000555"_s},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.number.toStdString() + " typed " + c.typed.toStdString());
+    mainSql(u"DELETE FROM CHECKS"_s);
+    mainSql(
+        u"INSERT INTO CHECKS (TIKNUM, NUMINTIK, SHTARNUM, TARSHTAR, SCHOM, BANK, SNIF) "
+        "VALUES ('000001', '01', ?, '2024-01-31', 1000, ?, ?)"_s,
+        {c.number, c.bank, c.branch});
+    FormChecks* checks = open();
+    checks->OpenForUpdate(nullptr, u"01 - שטרות"_s, OpenQuery(mainDb(), u"SELECT * FROM CHECKS"_s));
+    checks->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(checks));
+    settle();
+    EXPECT_EQ(checks->LabelSogBank->text(), u"בנק יהב"_s);
+    // The number box entered (and typed over) and left for the remark; the bank boxes untouched.
+    QTest::mouseClick(checks->MaskEdBoxChecks(1), Qt::LeftButton);
+    if (!c.typed.isEmpty()) test::typeOver(checks->MaskEdBoxChecks(1), c.typed);
+    test::typeOver(checks->MyText(2), u"נבדק"_s);
+    shown_.clear();
+    QTest::mouseClick(checks->CmdOk, Qt::LeftButton);
+    settle();
+    ASSERT_FALSE(shown_.empty());
+    EXPECT_EQ(shown_.back().prompt, u"עדכון השטר/שיק התבצעה בהצלחה!!"_s);
+    EXPECT_EQ(OpenQuery(mainDb(),
+                        u"SELECT SHTARNUM || '|' || CHECKS.BANK || '|' || SNIF || '|' || REM || '|' || "
+                        "ifnull(SOGBANK.NAME, '<none>') FROM CHECKS LEFT JOIN SOGBANK ON CHECKS.BANK = "
+                        "SOGBANK.CODE"_s)
+                  .rows()
+                  .value(0)
+                  .value(0)
+                  .toString(),
+              c.storedNumber + u"|04|"_s + codeKey(c.branch, u"000"_s) + u"|נבדק|בנק יהב"_s);
+    deleteClosed();
+  }
 }
 
 }  // namespace

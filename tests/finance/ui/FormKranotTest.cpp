@@ -83,6 +83,18 @@ class FormKranotTest : public test::OfficeTest {
     return out;
   }
   QString lastPrompt() const { return shown_.empty() ? QString() : shown_.back().prompt; }
+  // Rows 01 (100) and 02 (200) in file 000001 of principals and in file 000002 of cheques, made a
+  // cheques file, as kNumberedWindows opens them.
+  void plantTwoRowsEach() {
+    mainSql(u"UPDATE TIKIM SET Sog_Tik = '01' WHERE TikNum = '000002'"_s);
+    mainSql(
+        u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SOGKRN, TARKEREN, SCHOM, SHITATHISHOV) VALUES "
+        "('000001', '01', '01', '2024-01-01', 100, 0), ('000001', '02', '01', '2024-01-01', 200, 0)"_s);
+    mainSql(
+        u"INSERT INTO CHECKS (TIKNUM, NUMINTIK, SHTARNUM, BANK, SNIF, TARSHTAR, SCHOM) VALUES "
+        "('000002', '01', '1', '00', '000', '2024-01-01', 100), ('000002', '02', '2', '00', '000', "
+        "'2024-01-01', 200)"_s);
+  }
   FormKranot* openNew() {
     FormKranot* form = formInstance<FormKranot>();
     form->OpenForNew(nullptr, u"02 - פס\"ד"_s);
@@ -93,6 +105,25 @@ class FormKranotTest : public test::OfficeTest {
   std::vector<MsgRequest> shown_;
   int answer_ = MsgYes;
 };
+
+// The numbered windows of a file's principals and cheques, each on its own file, with the boxes the
+// tests type into.
+struct NumberedWindow {
+  const char* name;
+  QString table, tik;
+  std::function<NumberedEntryForm*()> window;
+  std::function<QLineEdit*(NumberedEntryForm*)> number, remark, sum;
+  const NumberedRows& rows() const { return table == u"KRANOT"_s ? kranotRows() : checksRows(); }
+};
+const NumberedWindow kNumberedWindows[] = {
+    {"principal", u"KRANOT"_s, u"000001"_s, [] { return formInstance<FormKranot>(); },
+     [](NumberedEntryForm* f) { return static_cast<FormKranot*>(f)->MaskEdBoxKranot(0); },
+     [](NumberedEntryForm* f) { return static_cast<FormKranot*>(f)->MyText(0); },
+     [](NumberedEntryForm* f) { return static_cast<FormKranot*>(f)->MyText(1); }},
+    {"cheque", u"CHECKS"_s, u"000002"_s, [] { return formInstance<FormChecks>(); },
+     [](NumberedEntryForm* f) { return static_cast<FormChecks*>(f)->MaskEdBoxChecks(0); },
+     [](NumberedEntryForm* f) { return static_cast<FormChecks*>(f)->MyText(2); },
+     [](NumberedEntryForm* f) { return static_cast<FormChecks*>(f)->MyText(3); }}};
 
 // Where each box and button of the window stands on the screen, by name: its top and its right
 // edge, where a right-to-left box starts.
@@ -565,22 +596,7 @@ TEST_F(FormKranotTest, TheListSortsTheFilesPrincipalsAndHandsTheChosenOneBackFor
 // number and a free number are refused in Hebrew and nothing is written; the row's own number
 // saves the change under it.
 TEST_F(FormKranotTest, ANumberTypedOverAnOpenRowNeverMakesTwoRowsOfOneNumber) {
-  mainSql(u"UPDATE TIKIM SET Sog_Tik = '01' WHERE TikNum = '000002'"_s);
-  mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SOGKRN, TARKEREN, SCHOM, SHITATHISHOV) VALUES "
-          "('000001', '01', '01', '2024-01-01', 100, 0), ('000001', '02', '01', '2024-01-01', 200, 0)"_s);
-  mainSql(u"INSERT INTO CHECKS (TIKNUM, NUMINTIK, SHTARNUM, BANK, SNIF, TARSHTAR, SCHOM) VALUES "
-          "('000002', '01', '1', '00', '000', '2024-01-01', 100), ('000002', '02', '2', '00', '000', '2024-01-01', 200)"_s);
-  struct Case {
-    const char* name;
-    QString table, tik;
-    std::function<NumberedEntryForm*()> window;
-    std::function<QLineEdit*(NumberedEntryForm*)> number, remark;
-  } cases[] = {{"principal", u"KRANOT"_s, u"000001"_s, [] { return formInstance<FormKranot>(); },
-                [](NumberedEntryForm* f) { return static_cast<FormKranot*>(f)->MaskEdBoxKranot(0); },
-                [](NumberedEntryForm* f) { return static_cast<FormKranot*>(f)->MyText(0); }},
-               {"cheque", u"CHECKS"_s, u"000002"_s, [] { return formInstance<FormChecks>(); },
-                [](NumberedEntryForm* f) { return static_cast<FormChecks*>(f)->MaskEdBoxChecks(0); },
-                [](NumberedEntryForm* f) { return static_cast<FormChecks*>(f)->MyText(2); }}};
+  plantTwoRowsEach();
   QWidget card;
   const auto showActive = [](QWidget* w) {
     w->show();
@@ -588,12 +604,11 @@ TEST_F(FormKranotTest, ANumberTypedOverAnOpenRowNeverMakesTwoRowsOfOneNumber) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     settle();
   };
-  for (const Case& c : cases) {
+  for (const NumberedWindow& c : kNumberedWindows) {
     SCOPED_TRACE(c.name);
     const QString rows = u"SELECT NUMINTIK, SCHOM, ifnull(REM, '') FROM %1 ORDER BY NUMINTIK, rowid"_s.arg(c.table);
     QPointer<NumberedEntryForm> form = c.window();
-    const NumberedRows& numbered = c.table == u"KRANOT"_s ? kranotRows() : checksRows();
-    form->OpenForUpdate(nullptr, QString(), *numbered.find(c.tik, u"01"_s));
+    form->OpenForUpdate(nullptr, QString(), *c.rows().find(c.tik, u"01"_s));
     showActive(form);
     for (const QString& typed : {u"02"_s, u"05"_s}) {
       // The row's own number left as it was keeps what is typed; then the other number.
@@ -616,6 +631,112 @@ TEST_F(FormKranotTest, ANumberTypedOverAnOpenRowNeverMakesTwoRowsOfOneNumber) {
     settle();
     EXPECT_EQ(column(rows), (QStringList{u"01|100|נבדק"_s, u"02|200|"_s}));
     card.hide();
+  }
+}
+
+// A principal or a cheque shown, its remark changed, another stored number typed over its own and
+// OK clicked at once: the window neither loads the other row nor saves it under a success, which
+// would throw the change away. OK refuses in Hebrew, nothing is written, and the change stays in
+// the window for the row's own number to save.
+TEST_F(FormKranotTest, AnotherNumberTypedOverAChangedRowIsRefusedAtOk) {
+  plantTwoRowsEach();
+  for (const NumberedWindow& c : kNumberedWindows) {
+    SCOPED_TRACE(c.name);
+    const QString rows =
+        u"SELECT NUMINTIK, SCHOM, ifnull(REM, '') FROM %1 ORDER BY NUMINTIK, rowid"_s.arg(c.table);
+    QPointer<NumberedEntryForm> form = c.window();
+    form->OpenForUpdate(nullptr, QString(), *c.rows().find(c.tik, u"01"_s));
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    settle();
+    test::typeOver(c.remark(form), u"נבדק"_s);
+    test::typeOver(c.number(form), u"02"_s);
+    shown_.clear();
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(lastPrompt().contains(u"המספר 02"_s) && lastPrompt().contains(u"לא נשמר דבר"_s))
+        << lastPrompt().toStdString();
+    EXPECT_EQ(column(rows), (QStringList{u"01|100|"_s, u"02|200|"_s}));
+    ASSERT_TRUE(form && form->isVisible());
+    EXPECT_EQ(c.remark(form)->text(), u"נבדק"_s);
+    test::typeOver(c.number(form), u"01"_s);
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(column(rows), (QStringList{u"01|100|נבדק"_s, u"02|200|"_s}));
+  }
+}
+
+// A new principal or cheque typed, the proposed number typed over with a stored row's number and OK
+// clicked at once: the window does not load the stored row over the typing and save it under a
+// success. OK refuses the number taken and offers the next free one, and the next OK adds the new
+// row; the stored rows are as they were.
+TEST_F(FormKranotTest, ANewRowTypedOverAStoredNumberIsAddedNotThrownAway) {
+  plantTwoRowsEach();
+  for (const NumberedWindow& c : kNumberedWindows) {
+    SCOPED_TRACE(c.name);
+    context().file.CurTikNum = c.tik;
+    const QString rows =
+        u"SELECT NUMINTIK, SCHOM, ifnull(REM, '') FROM %1 ORDER BY NUMINTIK, rowid"_s.arg(c.table);
+    QPointer<NumberedEntryForm> form = c.window();
+    form->OpenForNew(nullptr, QString());
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    settle();
+    test::typeOver(c.sum(form), u"300"_s);
+    test::typeOver(c.remark(form), u"חדש"_s);
+    test::typeOver(c.number(form), u"01"_s);
+    shown_.clear();
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(lastPrompt().contains(u"המספר 01 כבר קיים"_s) && lastPrompt().contains(u"לא נשמר דבר"_s))
+        << lastPrompt().toStdString();
+    EXPECT_EQ(column(rows), (QStringList{u"01|100|"_s, u"02|200|"_s}));
+    ASSERT_TRUE(form && form->isVisible());
+    EXPECT_EQ(c.number(form)->displayText(), u"03"_s);
+    answer_ = MsgNo;
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(column(rows), (QStringList{u"01|100|"_s, u"02|200|"_s, u"03|300|חדש"_s}));
+  }
+}
+
+// A principal's or a cheque's sum typed with three decimals shows to the agora as its box is left
+// and is stored so, half away from zero; a sum that rounds to 0 is refused as no sum above 0.
+TEST_F(FormKranotTest, ASumTypedWithThreeDecimalsIsStoredToTheAgora) {
+  mainSql(u"UPDATE TIKIM SET Sog_Tik = '01' WHERE TikNum = '000002'"_s);
+  const struct {
+    QString typed, shown, stored;
+  } sums[] = {{u"1234.567"_s, u"1234.57"_s, u"1234.57"_s},
+              {u"1234.565"_s, u"1234.57"_s, u"1234.57"_s},
+              {u"99.994"_s, u"99.99"_s, u"99.99"_s},
+              {u"0.004"_s, u"0.00"_s, QString()}};
+  for (const NumberedWindow& c : kNumberedWindows) {
+    context().file.CurTikNum = c.tik;
+    for (const auto& sum : sums) {
+      SCOPED_TRACE(std::string(c.name) + " " + sum.typed.toStdString());
+      mainSql(u"DELETE FROM %1"_s.arg(c.table));
+      QPointer<NumberedEntryForm> form = c.window();
+      form->OpenForNew(nullptr, QString());
+      form->activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+      settle();
+      test::typeOver(c.sum(form), sum.typed);
+      QTest::keyClick(c.sum(form), Qt::Key_Tab);
+      settle();
+      EXPECT_EQ(c.sum(form)->text(), sum.shown);
+      answer_ = MsgNo;
+      shown_.clear();
+      QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+      settle();
+      EXPECT_EQ(column(u"SELECT SCHOM FROM %1"_s.arg(c.table)),
+                sum.stored.isEmpty() ? QStringList{} : QStringList{sum.stored});
+      if (sum.stored.isEmpty()) {
+        EXPECT_TRUE(lastPrompt().contains(u"גדול מאפס"_s)) << lastPrompt().toStdString();
+      }
+      if (form) form->close();
+      settle();
+      QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
   }
 }
 

@@ -180,6 +180,36 @@ TEST_F(FormKranotTveaTest, AnUpdateEmptiesTheRemarkAndTheAccountAndShowsABankCur
   EXPECT_EQ(form->currentRow().text(u"NUMINTIK"_s), u"01"_s);
 }
 
+// A bank debt stored with its bank, branch and bill number as the bank exchange gave them, opened
+// for update and passed through box by box: the save keeps them as stored, never "4", "12", "123"
+// nor a refusal of a dashed bill number; a bank typed over is still read as a number.
+TEST_F(FormKranotTveaTest, AnUpdateKeepsTheStoredBankBranchAndBillNumber) {
+  const QString columns = u"SOGHOV, SCHOM, BANK, SNIF, SHTARNUM"_s;
+  addRow(u"01"_s, columns, {u"5"_s, 100.0, u"04"_s, u"012"_s, u"000000123"_s});
+  addRow(u"02"_s, columns, {u"5"_s, 200.0, u"10"_s, u"800"_s, u"12-345"_s});
+  FormKranotTvea* form = open();
+  for (const QString& serial : {u"01"_s, u"02"_s}) {
+    SCOPED_TRACE(serial.toStdString());
+    form->refreshGrid(serial);
+    form->CmdUp_Click();
+    for (int box : {2, 3, 4, 5}) {
+      form->Text_Box(box)->setFocus();
+      settle();
+    }
+    form->Text_Box(6)->setFocus();
+    settle();
+    EXPECT_TRUE(shown_.empty()) << lastPrompt().toStdString();
+    form->CmdSave_Click();
+    settle();
+  }
+  EXPECT_EQ(rows(u"NUMINTIK, BANK, SNIF, SHTARNUM"_s),
+            (QStringList{u"01|04|012|000000123"_s, u"02|10|800|12-345"_s}));
+  form->refreshGrid(u"01"_s);
+  form->CmdUp_Click();
+  typeAndLeave(form->Text_Box(2), u"07"_s);
+  EXPECT_EQ(form->Text_Box(2)->text(), u"7"_s);
+}
+
 // The serial shows in a box the user cannot type over: the next free one is offered with what
 // was typed kept, and the next save writes it.
 TEST_F(FormKranotTveaTest, ASerialTakenMeanwhileIsToldAndTheNextFreeOneOffered) {

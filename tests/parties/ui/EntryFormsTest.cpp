@@ -28,6 +28,15 @@ using namespace Qt::StringLiterals;
 
 class EntryFormsTest : public test::PartiesUiTest {};
 
+// The debtor and the creditor windows, by the kind of party each shows.
+struct PartyWindow {
+  const char* name;
+  PartyKind kind;
+  std::function<PartyEntryForm*()> window;
+};
+const PartyWindow kPartyWindows[] = {{"debtor", PartyKind::Hiav, [] { return formInstance<FormHiavim>(); }},
+                                     {"creditor", PartyKind::Zoci, [] { return formInstance<FormZocim>(); }}};
+
 TEST_F(EntryFormsTest, ANewDebtorIsSavedWithTheClearedFormsValuesAndTheNextNumberFollows) {
   file(u"000001"_s, u"02"_s);
   QPointer<FormHiavim> form = formInstance<FormHiavim>();
@@ -286,15 +295,9 @@ TEST_F(EntryFormsTest, AnUpdateFromTheCardRewritesTheRowKeepsItsMarksAndRefreshe
 // free number are refused in Hebrew and nothing is written; the party's own number saves the
 // change under it.
 TEST_F(EntryFormsTest, ANumberTypedOverAnOpenPartyNeverMakesTwoPartiesOfOneNumber) {
-  struct Case {
-    const char* name;
-    PartyKind kind;
-    std::function<PartyEntryForm*()> window;
-  } cases[] = {{"debtor", PartyKind::Hiav, [] { return formInstance<FormHiavim>(); }},
-               {"creditor", PartyKind::Zoci, [] { return formInstance<FormZocim>(); }}};
   file(u"000002"_s, u"02"_s);
   QWidget card;
-  for (const Case& c : cases) {
+  for (const PartyWindow& c : kPartyWindows) {
     SCOPED_TRACE(c.name);
     const QString table = partyTable(c.kind);
     party(table, u"000002"_s, u"01"_s, u"כהן"_s);
@@ -327,6 +330,97 @@ TEST_F(EntryFormsTest, ANumberTypedOverAnOpenPartyNeverMakesTwoPartiesOfOneNumbe
   }
 }
 
+// The office at 1280×800: debtor 01 shown, its first name changed to "יוסף", "02" typed over
+// its number and OK clicked. The window neither loads debtor 02 nor saves it under a success,
+// which would throw the change away: OK refuses in Hebrew, nothing is written, and the change stays
+// for the party's own number to save. The same in the creditor window.
+TEST_F(EntryFormsTest, AnotherNumberTypedOverAChangedPartyIsRefusedAtOk) {
+  file(u"000002"_s, u"02"_s);
+  for (const PartyWindow& c : kPartyWindows) {
+    SCOPED_TRACE(c.name);
+    const QString table = partyTable(c.kind);
+    party(table, u"000002"_s, u"01"_s, u"כהן"_s, u"משה"_s);
+    party(table, u"000002"_s, u"02"_s, u"לוי"_s, u"דנה"_s);
+    const QString rows = u"SELECT NUMINTIK, LNAME, FNAME FROM %1 ORDER BY NUMINTIK, rowid"_s.arg(table);
+    QPointer<PartyEntryForm> form = c.window();
+    form->resize(1280, 800);
+    form->OpenForUpdate(nullptr, *FindParty(c.kind, u"000002"_s, u"01"_s));
+    showActive(form);
+    test::typeOver(form->MyText(1), u"יוסף"_s);
+    test::typeOver(form->MyMaskEdBox(0), u"02"_s);
+    shown_.clear();
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(lastPrompt().contains(u"המספר 02"_s) && lastPrompt().contains(u"לא נשמר דבר"_s))
+        << lastPrompt().toStdString();
+    EXPECT_EQ(column(rows), (QStringList{u"01|כהן|משה"_s, u"02|לוי|דנה"_s}));
+    ASSERT_FALSE(closed(form));
+    EXPECT_EQ(form->MyText(1)->text(), u"יוסף"_s);
+    test::typeOver(form->MyMaskEdBox(0), u"01"_s);
+    answer_ = MsgOk;
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(column(rows), (QStringList{u"01|כהן|יוסף"_s, u"02|לוי|דנה"_s}));
+  }
+}
+
+// A new party typed in full, the proposed number typed over with a stored party's number and OK
+// clicked at once: the window does not load the stored party over the typing and save it under a
+// success. OK refuses the number taken and offers the next free one, and the next OK adds the new
+// party whole; the stored party is as it was.
+TEST_F(EntryFormsTest, ANewPartyTypedOverAStoredNumberIsAddedNotThrownAway) {
+  file(u"000002"_s, u"02"_s);
+  context().file.CurTikNum = u"000002"_s;
+  for (const PartyWindow& c : kPartyWindows) {
+    SCOPED_TRACE(c.name);
+    const QString table = partyTable(c.kind);
+    party(table, u"000002"_s, u"01"_s, u"כהן"_s, u"משה"_s);
+    const QString rows = u"SELECT NUMINTIK, LNAME, FNAME FROM %1 ORDER BY NUMINTIK"_s.arg(table);
+    QPointer<PartyEntryForm> form = c.window();
+    form->OpenForNewParty(nullptr);
+    showActive(form);
+    test::typeOver(form->MyText(0), u"לוי"_s);
+    test::typeOver(form->MyText(1), u"דנה"_s);
+    test::typeOver(form->MyMaskEdBox(0), u"01"_s);
+    shown_.clear();
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(lastPrompt().contains(u"המספר 01 כבר קיים"_s) && lastPrompt().contains(u"לא נשמר דבר"_s))
+        << lastPrompt().toStdString();
+    EXPECT_EQ(column(rows), QStringList{u"01|כהן|משה"_s});
+    ASSERT_FALSE(closed(form));
+    EXPECT_EQ(form->MyMaskEdBox(0)->displayText(), u"02"_s);
+    answer_ = MsgNo;
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(column(rows), (QStringList{u"01|כהן|משה"_s, u"02|לוי|דנה"_s}));
+  }
+}
+
+// An identity number typed or pasted with a blank or a direction mark beside it is stored trimmed,
+// as every reader compares it; the office data check at the end then finds none untrimmed.
+TEST_F(EntryFormsTest, ADebtorsIdentityNumberIsStoredWithoutTheBlanksTypedWithIt) {
+  file(u"000001"_s, u"02"_s);
+  const struct {
+    QString typed, stored;
+  } cases[] = {
+      {u" 1234567"_s, u"1234567"_s}, {u"12345678 "_s, u"12345678"_s}, {u"\u200F12345678"_s, u"12345678"_s}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored.toStdString());
+    mainSql(u"DELETE FROM HIAVIM"_s);
+    QPointer<FormHiavim> form = formInstance<FormHiavim>();
+    form->OpenForNewParty(nullptr);
+    showActive(form);
+    test::typeOver(form->MyText(0), u"כהן"_s);
+    test::typeOver(form->MyText(12), c.typed);
+    answer_ = MsgNo;
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(column(u"SELECT ID FROM HIAVIM"_s), QStringList{c.stored});
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
 // A party stored with a name, street, remark and identity number longer than the window's boxes
 // take (as the file transfer and the imports store them), opened to add a phone: OK writes them
 // back whole.
@@ -334,13 +428,7 @@ TEST_F(EntryFormsTest, AnUpdateKeepsStoredValuesLongerThanTheBoxesWhole) {
   const QString name = u"חברת הבניה והפיתוח"_s, street = u"שדרות רוטשילד 125 א"_s,
                 remark = u"הסדר תשלומים לפי מכתב מיום 01/02/2025 בתוקף"_s, id = u"5123456789012"_s;
   file(u"000001"_s, u"02"_s);
-  struct Case {
-    const char* name;
-    PartyKind kind;
-    std::function<PartyEntryForm*()> window;
-  } cases[] = {{"debtor", PartyKind::Hiav, [] { return formInstance<FormHiavim>(); }},
-               {"creditor", PartyKind::Zoci, [] { return formInstance<FormZocim>(); }}};
-  for (const Case& c : cases) {
+  for (const PartyWindow& c : kPartyWindows) {
     SCOPED_TRACE(c.name);
     const QString table = partyTable(c.kind);
     mainSql(u"INSERT INTO %1 (TIKNUM, NUMINTIK, LNAME, FNAME, STREET, CITY, REM, ID) VALUES ('000001', '01', ?, ?, ?, ?, "

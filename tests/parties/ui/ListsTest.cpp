@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "PartiesUiTest.h"
 #include "core/data/Database.h"
@@ -177,6 +178,43 @@ TEST_F(ListsTest, ThePostalListFillsTheCityAndSevenDigitCode) {
   EXPECT_EQ(form->MyText(4)->text(), u"חיפה"_s);
   EXPECT_EQ(QApplication::focusWidget(), form->MyMaskEdBox(2));
   EXPECT_FALSE(InPick(form));
+}
+
+// A locality whose name is longer than the city box takes as typed, chosen in the postal list of a
+// new debtor or creditor: OK stores it whole in the CITY column of 20, never cut to the box's 15.
+TEST_F(ListsTest, ALongLocalityChosenInThePostalListIsStoredWhole) {
+  const QString city = u"מודיעין-מכבים-רעות"_s;
+  test::makeDatabase(context().paths.KontTvMdbPath,
+                     {u"CREATE TABLE MHIR_MSIRA (TABLE_NUM TEXT, ISHUV TEXT, MIKOD1 TEXT)"_s,
+                      u"INSERT INTO MHIR_MSIRA VALUES ('0031', 'חיפה', '3100000'), "
+                      "('0031', 'מודיעין-מכבים-רעות', '7170000')"_s});
+  struct Case {
+    const char* name;
+    QString table;
+    std::function<PartyEntryForm*()> window;
+  } cases[] = {{"debtor", u"HIAVIM"_s, [] { return formInstance<FormHiavim>(); }},
+               {"creditor", u"ZOCIM"_s, [] { return formInstance<FormZocim>(); }}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QPointer<PartyEntryForm> form = c.window();
+    form->OpenForNewParty(nullptr);
+    showActive(form);
+    test::typeOver(form->MyText(0), u"חדש"_s);
+    test::typeOver(form->MyText(4), u"מוד"_s);
+    form->MyMaskEdBox(2)->setFocus();
+    settle();
+    QTest::keyClick(form->MyMaskEdBox(2), Qt::Key_F2);
+    QPointer<FormMikudList> list = loadedForm<FormMikudList>();
+    ASSERT_NE(list, nullptr);
+    QTest::keyClick(list->DBGridMikud, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(form->MyText(4)->text(), city);
+    answer_ = MsgNo;
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(column(u"SELECT CITY, MIKUD FROM %1 WHERE LNAME = 'חדש'"_s.arg(c.table)),
+              QStringList{city + u"|7170000"_s});
+  }
 }
 
 // Sorted by postal code, a name typed in the search still finds that locality: Enter, Enter

@@ -363,7 +363,7 @@ QLineEdit* ExecutionRequestForm::actionSumBox() const {
 }
 
 double ExecutionRequestForm::actionSum() const {
-  if (const QLineEdit* box = actionSumBox()) return typedValue(box->text());
+  if (const QLineEdit* box = actionSumBox()) return typedMoney(box->text());
   if (spec_.kind == ExecutionRequestKind::Mishkon) {
     // The deed's balance as the page shows it; an empty balance is a sum of 0.
     const QLabel* balance = label(u"LabelMeshknt(4)"_s);
