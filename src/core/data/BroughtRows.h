@@ -60,7 +60,10 @@ struct BroughtRow {
 // number plus one; a row of such a code typed by hand after it is an action of its own (marked
 // so). An action saved before the marks were kept has unmarked parts, found by their place
 // alone: the actions numbered right after it, one number each, that still carry its date and
-// debtor; a row saved since as an action of its own is never one of them. `codes` are fixed
+// debtor; a row saved since as an action of its own is never one of them. An opening that
+// brought no attorney fee so owns the fee the DOS conversion moved off it (MoveOpeningFeesTo028):
+// the file's unmarked 028 of the opening's date numbered after it that no opening brought by
+// place (several fee-less openings of one date take such fees in order). `codes` are fixed
 // meanings: a bank file's rows are read by what their bank codes stand for.
 QList<BroughtRow> BroughtRows(const Database& db, const QString& tikNum, const QVariant& actionRowId,
                               std::span<const int> codes);

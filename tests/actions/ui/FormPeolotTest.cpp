@@ -20,6 +20,9 @@
 #include "actions/ui/FormPeolot.h"
 #include "actions/ui/FormPeolotInTik.h"
 #include "core/ui/FormInstance.h"
+#include "core/data/Database.h"
+#include "filecard/FileAccount.h"
+#include "schema/repair/Repairs.h"
 #include "diary/ui/FormDiary.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/RecordsetModel.h"
@@ -288,6 +291,44 @@ TEST_F(FormPeolotTest, AnExistingNumberSwitchesToUpdateAndTheOpeningShowsItsDeta
   EXPECT_EQ(form->LabelStatus->text(), u"חדש"_s);
   EXPECT_FALSE(form->CmdDel->isEnabled());
   EXPECT_TRUE(form->isVisible());
+}
+
+// A file the DOS conversion brought: its opening's fee was moved onto an 028 after the file's
+// last action. The opening shows that fee, the fee typed over it is written there, and the
+// deletion of the opening takes it, so the card charges the fee once.
+TEST_F(FormPeolotTest, AConvertedOpeningShowsCorrectsAndDeletesItsMovedFee) {
+  mainSql(u"UPDATE SOGPEOLA SET HOVA_ZCOT = 'ח', Hatakh = 's1' WHERE CODE = '028'"_s);
+  mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, HiavNum, TARPEOLA, Scom) VALUES "
+          "('000001', '00001', '021', '01', '2014-03-02', 1000), ('000001', '00002', '013', '01', '2014-04-01', 25),"
+          "('000001', '00003', '080', '01', '2014-04-10', 400)"_s);
+  ASSERT_EQ(MoveOpeningFeesTo028(Database::open(context().paths.MainMdbPath), u"000001"_s), 1);
+  const auto charged = [&] {
+    return ClassTotal(context().paths.MainMdbPath, u"000001"_s, u"03"_s, u"s1"_s, false).Nominal;
+  };
+  ASSERT_EQ(charged(), 1000.0);
+
+  QPointer<FormPeolot> form = openNew();
+  typeInto(form->MaskEdBoxPeolot[0], u"1"_s);
+  leave(form->MaskEdBoxPeolot[0]);
+  EXPECT_TRUE(form->FrameOpenTik->isVisible());
+  EXPECT_EQ(form->MyText[7]->text(), u"1,000.00"_s);
+  typeInto(form->MyText[7], u"1200"_s);
+  QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+  settle();
+  EXPECT_EQ(lastPrompt(), u"עדכון הפעולה התבצע בהצלחה!!"_s);
+  EXPECT_EQ(column(u"SELECT NUMINTIK, CODEPEOLA, Scom FROM PEOLOT WHERE CODEPEOLA IN ('021', '028') ORDER BY NUMINTIK"_s),
+            (QStringList{u"00001|021|0"_s, u"00004|028|1200"_s}));
+  EXPECT_EQ(charged(), 1200.0);
+
+  form = openNew();
+  typeInto(form->MaskEdBoxPeolot[0], u"1"_s);
+  leave(form->MaskEdBoxPeolot[0]);
+  answer_ = MsgYes;
+  form->CmdDel_Click();
+  settle();
+  EXPECT_EQ(column(u"SELECT NUMINTIK || ' ' || CODEPEOLA FROM PEOLOT ORDER BY NUMINTIK"_s),
+            (QStringList{u"00002 013"_s, u"00003 080"_s}));
+  EXPECT_EQ(charged(), 0.0);
 }
 
 // The office's roads to "אישור": what a box refused when it was left (its message answered at
