@@ -36,6 +36,7 @@ int FixedCodeOf(int code, const QString& sogTik) {
     case 275: return 80;
     case 276: return 85;
     case 190: return 87;
+    case 271: return peola::CloseFile;
     default: return code;
   }
 }

@@ -30,8 +30,9 @@ bool IsSplitCode(int code);
 // A bank file (type 77) holds the ledger's actions under the bank list's codes, as converting a
 // file into a bank file renumbers them: an opening 202 with its fees 315 (office) and 289
 // (attorney), a payment 275, 276 or 190 with its parts 316 (deposit), 318 (expenses) and 317
-// (fee). The fixed meaning of a stored code in a file of the type, as a value above (a bank
-// payment as 80); every other code, and every code of another type, is its own value.
+// (fee), the closing of the file 271. The fixed meaning of a stored code in a file of the type,
+// as a value above (a bank payment as 80); every other code, and every code of another type,
+// is its own value.
 int FixedCodeOf(int code, const QString& sogTik);
 // The type of a file as TIKIM holds it; empty when the register lacks the file.
 QString StoredFileType(const Database& db, const QString& tikNum);
