@@ -253,17 +253,43 @@ std::optional<QString> WorkstationOfTyped(const QStringList& codes, const QStrin
   return std::nullopt;
 }
 
+namespace {
+
+// The numbers as a JSON array for json_each, 0 first so that it is never empty.
+QString numberList(const QList<int>& nums) {
+  QJsonArray list;
+  list.append(0);
+  for (int n : nums) list.append(n);
+  return QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
+}
+
+// The listed reminders that still hold what the list read: a number whose row holds other values
+// is another reminder that took the number of one deleted (or the one listed, changed elsewhere).
+// A number listed without its values goes by the number alone.
+QList<int> stillAsListed(const QString& mainPath, const DiaryState& state) {
+  if (state.ShownRemList.isEmpty()) return {};
+  Recordset now = OpenQuery(mainPath, u"SELECT rowid AS rowid, * FROM DIARY WHERE NUM IN (SELECT value FROM json_each(?))"_s,
+                            {numberList(state.ShownRemList)});
+  QList<int> kept;
+  for (now.moveFirst(); !now.eof(); now.moveNext()) {
+    const int num = now.toInt(u"NUM"_s);
+    const auto listed = state.ShownRemRows.constFind(num);
+    if (listed == state.ShownRemRows.cend() || HeldRow{0, *listed}.changedIn(now.currentAsRead()).isEmpty())
+      kept << num;
+  }
+  return kept;
+}
+
+}  // namespace
+
 Recordset DueDiaryReminders(const QString& mainPath, const QDate& workDate, const QTime& now, bool isAdmin,
-                            const QString& aimdaNum, const QList<int>& alreadyShown) {
-  QJsonArray shown;
-  shown.append(0);
-  for (int n : alreadyShown) shown.append(n);
+                            const QString& aimdaNum, const DiaryState& shown) {
   QString sql = QStringLiteral(
       "SELECT rowid AS rowid, * FROM DIARY WHERE (date(REM_TAR) < date(?) OR (date(REM_TAR) = date(?) AND time(REM_TIME) <= "
       "time(?)))"
       " AND SIMON1 = '0' AND NUM NOT IN (SELECT value FROM json_each(?))");
   QVariantList params{workDate, workDate, now.toString(QStringLiteral("HH:mm:ss")),
-                      QString::fromUtf8(QJsonDocument(shown).toJson(QJsonDocument::Compact))};
+                      numberList(stillAsListed(mainPath, shown))};
   if (!isAdmin && !aimdaNum.isEmpty()) {
     sql += QStringLiteral(" AND AIMDA = ?");
     params << aimdaNum;
@@ -292,8 +318,7 @@ DueListRow DueListRowOf(const QString& mainPath, const Recordset& due) {
 
 QList<DueListRow> CheckAndListDue(const QString& mainPath, const QDate& workDate, const QTime& now,
                                   const Login& login, DiaryState& state) {
-  Recordset due =
-      DueDiaryReminders(mainPath, workDate, now, login.IsAdmin, login.AimdaNum, state.ShownRemList);
+  Recordset due = DueDiaryReminders(mainPath, workDate, now, login.IsAdmin, login.AimdaNum, state);
   QList<DueListRow> rows;
   for (due.moveFirst(); !due.eof(); due.moveNext()) {
     const DueListRow row = DueListRowOf(mainPath, due);
@@ -302,14 +327,21 @@ QList<DueListRow> CheckAndListDue(const QString& mainPath, const QDate& workDate
     if (!state.ShownRemNums.contains(row.num)) state.ShownRemNums << row.num;
     // The check skips only what the list shows now: one taken off it is raised again when due.
     if (!state.ShownRemList.contains(row.num)) state.ShownRemList << row.num;
+    state.ShownRemRows.insert(row.num, row.held.asRead);
   }
   state.ShownRemCount = int(state.ShownRemNums.size());
   return rows;
 }
 
-void ForgetShownReminders(DiaryState& state) { state.ShownRemList.clear(); }
+void ForgetShownReminders(DiaryState& state) {
+  state.ShownRemList.clear();
+  state.ShownRemRows.clear();
+}
 
-void ForgetShownReminder(DiaryState& state, int num) { state.ShownRemList.removeAll(num); }
+void ForgetShownReminder(DiaryState& state, int num) {
+  state.ShownRemList.removeAll(num);
+  state.ShownRemRows.remove(num);
+}
 
 ReminderDetails GetReminderDetails(const QString& mainPath, const QString& tikNum, int num) {
   ReminderDetails d;
@@ -329,12 +361,10 @@ ReminderDetails GetReminderDetails(const QString& mainPath, const QString& tikNu
   return d;
 }
 
-DiaryQuery DueListPrintQuery(const Login& login, const DiaryState& state) {
+DiaryQuery DueListPrintQuery(const QString& mainPath, const Login& login, const DiaryState& state) {
   DiaryQuery q;
   q.sql = kIndexSelect + u" AND DIARY.NUM IN (SELECT value FROM json_each(?))"_s;
-  QStringList nums{u"0"_s};
-  for (int n : state.ShownRemList) nums << QString::number(n);
-  q.params << (u"["_s + nums.join(u","_s) + u"]"_s);
+  q.params << numberList(stillAsListed(mainPath, state));
   if (!login.IsAdmin && !login.AimdaNum.isEmpty()) {
     q.sql += u" AND DIARY.AIMDA = ?"_s;
     q.params << login.AimdaNum;

@@ -179,7 +179,7 @@ FormDiaryList::FormDiaryList(QWidget* parent) : QWidget(parent, Qt::Window) {
   bottom->addWidget(pneme);
   QPushButton* print = printButton(u"ToolbarPrint"_s, u"הדפס"_s, this);
   connect(print, &QPushButton::clicked, this, [] {
-    const DiaryQuery q = DueListPrintQuery(ctx().login, ctx().diary);
+    const DiaryQuery q = DueListPrintQuery(ctx().paths.MainMdbPath, ctx().login, ctx().diary);
     Recordset rows;
     runReported([&] { rows = RunDiaryQuery(ctx().paths.MainMdbPath, q); });
     printDiary(rows, q.caption);
@@ -204,8 +204,19 @@ FormDiaryList::FormDiaryList(QWidget* parent) : QWidget(parent, Qt::Window) {
 
 void FormDiaryList::appendRows(const QList<DueListRow>& rows) {
   for (const DueListRow& r : rows) {
-    auto* item = new QTreeWidgetItem(
-        list_, {QString(), r.kindText, r.time, r.tar, r.tikHozlp, r.tikNum, QString::number(r.num)});
+    const QStringList texts{QString(), r.kindText, r.time, r.tar, r.tikHozlp, r.tikNum, QString::number(r.num)};
+    // A number listed already that the check raises again is another reminder now (the one
+    // listed was deleted where the list does not see it, and a new one took its number) or the
+    // one listed as changed since: its row shows it as it now stands, never twice.
+    QTreeWidgetItem* item = nullptr;
+    for (int i = 0; i < list_->topLevelItemCount() && !item; ++i)
+      if (list_->topLevelItem(i)->text(6) == texts.at(6)) item = list_->topLevelItem(i);
+    if (item) {
+      for (int column = 1; column < texts.size(); ++column) item->setText(column, texts.at(column));
+      item->setData(0, Qt::UserRole, QVariant());
+    } else {
+      item = new QTreeWidgetItem(list_, texts);
+    }
     item->setCheckState(0, Qt::Unchecked);
     held_.insert(r.num, r.held);
   }

@@ -146,7 +146,7 @@ void MDIFormMain::CheckDiary() {
   const AppContext& c = ctx();
   runReported([&] {
     const Recordset due = DueDiaryReminders(c.paths.MainMdbPath, c.login.WorkDate, QTime::currentTime(), c.login.IsAdmin,
-                                            c.login.AimdaNum, c.diary.ShownRemList);
+                                            c.login.AimdaNum, c.diary);
     if (due.recordCount() > 0 && WindowRegistry::has(QStringLiteral("FormRemind")))
       WindowRegistry::open(QStringLiteral("FormRemind"),
                            WindowRequest{nullptr, QStringLiteral("due"), {}, nullptr, due.recordCount()});

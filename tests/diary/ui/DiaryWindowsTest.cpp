@@ -8,6 +8,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabBar>
+#include <QToolBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimeEdit>
@@ -16,10 +18,12 @@
 #include "FormTest.h"
 #include "TestSupport.h"
 #include "core/data/DataAccess.h"
+#include "core/data/RecordHelpers.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/IndexPageModel.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportPreview.h"
 #include "core/ui/WindowRegistry.h"
 #include "diary/Diary.h"
@@ -608,6 +612,88 @@ TEST_F(DiaryHeldActionTest, AReminderTakenOffTheOpenListIsRaisedAgainWhenDue) {
       EXPECT_EQ(due.at(0).num, 1);
     }
   }
+}
+
+// A listed reminder deleted where the open list does not see it (on the file card's diary tab,
+// at another workstation, with its file) never hides the new reminder that takes its number:
+// the main window's check finds it due, and the list shows it in the place of the one gone.
+TEST_F(DiaryHeldActionTest, AReminderDeletedBehindTheListNeverHidesTheOneTakingItsNumber) {
+  const QDate today = QDate::currentDate();
+  const QString yesterday = today.addDays(-1).toString(Qt::ISODate);
+  context().login.WorkDate = today;
+  ConnectFileCard();
+  const auto listed = [] {
+    QStringList rows;
+    const QTreeWidget* list = loadedForm<FormDiaryList>()->list();
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+      rows << list->topLevelItem(i)->text(6) + u' ' + list->topLevelItem(i)->text(5);
+    rows.sort();
+    return rows;
+  };
+  const auto check = [] {
+    WindowRegistry::open(u"FormRemind"_s, WindowRequest{nullptr, u"due"_s, {}, nullptr, 1});
+    loadedForm<FormRemind>()->CmdCheck_Click();
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> remove;  // deletes reminder 2, of the file 000001
+  };
+  const Case cases[] = {
+      {"on the file card's diary tab",
+       [&] {
+         context().file.CurTikNum = u"000001"_s;
+         context().file.CurSogTik = u"03"_s;
+         fileLinks().showFileCard(nullptr);
+         FormQuery2* card = loadedForm<FormQuery2>();
+         ASSERT_NE(card, nullptr);
+         QTabBar* tabs = card->SSTabQuery->findChild<QTabBar*>();
+         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(7).center());
+         ASSERT_EQ(card->DataDiary->rowCount(), 1);
+         QTest::mouseClick(card->DBGridDiary->viewport(), Qt::LeftButton, {},
+                           card->DBGridDiary->visualRect(card->DataDiary->index(0, 0)).center());
+         QAction* del = card->ToolbarActions->findChild<QAction*>(u"Del"_s);
+         QTest::mouseClick(card->ToolbarActions->widgetForAction(del), Qt::LeftButton);
+         delete card;
+       }},
+      {"at another workstation",
+       [&] { ASSERT_EQ(test::otherStation(mainDb(), u"DELETE FROM DIARY WHERE NUM = 2"_s), 1); }},
+      {"with its file", [&] { DeleteTikAllData(u"000001"_s); }},
+  };
+  answer_ = MsgYes;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mainSql(u"DELETE FROM DIARY"_s);
+    mainSql(u"DELETE FROM TIKIM"_s);
+    mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000001', '03')"_s);
+    for (const auto& [num, tik] : {std::pair{1, u"000000"_s}, std::pair{2, u"000001"_s}})
+      mainSql(u"INSERT INTO DIARY (NUM, TikNum, SOG, TAR, TIME, REM_TAR, REM_TIME, Simon1, Simon2, AIMDA, Memo) "
+              "VALUES (?, ?, '01', ?, '09:00:00', ?, '09:00:00', '0', '1', '01', 'ישנה')"_s,
+              {num, tik, yesterday, yesterday});
+    delete loadedForm<FormDiaryList>();
+    context().diary = DiaryState{};
+    check();
+    ASSERT_EQ(listed(), (QStringList{u"1 000000"_s, u"2 000001"_s}));
+
+    c.remove();
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(count(u"NUM = 2"_s), 0) << "the listed reminder was deleted";
+    DiaryEntry fresh;
+    fresh.tar = today;
+    fresh.remTar = today.addDays(-1);
+    fresh.remTime = QTime(9, 0);
+    fresh.memo = u"חדשה"_s;
+    fresh.aimda = u"01"_s;
+    ASSERT_EQ(AddDiaryEntry(mainDb(), fresh), 2) << "the new reminder takes the freed number";
+
+    const Login& login = context().login;
+    EXPECT_EQ(DueDiaryReminders(mainDb(), today, QTime::currentTime(), login.IsAdmin, login.AimdaNum, context().diary)
+                  .recordCount(),
+              1);
+    check();
+    EXPECT_EQ(listed(), (QStringList{u"1 000000"_s, u"2 000000"_s}));
+    EXPECT_EQ(RunDiaryQuery(mainDb(), DueListPrintQuery(mainDb(), login, context().diary)).recordCount(), 2);
+  }
+  fileLinks() = FileLinks{};
 }
 
 TEST_F(DiaryWindowsTest, ExecutionRemindersMarkWithF9) {
