@@ -9,6 +9,7 @@
 #include "core/data/RecordHelpers.h"
 #include "core/errors/GviaError.h"
 #include "core/input/CodeLookup.h"
+#include "core/input/InputChecks.h"
 #include "core/input/NumberText.h"
 
 namespace gvia {
@@ -200,11 +201,11 @@ DiaryQuery BuildDiaryIndexQuery(const DiaryIndexFilter& filter, const QDate& wor
              << toStorage(workDate.addDays(filter.period == DiaryPeriod::Week ? 7 : 30));
       break;
     case DiaryPeriod::Range: {
-      const QDate from = QDate::fromString(filter.fromText, kDateFormat);
-      const QDate to = QDate::fromString(filter.toText, kDateFormat);
-      if (!from.isValid() || !to.isValid()) return {};
+      const std::optional<QDate> from = readTypedDate(filter.fromText);
+      const std::optional<QDate> to = readTypedDate(filter.toText);
+      if (!from || !to) return {};
       sql += u" AND (date(DIARY.TAR) BETWEEN date(?) AND date(?))"_s;
-      params << toStorage(from) << toStorage(to);
+      params << toStorage(*from) << toStorage(*to);
       break;
     }
   }
@@ -432,6 +433,9 @@ QString ExecRemindAimdaWhere(const QString& condition) {
 }
 
 Recordset FilterExecReminders(const QString& kontPath, const ExecReminderFilter& f) {
+  // A bound that is no date would match no reminder: said, never shown as an empty list.
+  if (!f.from.isValid() || !f.to.isValid())
+    throw GviaError(err::General, u"יש לבחור מ-תאריך ועד-תאריך: לא הוצגה אף תזכורת."_s);
   // The file bounds are typed with dashes; the stored numbers have none.
   auto digits = [](QString s) { return s.remove(u'-').trimmed(); };
   QString where =

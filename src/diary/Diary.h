@@ -62,7 +62,7 @@ DiaryFileLabels GetDiaryFileLabels(const QString& mainPath, const QString& tikNu
 enum class DiaryPeriod { UntilToday = 0, Week = 1, Month = 2, Range = 3 };
 struct DiaryIndexFilter {
   DiaryPeriod period = DiaryPeriod::UntilToday;
-  QString fromText, toText;  // the range boxes, "dd/MM/yyyy"
+  QString fromText, toText;  // the range boxes, read by the one rule of typed dates
   bool byKind = false;
   int kind = 0;
   int status = 0;
@@ -153,7 +153,8 @@ struct ExecReminderFilter {
   QString aimdaFrom = QStringLiteral("00"), aimdaTo = QStringLiteral("99");
   int status = 0;  // 0 all, 1 done, 2 not done
 };
-// Updatable REMIND rows of the filter, by date, time and file.
+// Updatable REMIND rows of the filter, by date, time and file; a bound that is no date is
+// refused (GviaError).
 Recordset FilterExecReminders(const QString& kontPath, const ExecReminderFilter& filter);
 // Updatable REMIND rows of the main window's due selection: due by the working date and not
 // done; unless the workstation is an administrator one, this workstation's.

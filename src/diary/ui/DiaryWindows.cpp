@@ -465,6 +465,8 @@ FormTReminds::FormTReminds(QWidget* parent) : QWidget(parent, Qt::Window) {
   FieldNavigation* navigation = FieldNavigation::Install(this);
   connect(navigation, &FieldNavigation::lostFocus, this, [this](QWidget* field) {
     if (field == aimda_[0] || field == aimda_[1]) CheckNumberField(static_cast<QLineEdit*>(field), u"00"_s);
+    // A date typed is written back in full on leaving, or refused there.
+    if (field == dates_[0] || field == dates_[1]) CheckDateField(static_cast<QLineEdit*>(field));
   });
 }
 
@@ -476,8 +478,14 @@ void FormTReminds::setRows(Recordset rows, bool showFilter) {
 
 void FormTReminds::filter() {
   ExecReminderFilter f;
-  f.from = QDate::fromString(dates_[0]->text(), kDmy);
-  f.to = QDate::fromString(dates_[1]->text(), kDmy);
+  // The dates as every date box takes them ("1/3/2024", "01/03/24", "1.3.2024"); a box without a
+  // date is refused in words.
+  const std::optional<QDate> from = RequiredDate(dates_[0]);
+  if (!from) return;
+  const std::optional<QDate> to = RequiredDate(dates_[1]);
+  if (!to) return;
+  f.from = *from;
+  f.to = *to;
   f.tikFrom = tik_[0]->boxText();
   f.tikTo = tik_[1]->boxText();
   f.aimdaFrom = aimda_[0]->text();

@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QToolBar>
 #include <QTableView>
@@ -717,6 +718,90 @@ TEST_F(DiaryWindowsTest, ExecutionRemindersMarkWithF9) {
   EXPECT_EQ(OpenQuery(context().paths.KontMdbPath, u"SELECT TIK_NUM FROM REMIND WHERE SIMON = '*'"_s)
                 .text(u"TIK_NUM"_s),
             u"0100000002"_s);
+}
+
+// The report of execution-office reminders reads its dates as every date box of the program
+// takes them, and writes them back in full when the box is left; a box that holds no date is
+// refused in words, never run as a range that finds nothing.
+TEST_F(DiaryWindowsTest, TheExecutionRemindersReportReadsDatesAsTyped) {
+  for (const auto& [tik, tar] : {std::pair{u"0100000001"_s, u"2024-02-29"_s}, std::pair{u"0100000002"_s, u"2024-03-01"_s},
+                                 std::pair{u"0100000003"_s, u"2024-03-05"_s}, std::pair{u"0100000004"_s, u"2024-03-06"_s}})
+    kontSql(u"INSERT INTO REMIND (TIK_NUM, TAR, TIME, REM, AIMDA_NUM) VALUES (?, ?, '10:00:00', 'x', '01')"_s, {tik, tar});
+  const struct {
+    const char* what;
+    QString from, to;
+    QString fromShown;  // the from-box once left
+    int rows;           // listed by the filter; -1: refused
+  } cases[] = {
+      {"slashes without zeros", u"1/3/2024"_s, u"5/3/2024"_s, u"01/03/2024"_s, 2},
+      {"a two-digit year", u"01/03/24"_s, u"05/03/24"_s, u"01/03/2024"_s, 2},
+      {"dots", u"1.3.2024"_s, u"5.3.2024"_s, u"01/03/2024"_s, 2},
+      {"the to-date left empty", u"1/3/2024"_s, QString(), u"01/03/2024"_s, -1},
+      {"a day the month has not", u"30/2/2024"_s, u"5/3/2024"_s, u"30/2/2024"_s, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    delete loadedForm<FormTReminds>();
+    OpenExecRemindersReport();
+    FormTReminds* form = loadedForm<FormTReminds>();
+    ASSERT_NE(form, nullptr);
+    QApplication::setActiveWindow(form);
+    auto* from = form->findChild<QLineEdit*>(u"DTPicker1"_s);
+    auto* to = form->findChild<QLineEdit*>(u"DTPicker2"_s);
+    test::typeOver(from, c.from);
+    QTest::keyClick(from, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(from->text(), c.fromShown);
+    test::typeOver(to, c.to);
+    if (c.to.isEmpty()) QTest::keyClick(to, Qt::Key_Delete);
+    shown_.clear();
+    QTest::mouseClick(form->findChild<QPushButton*>(u"Command1"_s), Qt::LeftButton);
+    QApplication::processEvents();
+    if (c.rows >= 0) {
+      EXPECT_TRUE(shown_.empty()) << shown_.front().prompt.toStdString();
+      EXPECT_EQ(form->grid()->model()->rowCount(), c.rows);
+      EXPECT_EQ(to->text(), u"05/03/2024"_s);
+    } else {
+      ASSERT_FALSE(shown_.empty()) << "refused without a word";
+      EXPECT_EQ(shown_.back().prompt, u"התאריך שהכנסת לא חוקי, נסה שוב !!!"_s);
+      EXPECT_EQ(form->grid()->model()->rowCount(), 0);
+    }
+  }
+}
+
+// The diary index's period of dates reads its boxes by the same rule, and refuses in words a box
+// that holds no date rather than leaving the list as it was.
+TEST_F(DiaryWindowsTest, TheDiaryIndexPeriodRefusesABoxWithoutADate) {
+  mainSql(u"INSERT INTO DIARY (NUM, TikNum, SOG, TAR, REM_TAR, Simon1, AIMDA) VALUES "
+          "(1, '000000', '01', '2024-03-10', '2024-03-10', '0', '01'),"
+          "(2, '000000', '01', '2024-03-02', '2024-03-02', '0', '01')"_s);
+  OpenDiaryIndex(nullptr);
+  FormIndexDiary* index = loadedForm<FormIndexDiary>();
+  ASSERT_NE(index, nullptr);
+  QApplication::setActiveWindow(index);
+  ASSERT_EQ(index->grid()->model()->rowCount(), 2);  // until today
+  QTest::mouseClick(index->findChild<QRadioButton*>(u"OptionDiary(3)"_s), Qt::LeftButton);
+  auto* from = index->findChild<QLineEdit*>(u"MyMaskEdBox(0)"_s);
+  auto* to = index->findChild<QLineEdit*>(u"MyMaskEdBox(1)"_s);
+  test::typeOver(from, u"1/3/24"_s);
+  QTest::keyClick(from, Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_EQ(from->text(), u"01/03/2024"_s);
+  test::typeOver(to, u"5/3/24"_s);
+  QTest::keyClick(to, Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_EQ(to->text(), u"05/03/2024"_s);
+  QTest::mouseClick(index->findChild<QPushButton*>(u"CmdFilter"_s), Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(index->grid()->model()->rowCount(), 1);
+
+  test::typeOver(to, QString());
+  QTest::keyClick(to, Qt::Key_Delete);
+  shown_.clear();
+  QTest::mouseClick(index->findChild<QPushButton*>(u"CmdFilter"_s), Qt::LeftButton);
+  QApplication::processEvents();
+  ASSERT_FALSE(shown_.empty()) << "refused without a word";
+  EXPECT_EQ(shown_.back().prompt, u"התאריך שהכנסת לא חוקי, נסה שוב !!!"_s);
 }
 
 // The workstation shown under the execution-office reminders is the current row's: a row that
