@@ -655,6 +655,7 @@ TEST_F(DiaryHeldActionTest, AReminderDeletedBehindTheListNeverHidesTheOneTakingI
          QAction* del = card->ToolbarActions->findChild<QAction*>(u"Del"_s);
          QTest::mouseClick(card->ToolbarActions->widgetForAction(del), Qt::LeftButton);
          delete card;
+         EXPECT_EQ(listed(), QStringList{u"1 000000"_s}) << "the deleted reminder leaves the open list";
        }},
       {"at another workstation",
        [&] { ASSERT_EQ(test::otherStation(mainDb(), u"DELETE FROM DIARY WHERE NUM = 2"_s), 1); }},
