@@ -117,8 +117,8 @@ std::optional<BroughtRow> movedOpeningFee(const Database& db, const QString& tik
                                           std::span<const int> codes) {
   const Recordset sameDay = db.query(
       u"SELECT rowid, CODEPEOLA, Scom, SIMON2, CAST(NUMINTIK AS INTEGER) FROM PEOLOT "
-      "WHERE TIKNUM = ? AND date(TARPEOLA) IS date(?) ORDER BY CAST(NUMINTIK AS INTEGER), rowid"_s,
-      {tikNum, opening.value(u"TARPEOLA"_s)});
+      "WHERE TIKNUM = ? AND (TARPEOLA IS ? OR date(TARPEOLA) = date(?)) ORDER BY CAST(NUMINTIK AS INTEGER), rowid"_s,
+      {tikNum, opening.value(u"TARPEOLA"_s), opening.value(u"TARPEOLA"_s)});
   const auto meaning = [&](const QVariant& stored) {
     return FixedCodeOf(int(leadingValue(stored.toString())), sogTik);
   };
