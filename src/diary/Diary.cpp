@@ -344,6 +344,10 @@ void ForgetShownReminder(DiaryState& state, int num) {
   state.ShownRemRows.remove(num);
 }
 
+void RelistShownReminder(DiaryState& state, const DueListRow& row) {
+  if (state.ShownRemList.contains(row.num)) state.ShownRemRows.insert(row.num, row.held.asRead);
+}
+
 ReminderDetails GetReminderDetails(const QString& mainPath, const QString& tikNum, int num) {
   ReminderDetails d;
   const Recordset rs = OpenQuery(mainPath, u"SELECT * FROM DIARY WHERE NUM = ?"_s, {num});

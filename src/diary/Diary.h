@@ -112,6 +112,9 @@ void ForgetShownReminders(DiaryState& state);
 // A reminder taken off the list (done, deleted, snoozed, updated or dropped): the check raises it
 // again when it is due and still open.
 void ForgetShownReminder(DiaryState& state, int num);
+// A listed reminder the list shows again as it now stands (changed meanwhile at another
+// workstation): the check skips it as so listed.
+void RelistShownReminder(DiaryState& state, const DueListRow& row);
 
 struct ReminderDetails {
   QString memo, remDate, remTime, judge, court, zoci, hiav;

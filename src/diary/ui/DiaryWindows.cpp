@@ -289,6 +289,7 @@ void FormDiaryList::actOnTicked(const std::function<void(const HeldRow&)>& act, 
         for (int column = 1; column < texts.size(); ++column) item->setText(column, texts.at(column));
         item->setCheckState(0, Qt::Unchecked);
         held_.insert(num, now->held);
+        RelistShownReminder(ctx().diary, *now);
         changed.prepend(QString::number(num));
         continue;
       }

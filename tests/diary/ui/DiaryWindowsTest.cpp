@@ -526,6 +526,12 @@ TEST_F(DiaryHeldActionTest, TheDueListActsOnTickedRemindersOnlyAsItListedThem) {
       ASSERT_EQ(rows->topLevelItemCount(), 1);
       EXPECT_EQ(rows->topLevelItem(0)->text(6), u"2"_s);
       EXPECT_EQ(rows->topLevelItem(0)->checkState(0), Qt::Unchecked);
+      // Listed as it now stands, it is not raised again as a new reminder.
+      const Recordset due =
+          DueDiaryReminders(mainDb(), context().login.WorkDate, QTime(23, 59), false, u"01"_s, context().diary);
+      bool raised = false;
+      for (const QVariantList& r : due.rows()) raised = raised || r.at(due.fieldIndex(u"NUM"_s)).toInt() == 2;
+      EXPECT_FALSE(raised) << "the reminder the list shows as it now stands was raised again";
       // Having seen it, the office ticks it again.
       rows->topLevelItem(0)->setCheckState(0, Qt::Checked);
       shown_.clear();
