@@ -102,7 +102,8 @@ bool hozlpToWrite(const Database& db, const QString& typed, const QString& store
 // The number of the file's first action of a fee's meaning (in a bank file its bank code too)
 // that is none of the opening's own fees; empty when the file holds none.
 QString feeApartFrom(const Database& db, const QString& tikNum, int meaning, const QList<BroughtRow>& own) {
-  const ActionCodeCondition codes = ActionMeaningCondition(u"CODEPEOLA"_s, StoredFileType(db, tikNum), code3(meaning));
+  const ActionCodeCondition codes =
+      ActionMeaningCondition(u"CODEPEOLA"_s, StoredFileType(db, tikNum), code3(meaning));
   const Recordset rows = db.query(u"SELECT rowid, NUMINTIK FROM PEOLOT WHERE TIKNUM = ? AND "_s + codes.sql +
                                       u" ORDER BY CAST(NUMINTIK AS INTEGER), rowid"_s,
                                   QVariantList{tikNum} + codes.params);
@@ -225,16 +226,16 @@ bool UpdateAction(const QString& mainPath, const QString& tikNum, const ActionEn
                             formatNumber(amount, u"#,##0.00"_s));
       const QString held = feeApartFrom(db, tikNum, wanted, fees);
       if (!held.isEmpty())
-        throw GviaError(err::General, refused + u"בתיק כבר רשומה פעולה %1 (מספר %2), ופעולה נוספת הייתה מחייבת "
-                                                u"את התיק פעמיים: כדי לשנות את הסכום יש לעדכן את פעולה %2; "
-                                                u"העדכון לא נשמר."_s.arg(code3(wanted), held));
+        throw GviaError(err::General, refused +
+                                          u"בתיק כבר רשומה פעולה %1 (מספר %2), ופעולה נוספת הייתה מחייבת "
+                                          u"את התיק פעמיים: כדי לשנות את הסכום יש לעדכן את פעולה %2; "
+                                          u"העדכון לא נשמר."_s.arg(code3(wanted), held));
       const int other = wanted == peola::AttorneyFee ? peola::HozlpFee : peola::AttorneyFee;
-      throw GviaError(err::General,
-                      refused + u"כדי לרשום אותו יש לקלוט פעולה %1 בתיק"_s.arg(code3(wanted)) +
-                          (feeApartFrom(db, tikNum, other, fees).isEmpty()
-                               ? u", או למחוק את הפתיחה ולקלוט אותה מחדש"_s
-                               : QString()) +
-                          u"; העדכון לא נשמר."_s);
+      throw GviaError(err::General, refused + u"כדי לרשום אותו יש לקלוט פעולה %1 בתיק"_s.arg(code3(wanted)) +
+                                        (feeApartFrom(db, tikNum, other, fees).isEmpty()
+                                             ? u", או למחוק את הפתיחה ולקלוט אותה מחדש"_s
+                                             : QString()) +
+                                        u"; העדכון לא נשמר."_s);
     }
   }
   db.updateRow(u"PEOLOT"_s, row.toLongLong(),

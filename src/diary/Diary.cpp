@@ -269,8 +269,9 @@ QString numberList(const QList<int>& nums) {
 // A number listed without its values goes by the number alone.
 QList<int> stillAsListed(const QString& mainPath, const DiaryState& state) {
   if (state.ShownRemList.isEmpty()) return {};
-  Recordset now = OpenQuery(mainPath, u"SELECT rowid AS rowid, * FROM DIARY WHERE NUM IN (SELECT value FROM json_each(?))"_s,
-                            {numberList(state.ShownRemList)});
+  Recordset now = OpenQuery(
+      mainPath, u"SELECT rowid AS rowid, * FROM DIARY WHERE NUM IN (SELECT value FROM json_each(?))"_s,
+      {numberList(state.ShownRemList)});
   QList<int> kept;
   for (now.moveFirst(); !now.eof(); now.moveNext()) {
     const int num = now.toInt(u"NUM"_s);

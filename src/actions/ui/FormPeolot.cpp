@@ -593,7 +593,8 @@ void FormPeolot::codeLeft() {
 
 void FormPeolot::statusFollowsCode(const QString& code) {
   if (FixedCodeOf(CodeValue(code), sogTik_) == peola::CloseFile) {
-    if (!statusBeforeCode_ && ComboStatus->currentIndex() != 1) statusBeforeCode_ = ComboStatus->currentIndex();
+    if (!statusBeforeCode_ && ComboStatus->currentIndex() != 1)
+      statusBeforeCode_ = ComboStatus->currentIndex();
     ComboStatus->setCurrentIndex(1);
     return;
   }

@@ -112,9 +112,9 @@ Recordset actionHead(const Database& db, const QVariant& rowid) {
 // is the opening's fee: the file's unmarked 028 of the opening's date, numbered after it, that
 // no opening of the date brought by place. Openings of one date without a fee of their own take
 // such fees in the order both are numbered, as the move gave them.
-std::optional<BroughtRow> movedOpeningFee(const Database& db, const QString& tikNum, const QVariant& openingRowId,
-                                          const Recordset& opening, const QString& sogTik,
-                                          std::span<const int> codes) {
+std::optional<BroughtRow> movedOpeningFee(const Database& db, const QString& tikNum,
+                                          const QVariant& openingRowId, const Recordset& opening,
+                                          const QString& sogTik, std::span<const int> codes) {
   const Recordset sameDay = db.query(
       u"SELECT rowid, CODEPEOLA, Scom, SIMON2, CAST(NUMINTIK AS INTEGER) FROM PEOLOT "
       "WHERE TIKNUM = ? AND (TARPEOLA IS ? OR date(TARPEOLA) = date(?)) ORDER BY CAST(NUMINTIK AS INTEGER), rowid"_s,
@@ -123,8 +123,8 @@ std::optional<BroughtRow> movedOpeningFee(const Database& db, const QString& tik
     return FixedCodeOf(int(leadingValue(stored.toString())), sogTik);
   };
   const qint64 openingId = openingRowId.toLongLong();
-  QList<qint64> feeless;    // the date's openings without a fee by place, in their order
-  QSet<qint64> byPlace;     // the date's fees that an opening brought by place
+  QList<qint64> feeless;  // the date's openings without a fee by place, in their order
+  QSet<qint64> byPlace;   // the date's fees that an opening brought by place
   for (const QVariantList& r : sameDay.rows()) {
     if (meaning(r.at(1)) != peola::Opening) continue;
     const QList<BroughtRow> own = r.at(0).toLongLong() == openingId

@@ -130,8 +130,8 @@ bool CheckDateField(QLineEdit* box) { return apply(box, CheckDateField(boxText(b
 std::optional<QDate> RequiredDate(QLineEdit* box) {
   FieldCheck check = CheckDateField(boxText(box));
   if (!check.accepted && !check.refusal)
-    check.refusal = InputRefusal{QStringLiteral("התאריך שהכנסת לא חוקי, נסה שוב !!!"), msg::Critical | msg::Rtl,
-                                 QStringLiteral("תאריך שגוי")};
+    check.refusal = InputRefusal{QStringLiteral("התאריך שהכנסת לא חוקי, נסה שוב !!!"),
+                                 msg::Critical | msg::Rtl, QStringLiteral("תאריך שגוי")};
   if (!apply(box, check)) return std::nullopt;
   return readTypedDate(boxText(box));
 }

@@ -204,7 +204,8 @@ FormDiaryList::FormDiaryList(QWidget* parent) : QWidget(parent, Qt::Window) {
 
 void FormDiaryList::appendRows(const QList<DueListRow>& rows) {
   for (const DueListRow& r : rows) {
-    const QStringList texts{QString(), r.kindText, r.time, r.tar, r.tikHozlp, r.tikNum, QString::number(r.num)};
+    const QStringList texts{
+        QString(), r.kindText, r.time, r.tar, r.tikHozlp, r.tikNum, QString::number(r.num)};
     // A number listed already that the check raises again is another reminder now (the one
     // listed was deleted where the list does not see it, and a new one took its number) or the
     // one listed as changed since: its row shows it as it now stands, never twice.
