@@ -5,6 +5,7 @@
 #include <array>
 #include <span>
 
+#include "core/data/ActionMeanings.h"
 #include "core/data/BroughtRows.h"
 #include "core/data/Database.h"
 #include "core/data/RecordHelpers.h"
@@ -96,6 +97,21 @@ bool hozlpToWrite(const Database& db, const QString& typed, const QString& store
   const HozlpRefusal refusal = TypedHozlpRefusal(db, typed);
   if (!refusal.text.isEmpty()) throw GviaError(err::General, refusal.text + u" הפעולה לא נשמרה."_s);
   return true;
+}
+
+// The number of the file's first action of a fee's meaning (in a bank file its bank code too)
+// that is none of the opening's own fees; empty when the file holds none.
+QString feeApartFrom(const Database& db, const QString& tikNum, int meaning, const QList<BroughtRow>& own) {
+  const ActionCodeCondition codes =
+      ActionMeaningCondition(u"CODEPEOLA"_s, StoredFileType(db, tikNum), code3(meaning));
+  const Recordset rows = db.query(u"SELECT rowid, NUMINTIK FROM PEOLOT WHERE TIKNUM = ? AND "_s + codes.sql +
+                                      u" ORDER BY CAST(NUMINTIK AS INTEGER), rowid"_s,
+                                  QVariantList{tikNum} + codes.params);
+  for (const QVariantList& r : rows.rows())
+    if (std::none_of(own.begin(), own.end(),
+                     [&](const BroughtRow& f) { return f.rowid.toLongLong() == r.at(0).toLongLong(); }))
+      return r.at(1).toString();
+  return {};
 }
 
 // What a new action may not be, checked in the transaction that adds it so that no other
@@ -193,7 +209,9 @@ bool UpdateAction(const QString& mainPath, const QString& tikNum, const ActionEn
   const QList<BroughtRow> parts =
       IsSplitCode(code) ? BroughtRows(db, tikNum, row, kPaymentParts) : QList<BroughtRow>();
   // A fee typed where the opening has no fee row (deleted on its own, or an opening kept without
-  // its fees) has no row to be written to: refused, never dropped under a success.
+  // its fees) has no row to be written to: refused, never dropped under a success. The advice
+  // never leads to a second fee: where the file holds a fee of the kind apart from the opening,
+  // that action is the one to correct, and the opening recorded again would bring one more.
   if (code == peola::Opening) {
     const std::pair<int, double> typedFees[] = {{peola::AttorneyFee, entry.attorneyFee},
                                                 {peola::HozlpFee, entry.hozlpFee}};
@@ -202,12 +220,22 @@ bool UpdateAction(const QString& mainPath, const QString& tikNum, const ActionEn
       if (amount == 0 ||
           std::any_of(fees.begin(), fees.end(), [&](const BroughtRow& f) { return f.code == wanted; }))
         continue;
-      throw GviaError(err::General,
-                      u"לפתיחת התיק אין שורת %1 (היא נמחקה או לא נקלטה עם הפתיחה), ולכן הסכום %2 שהוקלד בה "
-                      u"אינו נשמר בעדכון. כדי לרשום אותו יש לקלוט פעולה %3 בתיק, או למחוק את הפתיחה ולקלוט "
-                      u"אותה מחדש; העדכון לא נשמר."_s.arg(wanted == peola::AttorneyFee ? u"שכ\"ט עו\"ד"_s
-                                                                                     : u"אגרת הוצל\"פ"_s,
-                                                        formatNumber(amount, u"#,##0.00"_s), code3(wanted)));
+      const QString refused =
+          u"לפתיחת התיק אין שורת %1 (היא נמחקה או לא נקלטה עם הפתיחה), ולכן הסכום %2 שהוקלד בה אינו נשמר "
+          u"בעדכון. "_s.arg(wanted == peola::AttorneyFee ? u"שכ\"ט עו\"ד"_s : u"אגרת הוצל\"פ"_s,
+                            formatNumber(amount, u"#,##0.00"_s));
+      const QString held = feeApartFrom(db, tikNum, wanted, fees);
+      if (!held.isEmpty())
+        throw GviaError(err::General, refused +
+                                          u"בתיק כבר רשומה פעולה %1 (מספר %2), ופעולה נוספת הייתה מחייבת "
+                                          u"את התיק פעמיים: כדי לשנות את הסכום יש לעדכן את פעולה %2; "
+                                          u"העדכון לא נשמר."_s.arg(code3(wanted), held));
+      const int other = wanted == peola::AttorneyFee ? peola::HozlpFee : peola::AttorneyFee;
+      throw GviaError(err::General, refused + u"כדי לרשום אותו יש לקלוט פעולה %1 בתיק"_s.arg(code3(wanted)) +
+                                        (feeApartFrom(db, tikNum, other, fees).isEmpty()
+                                             ? u", או למחוק את הפתיחה ולקלוט אותה מחדש"_s
+                                             : QString()) +
+                                        u"; העדכון לא נשמר."_s);
     }
   }
   db.updateRow(u"PEOLOT"_s, row.toLongLong(),

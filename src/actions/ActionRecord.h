@@ -73,13 +73,15 @@ void AddActionRow(const QString& mainPath, const QString& tikNum, const QString&
 // Rewrites the action of entry.numInTik and the file's status, in one transaction; false when
 // the file has no action of that number, and nothing is written. The rows the action brought
 // when it was added follow it: an opening's two fees (the 083 and 028 it brought, never
-// another fee of the file) and a payment's parts (entry.split); in a bank file those of its
+// another fee of the file; in a converted file the 028 moved off it) and a payment's parts
+// (entry.split); in a bank file those of its
 // bank codes (FixedCodeOf). An opening writes the execution-office number the office typed
 // over the one shown, checked as on adding; a number left at zeros never wipes the file's. A
 // debtor changed to one the file lacks is refused (GviaError). A split that needs a part
-// the payment did not bring is refused (GviaError), and nothing is written. An action of that number that is not the one opened (entry.asRead: changed at
-// another workstation, or another action that took the number of a deleted one, as after a
-// backup put back) is refused with err::RecordDeleted, and nothing is written either.
+// the payment did not bring is refused (GviaError), and nothing is written. An action of that number that is
+// not the one opened (entry.asRead: changed at another workstation, or another action that took the number of
+// a deleted one, as after a backup put back) is refused with err::RecordDeleted, and nothing is written
+// either.
 bool UpdateAction(const QString& mainPath, const QString& tikNum, const ActionEntry& entry);
 // Deletes the action of a number; an opening (by the code given, in a bank file by its bank
 // code) takes the fees it brought with it, a payment its parts (the 084, 092 and 082 it brought, found by their marks, whatever

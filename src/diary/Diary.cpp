@@ -9,6 +9,7 @@
 #include "core/data/RecordHelpers.h"
 #include "core/errors/GviaError.h"
 #include "core/input/CodeLookup.h"
+#include "core/input/InputChecks.h"
 #include "core/input/NumberText.h"
 
 namespace gvia {
@@ -200,11 +201,11 @@ DiaryQuery BuildDiaryIndexQuery(const DiaryIndexFilter& filter, const QDate& wor
              << toStorage(workDate.addDays(filter.period == DiaryPeriod::Week ? 7 : 30));
       break;
     case DiaryPeriod::Range: {
-      const QDate from = QDate::fromString(filter.fromText, kDateFormat);
-      const QDate to = QDate::fromString(filter.toText, kDateFormat);
-      if (!from.isValid() || !to.isValid()) return {};
+      const std::optional<QDate> from = readTypedDate(filter.fromText);
+      const std::optional<QDate> to = readTypedDate(filter.toText);
+      if (!from || !to) return {};
       sql += u" AND (date(DIARY.TAR) BETWEEN date(?) AND date(?))"_s;
-      params << toStorage(from) << toStorage(to);
+      params << toStorage(*from) << toStorage(*to);
       break;
     }
   }
@@ -253,17 +254,44 @@ std::optional<QString> WorkstationOfTyped(const QStringList& codes, const QStrin
   return std::nullopt;
 }
 
+namespace {
+
+// The numbers as a JSON array for json_each, 0 first so that it is never empty.
+QString numberList(const QList<int>& nums) {
+  QJsonArray list;
+  list.append(0);
+  for (int n : nums) list.append(n);
+  return QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
+}
+
+// The listed reminders that still hold what the list read: a number whose row holds other values
+// is another reminder that took the number of one deleted (or the one listed, changed elsewhere).
+// A number listed without its values goes by the number alone.
+QList<int> stillAsListed(const QString& mainPath, const DiaryState& state) {
+  if (state.ShownRemList.isEmpty()) return {};
+  Recordset now = OpenQuery(
+      mainPath, u"SELECT rowid AS rowid, * FROM DIARY WHERE NUM IN (SELECT value FROM json_each(?))"_s,
+      {numberList(state.ShownRemList)});
+  QList<int> kept;
+  for (now.moveFirst(); !now.eof(); now.moveNext()) {
+    const int num = now.toInt(u"NUM"_s);
+    const auto listed = state.ShownRemRows.constFind(num);
+    if (listed == state.ShownRemRows.cend() || HeldRow{0, *listed}.changedIn(now.currentAsRead()).isEmpty())
+      kept << num;
+  }
+  return kept;
+}
+
+}  // namespace
+
 Recordset DueDiaryReminders(const QString& mainPath, const QDate& workDate, const QTime& now, bool isAdmin,
-                            const QString& aimdaNum, const QList<int>& alreadyShown) {
-  QJsonArray shown;
-  shown.append(0);
-  for (int n : alreadyShown) shown.append(n);
+                            const QString& aimdaNum, const DiaryState& shown) {
   QString sql = QStringLiteral(
       "SELECT rowid AS rowid, * FROM DIARY WHERE (date(REM_TAR) < date(?) OR (date(REM_TAR) = date(?) AND time(REM_TIME) <= "
       "time(?)))"
       " AND SIMON1 = '0' AND NUM NOT IN (SELECT value FROM json_each(?))");
   QVariantList params{workDate, workDate, now.toString(QStringLiteral("HH:mm:ss")),
-                      QString::fromUtf8(QJsonDocument(shown).toJson(QJsonDocument::Compact))};
+                      numberList(stillAsListed(mainPath, shown))};
   if (!isAdmin && !aimdaNum.isEmpty()) {
     sql += QStringLiteral(" AND AIMDA = ?");
     params << aimdaNum;
@@ -292,8 +320,7 @@ DueListRow DueListRowOf(const QString& mainPath, const Recordset& due) {
 
 QList<DueListRow> CheckAndListDue(const QString& mainPath, const QDate& workDate, const QTime& now,
                                   const Login& login, DiaryState& state) {
-  Recordset due =
-      DueDiaryReminders(mainPath, workDate, now, login.IsAdmin, login.AimdaNum, state.ShownRemList);
+  Recordset due = DueDiaryReminders(mainPath, workDate, now, login.IsAdmin, login.AimdaNum, state);
   QList<DueListRow> rows;
   for (due.moveFirst(); !due.eof(); due.moveNext()) {
     const DueListRow row = DueListRowOf(mainPath, due);
@@ -302,14 +329,25 @@ QList<DueListRow> CheckAndListDue(const QString& mainPath, const QDate& workDate
     if (!state.ShownRemNums.contains(row.num)) state.ShownRemNums << row.num;
     // The check skips only what the list shows now: one taken off it is raised again when due.
     if (!state.ShownRemList.contains(row.num)) state.ShownRemList << row.num;
+    state.ShownRemRows.insert(row.num, row.held.asRead);
   }
   state.ShownRemCount = int(state.ShownRemNums.size());
   return rows;
 }
 
-void ForgetShownReminders(DiaryState& state) { state.ShownRemList.clear(); }
+void ForgetShownReminders(DiaryState& state) {
+  state.ShownRemList.clear();
+  state.ShownRemRows.clear();
+}
 
-void ForgetShownReminder(DiaryState& state, int num) { state.ShownRemList.removeAll(num); }
+void ForgetShownReminder(DiaryState& state, int num) {
+  state.ShownRemList.removeAll(num);
+  state.ShownRemRows.remove(num);
+}
+
+void RelistShownReminder(DiaryState& state, const DueListRow& row) {
+  if (state.ShownRemList.contains(row.num)) state.ShownRemRows.insert(row.num, row.held.asRead);
+}
 
 ReminderDetails GetReminderDetails(const QString& mainPath, const QString& tikNum, int num) {
   ReminderDetails d;
@@ -329,12 +367,10 @@ ReminderDetails GetReminderDetails(const QString& mainPath, const QString& tikNu
   return d;
 }
 
-DiaryQuery DueListPrintQuery(const Login& login, const DiaryState& state) {
+DiaryQuery DueListPrintQuery(const QString& mainPath, const Login& login, const DiaryState& state) {
   DiaryQuery q;
   q.sql = kIndexSelect + u" AND DIARY.NUM IN (SELECT value FROM json_each(?))"_s;
-  QStringList nums{u"0"_s};
-  for (int n : state.ShownRemList) nums << QString::number(n);
-  q.params << (u"["_s + nums.join(u","_s) + u"]"_s);
+  q.params << numberList(stillAsListed(mainPath, state));
   if (!login.IsAdmin && !login.AimdaNum.isEmpty()) {
     q.sql += u" AND DIARY.AIMDA = ?"_s;
     q.params << login.AimdaNum;
@@ -402,6 +438,9 @@ QString ExecRemindAimdaWhere(const QString& condition) {
 }
 
 Recordset FilterExecReminders(const QString& kontPath, const ExecReminderFilter& f) {
+  // A bound that is no date would match no reminder: said, never shown as an empty list.
+  if (!f.from.isValid() || !f.to.isValid())
+    throw GviaError(err::General, u"יש לבחור מ-תאריך ועד-תאריך: לא הוצגה אף תזכורת."_s);
   // The file bounds are typed with dashes; the stored numbers have none.
   auto digits = [](QString s) { return s.remove(u'-').trimmed(); };
   QString where =

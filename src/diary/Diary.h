@@ -62,7 +62,7 @@ DiaryFileLabels GetDiaryFileLabels(const QString& mainPath, const QString& tikNu
 enum class DiaryPeriod { UntilToday = 0, Week = 1, Month = 2, Range = 3 };
 struct DiaryIndexFilter {
   DiaryPeriod period = DiaryPeriod::UntilToday;
-  QString fromText, toText;  // the range boxes, "dd/MM/yyyy"
+  QString fromText, toText;  // the range boxes, read by the one rule of typed dates
   bool byKind = false;
   int kind = 0;
   int status = 0;
@@ -84,7 +84,10 @@ DiaryQuery FileDiaryReportQuery(const QString& tikNum);
 
 // Due reminders. The reminders listed in this run are kept in ctx().diary: ShownRemNums every
 // number listed (once each), ShownRemCount their number, ShownRemList those the check skips:
-// the ones the list window shows now (none after it closed; one taken off it is due again).
+// the ones the list window shows now (none after it closed; one taken off it is due again), each
+// as the list read it (ShownRemRows). A listed number whose row holds other values now (the
+// reminder deleted on the file card, at another workstation or with its file, and its number
+// given to a new one) is not skipped.
 struct DueListRow {
   QString kindText, time, tar, tikHozlp, tikNum;
   int num = 0;
@@ -97,10 +100,10 @@ QString DueKindText(const QString& sog);
 // two-digit form and any other text as it stands.
 std::optional<QString> WorkstationOfTyped(const QStringList& codes, const QString& typed);
 // Diary reminders that are due: dated before the working date, or on it at a time no later
-// than now; still open; not shown yet in this run; and, unless the workstation is an
-// administrator one, this workstation's.
+// than now; still open; not on the open list as it read them (`shown`); and, unless the
+// workstation is an administrator one, this workstation's.
 Recordset DueDiaryReminders(const QString& mainPath, const QDate& workDate, const QTime& now, bool isAdmin,
-                            const QString& aimdaNum, const QList<int>& alreadyShown);
+                            const QString& aimdaNum, const DiaryState& shown);
 // Runs the due selection and records the rows as shown; returns the new rows of the list.
 QList<DueListRow> CheckAndListDue(const QString& mainPath, const QDate& workDate, const QTime& now,
                                   const Login& login, DiaryState& state);
@@ -109,13 +112,17 @@ void ForgetShownReminders(DiaryState& state);
 // A reminder taken off the list (done, deleted, snoozed, updated or dropped): the check raises it
 // again when it is due and still open.
 void ForgetShownReminder(DiaryState& state, int num);
+// A listed reminder the list shows again as it now stands (changed meanwhile at another
+// workstation): the check skips it as so listed.
+void RelistShownReminder(DiaryState& state, const DueListRow& row);
 
 struct ReminderDetails {
   QString memo, remDate, remTime, judge, court, zoci, hiav;
 };
 ReminderDetails GetReminderDetails(const QString& mainPath, const QString& tikNum, int num);
-// The printout of the listed reminders, with the index's columns.
-DiaryQuery DueListPrintQuery(const Login& login, const DiaryState& state);
+// The printout of the listed reminders, with the index's columns: those that still hold what the
+// list read (one deleted since, and a new one under its number, are not printed as listed).
+DiaryQuery DueListPrintQuery(const QString& mainPath, const Login& login, const DiaryState& state);
 
 // A reminder as a window shows it, held for the window's later action on it: its id and DIARY's
 // own columns as the row holds them (a row read through a join keeps only those; one read
@@ -149,7 +156,8 @@ struct ExecReminderFilter {
   QString aimdaFrom = QStringLiteral("00"), aimdaTo = QStringLiteral("99");
   int status = 0;  // 0 all, 1 done, 2 not done
 };
-// Updatable REMIND rows of the filter, by date, time and file.
+// Updatable REMIND rows of the filter, by date, time and file; a bound that is no date is
+// refused (GviaError).
 Recordset FilterExecReminders(const QString& kontPath, const ExecReminderFilter& filter);
 // Updatable REMIND rows of the main window's due selection: due by the working date and not
 // done; unless the workstation is an administrator one, this workstation's.

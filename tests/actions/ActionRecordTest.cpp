@@ -3,7 +3,10 @@
 #include "../parties/PartiesOfficeTest.h"
 #include "actions/ActionRecord.h"
 #include "core/data/DataAccess.h"
+#include "core/data/Database.h"
 #include "core/errors/GviaError.h"
+#include "filecard/FileAccount.h"
+#include "schema/repair/Repairs.h"
 
 namespace gvia {
 namespace {
@@ -322,6 +325,79 @@ TEST_F(ActionRecordTest, AFeeTypedWhereTheOpeningHasNoFeeRowIsRefused) {
     }
     EXPECT_EQ(column(rows), c.after);
   }
+}
+
+// A file the DOS conversion brought kept its attorney fee on the opening, and the conversion
+// moved the fee onto an 028 numbered after the file's last action. That 028 is the opening's
+// fee: it is read with the opening, an update rewrites it and a deletion takes it, so the card
+// charges it once whatever the office does with the opening.
+TEST_F(ActionRecordTest, AConvertedOpeningOwnsTheFeeMovedOffIt) {
+  mainSql(u"UPDATE SOGPEOLA SET HOVA_ZCOT = 'ח', Hatakh = 's1' WHERE CODE = '028'"_s);
+  file(u"000001"_s, u"03"_s);
+  mainSql(
+      u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, HiavNum, TARPEOLA, Scom) VALUES "
+      "('000001', '00001', '021', '02', '2024-01-01', 1000), ('000001', '00002', '013', '02', '2024-02-01', 0), "
+      "('000001', '00003', '080', '02', '2024-03-01', 400)"_s);
+  ASSERT_EQ(MoveOpeningFeesTo028(Database::open(main()), u"000001"_s), 1);
+  const auto charged = [&] { return ClassTotal(main(), u"000001"_s, u"03"_s, u"s1"_s, false).Nominal; };
+  const QString fees = u"SELECT NUMINTIK, TARPEOLA, Scom FROM PEOLOT WHERE CODEPEOLA = '028'"_s;
+  ASSERT_EQ(charged(), 1000.0);
+  EXPECT_EQ(ReadOpeningDetails(main(), u"000001"_s).attorneyFee, 1000.0);
+
+  ActionEntry e = entry(u"021"_s, 0);
+  e.numInTik = u"00001"_s;
+  e.date = QDate(2024, 1, 5);
+  e.attorneyFee = 1200;
+  EXPECT_TRUE(UpdateAction(main(), u"000001"_s, e));
+  EXPECT_EQ(column(fees), QStringList{u"00004|2024-01-05|1200"_s});
+  EXPECT_EQ(charged(), 1200.0);
+  EXPECT_EQ(ReadOpeningDetails(main(), u"000001"_s, u"00001"_s).attorneyFee, 1200.0);
+
+  EXPECT_TRUE(DeleteAction(main(), u"000001"_s, u"00001"_s, u"021"_s));
+  EXPECT_EQ(column(u"SELECT NUMINTIK || ' ' || CODEPEOLA FROM PEOLOT ORDER BY NUMINTIK"_s),
+            (QStringList{u"00002 013"_s, u"00003 080"_s}));
+  EXPECT_EQ(charged(), 0.0);
+}
+
+// An opening owns only the fee moved off it: two openings of one date (a file opened twice in the
+// older edition) each take their own, in order; an 028 the office saved as an action of its own is
+// no opening's. A fee typed where the opening has none is refused naming the action that holds
+// the fee, never advising a second one.
+TEST_F(ActionRecordTest, AnOpeningTakesOnlyTheFeeMovedOffIt) {
+  file(u"000001"_s, u"03"_s);
+  mainSql(
+      u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, HiavNum, TARPEOLA, Scom) VALUES "
+      "('000001', '00001', '021', '02', '2024-01-01', 1000), ('000001', '00002', '021', '02', '2024-01-01', 300), "
+      "('000001', '00003', '013', '02', '2024-01-01', 0)"_s);
+  ASSERT_EQ(MoveOpeningFeesTo028(Database::open(main()), u"000001"_s), 2);
+  EXPECT_EQ(ReadOpeningDetails(main(), u"000001"_s, u"00001"_s).attorneyFee, 1000.0);
+  EXPECT_EQ(ReadOpeningDetails(main(), u"000001"_s, u"00002"_s).attorneyFee, 300.0);
+  EXPECT_TRUE(DeleteAction(main(), u"000001"_s, u"00002"_s, u"021"_s));
+  EXPECT_EQ(column(u"SELECT NUMINTIK, CODEPEOLA, Scom FROM PEOLOT ORDER BY NUMINTIK"_s),
+            (QStringList{u"00001|021|0"_s, u"00003|013|0"_s, u"00004|028|1000"_s}));
+
+  // An opening of the ledger whose fee was deleted on its own, and the fee typed again as an
+  // action of its own.
+  mainSql(u"DELETE FROM PEOLOT"_s);
+  ActionEntry opening = entry(u"021"_s, 5000);
+  opening.attorneyFee = 300;
+  ASSERT_EQ(AddAction(main(), u"000001"_s, opening), u"00001"_s);
+  mainSql(u"DELETE FROM PEOLOT WHERE CODEPEOLA = '028'"_s);
+  ASSERT_EQ(AddAction(main(), u"000001"_s, entry(u"028"_s, 300)), u"00003"_s);
+  EXPECT_EQ(ReadOpeningDetails(main(), u"000001"_s).attorneyFee, std::nullopt);
+  const QString rows = u"SELECT NUMINTIK, CODEPEOLA, Scom FROM PEOLOT ORDER BY NUMINTIK"_s;
+  const QStringList before = column(rows);
+  opening.numInTik = u"00001"_s;
+  opening.attorneyFee = 350;
+  try {
+    UpdateAction(main(), u"000001"_s, opening);
+    ADD_FAILURE() << "the typed fee was dropped under a success";
+  } catch (const GviaError& error) {
+    EXPECT_TRUE(error.description().contains(u"בתיק כבר רשומה פעולה 028 (מספר 00003)"_s))
+        << error.description().toStdString();
+    EXPECT_FALSE(error.description().contains(u"לקלוט"_s)) << error.description().toStdString();
+  }
+  EXPECT_EQ(column(rows), before);
 }
 
 TEST_F(ActionRecordTest, TheLastNumberOfAFileIs99999) {

@@ -202,7 +202,7 @@ TEST_F(DiaryTest, DueRemindersAreListedOnceUntilTheListCloses) {
   login.IsAdmin = true;
   ForgetShownReminders(state);
   EXPECT_EQ(CheckAndListDue(mainDb(), workDate, QTime(15, 0), login, state).size(), 3);
-  EXPECT_EQ(RunDiaryQuery(mainDb(), DueListPrintQuery(login, state)).recordCount(), 3);
+  EXPECT_EQ(RunDiaryQuery(mainDb(), DueListPrintQuery(mainDb(), login, state)).recordCount(), 3);
 }
 
 TEST_F(DiaryTest, ActionsDoneDeleteAndSnooze) {

@@ -224,6 +224,11 @@ TEST_F(RepairsTest, AttorneyFeeMovesOnceFromTheOpeningActionOfConvertedFilesOnly
        "('000004', '00001', '021', '2010-07-01', NULL, NULL), "
        // the office's own file: its opening carries the sum to pay
        "('000009', '00001', '021', '2021-01-01', 5000, NULL)"_s);
+  // An opening the ledger saved, its fee row deleted on its own: the sum it carries is the sum to
+  // pay, never a fee to move.
+  exec(main(), u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom, HiavNum, SIMON2) VALUES "
+               "('000010', '00001', '021', '2021-02-01', 7000, '01', 'A'), "
+               "('000010', '00002', '083', '2021-02-01', 50, '01', 'B')"_s);
   const QString actions =
       u"SELECT TikNum, NUMINTIK, CODEPEOLA, HiavNum, TARPEOLA, Scom FROM PEOLOT ORDER BY TikNum, NUMINTIK"_s;
   const QList<QVariantList> before = rows(main(), actions);
@@ -257,7 +262,11 @@ TEST_F(RepairsTest, AttorneyFeeMovesOnceFromTheOpeningActionOfConvertedFilesOnly
          {u"000003"_s, u"00003"_s, u"028"_s, u"01"_s, u"2010-07-01"_s, 200.0},
          {u"000003"_s, u"00004"_s, u"028"_s, u"02"_s, u"2010-08-01"_s, 90.0},
          {u"000004"_s, u"00001"_s, u"021"_s, QVariant(), u"2010-07-01"_s, QVariant()},
-         {u"000009"_s, u"00001"_s, u"021"_s, QVariant(), u"2021-01-01"_s, 5000.0}});
+         {u"000009"_s, u"00001"_s, u"021"_s, QVariant(), u"2021-01-01"_s, 5000.0},
+         {u"000010"_s, u"00001"_s, u"021"_s, u"01"_s, u"2021-02-01"_s, 7000.0},
+         {u"000010"_s, u"00002"_s, u"083"_s, u"01"_s, u"2021-02-01"_s, 50.0}});
+  // Nor when box (9) is given the file by name.
+  EXPECT_EQ(AddPeola28FromHamara({u"000010"_s}, progress_), 0);
 }
 
 // Box (12) switches the proceedings the DOS conversion brought, with their detail rows, and

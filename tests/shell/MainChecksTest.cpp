@@ -80,9 +80,11 @@ TEST_F(RemindersTest, DueDiaryRemindersFollowTheWorkingDateAndWorkstation) {
     return out.join(QLatin1Char(','));
   };
   const QDate work(2026, 12, 13);
-  EXPECT_EQ(nums(DueDiaryReminders(main, work, QTime(10, 0), false, QStringLiteral("01"), {7})), QStringLiteral("1,2"));
-  EXPECT_EQ(nums(DueDiaryReminders(main, work, QTime(10, 0), true, QStringLiteral("01"), {7})), QStringLiteral("1,2,6"));
-  EXPECT_EQ(nums(DueDiaryReminders(main, QDate(2026, 12, 1), QTime(23, 59), false, QStringLiteral("01"), {})),
+  DiaryState shown;
+  shown.ShownRemList = {7};
+  EXPECT_EQ(nums(DueDiaryReminders(main, work, QTime(10, 0), false, QStringLiteral("01"), shown)), QStringLiteral("1,2"));
+  EXPECT_EQ(nums(DueDiaryReminders(main, work, QTime(10, 0), true, QStringLiteral("01"), shown)), QStringLiteral("1,2,6"));
+  EXPECT_EQ(nums(DueDiaryReminders(main, QDate(2026, 12, 1), QTime(23, 59), false, QStringLiteral("01"), DiaryState{})),
             QStringLiteral("7"));
 }
 

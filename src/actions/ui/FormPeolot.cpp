@@ -278,6 +278,8 @@ FormPeolot::FormPeolot(QWidget* parent) : QWidget(parent) {
     LabelChars->setText(QString::number(text.size()));
   });
   connect(CheckStatus, &QCheckBox::toggled, ComboStatus, &QWidget::setEnabled);
+  // A status the office chose stays whatever code is typed after.
+  connect(ComboStatus, &QComboBox::activated, this, [this] { statusBeforeCode_.reset(); });
   connect(CmdOk, &QPushButton::clicked, this, &FormPeolot::CmdOk_Click);
   connect(CmdCancel, &QPushButton::clicked, this, &QWidget::close);
   connect(CmdDel, &QPushButton::clicked, this, &FormPeolot::CmdDel_Click);
@@ -428,6 +430,7 @@ void FormPeolot::GetFields(const Recordset& row) {
 }
 
 void FormPeolot::ClearFields() {
+  statusFollowsCode({});
   openedAction_.clear();
   hozlpShown_.clear();
   for (QLineEdit* box : MyText)
@@ -545,10 +548,10 @@ void FormPeolot::numberLeft() {
 
 void FormPeolot::codeLeft() {
   const QString code = MaskEdBoxPeolot[1]->displayText();
-  if (mode_ == u"Update"_s || InPick(this) || code == u"000"_s)
-    return;
+  if (mode_ == u"Update"_s || InPick(this)) return;
+  statusFollowsCode(code);
+  if (code == u"000"_s) return;
   const int value = CodeValue(code);
-  if (value == peola::CloseFile) ComboStatus->setCurrentIndex(1);
   std::optional<ActionCodeInfo> info;
   bool duplicate = false;
   if (!runReported([&] {
@@ -600,6 +603,18 @@ void FormPeolot::codeLeft() {
   add->activateWindow();
   add->MyText[0]->setFocus();
   LoadKeyboardLayout(kHebrewLayout);
+}
+
+void FormPeolot::statusFollowsCode(const QString& code) {
+  if (FixedCodeOf(CodeValue(code), sogTik_) == peola::CloseFile) {
+    if (!statusBeforeCode_ && ComboStatus->currentIndex() != 1)
+      statusBeforeCode_ = ComboStatus->currentIndex();
+    ComboStatus->setCurrentIndex(1);
+    return;
+  }
+  if (!statusBeforeCode_) return;
+  ComboStatus->setCurrentIndex(*statusBeforeCode_);
+  statusBeforeCode_.reset();
 }
 
 void FormPeolot::debtorLeft() {

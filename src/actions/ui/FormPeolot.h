@@ -100,6 +100,12 @@ class FormPeolot : public QWidget {
   // The status position the list showed when the file was read: a status left so is written
   // back only while the file still holds it.
   std::optional<int> statusShown_;
+  // The status that stood before the closing code selected "סגור": put back when the code
+  // is typed over or the boxes are cleared, unless the office chose a status since.
+  std::optional<int> statusBeforeCode_;
+  // The status follows the code typed: the closing code (a bank file's by its bank number)
+  // selects "סגור", another code puts back the status it replaced.
+  void statusFollowsCode(const QString& code);
   QString tik_;
   QString sogTik_;
   QString mode_;

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 #include <functional>
 #include <memory>
 
@@ -57,6 +59,10 @@ struct DiaryState {
   QList<int> ShownRemNums;  // every reminder listed in this run, once each
   int ShownRemCount = 0;    // entries of ShownRemNums
   QList<int> ShownRemList;  // the reminders the due check skips: the listed ones while the list is open
+  // Each reminder of ShownRemList as the list read it (its DIARY row, by column): a number whose
+  // row holds other values now is not the reminder listed (one deleted and its number given to a
+  // new one), and the check does not skip it.
+  QHash<int, QVariantMap> ShownRemRows;
 };
 
 // Office settings loaded from the office database when the main window opens.

@@ -1,6 +1,9 @@
 #include "core/data/BroughtRows.h"
 
+#include <QSet>
+#include <algorithm>
 #include <array>
+#include <optional>
 
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
@@ -33,6 +36,7 @@ int FixedCodeOf(int code, const QString& sogTik) {
     case 275: return 80;
     case 276: return 85;
     case 190: return 87;
+    case 271: return peola::CloseFile;
     default: return code;
   }
 }
@@ -49,16 +53,16 @@ std::span<const int> BroughtCodesOf(int code) {
   return {};
 }
 
-QList<BroughtRow> BroughtRows(const Database& db, const QString& tikNum, const QVariant& actionRowId,
-                              std::span<const int> codes) {
+namespace {
+
+// The rows an action brought by their place in the file's numbering (BroughtRows), from the
+// action's stored number, date, debtor and mark.
+QList<BroughtRow> rowsByPlace(const Database& db, const QString& tikNum, const Recordset& head,
+                              const QString& sogTik, std::span<const int> codes) {
   QList<BroughtRow> rows;
-  const Recordset head =
-      db.query(u"SELECT NUMINTIK, TARPEOLA, HiavNum, SIMON2 FROM PEOLOT WHERE rowid = ?"_s, {actionRowId});
-  if (head.recordCount() == 0) return rows;
   bool ok = false;
   const qlonglong number = head.text(u"NUMINTIK"_s).trimmed().toLongLong(&ok);
   if (!ok) return rows;
-  const QString sogTik = StoredFileType(db, tikNum);
   const auto meaning = [&](const QString& stored) { return FixedCodeOf(int(leadingValue(stored)), sogTik); };
   auto next = codes.begin();
   // Takes a row of the code given when it comes next in `codes`; false ends the walk.
@@ -95,6 +99,77 @@ QList<BroughtRow> BroughtRows(const Database& db, const QString& tikNum, const Q
       break;
     if (!take(r.value(0), meaning(r.text(u"CODEPEOLA"_s)), r.toDouble(u"Scom"_s))) break;
   }
+  return rows;
+}
+
+Recordset actionHead(const Database& db, const QVariant& rowid) {
+  return db.query(u"SELECT NUMINTIK, TARPEOLA, HiavNum, SIMON2 FROM PEOLOT WHERE rowid = ?"_s, {rowid});
+}
+
+// The attorney fee of an opening that brought none by its place: the office's older edition
+// kept the fee on the opening itself, and the conversion moved it onto an 028 of the opening's
+// date numbered after the file's last action, without a mark (MoveOpeningFeesTo028). That 028
+// is the opening's fee: the file's unmarked 028 of the opening's date, numbered after it, that
+// no opening of the date brought by place. Openings of one date without a fee of their own take
+// such fees in the order both are numbered, as the move gave them.
+std::optional<BroughtRow> movedOpeningFee(const Database& db, const QString& tikNum,
+                                          const QVariant& openingRowId, const Recordset& opening,
+                                          const QString& sogTik, std::span<const int> codes) {
+  const Recordset sameDay = db.query(
+      u"SELECT rowid, CODEPEOLA, Scom, SIMON2, CAST(NUMINTIK AS INTEGER) FROM PEOLOT "
+      "WHERE TIKNUM = ? AND (TARPEOLA IS ? OR date(TARPEOLA) = date(?)) ORDER BY CAST(NUMINTIK AS INTEGER), rowid"_s,
+      {tikNum, opening.value(u"TARPEOLA"_s), opening.value(u"TARPEOLA"_s)});
+  const auto meaning = [&](const QVariant& stored) {
+    return FixedCodeOf(int(leadingValue(stored.toString())), sogTik);
+  };
+  const qint64 openingId = openingRowId.toLongLong();
+  QList<qint64> feeless;  // the date's openings without a fee by place, in their order
+  QSet<qint64> byPlace;   // the date's fees that an opening brought by place
+  for (const QVariantList& r : sameDay.rows()) {
+    if (meaning(r.at(1)) != peola::Opening) continue;
+    const QList<BroughtRow> own = r.at(0).toLongLong() == openingId
+                                      ? QList<BroughtRow>()
+                                      : rowsByPlace(db, tikNum, actionHead(db, r.at(0)), sogTik, codes);
+    bool hasFee = false;
+    for (const BroughtRow& b : own)
+      if (b.code == peola::AttorneyFee) {
+        byPlace.insert(b.rowid.toLongLong());
+        hasFee = true;
+      }
+    if (!hasFee) feeless << r.at(0).toLongLong();
+  }
+  const qsizetype place = feeless.indexOf(openingId);
+  if (place < 0) return std::nullopt;
+  bool ok = false;
+  const qlonglong number = opening.text(u"NUMINTIK"_s).trimmed().toLongLong(&ok);
+  QList<const QVariantList*> fees;
+  for (const QVariantList& r : sameDay.rows()) {
+    const QString mark = r.at(3).toString();
+    if (meaning(r.at(1)) != peola::AttorneyFee || mark == kOwnActionMark || mark == kBroughtRowMark ||
+        byPlace.contains(r.at(0).toLongLong()))
+      continue;
+    fees << &r;
+  }
+  if (place >= fees.size()) return std::nullopt;
+  const QVariantList& fee = *fees.at(place);
+  if (!ok || fee.at(4).toLongLong() <= number) return std::nullopt;
+  return BroughtRow{fee.at(0), peola::AttorneyFee, fee.at(2).toDouble()};
+}
+
+}  // namespace
+
+QList<BroughtRow> BroughtRows(const Database& db, const QString& tikNum, const QVariant& actionRowId,
+                              std::span<const int> codes) {
+  const Recordset head = actionHead(db, actionRowId);
+  if (head.recordCount() == 0) return {};
+  const QString sogTik = StoredFileType(db, tikNum);
+  QList<BroughtRow> rows = rowsByPlace(db, tikNum, head, sogTik, codes);
+  const bool wantsFee = std::find(codes.begin(), codes.end(), peola::AttorneyFee) != codes.end();
+  const bool hasFee =
+      std::any_of(rows.begin(), rows.end(), [](const BroughtRow& r) { return r.code == peola::AttorneyFee; });
+  if (wantsFee && !hasFee)
+    if (const std::optional<BroughtRow> moved = movedOpeningFee(db, tikNum, actionRowId, head, sogTik, codes))
+      rows.append(*moved);
   return rows;
 }
 

@@ -30,8 +30,9 @@ bool IsSplitCode(int code);
 // A bank file (type 77) holds the ledger's actions under the bank list's codes, as converting a
 // file into a bank file renumbers them: an opening 202 with its fees 315 (office) and 289
 // (attorney), a payment 275, 276 or 190 with its parts 316 (deposit), 318 (expenses) and 317
-// (fee). The fixed meaning of a stored code in a file of the type, as a value above (a bank
-// payment as 80); every other code, and every code of another type, is its own value.
+// (fee), the closing of the file 271. The fixed meaning of a stored code in a file of the type,
+// as a value above (a bank payment as 80); every other code, and every code of another type,
+// is its own value.
 int FixedCodeOf(int code, const QString& sogTik);
 // The type of a file as TIKIM holds it; empty when the register lacks the file.
 QString StoredFileType(const Database& db, const QString& tikNum);
@@ -60,7 +61,10 @@ struct BroughtRow {
 // number plus one; a row of such a code typed by hand after it is an action of its own (marked
 // so). An action saved before the marks were kept has unmarked parts, found by their place
 // alone: the actions numbered right after it, one number each, that still carry its date and
-// debtor; a row saved since as an action of its own is never one of them. `codes` are fixed
+// debtor; a row saved since as an action of its own is never one of them. An opening that
+// brought no attorney fee so owns the fee the DOS conversion moved off it (MoveOpeningFeesTo028):
+// the file's unmarked 028 of the opening's date numbered after it that no opening brought by
+// place (several fee-less openings of one date take such fees in order). `codes` are fixed
 // meanings: a bank file's rows are read by what their bank codes stand for.
 QList<BroughtRow> BroughtRows(const Database& db, const QString& tikNum, const QVariant& actionRowId,
                               std::span<const int> codes);

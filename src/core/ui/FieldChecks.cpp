@@ -131,6 +131,15 @@ void NameFollowsCode(QLineEdit* box, std::function<void()> show) {
 
 bool CheckDateField(QLineEdit* box) { return apply(box, CheckDateField(boxText(box))); }
 
+std::optional<QDate> RequiredDate(QLineEdit* box) {
+  FieldCheck check = CheckDateField(boxText(box));
+  if (!check.accepted && !check.refusal)
+    check.refusal = InputRefusal{QStringLiteral("התאריך שהכנסת לא חוקי, נסה שוב !!!"),
+                                 msg::Critical | msg::Rtl, QStringLiteral("תאריך שגוי")};
+  if (!apply(box, check)) return std::nullopt;
+  return readTypedDate(boxText(box));
+}
+
 void ShowStoredDate(QLineEdit* box, const QVariant& stored) {
   const QDate date = dateFromStorage(stored);
   writeText(box, date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -23,6 +24,10 @@ class MaskEdBox;
 // lostFocus handlers (FieldNavigation).
 
 bool CheckDateField(QLineEdit* box);
+// A date box that a report or an index runs on: its date read by the one rule of typed dates
+// and written back in full, as CheckDateField does; a box that holds none (empty or blank too)
+// is refused in words with the focus back, never read as a range that finds nothing.
+std::optional<QDate> RequiredDate(QLineEdit* box);
 // Shows a stored date in a date box as dd/MM/yyyy; a row without one leaves the box empty.
 void ShowStoredDate(QLineEdit* box, const QVariant& stored);
 void CheckDateValue(QLineEdit* box);

@@ -179,7 +179,7 @@ FormDiaryList::FormDiaryList(QWidget* parent) : QWidget(parent, Qt::Window) {
   bottom->addWidget(pneme);
   QPushButton* print = printButton(u"ToolbarPrint"_s, u"הדפס"_s, this);
   connect(print, &QPushButton::clicked, this, [] {
-    const DiaryQuery q = DueListPrintQuery(ctx().login, ctx().diary);
+    const DiaryQuery q = DueListPrintQuery(ctx().paths.MainMdbPath, ctx().login, ctx().diary);
     Recordset rows;
     runReported([&] { rows = RunDiaryQuery(ctx().paths.MainMdbPath, q); });
     printDiary(rows, q.caption);
@@ -204,8 +204,20 @@ FormDiaryList::FormDiaryList(QWidget* parent) : QWidget(parent, Qt::Window) {
 
 void FormDiaryList::appendRows(const QList<DueListRow>& rows) {
   for (const DueListRow& r : rows) {
-    auto* item = new QTreeWidgetItem(
-        list_, {QString(), r.kindText, r.time, r.tar, r.tikHozlp, r.tikNum, QString::number(r.num)});
+    const QStringList texts{
+        QString(), r.kindText, r.time, r.tar, r.tikHozlp, r.tikNum, QString::number(r.num)};
+    // A number listed already that the check raises again is another reminder now (the one
+    // listed was deleted where the list does not see it, and a new one took its number) or the
+    // one listed as changed since: its row shows it as it now stands, never twice.
+    QTreeWidgetItem* item = nullptr;
+    for (int i = 0; i < list_->topLevelItemCount() && !item; ++i)
+      if (list_->topLevelItem(i)->text(6) == texts.at(6)) item = list_->topLevelItem(i);
+    if (item) {
+      for (int column = 1; column < texts.size(); ++column) item->setText(column, texts.at(column));
+      item->setData(0, Qt::UserRole, QVariant());
+    } else {
+      item = new QTreeWidgetItem(list_, texts);
+    }
     item->setCheckState(0, Qt::Unchecked);
     held_.insert(r.num, r.held);
   }
@@ -278,6 +290,7 @@ void FormDiaryList::actOnTicked(const std::function<void(const HeldRow&)>& act, 
         for (int column = 1; column < texts.size(); ++column) item->setText(column, texts.at(column));
         item->setCheckState(0, Qt::Unchecked);
         held_.insert(num, now->held);
+        RelistShownReminder(ctx().diary, *now);
         changed.prepend(QString::number(num));
         continue;
       }
@@ -454,6 +467,8 @@ FormTReminds::FormTReminds(QWidget* parent) : QWidget(parent, Qt::Window) {
   FieldNavigation* navigation = FieldNavigation::Install(this);
   connect(navigation, &FieldNavigation::lostFocus, this, [this](QWidget* field) {
     if (field == aimda_[0] || field == aimda_[1]) CheckNumberField(static_cast<QLineEdit*>(field), u"00"_s);
+    // A date typed is written back in full on leaving, or refused there.
+    if (field == dates_[0] || field == dates_[1]) CheckDateField(static_cast<QLineEdit*>(field));
   });
 }
 
@@ -465,8 +480,14 @@ void FormTReminds::setRows(Recordset rows, bool showFilter) {
 
 void FormTReminds::filter() {
   ExecReminderFilter f;
-  f.from = QDate::fromString(dates_[0]->text(), kDmy);
-  f.to = QDate::fromString(dates_[1]->text(), kDmy);
+  // The dates as every date box takes them ("1/3/2024", "01/03/24", "1.3.2024"); a box without a
+  // date is refused in words.
+  const std::optional<QDate> from = RequiredDate(dates_[0]);
+  if (!from) return;
+  const std::optional<QDate> to = RequiredDate(dates_[1]);
+  if (!to) return;
+  f.from = *from;
+  f.to = *to;
   f.tikFrom = tik_[0]->boxText();
   f.tikTo = tik_[1]->boxText();
   f.aimdaFrom = aimda_[0]->text();

@@ -184,6 +184,11 @@ DiaryIndexFilter FormIndexDiary::filter() const {
 }
 
 void FormIndexDiary::CmdFilter_Click() {
+  // A period of dates runs only on two dates, as the date boxes read them; one that holds none is
+  // refused in words rather than leaving the list as it was.
+  if (options_[int(DiaryPeriod::Range)]->isChecked())
+    for (MaskEdBox* box : {from_, to_})
+      if (!RequiredDate(box)) return;
   const DiaryQuery q = BuildDiaryIndexQuery(filter(), ctx().login.WorkDate);
   if (q.isNull()) return;
   MyTmpStr = q;

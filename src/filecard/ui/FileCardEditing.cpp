@@ -213,8 +213,12 @@ void FileCardEditing::editButton(const QString& tag) {
     const int answer = MsgBox(u"האם אתה בטוח שברצונך למחוק תזכורת זו ?"_s,
                               msg::YesNo | msg::Question | msg::Rtl | msg::DefaultButton2, u"מחיקה תזכורת"_s);
     const int row = GridRow(card_.DBGridDiary);
-    if (answer == MsgYes && row >= 0)
-      deleteShown(u"מחיקה תזכורת"_s, [&] { DeleteDiaryEntry(path, card_.DataDiary->recordsetAt(row)); });
+    if (answer == MsgYes && row >= 0) {
+      const int num = int(card_.DataDiary->recordsetAt(row).value(u"NUM"_s).toLongLong());
+      // A reminder deleted here is no longer one the open due list shows.
+      if (deleteShown(u"מחיקה תזכורת"_s, [&] { DeleteDiaryEntry(path, card_.DataDiary->recordsetAt(row)); }))
+        if (FormDiaryList* due = loadedForm<FormDiaryList>()) due->TakeOff(num);
+    }
     runReported([this] { card_.Get_Diary(); });
   }
 }
@@ -222,11 +226,13 @@ void FileCardEditing::editButton(const QString& tag) {
 // A row the card's list shows is deleted only as the list read it: one another workstation
 // changed meanwhile stays, and the office is told; the list, reloaded after, shows it as it now
 // stands, for the office to delete again having seen it. One deleted there is gone as asked.
-void FileCardEditing::deleteShown(const QString& title, const std::function<void()>& remove) {
-  if (runHeldSave(remove) == SaveRun::RecordChanged)
+bool FileCardEditing::deleteShown(const QString& title, const std::function<void()>& remove) {
+  const SaveRun run = runHeldSave(remove);
+  if (run == SaveRun::RecordChanged)
     MsgRtl(u"הרשומה שונתה בינתיים בתחנה אחרת, ולכן לא נמחקה. הרשימה מציגה אותה עכשיו כפי שהיא שמורה, "
            "ואפשר למחוק אותה שוב."_s,
            title, msg::Exclamation);
+  return run == SaveRun::Saved;
 }
 
 void FileCardEditing::openKranotKlali(bool adding) {

@@ -28,8 +28,8 @@ class FileCardEditing : public QObject {
  private:
   FormQuery2& card_;
   // Runs the delete of a row the list shows; a refusal because the row changed meanwhile at
-  // another workstation is told under the title.
-  void deleteShown(const QString& title, const std::function<void()>& remove);
+  // another workstation is told under the title. True when the row went.
+  bool deleteShown(const QString& title, const std::function<void()>& remove);
 };
 
 }  // namespace gvia

@@ -257,10 +257,11 @@ int MoveOpeningFeesTo028(const Database& db, const QVariant& tikNum) {
   if (tikNum.isNull()) return 0;
   if (db.scalar(u"SELECT 1 FROM PEOLOT WHERE TikNum = ? AND CODEPEOLA = '028' LIMIT 1"_s, {tikNum}).isValid())
     return 0;  // the fee is there already; the opening actions keep their amounts
+  // An opening the ledger saved (marked as its own) carries the sum to pay, never a fee.
   const Recordset openings = db.query(
       u"SELECT rowid, TARPEOLA, Scom, HiavNum FROM PEOLOT WHERE TikNum = ? AND CODEPEOLA = '021'"
-      " ORDER BY CAST(NUMINTIK AS INTEGER), rowid"_s,
-      {tikNum});
+      " AND ifnull(SIMON2, '') <> ? ORDER BY CAST(NUMINTIK AS INTEGER), rowid"_s,
+      {tikNum, kOwnActionMark});
   qint64 highest = -1;
   int added = 0;
   for (const QVariantList& row : openings.rows()) {
@@ -328,10 +329,11 @@ OpeningFeePlan PlanPeola28FromHamara() {
   const Recordset rs = Database::open(path).query(
       u"SELECT p.TikNum, COUNT(*), SUM(p.Scom) FROM PEOLOT p WHERE p.CODEPEOLA = '021' AND p.TikNum IS NOT "
       u"NULL "
-      "AND p.Scom IS NOT NULL AND p.Scom <> 0 "
+      "AND p.Scom IS NOT NULL AND p.Scom <> 0 AND ifnull(p.SIMON2, '') <> ? "
       "AND NOT EXISTS (SELECT 1 FROM PEOLOT f WHERE f.TikNum = p.TikNum AND f.CODEPEOLA = '028') "_s +
       (recorded ? u"AND p.TikNum IN (SELECT TIKNUM FROM HAMARA_TIKIM) "_s : QString()) +
-      u"GROUP BY p.TikNum ORDER BY p.TikNum"_s);
+          u"GROUP BY p.TikNum ORDER BY p.TikNum"_s,
+      {kOwnActionMark});
   for (const QVariantList& row : rs.rows()) {
     plan.files << row.at(0).toString();
     plan.openings += row.at(1).toInt();

@@ -98,8 +98,10 @@ OpeningFeePlan PlanPeola28FromHamara();
 int AddPeola28FromHamara(const QStringList& files, RepairProgress& progress);
 // The move of one file, inside the caller's transaction: when the file has no action 028,
 // each of its 021 actions with an amount (a file opened twice has two) gets an 028 of that
-// amount, numbered on after the file's last action, dated as its 021, debtor "01", and the 021
-// keeps 0. Returns the 028 actions added.
+// amount, numbered on after the file's last action, dated as its 021, of its 021's debtor, and
+// the 021 keeps 0. The ledger reads that 028 as the opening's own fee (BroughtRows): the action
+// window shows it with the opening, an update rewrites it and a deletion takes it. Returns the
+// 028 actions added.
 int MoveOpeningFeesTo028(const Database& db, const QVariant& tikNum);
 // Records in the office database the files the DOS conversion brought (HAMARA_TIKIM), so that
 // box (9) later finds them and no other file; a number recorded before stays once.

@@ -145,8 +145,8 @@ void MDIFormMain::CheckDiary() {
   timer1Rem_->stop();
   const AppContext& c = ctx();
   runReported([&] {
-    const Recordset due = DueDiaryReminders(c.paths.MainMdbPath, c.login.WorkDate, QTime::currentTime(), c.login.IsAdmin,
-                                            c.login.AimdaNum, c.diary.ShownRemList);
+    const Recordset due = DueDiaryReminders(c.paths.MainMdbPath, c.login.WorkDate, QTime::currentTime(),
+                                            c.login.IsAdmin, c.login.AimdaNum, c.diary);
     if (due.recordCount() > 0 && WindowRegistry::has(QStringLiteral("FormRemind")))
       WindowRegistry::open(QStringLiteral("FormRemind"),
                            WindowRequest{nullptr, QStringLiteral("due"), {}, nullptr, due.recordCount()});

@@ -20,6 +20,9 @@
 #include "actions/ui/FormPeolot.h"
 #include "actions/ui/FormPeolotInTik.h"
 #include "core/ui/FormInstance.h"
+#include "core/data/Database.h"
+#include "filecard/FileAccount.h"
+#include "schema/repair/Repairs.h"
 #include "diary/ui/FormDiary.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/RecordsetModel.h"
@@ -166,8 +169,10 @@ TEST_F(FormPeolotTest, TheChecksOfTheCodeAndDebtorBoxes) {
   leave(form->MaskEdBoxPeolot[1]);
   EXPECT_EQ(form->ComboStatus->currentText(), u"סגור"_s);
 
+  // A payment typed over the closing code: the status the code selected goes with it.
   typeInto(form->MaskEdBoxPeolot[1], u"80"_s);
   leave(form->MaskEdBoxPeolot[1]);
+  EXPECT_EQ(form->ComboStatus->currentText(), u"פעיל"_s);
   EXPECT_TRUE(form->FrameHaloka->isVisible());
   EXPECT_EQ(form->LabelHovaZcot->text(), u"זכות"_s);
   form->MyText[0]->setText(u"100"_s);
@@ -190,14 +195,14 @@ TEST_F(FormPeolotTest, TheChecksOfTheCodeAndDebtorBoxes) {
   leave(form->MaskEdBoxPeolot[2]);
   EXPECT_EQ(lastPrompt(), u"חייב לא קיים!"_s);
 
-  // Closing the file with the payment: its split parts follow it.
+  // The payment with its split parts; the file stays open.
   form->MaskEdBoxPeolot[2]->setBoxText(u"00"_s);
   form->CmdOk_Click();
   settle();
   EXPECT_EQ(actions().mid(1),
             (QStringList{u"00002|080|00|2014-05-01|100|"_s, u"00003|084|00|2014-05-01|60|"_s,
                          u"00004|092|00|2014-05-01|40|"_s}));
-  EXPECT_EQ(column(u"SELECT Simon1 FROM TIKIM"_s), QStringList{u"1"_s});
+  EXPECT_EQ(column(u"SELECT Simon1 FROM TIKIM"_s), QStringList{u"0"_s});
 }
 
 // A date typed with a two-digit year is read in the century nearest the working date, written
@@ -288,6 +293,97 @@ TEST_F(FormPeolotTest, AnExistingNumberSwitchesToUpdateAndTheOpeningShowsItsDeta
   EXPECT_EQ(form->LabelStatus->text(), u"חדש"_s);
   EXPECT_FALSE(form->CmdDel->isEnabled());
   EXPECT_TRUE(form->isVisible());
+}
+
+// A file the DOS conversion brought: its opening's fee was moved onto an 028 after the file's
+// last action. The opening shows that fee, the fee typed over it is written there, and the
+// deletion of the opening takes it, so the card charges the fee once.
+TEST_F(FormPeolotTest, AConvertedOpeningShowsCorrectsAndDeletesItsMovedFee) {
+  mainSql(u"UPDATE SOGPEOLA SET HOVA_ZCOT = 'ח', Hatakh = 's1' WHERE CODE = '028'"_s);
+  mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, HiavNum, TARPEOLA, Scom) VALUES "
+          "('000001', '00001', '021', '01', '2014-03-02', 1000), ('000001', '00002', '013', '01', '2014-04-01', 25),"
+          "('000001', '00003', '080', '01', '2014-04-10', 400)"_s);
+  ASSERT_EQ(MoveOpeningFeesTo028(Database::open(context().paths.MainMdbPath), u"000001"_s), 1);
+  const auto charged = [&] {
+    return ClassTotal(context().paths.MainMdbPath, u"000001"_s, u"03"_s, u"s1"_s, false).Nominal;
+  };
+  ASSERT_EQ(charged(), 1000.0);
+
+  QPointer<FormPeolot> form = openNew();
+  typeInto(form->MaskEdBoxPeolot[0], u"1"_s);
+  leave(form->MaskEdBoxPeolot[0]);
+  EXPECT_TRUE(form->FrameOpenTik->isVisible());
+  EXPECT_EQ(form->MyText[7]->text(), u"1,000.00"_s);
+  typeInto(form->MyText[7], u"1200"_s);
+  QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+  settle();
+  EXPECT_EQ(lastPrompt(), u"עדכון הפעולה התבצע בהצלחה!!"_s);
+  EXPECT_EQ(column(u"SELECT NUMINTIK, CODEPEOLA, Scom FROM PEOLOT WHERE CODEPEOLA IN ('021', '028') ORDER BY NUMINTIK"_s),
+            (QStringList{u"00001|021|0"_s, u"00004|028|1200"_s}));
+  EXPECT_EQ(charged(), 1200.0);
+
+  form = openNew();
+  typeInto(form->MaskEdBoxPeolot[0], u"1"_s);
+  leave(form->MaskEdBoxPeolot[0]);
+  answer_ = MsgYes;
+  form->CmdDel_Click();
+  settle();
+  EXPECT_EQ(column(u"SELECT NUMINTIK || ' ' || CODEPEOLA FROM PEOLOT ORDER BY NUMINTIK"_s),
+            (QStringList{u"00002 013"_s, u"00003 080"_s}));
+  EXPECT_EQ(charged(), 0.0);
+}
+
+// The closing code selects "סגור"; a code typed over it puts back the status the window showed,
+// unless the office chose a status itself. A bank file's closing code, 271, does the same.
+TEST_F(FormPeolotTest, AClosingCodeCorrectedToAnotherLeavesTheFileAsItWas) {
+  file(u"000077"_s, u"77"_s);
+  mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name) VALUES ('01', '043', 'עיכוב'), ('77', '271', 'סגירה'), "
+          "('77', '280', 'עיכוב')"_s);
+  const struct {
+    const char* what;
+    QString tik, sogTik;
+    QStringList codes;  // typed one after the other, each box left
+    int chosen;         // the status the office picks after ticking "מצב התיק" (-1 none)
+    QString shownAtOk, stored, status;
+  } cases[] = {
+      {"042 corrected to 043", u"000001"_s, u"03"_s, {u"42"_s, u"43"_s}, -1, u"פעיל"_s, u"043"_s, u"0"_s},
+      {"042 kept", u"000001"_s, u"03"_s, {u"42"_s}, -1, u"סגור"_s, u"042"_s, u"1"_s},
+      {"042 corrected back and forth", u"000001"_s, u"03"_s, {u"42"_s, u"43"_s, u"42"_s}, -1, u"סגור"_s, u"042"_s,
+       u"1"_s},
+      {"the office's status after 042", u"000001"_s, u"03"_s, {u"42"_s, QString(), u"43"_s}, 3, u"הסדר"_s, u"043"_s,
+       u"3"_s},
+      {"a bank file's 271 corrected to 280", u"000077"_s, u"77"_s, {u"271"_s, u"280"_s}, -1, u"פעיל"_s, u"280"_s,
+       u"0"_s},
+      {"a bank file's 271 kept", u"000077"_s, u"77"_s, {u"271"_s}, -1, u"סגור"_s, u"271"_s, u"1"_s},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    mainSql(u"DELETE FROM PEOLOT"_s);
+    mainSql(u"UPDATE TIKIM SET Simon1 = '0'"_s);
+    context().file.CurTikNum = c.tik;
+    context().file.CurSogTik = c.sogTik;
+    QPointer<FormPeolot> form = openNew();
+    ASSERT_EQ(form->ComboStatus->currentText(), u"פעיל"_s);
+    for (const QString& code : c.codes) {
+      if (code.isEmpty()) {
+        // The office ticks the box and chooses a status.
+        QTest::mouseClick(form->CheckStatus, Qt::LeftButton);
+        form->ComboStatus->setFocus(Qt::TabFocusReason);
+        while (form->ComboStatus->currentIndex() < c.chosen) QTest::keyClick(form->ComboStatus, Qt::Key_Down);
+        continue;
+      }
+      typeInto(form->MaskEdBoxPeolot[1], code);
+      leave(form->MaskEdBoxPeolot[1]);
+    }
+    EXPECT_EQ(form->ComboStatus->currentText(), c.shownAtOk);
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(lastPrompt(), u"קליטת הפעולה התבצעה בהצלחה!"_s);
+    EXPECT_EQ(column(u"SELECT CODEPEOLA FROM PEOLOT"_s), QStringList{c.stored});
+    EXPECT_EQ(column(u"SELECT Simon1 FROM TIKIM WHERE TikNum = ?"_s, {c.tik}), QStringList{c.status});
+    if (form) form->close();
+    settle();
+  }
 }
 
 // The office's roads to "אישור": what a box refused when it was left (its message answered at

@@ -8,6 +8,9 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QToolBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimeEdit>
@@ -16,10 +19,12 @@
 #include "FormTest.h"
 #include "TestSupport.h"
 #include "core/data/DataAccess.h"
+#include "core/data/RecordHelpers.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/IndexPageModel.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportPreview.h"
 #include "core/ui/WindowRegistry.h"
 #include "diary/Diary.h"
@@ -521,6 +526,12 @@ TEST_F(DiaryHeldActionTest, TheDueListActsOnTickedRemindersOnlyAsItListedThem) {
       ASSERT_EQ(rows->topLevelItemCount(), 1);
       EXPECT_EQ(rows->topLevelItem(0)->text(6), u"2"_s);
       EXPECT_EQ(rows->topLevelItem(0)->checkState(0), Qt::Unchecked);
+      // Listed as it now stands, it is not raised again as a new reminder.
+      const Recordset due =
+          DueDiaryReminders(mainDb(), context().login.WorkDate, QTime(23, 59), false, u"01"_s, context().diary);
+      bool raised = false;
+      for (const QVariantList& r : due.rows()) raised = raised || r.at(due.fieldIndex(u"NUM"_s)).toInt() == 2;
+      EXPECT_FALSE(raised) << "the reminder the list shows as it now stands was raised again";
       // Having seen it, the office ticks it again.
       rows->topLevelItem(0)->setCheckState(0, Qt::Checked);
       shown_.clear();
@@ -610,6 +621,89 @@ TEST_F(DiaryHeldActionTest, AReminderTakenOffTheOpenListIsRaisedAgainWhenDue) {
   }
 }
 
+// A listed reminder deleted where the open list does not see it (on the file card's diary tab,
+// at another workstation, with its file) never hides the new reminder that takes its number:
+// the main window's check finds it due, and the list shows it in the place of the one gone.
+TEST_F(DiaryHeldActionTest, AReminderDeletedBehindTheListNeverHidesTheOneTakingItsNumber) {
+  const QDate today = QDate::currentDate();
+  const QString yesterday = today.addDays(-1).toString(Qt::ISODate);
+  context().login.WorkDate = today;
+  ConnectFileCard();
+  const auto listed = [] {
+    QStringList rows;
+    const QTreeWidget* list = loadedForm<FormDiaryList>()->list();
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+      rows << list->topLevelItem(i)->text(6) + u' ' + list->topLevelItem(i)->text(5);
+    rows.sort();
+    return rows;
+  };
+  const auto check = [] {
+    WindowRegistry::open(u"FormRemind"_s, WindowRequest{nullptr, u"due"_s, {}, nullptr, 1});
+    loadedForm<FormRemind>()->CmdCheck_Click();
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> remove;  // deletes reminder 2, of the file 000001
+  };
+  const Case cases[] = {
+      {"on the file card's diary tab",
+       [&] {
+         context().file.CurTikNum = u"000001"_s;
+         context().file.CurSogTik = u"03"_s;
+         fileLinks().showFileCard(nullptr);
+         FormQuery2* card = loadedForm<FormQuery2>();
+         ASSERT_NE(card, nullptr);
+         QTabBar* tabs = card->SSTabQuery->findChild<QTabBar*>();
+         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(7).center());
+         ASSERT_EQ(card->DataDiary->rowCount(), 1);
+         QTest::mouseClick(card->DBGridDiary->viewport(), Qt::LeftButton, {},
+                           card->DBGridDiary->visualRect(card->DataDiary->index(0, 0)).center());
+         QAction* del = card->ToolbarActions->findChild<QAction*>(u"Del"_s);
+         QTest::mouseClick(card->ToolbarActions->widgetForAction(del), Qt::LeftButton);
+         delete card;
+         EXPECT_EQ(listed(), QStringList{u"1 000000"_s}) << "the deleted reminder leaves the open list";
+       }},
+      {"at another workstation",
+       [&] { ASSERT_EQ(test::otherStation(mainDb(), u"DELETE FROM DIARY WHERE NUM = 2"_s), 1); }},
+      {"with its file", [&] { DeleteTikAllData(u"000001"_s); }},
+  };
+  answer_ = MsgYes;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mainSql(u"DELETE FROM DIARY"_s);
+    mainSql(u"DELETE FROM TIKIM"_s);
+    mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000001', '03')"_s);
+    for (const auto& [num, tik] : {std::pair{1, u"000000"_s}, std::pair{2, u"000001"_s}})
+      mainSql(u"INSERT INTO DIARY (NUM, TikNum, SOG, TAR, TIME, REM_TAR, REM_TIME, Simon1, Simon2, AIMDA, Memo) "
+              "VALUES (?, ?, '01', ?, '09:00:00', ?, '09:00:00', '0', '1', '01', 'ישנה')"_s,
+              {num, tik, yesterday, yesterday});
+    delete loadedForm<FormDiaryList>();
+    context().diary = DiaryState{};
+    check();
+    ASSERT_EQ(listed(), (QStringList{u"1 000000"_s, u"2 000001"_s}));
+
+    c.remove();
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(count(u"NUM = 2"_s), 0) << "the listed reminder was deleted";
+    DiaryEntry fresh;
+    fresh.tar = today;
+    fresh.remTar = today.addDays(-1);
+    fresh.remTime = QTime(9, 0);
+    fresh.memo = u"חדשה"_s;
+    fresh.aimda = u"01"_s;
+    ASSERT_EQ(AddDiaryEntry(mainDb(), fresh), 2) << "the new reminder takes the freed number";
+
+    const Login& login = context().login;
+    EXPECT_EQ(DueDiaryReminders(mainDb(), today, QTime::currentTime(), login.IsAdmin, login.AimdaNum, context().diary)
+                  .recordCount(),
+              1);
+    check();
+    EXPECT_EQ(listed(), (QStringList{u"1 000000"_s, u"2 000000"_s}));
+    EXPECT_EQ(RunDiaryQuery(mainDb(), DueListPrintQuery(mainDb(), login, context().diary)).recordCount(), 2);
+  }
+  fileLinks() = FileLinks{};
+}
+
 TEST_F(DiaryWindowsTest, ExecutionRemindersMarkWithF9) {
   for (const QString& tik : {u"0100000001"_s, u"0100000002"_s})
     kontSql(
@@ -631,6 +725,90 @@ TEST_F(DiaryWindowsTest, ExecutionRemindersMarkWithF9) {
   EXPECT_EQ(OpenQuery(context().paths.KontMdbPath, u"SELECT TIK_NUM FROM REMIND WHERE SIMON = '*'"_s)
                 .text(u"TIK_NUM"_s),
             u"0100000002"_s);
+}
+
+// The report of execution-office reminders reads its dates as every date box of the program
+// takes them, and writes them back in full when the box is left; a box that holds no date is
+// refused in words, never run as a range that finds nothing.
+TEST_F(DiaryWindowsTest, TheExecutionRemindersReportReadsDatesAsTyped) {
+  for (const auto& [tik, tar] : {std::pair{u"0100000001"_s, u"2024-02-29"_s}, std::pair{u"0100000002"_s, u"2024-03-01"_s},
+                                 std::pair{u"0100000003"_s, u"2024-03-05"_s}, std::pair{u"0100000004"_s, u"2024-03-06"_s}})
+    kontSql(u"INSERT INTO REMIND (TIK_NUM, TAR, TIME, REM, AIMDA_NUM) VALUES (?, ?, '10:00:00', 'x', '01')"_s, {tik, tar});
+  const struct {
+    const char* what;
+    QString from, to;
+    QString fromShown;  // the from-box once left
+    int rows;           // listed by the filter; -1: refused
+  } cases[] = {
+      {"slashes without zeros", u"1/3/2024"_s, u"5/3/2024"_s, u"01/03/2024"_s, 2},
+      {"a two-digit year", u"01/03/24"_s, u"05/03/24"_s, u"01/03/2024"_s, 2},
+      {"dots", u"1.3.2024"_s, u"5.3.2024"_s, u"01/03/2024"_s, 2},
+      {"the to-date left empty", u"1/3/2024"_s, QString(), u"01/03/2024"_s, -1},
+      {"a day the month has not", u"30/2/2024"_s, u"5/3/2024"_s, u"30/2/2024"_s, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    delete loadedForm<FormTReminds>();
+    OpenExecRemindersReport();
+    FormTReminds* form = loadedForm<FormTReminds>();
+    ASSERT_NE(form, nullptr);
+    QApplication::setActiveWindow(form);
+    auto* from = form->findChild<QLineEdit*>(u"DTPicker1"_s);
+    auto* to = form->findChild<QLineEdit*>(u"DTPicker2"_s);
+    test::typeOver(from, c.from);
+    QTest::keyClick(from, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(from->text(), c.fromShown);
+    test::typeOver(to, c.to);
+    if (c.to.isEmpty()) QTest::keyClick(to, Qt::Key_Delete);
+    shown_.clear();
+    QTest::mouseClick(form->findChild<QPushButton*>(u"Command1"_s), Qt::LeftButton);
+    QApplication::processEvents();
+    if (c.rows >= 0) {
+      EXPECT_TRUE(shown_.empty()) << shown_.front().prompt.toStdString();
+      EXPECT_EQ(form->grid()->model()->rowCount(), c.rows);
+      EXPECT_EQ(to->text(), u"05/03/2024"_s);
+    } else {
+      ASSERT_FALSE(shown_.empty()) << "refused without a word";
+      EXPECT_EQ(shown_.back().prompt, u"התאריך שהכנסת לא חוקי, נסה שוב !!!"_s);
+      EXPECT_EQ(form->grid()->model()->rowCount(), 0);
+    }
+  }
+}
+
+// The diary index's period of dates reads its boxes by the same rule, and refuses in words a box
+// that holds no date rather than leaving the list as it was.
+TEST_F(DiaryWindowsTest, TheDiaryIndexPeriodRefusesABoxWithoutADate) {
+  mainSql(u"INSERT INTO DIARY (NUM, TikNum, SOG, TAR, REM_TAR, Simon1, AIMDA) VALUES "
+          "(1, '000000', '01', '2024-03-10', '2024-03-10', '0', '01'),"
+          "(2, '000000', '01', '2024-03-02', '2024-03-02', '0', '01')"_s);
+  OpenDiaryIndex(nullptr);
+  FormIndexDiary* index = loadedForm<FormIndexDiary>();
+  ASSERT_NE(index, nullptr);
+  QApplication::setActiveWindow(index);
+  ASSERT_EQ(index->grid()->model()->rowCount(), 2);  // until today
+  QTest::mouseClick(index->findChild<QRadioButton*>(u"OptionDiary(3)"_s), Qt::LeftButton);
+  auto* from = index->findChild<QLineEdit*>(u"MyMaskEdBox(0)"_s);
+  auto* to = index->findChild<QLineEdit*>(u"MyMaskEdBox(1)"_s);
+  test::typeOver(from, u"1/3/24"_s);
+  QTest::keyClick(from, Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_EQ(from->text(), u"01/03/2024"_s);
+  test::typeOver(to, u"5/3/24"_s);
+  QTest::keyClick(to, Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_EQ(to->text(), u"05/03/2024"_s);
+  QTest::mouseClick(index->findChild<QPushButton*>(u"CmdFilter"_s), Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(index->grid()->model()->rowCount(), 1);
+
+  test::typeOver(to, QString());
+  QTest::keyClick(to, Qt::Key_Delete);
+  shown_.clear();
+  QTest::mouseClick(index->findChild<QPushButton*>(u"CmdFilter"_s), Qt::LeftButton);
+  QApplication::processEvents();
+  ASSERT_FALSE(shown_.empty()) << "refused without a word";
+  EXPECT_EQ(shown_.back().prompt, u"התאריך שהכנסת לא חוקי, נסה שוב !!!"_s);
 }
 
 // The workstation shown under the execution-office reminders is the current row's: a row that

@@ -16,6 +16,7 @@
 
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
+#include "core/input/InputChecks.h"
 #include "core/results/ui/FillComboKodTnua.h"
 #include "core/ui/FieldChecks.h"
 #include "core/ui/FieldNavigation.h"
@@ -35,7 +36,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QDate dateOf(const QString& text) { return QDate::fromString(text.trimmed(), u"dd/MM/yyyy"_s); }
+// A date box read by the one rule of typed dates, as leaving it writes it.
+QDate dateOf(const QString& text) { return readTypedDate(text).value_or(QDate()); }
 
 }  // namespace
 

@@ -17,6 +17,7 @@
 
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
+#include "core/input/InputChecks.h"
 #include "core/ui/FieldChecks.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/MaskEdBox.h"
@@ -33,7 +34,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QDate dateOf(const MaskEdBox* box) { return QDate::fromString(box->text().trimmed(), u"dd/MM/yyyy"_s); }
+// A date box read by the one rule of typed dates, as leaving it writes it.
+QDate dateOf(const MaskEdBox* box) { return readTypedDate(box->text()).value_or(QDate()); }
 
 }  // namespace
 

@@ -85,6 +85,15 @@ TEST_F(FormHatakhDateTest, OpensPerModeChecksDatesAndShowsTheMovements) {
   ASSERT_EQ(shown_.size(), 1u);
   EXPECT_EQ(shown_[0].prompt, u"אין כל תוצאות !"_s);
   EXPECT_EQ(viewer->Data1->rowCount(), 0);
+
+  // A date typed as every date box takes it, the box not left yet, is read by the same rule.
+  form->MyMaskEdBox[0]->clear();
+  form->MyMaskEdBox[0]->setFocus();
+  QTest::keyClicks(form->MyMaskEdBox[0], u"1/2/26"_s);
+  shown_.clear();
+  form->CmdFilter->click();
+  ASSERT_EQ(shown_.size(), 1u) << form->MyMaskEdBox[0]->text().toStdString();
+  EXPECT_EQ(shown_[0].prompt, u"אין כל תוצאות !"_s) << form->MyMaskEdBox[0]->text().toStdString();
 }
 
 // What the movements report cut is told over the options window before the report stands in
