@@ -21,6 +21,15 @@ QString numAfter(const QVariant& stored, const QString& first) {
   return formatNumber(leadingValue(stored.toString()) + 1, kNumFormat);
 }
 
+// Writes the office's licence on the office's lawyer's row when it keeps no licence of its own.
+void keepOfficeLawyerLicence(const Database& db) {
+  const QString office = OfficeLawyerRow(db);
+  const QString licence = OfficeLicence(db);
+  if (office.isEmpty() || licence.isEmpty() || !FieldExists(db.path(), kAdvocateTable, u"Lisence"_s)) return;
+  db.exec(u"UPDATE ADVOCATE SET Lisence = ? WHERE NUM = ? AND TRIM(COALESCE(Lisence, '')) = ''"_s,
+          {licence, office});
+}
+
 }  // namespace
 
 QString personNum(const QString& typed) { return formatNumber(leadingValue(typed), kNumFormat); }
@@ -71,6 +80,9 @@ PersonSave SavePerson(const QString& path, const QString& table, bool add, const
   PersonSave result;
   if (add) {
     if (row.recordCount() > 0) return PersonSave::NumberTaken;
+    // The office's lawyer known only as its one lawyer, or by his number, keeps the office's
+    // licence on his row: a second lawyer added leaves him the office's.
+    if (table.compare(kAdvocateTable, Qt::CaseInsensitive) == 0) keepOfficeLawyerLicence(db);
     AddNewLocked(row, fill);
     result = PersonSave::Added;
   } else {
@@ -105,20 +117,21 @@ bool PersonHasFiles(const QString& path, const QString& table, const QString& nu
     bool byValue = false;  // compared by its number, whatever its leading zeros
   };
   QList<Naming> naming;
+  const bool lawyer = table.compare(kAdvocateTable, Qt::CaseInsensitive) == 0;
   if (table.compare(kLakohTable, Qt::CaseInsensitive) == 0)
     naming = {{u"TIKIM"_s, u"LAKOHNUM"_s}};
-  else if (table.compare(kAdvocateTable, Qt::CaseInsensitive) == 0)
+  else if (lawyer)
     // A lawyer is named by the files, by the debtors he represents, by diary entries and as the
     // office's own lawyer: a number freed here is given to the next lawyer, who would take them.
-    // The office's own lawyer is named by his licence, five digits where the lawyer's number has
-    // six, and so were the diary entries that took him as the current lawyer.
-    naming = {{u"TIKIM"_s, u"AodNum"_s},
-              {u"HIAVIM"_s, u"AODHIAV"_s},
-              {u"DIARY"_s, u"AdvNum"_s, true},
-              {u"INFORM"_s, u"Lisence"_s, true}};
+    // Each by value, as the papers find a file's lawyer (FileLawyerRow).
+    naming = {{u"TIKIM"_s, u"AodNum"_s, true}, {u"HIAVIM"_s, u"AODHIAV"_s, true}, {u"DIARY"_s, u"AdvNum"_s, true}};
   else
     return false;
   const Database db = Database::open(path);
+  // The office's lawyer signs every file that names none.
+  if (const QString office = lawyer ? OfficeLawyerRow(db) : QString();
+      !office.isEmpty() && leadingValue(office) == leadingValue(num))
+    return true;
   for (const Naming& n : naming) {
     if (!TableExists(path, n.table) || !FieldExists(path, n.table, n.column)) continue;
     const QString column = quoteName(n.column);

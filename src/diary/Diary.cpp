@@ -155,8 +155,11 @@ DiaryFileLabels GetDiaryFileLabels(const QString& mainPath, const QString& tikNu
     labels.lakoh = FindPersonName(mainPath, u"LAKOH"_s, u"PrimaryKey"_s, lakoh).value_or(QString());
   const QString adv = tik.text(u"AodNum"_s);
   if (!adv.isEmpty() && adv != u"000000"_s) {
-    labels.advNum = adv;
-    labels.adv = FindPersonName(mainPath, u"ADVOCATE"_s, u"PrimaryKey"_s, adv).value_or(QString());
+    // The lawyer's row as the file's papers find it: by value, and the office's lawyer for a
+    // file given the office's licence.
+    const QString row = FileLawyerRow(Database::open(mainPath), adv);
+    labels.advNum = row.isEmpty() ? adv : row;
+    labels.adv = FindPersonName(mainPath, u"ADVOCATE"_s, u"PrimaryKey"_s, labels.advNum).value_or(QString());
   }
   labels.zoci = firstPartyName(mainPath, u"ZOCIM"_s, tikNum);
   labels.hiav = firstPartyName(mainPath, u"HIAVIM"_s, tikNum);

@@ -1,6 +1,9 @@
 #include "filecard/CardReports.h"
 
 #include "core/data/DataAccess.h"
+#include "core/data/Database.h"
+#include "core/data/RecordHelpers.h"
+#include "core/results/SharedLookups.h"
 
 namespace gvia::report {
 
@@ -78,16 +81,20 @@ Recordset FormReportLines(const QList<QStringList>& lines) {
 
 Recordset FileReportRows(const QString& path, const QString& tikNum) {
   // The file prints whatever its type, client or lawyer: one without a lawyer chosen, or whose
-  // client or type row is gone, prints with that line empty rather than as a blank page.
+  // client or type row is gone, prints with that line empty rather than as a blank page. Its
+  // lawyer is found as its papers find him (FileLawyerRow), in whatever width each side keeps.
+  const Database db = Database::open(path);
+  const QVariant aodNum = db.scalar(u"SELECT AodNum FROM TIKIM WHERE TikNum = ?"_s, {tikNum});
+  const QString lawyer = NamesNoLawyer(aodNum.toString()) ? QString() : FileLawyerRow(db, aodNum.toString());
   const Recordset rows = OpenQuery(
       path,
       u"SELECT TIKIM.TikNum, TIKIM.Sog_Tik, SOGTIK.NAME AS TypeName, TIKIM.TARKAB, TIKIM.KISHOR,"
       " TIKIM.TikHozlp, TIKIM.TikMikoshar, LAKOH.NUM AS LakohNum, LAKOH.FNAME AS LakohFirst,"
       " LAKOH.LNAME AS LakohLast, ADVOCATE.NUM AS AdvNum, ADVOCATE.FNAME AS AdvFirst,"
       " ADVOCATE.LNAME AS AdvLast FROM ((TIKIM LEFT JOIN SOGTIK ON SOGTIK.CODE = TIKIM.Sog_Tik)"
-      " LEFT JOIN LAKOH ON LAKOH.NUM = TIKIM.LAKOHNUM) LEFT JOIN ADVOCATE ON ADVOCATE.NUM = TIKIM.AodNum"
+      " LEFT JOIN LAKOH ON LAKOH.NUM = TIKIM.LAKOHNUM) LEFT JOIN ADVOCATE ON ADVOCATE.NUM = ?"
       " WHERE TIKIM.TikNum = ?"_s,
-      {tikNum});
+      {lawyer, tikNum});
   auto joined = [](QStringList parts) {
     parts.removeAll(QString());
     return parts.join(u' ');

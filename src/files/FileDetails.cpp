@@ -1,6 +1,8 @@
 #include "files/FileDetails.h"
 
 #include "core/data/Database.h"
+#include "core/data/RecordHelpers.h"
+#include "core/results/SharedLookups.h"
 #include "files/TikRecord.h"
 
 namespace gvia {
@@ -48,7 +50,9 @@ FileDetails ReadFileDetails(const QString& path, const Recordset& tikRow, NameOr
     d.lakohNum = lakohNum;
     d.lakohName = *name;
   }
-  d.adv = personName(db, u"ADVOCATE"_s, tikRow.text(u"AodNum"_s), order).value_or(QString());
+  // The file's own lawyer, found as its papers find him (a file naming none shows none).
+  if (const QString aodNum = tikRow.text(u"AodNum"_s); !NamesNoLawyer(aodNum))
+    d.adv = personName(db, u"ADVOCATE"_s, FileLawyerRow(db, aodNum), order).value_or(QString());
   const QString tikNum = tikRow.text(u"TikNum"_s);
   d.zoci = MainPartyName(path, u"ZOCIM"_s, tikNum, order);
   d.hiav = MainPartyName(path, u"HIAVIM"_s, tikNum, order);

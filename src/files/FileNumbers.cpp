@@ -7,6 +7,7 @@
 #include "core/data/Recordset.h"
 #include "core/data/SchemaHelpers.h"
 #include "core/errors/GviaError.h"
+#include "core/text/TextHelpers.h"
 #include "files/TikRecord.h"
 
 namespace gvia {
@@ -34,6 +35,15 @@ QString NextAdvNum(const QString& mainPath) {
   // A lawyer deleted while files, debtors or diary entries still name the number leaves it
   // taken: a new lawyer under it would inherit them.
   const Database db = Database::open(mainPath);
+  // The office's first lawyer is numbered by the office's licence, so that the number the user
+  // settings name him by is his.
+  if (TableExistsIn(db, u"ADVOCATE"_s) && db.scalar(u"SELECT count(*) FROM ADVOCATE"_s).toInt() == 0) {
+    const QString licence = OfficeLicence(db);
+    bool numeric = false;
+    const qlonglong value = licence.toLongLong(&numeric);
+    if (numeric && value > 0 && value <= 999999 && DigitsOnly(licence) == licence)
+      return u"%1"_s.arg(value, 6, 10, QLatin1Char('0'));
+  }
   qlonglong highest = 0;
   for (const auto& [table, field] : {std::pair{u"ADVOCATE"_s, u"NUM"_s}, std::pair{u"TIKIM"_s, u"AodNum"_s},
                                      std::pair{u"HIAVIM"_s, u"AODHIAV"_s}, std::pair{u"DIARY"_s, u"AdvNum"_s}}) {

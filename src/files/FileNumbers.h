@@ -9,8 +9,10 @@ namespace gvia {
 // entry window checks it again when it saves. No six-digit number left is a GviaError.
 QString NextTikNum(const QString& mainPath);
 
-// The number proposed for a new lawyer: one above the highest lawyer number that ADVOCATE holds
-// or that files (AodNum), debtors (AODHIAV) or diary entries (AdvNum) still name, six digits.
+// The number proposed for a new lawyer: for the office's first lawyer the office's licence
+// (INFORM.Lisence) as six digits, so that the settings name him; otherwise one above the highest
+// lawyer number that ADVOCATE holds or that files (AodNum), debtors (AODHIAV) or diary entries
+// (AdvNum) still name, six digits.
 QString NextAdvNum(const QString& mainPath);
 
 // The file the update and card commands open: the current file when it has a number, else

@@ -234,12 +234,9 @@ NewFileDefaults ReadNewFileDefaults(const QString& path) {
   NewFileDefaults d;
   if (TableExists(path, u"KVOIEM"_s))
     d.bitHozlp = db.scalar(u"SELECT BITHOZLP FROM KVOIEM ORDER BY rowid LIMIT 1"_s).toString().trimmed();
-  const QString lisence =
-      TableExists(path, u"INFORM"_s)
-          ? db.scalar(u"SELECT Lisence FROM INFORM ORDER BY rowid LIMIT 1"_s).toString().trimmed()
-          : QString();
-  if (lisence.isEmpty()) return d;
-  const QString num = digitsText(lisence, 6);
+  // The office's lawyer as the office's data names him, never the licence as a lawyer number.
+  const QString num = OfficeLawyerRow(db);
+  if (num.isEmpty()) return d;
   const Recordset adv = db.query(u"SELECT LNAME, FNAME FROM ADVOCATE WHERE NUM = ?"_s, {num});
   if (adv.eof()) return d;
   d.advNum = num;

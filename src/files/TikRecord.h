@@ -141,7 +141,7 @@ QString GuidedStepNumber(const QString& path, const QString& tag, const QString&
 // What a new file starts with: the office's default execution office and its lawyer.
 struct NewFileDefaults {
   QString bitHozlp;  // empty when the rule constants name none
-  QString advNum;    // six digits; empty when the office's lawyer is not in ADVOCATE
+  QString advNum;    // the office's lawyer (OfficeLawyerRow); empty when the office names none
   QString advName;   // "LNAME FNAME", empty when either part is empty
 };
 NewFileDefaults ReadNewFileDefaults(const QString& path);

@@ -12,6 +12,7 @@
 #include "core/data/DataAccess.h"
 #include "core/data/RecordHelpers.h"
 #include "core/report/ReportDocument.h"
+#include "files/FileNumbers.h"
 #include "shell/BankSetup.h"
 
 namespace gvia {
@@ -77,14 +78,33 @@ TEST_F(ClientsTest, SaveUpdateAndDeleteAPerson) {
   EXPECT_EQ(DeletePerson(mainDb(), kLakohTable, u"000012"_s), PersonDelete::NotFound);
 }
 
-// The office's own lawyer is named by the user settings with his five-digit licence, and his
-// lawyer number has six digits: he stays while the settings name him.
+// The office's own lawyer, as the office's data names him (OfficeLawyerRow), stays while it
+// names him: numbered by the five-digit licence of the user settings, or a new office's one
+// lawyer numbered 000001 by the lawyers window. A second lawyer added leaves that one the office's:
+// the office's licence is kept on his row.
 TEST_F(ClientsTest, TheOfficesOwnLawyerIsNotDeleted) {
   mainSql(u"INSERT INTO ADVOCATE (NUM, LNAME) VALUES ('012345', 'גולן'), ('054321', 'כהן')"_s);
   mainSql(u"DELETE FROM INFORM"_s);
   mainSql(u"INSERT INTO INFORM (AdvName, Lisence) VALUES ('גולן', '12345')"_s);
   EXPECT_EQ(DeletePerson(mainDb(), kAdvocateTable, u"012345"_s), PersonDelete::HasFiles);
   EXPECT_EQ(DeletePerson(mainDb(), kAdvocateTable, u"054321"_s), PersonDelete::Deleted);
+
+  mainSql(u"DELETE FROM ADVOCATE"_s);
+  mainSql(u"UPDATE INFORM SET Lisence = '54321'"_s);
+  // The lawyers window offers the licence as the first lawyer's number; this office took 000001.
+  EXPECT_EQ(NextAdvNum(mainDb()), u"054321"_s);
+  const auto lawyer = [](const QString& num) {
+    return PersonValues{{u"NUM"_s, num}, {u"LNAME"_s, u"לוי"_s}, {u"FNAME"_s, u"דנה"_s}};
+  };
+  ASSERT_EQ(SavePerson(mainDb(), kAdvocateTable, true, u"000001"_s, lawyer(u"000001"_s)), PersonSave::Added);
+  EXPECT_EQ(DeletePerson(mainDb(), kAdvocateTable, u"000001"_s), PersonDelete::HasFiles);
+  ASSERT_EQ(SavePerson(mainDb(), kAdvocateTable, true, u"000002"_s, lawyer(u"000002"_s)), PersonSave::Added);
+  EXPECT_EQ(OfficeLawyerRow(Database::open(mainDb())), u"000001"_s);
+  EXPECT_EQ(OpenQuery(mainDb(), u"SELECT NUM || ':' || COALESCE(Lisence, '') FROM ADVOCATE ORDER BY NUM"_s)
+                .rows(),
+            (QList<QVariantList>{{u"000001:54321"_s}, {u"000002:"_s}}));
+  EXPECT_EQ(DeletePerson(mainDb(), kAdvocateTable, u"000001"_s), PersonDelete::HasFiles);
+  EXPECT_EQ(DeletePerson(mainDb(), kAdvocateTable, u"000002"_s), PersonDelete::Deleted);
 }
 
 TEST_F(ClientsTest, BalanceOfABillsFileTakesChequesAndActionsOfList01) {

@@ -10,12 +10,15 @@ using SettingsLoaders = test::OfficeTest;
 
 TEST_F(SettingsLoaders, InformRowsFillTheOfficeSettings) {
   mainSql(QStringLiteral("INSERT INTO INFORM (AdvName, Lisence) VALUES ('Cohen', '12345')"));
+  // The office's lawyer is numbered by the office, his licence kept on his row.
+  mainSql(QStringLiteral("INSERT INTO ADVOCATE (NUM, LNAME, Lisence) VALUES ('000001', 'כהן', '12345'), "
+                         "('000002', 'לוי', '22222')"));
   kontSql(
       QStringLiteral("INSERT INTO INFORM (OD_NUM, NAME, BYIDLIST, BYLISHKALIST, PASS_ADMIN, ZOCI_NAME, "
                      "DO_DEL_TIKIM, MULTI_KONT) VALUES ('00777', 'משרד כהן', 1, 0, 'hash', 'בנק', 1, 0)"));
   LoadInformSettings();
   const OfficeSettings& o = context().office;
-  EXPECT_EQ(o.CurAodNum, QStringLiteral("12345"));
+  EXPECT_EQ(o.CurAodNum, QStringLiteral("000001"));
   EXPECT_EQ(o.KontOdNum, QStringLiteral("00777"));
   EXPECT_EQ(o.KontOfficeName, QStringLiteral("משרד כהן"));
   EXPECT_EQ(o.ByIdList, true);

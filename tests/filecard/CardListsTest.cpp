@@ -224,6 +224,7 @@ TEST_F(CardListsTest, AGeneralPrincipalOfAKindTheTypeDoesNotListIsListedAndCount
 
 // The file sheet of the card's first tab prints the file whatever is missing around it: a file
 // without a lawyer chosen, a client or a type whose row is gone, each prints with that line empty.
+// Its lawyer is found as the papers find him, whatever width the file keeps his number in.
 TEST_F(CardListsTest, FileSheetPrintsAFileWithoutItsLawyerClientOrType) {
   mainSql(u"DELETE FROM SOGTIK"_s);
   mainSql(u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('03', 'פסק דין')"_s);
@@ -232,14 +233,16 @@ TEST_F(CardListsTest, FileSheetPrintsAFileWithoutItsLawyerClientOrType) {
   mainSql(
       u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM, AodNum, KISHOR) VALUES"
       " ('000001','03','000045','000012','ק1'), ('000002','03','000045',NULL,'ק2'),"
-      " ('000003','03','000099','000012','ק3'), ('000004','09','000045','000012','ק4')"_s);
+      " ('000003','03','000099','000012','ק3'), ('000004','09','000045','000012','ק4'),"
+      " ('000005','03','000045','12','ק5')"_s);
   struct Case {
     QString tikNum, type, client, lawyer;
   };
   for (const Case& c : {Case{u"000001"_s, u"03 פסק דין"_s, u"000045 הדרום חברת"_s, u"000012 שי כהן"_s},
                         Case{u"000002"_s, u"03 פסק דין"_s, u"000045 הדרום חברת"_s, QString()},
                         Case{u"000003"_s, u"03 פסק דין"_s, QString(), u"000012 שי כהן"_s},
-                        Case{u"000004"_s, u"09"_s, u"000045 הדרום חברת"_s, u"000012 שי כהן"_s}}) {
+                        Case{u"000004"_s, u"09"_s, u"000045 הדרום חברת"_s, u"000012 שי כהן"_s},
+                        Case{u"000005"_s, u"03 פסק דין"_s, u"000045 הדרום חברת"_s, u"000012 שי כהן"_s}}) {
     SCOPED_TRACE(c.tikNum.toStdString());
     const Recordset rows = report::FileReportRows(mainDb(), c.tikNum);
     ASSERT_EQ(rows.recordCount(), 6);

@@ -7,6 +7,7 @@
 #include "core/errors/GviaError.h"
 #include "core/results/FormFieldData.h"
 #include "forms/documents/DocumentTemplates.h"
+#include "files/TikRecord.h"
 #include "forms/execution/ExecutionRequests.h"
 #include "letters/WarningLetters.h"
 
@@ -194,10 +195,12 @@ TEST_F(WarningLettersTest, JudgmentLetterRevaluesEachKindByItsMethodAndKeepsTheM
 // none of them.
 // One rule for the lawyer of a file's papers: the file's own, or, when the file names none (no
 // lawyer stored, an empty one, or the zeros the file window stores for an empty box), the
-// office's lawyer by the licence of the office settings. The letter, the template's lawyer
-// name, the execution request and the request forms' fields name him alike.
+// office's lawyer, here the one numbered by the licence of the office settings. The letter, the
+// template's lawyer name, the execution request and the request forms' fields name him alike,
+// and the request prints each lawyer's own licence.
 TEST_F(WarningLettersTest, AFileWithoutALawyerIsSignedByTheOfficesLawyer) {
   mainSql(u"INSERT INTO INFORM (Lisence) VALUES ('12345')"_s);
+  mainSql(u"UPDATE ADVOCATE SET Lisence = '45678' WHERE NUM = '000008'"_s);
   mainSql(u"INSERT INTO ADVOCATE (NUM, LNAME, FNAME, Id, STREET, STNUM, CITY) VALUES"
           " ('012345','גולן','רות','22334455','הנביאים','4','ירושלים')"_s);
   const struct {
@@ -209,7 +212,7 @@ TEST_F(WarningLettersTest, AFileWithoutALawyerIsSignedByTheOfficesLawyer) {
   } cases[] = {{"no lawyer stored", QVariant(), "גולן רות", "רות גולן", "12345"},
                {"an empty lawyer", u""_s, "גולן רות", "רות גולן", "12345"},
                {"the zeros of an empty box", u"000000"_s, "גולן רות", "רות גולן", "12345"},
-               {"the file's own lawyer", u"000008"_s, "ברק דנה", "דנה ברק", "00008"}};
+               {"the file's own lawyer", u"000008"_s, "ברק דנה", "דנה ברק", "45678"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     mainSql(u"UPDATE TIKIM SET AodNum = ? WHERE TikNum = '000302'"_s, {c.stored});
@@ -222,6 +225,32 @@ TEST_F(WarningLettersTest, AFileWithoutALawyerIsSignedByTheOfficesLawyer) {
     EXPECT_EQ(request.fixed.textOf(u"LabelAdvocate(1)"_s), lawyer.section(u' ', 0, 0));
     BuildFormFieldData(u"000302"_s, u"01"_s);
     EXPECT_EQ(context().madbika.MadbikaAdvName, lawyer);
+  }
+}
+
+// A new office: the user settings keep the licence 54321 and the lawyers window numbered its
+// one lawyer 000001. A file without a lawyer, and one the imports gave the licence for its
+// lawyer, are his: the letter is signed by him, the template and the forms name him, the request
+// prints his licence (not 00001), and a new file starts with him.
+TEST_F(WarningLettersTest, ANewOfficesOneLawyerSignsTheFilesThatNameNoneUnderTheOfficesLicence) {
+  mainSql(u"DELETE FROM ADVOCATE"_s);
+  mainSql(u"INSERT INTO INFORM (Lisence) VALUES ('54321')"_s);
+  mainSql(u"INSERT INTO ADVOCATE (NUM, LNAME, FNAME, STREET, STNUM, CITY) VALUES"
+          " ('000001','לוי','דנה','הרצל','3','חולון')"_s);
+  EXPECT_EQ(ReadNewFileDefaults(context().paths.MainMdbPath).advNum, u"000001"_s);
+  for (const QVariant& stored : {QVariant(), QVariant(u"000000"_s), QVariant(u"054321"_s)}) {
+    SCOPED_TRACE(stored.toString().toStdString());
+    mainSql(u"UPDATE TIKIM SET AodNum = ? WHERE TikNum = '000302'"_s, {stored});
+    const HatraaLines letter = ReadHatraaLines(u"000302"_s, u"01"_s, true);
+    EXPECT_EQ(letter.AdvNameLine, u"לוי דנה, עו\"ד"_s);
+    EXPECT_EQ(letter.AdvAddressLine, u"רח' הרצל 3"_s);
+    EXPECT_EQ(GatherFillValues({u"000302"_s, u"01"_s, u"01"_s}).values[int(Placeholder::AdvName)], u"דנה לוי"_s);
+    const ExecutionRequestData request = LoadExecutionRequest(ExecutionRequestKind::Pskdin, u"000302"_s, {});
+    EXPECT_EQ(request.fixed.textOf(u"LabelAdvocate(0)"_s), u"54321"_s);
+    EXPECT_EQ(request.fixed.textOf(u"LabelAdvocate(1)"_s), u"לוי"_s);
+    BuildFormFieldData(u"000302"_s, u"01"_s);
+    EXPECT_EQ(context().madbika.MadbikaAdvName, u"לוי דנה"_s);
+    EXPECT_EQ(context().madbika.MadbikaAdvNum, u"000001"_s);
   }
 }
 

@@ -5,7 +5,10 @@
 #include <QPushButton>
 
 #include "clients/ui/FormIndexAdv.h"
+#include "core/data/Database.h"
+#include "core/data/RecordHelpers.h"
 #include "core/input/CodeLookup.h"
+#include "core/text/TextHelpers.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
@@ -33,6 +36,7 @@ PersonEntrySpec advSpec() {
   spec.bankCaptions[2] = u" חשבון :"_s;
   spec.powerOfAttorney = false;
   spec.hasFilesText = kAdvHasFiles;
+  spec.barLicence = true;
   return spec;
 }
 
@@ -54,6 +58,22 @@ FormAdv* FormAdv::OpenNewFromMain(QWidget* mainWindow, bool withCaption) {
     form->setWindowTitle(u"הוספת עו'ד"_s);
   }
   return form;
+}
+
+void FormAdv::personShown() {
+  if (!DigitsOnly(MaskEdBoxLisence->displayText()).isEmpty()) return;
+  // The office's lawyer whose row keeps no licence, and the office's first lawyer, are offered
+  // the office's licence: the one his requests and forms print.
+  runReported([&] {
+    const Database db = Database::open(ctx().paths.MainMdbPath);
+    const QString office = OfficeLawyerRow(db);
+    const bool officeLawyer = mode_ == u"Update"_s && !office.isEmpty() && personNum(office) == heldNumber();
+    const bool first = mode_ == u"Add"_s && db.scalar(u"SELECT count(*) FROM ADVOCATE"_s).toInt() == 0;
+    if (!officeLawyer && !first) return;
+    MaskEdBoxLisence->setBoxText(OfficeLicence(db));
+    // Offered, not typed: leaving the form unsaved asks nothing.
+    typed_.shown(this);
+  });
 }
 
 void FormAdv::numberLeft() {

@@ -23,6 +23,7 @@ class FormAdv : public PersonEntryForm {
   void presetLookupAdd(const QString& number) override;
 
  protected:
+  void personShown() override;
   void numberLeft() override;
   void openPersonIndex(bool fromToolbar) override;
   QString addAnew() override;

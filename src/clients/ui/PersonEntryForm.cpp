@@ -11,6 +11,7 @@
 
 #include "core/input/CodeLookup.h"
 #include "core/input/KeyboardLayout.h"
+#include "core/text/TextHelpers.h"
 #include "core/ui/PickerButton.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/FieldNavigation.h"
@@ -96,6 +97,16 @@ PersonEntryForm::PersonEntryForm(const PersonEntrySpec& spec, QWidget* parent)
   row(detailsGrid, u"פרטי :"_s, makeText(1, details));
   row(detailsGrid, u"ת.ז. :"_s, makeMasked(1, details));
   if (spec.powerOfAttorney) row(detailsGrid, u"יפוי כח :"_s, makeText(11, details));
+  if (spec.barLicence) {
+    MaskEdBoxLisence = new MaskEdBox(details);
+    MaskEdBoxLisence->setObjectName(u"MaskEdBoxLisence"_s);
+    MaskEdBoxLisence->setMask(u"#####"_s);
+    MaskEdBoxLisence->setFormat(u"00000"_s);
+    // No licence is a blank box, never the licence 00000.
+    MaskEdBoxLisence->setKeepsBlank(true);
+    MaskEdBoxLisence->setLayoutDirection(Qt::LeftToRight);
+    row(detailsGrid, u"מס' רשיון :"_s, MaskEdBoxLisence);
+  }
   side[0]->addWidget(details);
 
   auto* address = new QGroupBox(u"כתובת"_s, this);
@@ -201,6 +212,8 @@ void PersonEntryForm::GetFields(const Recordset& row) {
     else
       MyMaskEdBox[i]->setBoxText(i == 0 ? stored : codeKey(stored, kMasked[i].format));
   }
+  if (MaskEdBoxLisence && row.fieldIndex(u"Lisence"_s) >= 0 && !row.text(u"Lisence"_s).trimmed().isEmpty())
+    MaskEdBoxLisence->setBoxText(row.text(u"Lisence"_s).trimmed());
   if (!row.isNull(u"BANK"_s))
     runReported([&] {
       ShowCodeName({ctx().paths.MainMdbPath, u"SOGBANK"_s}, MyMaskEdBox[4]->displayText(), u"CODE"_s,
@@ -228,6 +241,7 @@ void PersonEntryForm::keepTypedPerson(const QString& title) {
       if (MyText[i] && kTextFields[i].compare(column, Qt::CaseInsensitive) == 0) return MyText[i];
     for (int i = 0; i < 6; ++i)
       if (kMaskedFields[i].compare(column, Qt::CaseInsensitive) == 0) return MyMaskEdBox[i];
+    if (column.compare(u"Lisence"_s, Qt::CaseInsensitive) == 0) return MaskEdBoxLisence;
     return nullptr;
   };
   QStringList changed;
@@ -253,6 +267,7 @@ void PersonEntryForm::ClearFields() {
   for (QLineEdit* text : MyText)
     if (text) ShowStoredText(text, QString());
   for (int i = 1; i < 6; ++i) MyMaskEdBox[i]->setBoxText(kMasked[i].format);
+  if (MaskEdBoxLisence) MaskEdBoxLisence->clear();
   ForgetStored(MyMaskEdBox[1]);
   LabelSogBank->clear();
 }
@@ -277,6 +292,7 @@ PersonValues PersonEntryForm::PutFields() const {
                  {u"SNIF"_s, MyMaskEdBox[5]->displayText()},
                  {u"HISHBON"_s, MyText[9]->text()},
                  {u"REM"_s, MyText[10]->text()}});
+  if (MaskEdBoxLisence) values.append({u"Lisence"_s, DigitsOnly(MaskEdBoxLisence->displayText())});
   return values;
 }
 
@@ -296,6 +312,7 @@ void PersonEntryForm::openToAdd(const QString& number) {
   mode_ = u"Add"_s;
   LabelStatus->setText(u"חדש"_s);
   typed_.shown(this);
+  personShown();
 }
 
 void PersonEntryForm::openToUpdate(const Recordset& row) {
@@ -303,6 +320,7 @@ void PersonEntryForm::openToUpdate(const Recordset& row) {
   GetFields(row);
   mode_ = u"Update"_s;
   LabelStatus->setText(u"קיים"_s);
+  personShown();
 }
 
 void PersonEntryForm::presetLookupAdd(const QString& number) {

@@ -30,6 +30,7 @@ struct PersonEntrySpec {
   QString bankCaptions[3];  // bank, branch, account
   bool powerOfAttorney;     // the client's YEPOIKOH box (text box 11)
   QString hasFilesText;     // the refusal of a delete while files name the person
+  bool barLicence = false;  // the lawyer's licence box (MaskEdBoxLisence, ADVOCATE.Lisence)
 };
 
 inline const QString kLakohHasFiles =
@@ -51,6 +52,7 @@ class PersonEntryForm : public PickerForm {
 
   MaskEdBox* MyMaskEdBox[6];
   QLineEdit* MyText[12] = {};
+  MaskEdBox* MaskEdBoxLisence = nullptr;  // the lawyer's bar licence, five digits
   QLabel* LabelStatus;
   QLabel* LabelSogBank;
   QLabel* LabelPerson;  // LabelLakoh / LabelAdv
@@ -91,6 +93,8 @@ class PersonEntryForm : public PickerForm {
   bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
+  // After the form shows a person (openToAdd, openToUpdate): what the form adds to the boxes.
+  virtual void personShown() {}
   // Leaving the number box and the bank box.
   virtual void numberLeft() {}
   void bankLeft();

@@ -494,7 +494,8 @@ void writePlan(const Database& db, const QString& myTik, const QString& officeOd
   if (plan.sogTik) tik.Sog_Tik = *plan.sogTik;
   tik.TARKAB = plan.tarkab;
   tik.TikHozlp = myTik;
-  tik.AodNum = digitsText(officeOdNum, 6);
+  // The office's lawyer as its data names him; the sender number is his licence, no lawyer's number.
+  tik.AodNum = OfficeLawyerRow(db);
   tik.LAKOHNUM = out.lakohNum;
   if (AddTik(mainPath, tik) != TikSave::Saved)
     throw GviaError(err::General, u"מספר התיק %1 נתפס בינתיים."_s.arg(out.tikNum));

@@ -16,6 +16,7 @@
 #include "conversion/RashotShedorImport.h"
 #include "core/context/AppContext.h"
 #include "core/data/RecordHelpers.h"
+#include "core/results/SharedLookups.h"
 #include "core/errors/GviaError.h"
 #include "core/input/NumberText.h"
 #include "core/readers/XlsSheet.h"
@@ -126,9 +127,9 @@ void FormImportRashotShedor::CmdStart_Click() {
   ProgressBar1->setMaximum(0);
   try {
     // The office's own lawyer, as a file opened by hand takes it: the current lawyer is that of
-    // whatever file the office chose last.
-    const QString lisence = GetFirstRecordField(ctx().paths.MainMdbPath, u"INFORM"_s, u"Lisence"_s);
-    const QString aod = formatNumber(numericValue(lisence).value_or(0.0), u"000000"_s);
+    // whatever file the office chose last. None named leaves the file's lawyer box empty.
+    const QString office = OfficeLawyerNumber(ctx().paths.MainMdbPath);
+    const QString aod = office.isEmpty() ? u"000000"_s : office;
     const RashotShedorResult r =
         ImportRashotShedor(ctx().paths.MainMdbPath, *sheet_, LabelLakoh->text(), aod, expenses,
                            [] { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });

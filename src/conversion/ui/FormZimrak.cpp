@@ -17,6 +17,7 @@
 #include "conversion/ZimrakImport.h"
 #include "core/context/AppContext.h"
 #include "core/data/RecordHelpers.h"
+#include "core/results/SharedLookups.h"
 #include "core/errors/GviaError.h"
 #include "core/input/NumberText.h"
 #include "core/ui/MsgBox.h"
@@ -113,11 +114,11 @@ void FormZimrak::Command1_Click() {
     return;
   }
   TextTik_LostFocus();
-  // The files brought are the office's lawyer's; the program's current lawyer (that of the file
-  // chosen last) stays as it is.
-  const ZimrakImporter importer(ctx().paths.MainMdbPath,
-                                GetFirstRecordField(ctx().paths.MainMdbPath, u"INFORM"_s, u"Lisence"_s),
-                                TextBankCode->text());
+  // The files brought are the office's lawyer's (his number, never the licence); the program's
+  // current lawyer (that of the file chosen last) stays as it is.
+  QString lawyer;
+  if (!runReported([&] { lawyer = OfficeLawyerNumber(ctx().paths.MainMdbPath); })) return;
+  const ZimrakImporter importer(ctx().paths.MainMdbPath, lawyer, TextBankCode->text());
   QApplication::setOverrideCursor(Qt::WaitCursor);
   try {
     const ZimrakRun run = importer.run(folder_, ComboSog->currentIndex() == 1, TextTik->text(),

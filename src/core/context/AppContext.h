@@ -67,7 +67,7 @@ struct DiaryState {
 
 // Office settings loaded from the office database when the main window opens.
 struct OfficeSettings {
-  QString CurAodNum;          // the current lawyer's number: the office's own (INFORM.Lisence of the
+  QString CurAodNum;          // the current lawyer's number: the office's own (OfficeLawyerRow of the
                               // office database) until a chosen file or lawyer replaces it
   QString KontOdNum;          // the office's sender number at the Execution Office
   QString KontOfficeName;     // the name shown beside that number

@@ -165,18 +165,76 @@ bool IdentityNamesSomeone(const QString& id) {
   return false;
 }
 
+namespace {
+
+// A number's value when the text is digits alone, blanks around it trimmed.
+std::optional<qlonglong> digitsValue(const QString& text) {
+  const QString t = text.trimmed();
+  if (t.isEmpty() || !std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+    return std::nullopt;
+  return t.toLongLong();
+}
+
+bool namesNoLawyer(const QString& number) {
+  const QString t = number.trimmed();
+  return std::all_of(t.begin(), t.end(), [](QChar c) { return c == u'0'; });
+}
+
+// A lawyer row's own licence, trimmed; empty for a row (or an older table) that keeps none.
+QString ownLicence(const Recordset& row) {
+  return row.fieldIndex(u"Lisence"_s) < 0 ? QString() : row.text(u"Lisence"_s).trimmed();
+}
+
+}  // namespace
+
+QString OfficeLicence(const Database& db) {
+  if (!TableExistsIn(db, u"INFORM"_s)) return {};
+  const Recordset rs = db.query(u"SELECT * FROM INFORM ORDER BY rowid LIMIT 1"_s);
+  if (rs.eof() || rs.fieldIndex(u"Lisence"_s) < 0) return {};
+  return rs.text(u"Lisence"_s).trimmed();
+}
+
+QString OfficeLawyerRow(const Database& db) {
+  if (!TableExistsIn(db, u"ADVOCATE"_s)) return {};
+  Recordset rows = db.query(u"SELECT * FROM ADVOCATE ORDER BY NUM"_s);
+  const std::optional<qlonglong> licence = digitsValue(OfficeLicence(db));
+  const bool someLicence = licence && *licence != 0;
+  if (someLicence) {
+    for (rows.moveFirst(); !rows.eof(); rows.moveNext())
+      if (digitsValue(ownLicence(rows)) == licence) return rows.text(u"NUM"_s);
+    for (rows.moveFirst(); !rows.eof(); rows.moveNext())
+      if (ownLicence(rows).isEmpty() && digitsValue(rows.text(u"NUM"_s)) == licence) return rows.text(u"NUM"_s);
+  }
+  // The only lawyer, unless his own licence is another than the office's.
+  if (rows.recordCount() != 1) return {};
+  rows.moveFirst();
+  return !someLicence || ownLicence(rows).isEmpty() ? rows.text(u"NUM"_s) : QString();
+}
+
 QString FileLawyerRow(const Database& db, const QString& aodNum) {
-  QString number = aodNum.trimmed();
-  if (number.isEmpty() || number.toLongLong() == 0)
-    number = db.scalar(u"SELECT Lisence FROM INFORM WHERE TRIM(COALESCE(Lisence, '')) <> '' LIMIT 1"_s)
-                 .toString()
-                 .trimmed();
-  if (number.isEmpty()) return {};
+  const QString number = aodNum.trimmed();
+  if (namesNoLawyer(number)) return OfficeLawyerRow(db);
+  if (!TableExistsIn(db, u"ADVOCATE"_s)) return {};
+  const qlonglong value = digitsValue(number).value_or(0);
   const QVariant found = db.scalar(
       u"SELECT NUM FROM ADVOCATE WHERE NUM = ? OR (? <> 0 AND TRIM(NUM) <> '' AND TRIM(NUM) NOT GLOB '*[^0-9]*'"
       " AND CAST(TRIM(NUM) AS INTEGER) = ?) ORDER BY NUM = ? DESC LIMIT 1"_s,
-      {number, number.toLongLong(), number.toLongLong(), number});
-  return found.isValid() && !found.isNull() ? found.toString() : QString();
+      {number, value, value, number});
+  if (found.isValid() && !found.isNull()) return found.toString();
+  // A file given the office's licence for its lawyer (the imports and transfers stored it so)
+  // is the office's lawyer's.
+  if (value != 0 && digitsValue(OfficeLicence(db)) == value) return OfficeLawyerRow(db);
+  return {};
+}
+
+QString LawyerLicence(const Database& db, const QString& advRow) {
+  if (advRow.isEmpty() || !TableExistsIn(db, u"ADVOCATE"_s)) return {};
+  const Recordset row = db.query(u"SELECT * FROM ADVOCATE WHERE NUM = ? LIMIT 1"_s, {advRow});
+  if (row.eof()) return {};
+  QString licence = ownLicence(row);
+  if (licence.isEmpty() && OfficeLawyerRow(db) == advRow) licence = OfficeLicence(db);
+  // Shown with five digits, as the user settings show the office's.
+  return digitsValue(licence) && licence.size() < 5 ? licence.rightJustified(5, u'0') : licence;
 }
 
 QString StoredIdentity(const QString& path, const QString& table, const QString& typed) {

@@ -95,12 +95,26 @@ QString IdentityKeySql(const QString& column);
 // holds it or nothing is typed.
 QString StoredIdentity(const QString& path, const QString& table, const QString& typed);
 
-// The lawyer row (ADVOCATE.NUM) of a file's lawyer number: the number as stored, or the same
-// number by value (lawyers are numbered with six digits; an older edition, and the licence,
-// keep fewer); for a file that names none ("" or all zeros, as imports without a current lawyer
-// left it), the office's lawyer, by the licence of the user settings. Empty when no lawyer row
-// holds it.
+// The office's licence as the user settings keep it (INFORM.Lisence of the first row), trimmed;
+// empty when there is none.
+QString OfficeLicence(const Database& db);
+// The office's lawyer (ADVOCATE.NUM), as the office's own data names him. The user settings
+// keep the office's licence (INFORM.Lisence, five digits); the lawyer is the one whose row keeps
+// that licence as his own (ADVOCATE.Lisence), else, among the rows that keep no licence of their
+// own, the one numbered by it (the lawyers window offers the licence as the first lawyer's
+// number), else the office's only lawyer. Empty when the data names none: never a number that
+// no lawyer row holds.
+QString OfficeLawyerRow(const Database& db);
+// The lawyer row (ADVOCATE.NUM) of a file's lawyer number, the one reader of it for every paper,
+// bank file and window: the number as stored, or the same number by value (lawyers are numbered
+// with six digits; an older edition kept fewer); for a file that names none ("" or all zeros),
+// or names the office's licence (as imports and transfers stored it), the office's lawyer
+// (OfficeLawyerRow). Empty when no lawyer row holds it.
 QString FileLawyerRow(const Database& db, const QString& aodNum);
+// The bar licence a lawyer's papers print (the requests' "מס' רשיון עו\"ד", the forms' "מ.ר."):
+// his row's own (ADVOCATE.Lisence), or, for the office's lawyer whose row keeps none, the
+// office's licence; five digits. Empty when neither holds one: never his running number.
+QString LawyerLicence(const Database& db, const QString& advRow);
 
 // The first day of the ranges of dates that the screens offer as "every date".
 inline const QDate kFirstDayOfRanges{1900, 1, 1};

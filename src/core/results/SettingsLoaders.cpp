@@ -4,6 +4,7 @@
 
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
+#include "core/results/SharedLookups.h"
 
 namespace gvia {
 
@@ -11,10 +12,9 @@ void LoadInformSettings() {
   AppContext& c = ctx();
   OfficeSettings& office = c.office;
 
-  office.CurAodNum.clear();
-  const Recordset main = OpenQuery(c.paths.MainMdbPath, QStringLiteral("SELECT * FROM INFORM LIMIT 1"));
-  if (!main.eof() && !main.isNull(QStringLiteral("Lisence")))
-    office.CurAodNum = main.text(QStringLiteral("Lisence"));
+  // The office's own lawyer, as the office's data names him (his number, never the licence that
+  // names him in the settings).
+  office.CurAodNum = OfficeLawyerNumber(c.paths.MainMdbPath);
 
   office.KontOdNum.clear();
   office.KontOfficeName.clear();

@@ -2,8 +2,8 @@
 
 namespace gvia {
 
-// Copies the office's settings rows into the context: the lawyer number of the office
-// database's INFORM into CurAodNum, the communication side's INFORM (sender number, name, the
+// Copies the office's settings rows into the context: the office's lawyer (OfficeLawyerRow)
+// into CurAodNum, the communication side's INFORM (sender number, name, the
 // work mode as LoadWorkModeSettings reads it, the administrator password as stored, the
 // several-databases switch) into the office settings, and then chooses the proceedings
 // database (AlichMdbPath): Kont_Alich under the data root when the office works with several

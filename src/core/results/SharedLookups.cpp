@@ -4,6 +4,7 @@
 
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
+#include "core/data/Database.h"
 #include "core/data/RecordHelpers.h"
 #include "core/input/CodeLookup.h"
 
@@ -35,13 +36,11 @@ bool NamesNoLawyer(const QString& aodNum) {
 }
 
 QString FileLawyerNumber(const QString& storedAodNum, const QString& officePath) {
-  const QString own = storedAodNum.trimmed();
-  if (!NamesNoLawyer(own)) return own;
-  // The office's lawyer by his licence, which the settings keep with five digits.
-  const QString licence = GetFirstRecordField(officePath.isEmpty() ? mainPath() : officePath,
-                                              QStringLiteral("INFORM"), QStringLiteral("Lisence"))
-                              .trimmed();
-  return NamesNoLawyer(licence) ? QString() : codeKey(licence, QStringLiteral("000000"));
+  return FileLawyerRow(Database::open(officePath.isEmpty() ? mainPath() : officePath), storedAodNum);
+}
+
+QString OfficeLawyerNumber(const QString& officePath) {
+  return OfficeLawyerRow(Database::open(officePath.isEmpty() ? mainPath() : officePath));
 }
 
 QString GetLakohName(const QString& lakohNum) {

@@ -16,12 +16,13 @@ QString GetAimdaName(const QString& aimdaCode);
 // LAKOHNUM of the internal file; "000000" when there is no such file or no client.
 QString GetLakohNumOfTik(const QString& tikNum);
 
-// The lawyer a file's papers name (its letters, templates, forms and requests): the file's
-// AodNum as stored (trimmed), or, when the file names none (empty, or all zeros, the mark the
-// file window stores for an empty lawyer box), the office's lawyer: INFORM.Lisence of the office
-// database (`mainPath`, MainMdbPath when empty) as a six-digit lawyer number. Empty when neither
-// names one.
+// The lawyer a file's papers name (its letters, templates, forms and requests): FileLawyerRow
+// over the office database (`mainPath`, MainMdbPath when empty), the ADVOCATE row of the file's
+// own lawyer or, for a file that names none, of the office's lawyer. Empty when no row holds him.
 QString FileLawyerNumber(const QString& storedAodNum, const QString& mainPath = {});
+// The office's lawyer (OfficeLawyerRow) over the office database: the lawyer new files, imports,
+// transfers and diary entries of no file take. Empty when the office's data names none.
+QString OfficeLawyerNumber(const QString& mainPath = {});
 // Whether a stored lawyer number names no lawyer: empty, blanks or all zeros.
 bool NamesNoLawyer(const QString& aodNum);
 

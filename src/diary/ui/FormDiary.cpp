@@ -16,6 +16,7 @@
 #include "core/context/AppContext.h"
 #include "core/data/RecordHelpers.h"
 #include "core/input/CodeLookup.h"
+#include "core/results/SharedLookups.h"
 #include "core/ui/FieldChecks.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/FormInstance.h"
@@ -47,13 +48,10 @@ MaskEdBox* maskBox(const QString& name, const QString& mask, const QString& form
 }
 
 // The lawyer of a file's entries: the file's own, or the office's lawyer when it names none
-// (never the current lawyer, that of whatever file the office chose last). Lawyers are
-// numbered with six digits; the office's lawyer comes from the user settings by his licence,
-// which has five.
+// (never the current lawyer, that of whatever file the office chose last).
 QString fileLawyer(const QString& mainPath, const QString& tikNum) {
   const QString own = GetDiaryFileLabels(mainPath, tikNum).advNum;
-  if (!own.isEmpty()) return own;
-  return codeKey(GetFirstRecordField(mainPath, u"INFORM"_s, u"Lisence"_s).trimmed(), u"000000"_s);
+  return own.isEmpty() ? OfficeLawyerNumber(mainPath) : own;
 }
 }  // namespace
 
@@ -346,9 +344,9 @@ void FormDiary::openForAdd(const QString& tikNum, const QTime& targetTime) {
   clearEntry();
   mode_ = u"Add"_s;
   entryNum_ = 0;
-  // Lawyers are numbered with six digits; the office's own lawyer comes from the user settings
-  // by his licence, which has five.
-  advNum_ = codeKey(c.office.CurAodNum.trimmed(), u"000000"_s);
+  // The current lawyer's row, the office's lawyer when none is current (or the current number
+  // is the office's licence, as the settings named him before).
+  advNum_ = FileLawyerNumber(c.office.CurAodNum, c.paths.MainMdbPath);
   advFile_ = tikNum.isEmpty() ? u"000000"_s : tikNum;
   // An entry opened for a file is that file's lawyer's; one without a file is the current
   // lawyer's.

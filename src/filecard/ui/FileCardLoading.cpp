@@ -32,9 +32,11 @@
 #include <QVBoxLayout>
 #include "actions/ui/FormPeolot.h"
 #include "core/data/DataAccess.h"
+#include "core/data/Database.h"
 #include "core/data/RecordHelpers.h"
 #include "core/input/CodeLookup.h"
 #include "core/input/NumberText.h"
+#include "core/results/SharedLookups.h"
 #include "core/ui/DesktopFiles.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/FormInstance.h"
@@ -218,8 +220,13 @@ void FormQuery2::GetTik(const QString& tikNum, const Recordset& rs) {
   if (!rs.isNull(u"Sog_Tik"_s)) ShowCodeName(sogTik, rs.text(u"Sog_Tik"_s), u"CODE"_s, LabelTik[2]);
   if (!rs.isNull(u"LAKOHNUM"_s))
     ShowPersonName({path, u"LAKOH"_s}, rs.text(u"LAKOHNUM"_s), u"PrimaryKey"_s, LabelTik[4]);
-  if (!rs.isNull(u"AodNum"_s))
-    ShowPersonName({path, u"ADVOCATE"_s}, rs.text(u"AodNum"_s), u"PrimaryKey"_s, LabelTik[12]);
+  // The file's lawyer as its papers find him (FileLawyerRow): by value, and the office's lawyer
+  // for a file given the office's licence.
+  if (!NamesNoLawyer(rs.text(u"AodNum"_s)))
+    if (const QString lawyer = FileLawyerRow(Database::open(path), rs.text(u"AodNum"_s)); !lawyer.isEmpty()) {
+      LabelTik[11]->setText(lawyer);
+      LabelTik[12]->setText(FindPersonName(path, u"ADVOCATE"_s, u"PrimaryKey"_s, lawyer).value_or(QString()));
+    }
   MaskEdBoxTik->setBoxText(tikNum);
 
   const QString type = rs.text(u"Sog_Tik"_s).trimmed();

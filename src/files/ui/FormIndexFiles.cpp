@@ -368,10 +368,11 @@ void FormIndexFiles::Choose() {
       ctx().file.CurSogTik = file.text(u"Sog_Tik"_s);
       // The current lawyer is the file's; a file without one (none stored, or the zeros of an
       // empty lawyer box) leaves the office's own lawyer current, never the lawyer of the file
-      // chosen before it.
+      // chosen before it. The lawyer's row as the file's papers find him (by value, the office's
+      // lawyer for the office's licence); a number no row holds stays as the file keeps it.
       const QString aodNum = file.text(u"AodNum"_s);
-      ctx().office.CurAodNum =
-          NamesNoLawyer(aodNum) ? GetFirstRecordField(ctx().paths.MainMdbPath, u"INFORM"_s, u"Lisence"_s) : aodNum;
+      const QString lawyer = FileLawyerNumber(aodNum);
+      ctx().office.CurAodNum = lawyer.isEmpty() && !NamesNoLawyer(aodNum) ? aodNum.trimmed() : lawyer;
     }
     route();
   });

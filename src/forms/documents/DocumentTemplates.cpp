@@ -9,6 +9,7 @@
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
 #include "core/data/Database.h"
+#include "core/data/RecordHelpers.h"
 #include "core/errors/GviaError.h"
 #include "core/input/NumberText.h"
 #include "core/print/Rtf.h"
@@ -122,11 +123,10 @@ FillValues GatherFillValues(const FillRequest& request) {
   set(Placeholder::TikHozlp, tikHozlp);
   if (!tikHozlp.trimmed().isEmpty()) set(Placeholder::YetratTikTikshorit, hozlpBalance(tikHozlp));
 
-  // The file's lawyer, or the office's when the file names none.
-  const QString aodNum = FileLawyerNumber(tik.text(u"AodNum"_s));
+  // The file's lawyer, or the office's when the file names none, as ADVOCATE holds his row.
+  const QString aodNum = FileLawyerRow(main, tik.text(u"AodNum"_s));
   if (!aodNum.isEmpty()) {
-    const QString padded = isNumericText(aodNum) ? formatNumber(leadingValue(aodNum), u"000000"_s) : aodNum;
-    const Recordset adv = main.query(u"SELECT FNAME, LNAME FROM ADVOCATE WHERE NUM = ? LIMIT 1"_s, {padded});
+    const Recordset adv = main.query(u"SELECT FNAME, LNAME FROM ADVOCATE WHERE NUM = ? LIMIT 1"_s, {aodNum});
     if (!adv.eof()) set(Placeholder::AdvName, joinNames(adv.text(u"FNAME"_s), adv.text(u"LNAME"_s)));
   }
   const QString lakohNum = tik.text(u"LAKOHNUM"_s);

@@ -4,6 +4,7 @@
 
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
+#include "core/data/Database.h"
 #include "core/data/RecordHelpers.h"
 #include "core/data/SchemaHelpers.h"
 #include "core/errors/GviaError.h"
@@ -136,9 +137,9 @@ FileRow readFile(const QString& tikNum) {
   const QString digits = DigitsOnly(rs.text(u"TikHozlp"_s));
   f.hozlp = digits.isEmpty() ? QString() : digits.rightJustified(10, u'0');
   // A file without a lawyer (none stored, or the zeros of an empty lawyer box) is the office's
-  // own lawyer's, never the current lawyer of whatever file the office chose last.
-  // Lawyers are numbered with six digits.
-  f.aodNum = codeKey(FileLawyerNumber(rs.text(u"AodNum"_s)), u"000000"_s);
+  // own lawyer's, never the current lawyer of whatever file the office chose last: the lawyer's
+  // row as ADVOCATE holds it.
+  f.aodNum = FileLawyerNumber(rs.text(u"AodNum"_s));
   f.courtCode = rs.text(u"SOGBITMISH"_s).trimmed();
   f.rem = rs.text(u"REM"_s);
   f.sogTvea = rs.text(u"SOG_TVEA"_s).trimmed();
@@ -166,12 +167,12 @@ void powerOfAttorney(RequestPageFill& fill, const FileRow& f, const QString& che
   fill.text(box, rs.text(u"YEPOIKOH"_s));
 }
 
-// The lawyer's licence (the last five characters of NUM), family name and identity number,
-// and the collection account in the three given slots.
+// The lawyer's bar licence (LawyerLicence: never his running number), family name and identity
+// number, and the collection account in the three given slots.
 void lawyer(RequestPageFill& fill, const FileRow& f, const CollectionAccount& account, int firstAccountSlot) {
   const Recordset rs = query(u"SELECT NUM, LNAME, Id FROM ADVOCATE WHERE NUM = ?"_s, {f.aodNum});
   if (!rs.eof()) {
-    if (!rs.isNull(u"NUM"_s)) fill.text(u"LabelAdvocate(0)"_s, rs.text(u"NUM"_s).right(5));
+    fill.text(u"LabelAdvocate(0)"_s, LawyerLicence(Database::open(ctx().paths.MainMdbPath), f.aodNum));
     if (!rs.isNull(u"LNAME"_s)) fill.text(u"LabelAdvocate(1)"_s, rs.text(u"LNAME"_s));
     if (!rs.isNull(u"Id"_s)) fill.text(u"LabelAdvocate(2)"_s, valueText(rs.value(u"Id"_s)));
   }

@@ -7,7 +7,9 @@
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
 #include "core/data/Database.h"
+#include "core/data/RecordHelpers.h"
 #include "core/data/Recordset.h"
+#include "core/results/SharedLookups.h"
 #include "files/TikRecord.h"
 #include "revaluation/FileDebt.h"
 #include "revaluation/RevaluationCore.h"
@@ -100,6 +102,7 @@ int BuildGeneralFilesTable(const QString& mainPath, const QString& localPath, co
   const auto sogTik = lookup(mainPath, u"SELECT CODE, CODE, NAME FROM SOGTIK ORDER BY rowid"_s);
   const auto lishka = lookup(mainPath, u"SELECT CODE, CODE, NAME FROM SOGBITHZLP ORDER BY rowid"_s);
   const auto advocate = lookup(mainPath, u"SELECT NUM, NUM, LNAME, FNAME FROM ADVOCATE ORDER BY rowid"_s);
+  QHash<QString, QString> lawyerRows;
   const auto lakoh = lookup(mainPath, u"SELECT NUM, NUM, LNAME, FNAME FROM LAKOH ORDER BY rowid"_s);
   // Each file's lowest-numbered debtor (lookup keeps a file's first row): "01" when the file has
   // it, the next one up when "01" was deleted.
@@ -152,7 +155,11 @@ int BuildGeneralFilesTable(const QString& mainPath, const QString& localPath, co
         row.insert(u"LISHKA_K"_s, cut(u"LISHKA_K"_s, it->value(0)));
         row.insert(u"LISHKA_N"_s, cut(u"LISHKA_N"_s, it->value(1)));
       }
-      if (const auto it = advocate.constFind(file.value(5).toString()); it != advocate.cend()) {
+      // The file's lawyer as its papers find him (FileLawyerRow), once for each number the files keep.
+      const QString aodNum = file.value(5).toString();
+      if (!lawyerRows.contains(aodNum))
+        lawyerRows.insert(aodNum, NamesNoLawyer(aodNum) ? QString() : FileLawyerRow(Database::open(mainPath), aodNum));
+      if (const auto it = advocate.constFind(lawyerRows.value(aodNum)); it != advocate.cend()) {
         row.insert(u"ADVCODE"_s, cut(u"ADVCODE"_s, it->value(0)));
         row.insert(u"ADVNAME"_s, cut(u"ADVNAME"_s, personName(*it, 1, 2)));
       }

@@ -122,6 +122,9 @@ const QList<SeededTable>& mainBaseTables() {
         u"ADVOCATE"_s, {textField(u"NUM"_s, 6), textField(u"LNAME"_s, 30), textField(u"FNAME"_s, 30)}, {}};
     advocate.fields += personFields();
     advocate.fields << textField(u"Logo"_s, 255) << textField(u"SIMON1"_s, 1) << textField(u"SIMON2"_s, 1);
+    // The lawyer's bar licence, printed on his requests and forms; his number is the office's
+    // running number of its lawyers.
+    advocate.fields << textField(u"Lisence"_s, 5);
     add(withIndexes(advocate));
     add(partyTable(u"ZOCIM"_s, {textField(u"SIMON1"_s, 1), textField(u"SIMON2"_s, 1)}));
     add(partyTable(u"HIAVIM"_s,

@@ -337,6 +337,38 @@ TEST_F(StatusFileTest, TheLawyerIsTheFilesOrTheOfficesAndNeverAMadeUpOne) {
   }
 }
 
+// The office's lawyer as the office's data names him, and his row found whatever width each side
+// keeps: a new office whose one lawyer took the number 000001 beside the licence 54321 (files the
+// transfers gave the licence, or none), and an older office whose lawyer was kept as "12345"
+// beside files "000000" and "012345".
+TEST_F(StatusFileTest, TheOfficesLawyerIsFoundAsTheOfficeNumbersHim) {
+  const struct {
+    const char* name;
+    const char* licence;
+    const char* lawyer;
+    QVariant aodNum;
+  } cases[] = {{"the licence as the file's lawyer", "54321", "000001", u"054321"_s},
+               {"a file without a lawyer", "54321", "000001", QVariant()},
+               {"an older lawyer beside a file of zeros", "12345", "12345", u"000000"_s},
+               {"an older lawyer beside his six-digit number", "12345", "12345", u"012345"_s}};
+  const Database adv = Database::open(context().paths.AdvBankMdbPath);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mainSql(u"DELETE FROM INFORM"_s);
+    mainSql(u"INSERT INTO INFORM (Lisence) VALUES (?)"_s, {QString::fromLatin1(c.licence)});
+    mainSql(u"DELETE FROM ADVOCATE"_s);
+    mainSql(u"INSERT INTO ADVOCATE (NUM, LNAME, FNAME) VALUES (?, 'כהן', 'רן')"_s, {QString::fromLatin1(c.lawyer)});
+    mainSql(u"UPDATE TIKIM SET AodNum = ? WHERE TikNum = '000009'"_s, {c.aodNum});
+    RevaluationRun run;
+    const StatusBuildResult result =
+        BuildStatusFile(mainDb(), context().paths.AdvBankMdbPath, out(), QDate(2024, 5, 1), run);
+    EXPECT_EQ(result.refused, QStringList());
+    EXPECT_EQ(adv.scalar(u"SELECT ADV_NAME FROM ADV_10 WHERE TIK_NUM = '1234567'"_s).toString().trimmed(),
+              u"ןר ןהכ"_s);
+  }
+  mainSql(u"UPDATE ADVOCATE SET NUM = '012345'"_s);
+}
+
 // Phones typed with their dashes and blanks: one that fits goes as typed, a longer one loses its
 // blanks and dashes rather than its last digits, and one whose digits alone are too many is refused.
 TEST_F(StatusFileTest, PhonesLongerThanTheFieldLoseTheirDashesNotTheirDigits) {

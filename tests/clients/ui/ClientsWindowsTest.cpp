@@ -415,6 +415,44 @@ TEST_F(ClientsWindowsTest, LeavingTheLawyerNumberSwitchesBetweenNewAndExisting) 
   EXPECT_EQ(form->MyText[0]->text(), QString());
 }
 
+// The office's first lawyer is offered the licence of the user settings as his number and as his
+// own licence (the one his requests print); an office that numbers him 000001 keeps the licence
+// on his row, so that a second lawyer, with a licence of his own, leaves him the office's.
+TEST_F(ClientsWindowsTest, TheOfficesFirstLawyerIsOfferedTheLicenceAndKeepsItOnHisRow) {
+  mainSql(u"DELETE FROM ADVOCATE"_s);
+  mainSql(u"DELETE FROM INFORM"_s);
+  mainSql(u"INSERT INTO INFORM (AdvName, Lisence) VALUES ('לוי', '54321')"_s);
+  const auto addLawyer = [this](const QString& number, const QString& lname, const QString& licence) {
+    FormAdv* form = FormAdv::OpenNewFromMain(nullptr, true);
+    form->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(form));
+    QTest::mouseClick(form->MyMaskEdBox[0], Qt::LeftButton);
+    form->MyMaskEdBox[0]->selectAll();
+    QTest::keyClicks(form->MyMaskEdBox[0], number);
+    QTest::keyClick(form->MyMaskEdBox[0], Qt::Key_Tab);
+    form->MyText[0]->setText(lname);
+    if (!licence.isEmpty()) {
+      QTest::mouseClick(form->MaskEdBoxLisence, Qt::LeftButton);
+      form->MaskEdBoxLisence->selectAll();
+      QTest::keyClicks(form->MaskEdBoxLisence, licence);
+    }
+    shown_.clear();
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    ASSERT_FALSE(shown_.empty());
+    EXPECT_EQ(shown_.back().prompt, u"קליטת העו\"ד התבצעה בהצלחה!!"_s);
+    deleteWindows();
+  };
+  FormAdv* offered = FormAdv::OpenNewFromMain(nullptr, true);
+  EXPECT_EQ(offered->MyMaskEdBox[0]->displayText(), u"054321"_s);
+  EXPECT_EQ(offered->MaskEdBoxLisence->displayText(), u"54321"_s);
+  deleteWindows();
+
+  addLawyer(u"000001"_s, u"לוי"_s, QString());
+  addLawyer(u"000002"_s, u"כהן"_s, u"11111"_s);
+  EXPECT_EQ(OpenQuery(mainDb(), u"SELECT NUM || ':' || COALESCE(Lisence, '') FROM ADVOCATE ORDER BY NUM"_s).rows(),
+            (QList<QVariantList>{{u"000001:54321"_s}, {u"000002:11111"_s}}));
+}
+
 // A lawyer looked up in the lawyer window's index, to correct him, is not made the office's
 // current lawyer: the bank files and requests that default to that one keep the office's own.
 TEST_F(ClientsWindowsTest, ALawyerChosenInTheLawyerWindowsIndexIsNotTheOfficesCurrentLawyer) {

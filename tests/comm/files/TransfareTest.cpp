@@ -202,16 +202,19 @@ TEST_F(TransfareTest, ANewClientIsNumberedAmongTheClientsNotAfterTheContacts) {
             (QStringList{u"000004"_s, u"000005"_s, u"000006"_s, u"900001"_s}));
 }
 
+// The files are the office's lawyer's: its one lawyer, numbered 000001 by the lawyers window,
+// never the sender number (the licence) as a lawyer number.
 TEST_F(TransfareTest, ThreeFilesBecomeTheExpectedInternalFiles) {
   mainSql(u"INSERT INTO LAKOH (NUM, LNAME, ID, Simon2) VALUES ('000004', 'קיים', '300000001', '0')"_s);
+  mainSql(u"INSERT INTO ADVOCATE (NUM, LNAME, FNAME) VALUES ('000001', 'לוי', 'דנה')"_s);
   threeFiles();
   const TransfareRun run = transfer({kA, kB, kC});
   ASSERT_EQ(run.count(K::Transferred), 3) << run.summary().toStdString();
 
   EXPECT_EQ(rowsOf(u"SELECT TikNum, Sog_Tik, TARKAB, TikHozlp, AodNum, LAKOHNUM FROM TIKIM ORDER BY TikNum"_s),
-            (QStringList{u"000001|02|2014-03-02|0112345145|012345|000005"_s,
-                         u"000002|06|2014-03-02|0100077158|012345|000006"_s,
-                         u"000003|01|2014-03-02|0200500136|012345|000005"_s}));
+            (QStringList{u"000001|02|2014-03-02|0112345145|000001|000005"_s,
+                         u"000002|06|2014-03-02|0100077158|000001|000006"_s,
+                         u"000003|01|2014-03-02|0200500136|000001|000005"_s}));
   // A's creditor 01 made client 5 (after the client already there); B's debtors 01 and 03 are
   // the office's: 01 matched the client already there, 03 made client 6, the file's client;
   // C's creditor 01 matched client 5.

@@ -170,12 +170,15 @@ wb.save(sys.argv[1])
 }
 
 // The files the list opens, and those Zimrak brings, are the office's lawyer's, whatever file
-// the office last chose (its lawyer is the program's current one); the import leaves the
-// current lawyer as it was.
+// the office last chose (its lawyer is the program's current one): a new office's one lawyer,
+// numbered 000001 by the lawyers window, never the licence of the settings as a lawyer number.
+// The import leaves the current lawyer as it was.
 TEST_F(FormImportRashotShedorTest, TheFilesOpenedAreTheOfficesLawyersNotTheCurrentFilesLawyers) {
   open();
   mainSql(u"DELETE FROM INFORM"_s);
-  mainSql(u"INSERT INTO INFORM (Lisence) VALUES ('000001')"_s);
+  mainSql(u"INSERT INTO INFORM (Lisence) VALUES ('54321')"_s);
+  mainSql(u"DELETE FROM ADVOCATE"_s);
+  mainSql(u"INSERT INTO ADVOCATE (NUM, LNAME, FNAME) VALUES ('000001', 'לוי', 'דנה')"_s);
   mainSql(u"INSERT INTO LAKOH (NUM, LNAME) VALUES ('000007', 'רשות')"_s);
   context().office.CurAodNum = u"000044"_s;  // as the file index sets it for the file chosen
   const QString book = writeXls(R"PY(

@@ -72,8 +72,9 @@ class DiaryWindowsTest : public test::FormTest<test::OfficeTest, FormDiary> {
 };
 
 TEST_F(DiaryWindowsTest, NewEntryFollowsTheTargetDateAndSaves) {
-  // The current lawyer as the user settings give him, by his five-digit licence: the entry
-  // names him by his six-digit lawyer number.
+  // The current lawyer named by the value of his number: the entry names him by his row's
+  // number, as ADVOCATE holds it.
+  mainSql(u"INSERT INTO ADVOCATE (NUM, LNAME, FNAME) VALUES ('012345', 'גולן', 'אבי')"_s);
   context().office.CurAodNum = u"12345"_s;
   OpenDiaryNew(nullptr);
   form_ = loadedForm<FormDiary>();
@@ -893,18 +894,21 @@ TEST_F(DiaryWindowsTest, AnEntryForAFileTypedTakesThatFilesLawyer) {
 }
 
 // A new entry opened for a file (from the file's card or its actions) is that file's lawyer's,
-// or the office's own lawyer when the file names none; the program's current lawyer is that of
+// or the office's own lawyer when the file names none (or names the office's licence, as the
+// imports stored it): the lawyer whose row keeps the licence, numbered 000001 by the lawyers
+// window, never the licence as a lawyer number. The program's current lawyer is that of
 // whatever file the office chose last.
 TEST_F(DiaryWindowsTest, AnEntryOpenedForAFileTakesThatFilesLawyer) {
   mainSql(u"DELETE FROM INFORM"_s);
-  mainSql(u"INSERT INTO INFORM (Lisence) VALUES ('00009')"_s);
-  mainSql(u"INSERT INTO ADVOCATE (NUM, LNAME, FNAME) VALUES ('000007', 'גולן', 'אבי'), ('000008', 'ברק', 'דנה')"_s);
+  mainSql(u"INSERT INTO INFORM (Lisence) VALUES ('54321')"_s);
+  mainSql(u"INSERT INTO ADVOCATE (NUM, LNAME, FNAME, Lisence) VALUES ('000007', 'גולן', 'אבי', NULL),"
+          " ('000008', 'ברק', 'דנה', NULL), ('000001', 'לוי', 'רן', '54321')"_s);
   mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, AodNum) VALUES ('000001', '02', '000007'), ('000002', '02', '000008'),"
-          " ('000003', '02', NULL)"_s);
+          " ('000003', '02', NULL), ('000004', '02', '054321')"_s);
   context().office.CurAodNum = u"000007"_s;
   const struct {
     QString tikNum, stored;
-  } cases[] = {{u"000002"_s, u"000008"_s}, {u"000003"_s, u"000009"_s}};
+  } cases[] = {{u"000002"_s, u"000008"_s}, {u"000003"_s, u"000001"_s}, {u"000004"_s, u"000001"_s}};
   int num = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tikNum.toStdString());

@@ -1032,6 +1032,7 @@ TEST_F(FileWindowsTest, TheMainWindowsIndexSetsTheCurrentFileAndOpensTheCard) {
 // office's own lawyer current, not the lawyer of the file chosen before it.
 TEST_F(FileWindowsTest, AFileWithoutALawyerLeavesTheOfficesLawyerCurrentNotThePreviousFiles) {
   mainSql(u"INSERT INTO INFORM (Lisence) VALUES ('000007')"_s);
+  mainSql(u"INSERT INTO ADVOCATE (NUM, LNAME, FNAME) VALUES ('000007', 'גולן', 'אבי'), ('000044', 'ברק', 'דנה')"_s);
   file(u"000010"_s, u"000001"_s, u"03"_s);
   file(u"000011"_s, u"000001"_s, u"03"_s);
   mainSql(u"UPDATE TIKIM SET AodNum = '000044' WHERE TikNum = '000010'"_s);

@@ -31,7 +31,8 @@ class ExecutionRequestsTest : public test::RevaluationTest {
     mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM, TikHozlp, AodNum, REM) VALUES"
             " ('000100','02','000045','0512345671','012345','שטרות שחוללו')"_s);
     mainSql(u"INSERT INTO LAKOH (NUM, LNAME, YEPOIKOH) VALUES ('000045','לקוח','ירושלים 2010')"_s);
-    mainSql(u"INSERT INTO ADVOCATE (NUM, LNAME, FNAME, Id) VALUES ('012345','גולן','אבי','22334455')"_s);
+    // The file's lawyer, his bar licence unlike his number.
+    mainSql(u"INSERT INTO ADVOCATE (NUM, LNAME, FNAME, Id, Lisence) VALUES ('012345','גולן','אבי','22334455','67890')"_s);
     for (const char* n : {"02", "03", "01"})
       mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME, FNAME, BANK) VALUES ('000100', ?, ?, 'פרטי', '12')"_s,
               {QString::fromLatin1(n), u"זוכה"_s + QString::fromLatin1(n)});
@@ -96,7 +97,7 @@ TEST_F(ExecutionRequestsTest, MoneyJudgmentSumsEachByItsOwnRule) {
   EXPECT_EQ(f.textOf(u"LabelPskdin(13)"_s), u"50.00"_s);
   EXPECT_EQ(f.textOf(u"MyText(14)"_s), u"05-12345-67-1"_s);
   EXPECT_EQ(f.textOf(u"LabelLishka"_s), u"ירושלים"_s);
-  EXPECT_EQ(f.textOf(u"LabelAdvocate(0)"_s), u"12345"_s);
+  EXPECT_EQ(f.textOf(u"LabelAdvocate(0)"_s), u"67890"_s);
   EXPECT_EQ(f.textOf(u"LabelAdvocate(6)"_s), u"678901"_s);
   EXPECT_EQ(f.textOf(u"MyText(7)"_s), u"ירושלים 2010"_s);
 }
@@ -134,21 +135,43 @@ TEST_F(ExecutionRequestsTest, JudgmentRequestStatesCostsAndFeeAtTheJudgmentDate)
             u"20130601"_s);
 }
 
-// A file without a lawyer of its own is the office's: the office's licence number (five digits,
-// as the user settings keep it) names the lawyer whose number has six. The program's current
+// A file without a lawyer of its own is the office's lawyer's, as the office's data names him,
+// and the request prints his bar licence, never his running number. The program's current
 // lawyer, that of the file the office chose last, is not this file's.
-TEST_F(ExecutionRequestsTest, AFileWithoutALawyerTakesTheOfficesLawyerByHisLicence) {
-  mainSql(u"UPDATE TIKIM SET AodNum = NULL WHERE TikNum = '000100'"_s);
-  mainSql(u"DELETE FROM INFORM"_s);
-  mainSql(u"INSERT INTO INFORM (Lisence) VALUES ('12345')"_s);
-  mainSql(u"INSERT INTO ADVOCATE (NUM, LNAME, FNAME, Id) VALUES ('000777','אחר','עו\"ד','99887766')"_s);
-  context().office.CurAodNum = u"000777"_s;
-  const RequestPageFill f = LoadExecutionRequest(ExecutionRequestKind::PskdinKspi, u"000100"_s, account).fixed;
-  EXPECT_EQ(f.textOf(u"LabelAdvocate(0)"_s), u"12345"_s);
-  EXPECT_EQ(f.textOf(u"LabelAdvocate(1)"_s), u"גולן"_s);
-  EXPECT_EQ(f.textOf(u"LabelAdvocate(2)"_s), u"22334455"_s);
-  // The parameters window offers that lawyer's account.
-  EXPECT_EQ(FileLawyerNum(u"000100"_s), u"012345"_s);
+TEST_F(ExecutionRequestsTest, AFileWithoutALawyerIsSignedByTheOfficesLawyerUnderHisLicence) {
+  struct Case {
+    const char* name;
+    QStringList office;  // the settings and lawyers the office keeps
+    const char* num;     // the lawyer the request names
+    const char* lname;
+    const char* licence;
+  } cases[] = {
+      {"an older office whose lawyer is numbered by the licence",
+       {u"INSERT INTO INFORM (Lisence) VALUES ('12345')"_s, u"UPDATE ADVOCATE SET Lisence = NULL"_s,
+        u"INSERT INTO ADVOCATE (NUM, LNAME, FNAME, Id) VALUES ('000777','אחר','עו\"ד','99887766')"_s},
+       "012345", "גולן", "12345"},
+      {"a new office whose lawyer took the offered number 000001",
+       {u"INSERT INTO INFORM (Lisence) VALUES ('54321')"_s, u"DELETE FROM ADVOCATE"_s,
+        u"INSERT INTO ADVOCATE (NUM, LNAME, FNAME, Id) VALUES ('000001','לוי','דנה','11223344')"_s},
+       "000001", "לוי", "54321"},
+      {"an office whose lawyer keeps the licence, a second lawyer after him",
+       {u"INSERT INTO INFORM (Lisence) VALUES ('54321')"_s, u"DELETE FROM ADVOCATE"_s,
+        u"INSERT INTO ADVOCATE (NUM, LNAME, FNAME, Lisence) VALUES ('000001','לוי','דנה','54321'),"
+        " ('000002','שני','עו\"ד','11111'), ('000777','אחר','עו\"ד',NULL)"_s},
+       "000001", "לוי", "54321"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mainSql(u"UPDATE TIKIM SET AodNum = NULL WHERE TikNum = '000100'"_s);
+    mainSql(u"DELETE FROM INFORM"_s);
+    for (const QString& sql : c.office) mainSql(sql);
+    context().office.CurAodNum = u"000777"_s;
+    const RequestPageFill f = LoadExecutionRequest(ExecutionRequestKind::PskdinKspi, u"000100"_s, account).fixed;
+    EXPECT_EQ(f.textOf(u"LabelAdvocate(0)"_s), QString::fromLatin1(c.licence));
+    EXPECT_EQ(f.textOf(u"LabelAdvocate(1)"_s), QString::fromUtf8(c.lname));
+    // The parameters window offers that lawyer's account.
+    EXPECT_EQ(FileLawyerNum(u"000100"_s), QString::fromLatin1(c.num));
+  }
 }
 
 // Two creditors and six debtors a page, in NUMINTIK order whatever the stored order.

@@ -395,12 +395,13 @@ class TypingWalkTest : public test::OfficeTest {
          .open = [] { return FormAdv::OpenNewFromMain(nullptr, true); },
          .order = QList<Box>{{u"MyText(0)"_s, u"לוי"_s},
                              {u"MyText(1)"_s, u"שרה"_s},
-                             {u"MyMaskEdBox(1)"_s, u"123456782"_s}} +
+                             {u"MyMaskEdBox(1)"_s, u"123456782"_s},
+                             {u"MaskEdBoxLisence"_s, u"54321"_s}} +
                   address + QList<Box>{{u"MyText(10)"_s, u"עו\"ד חדשה"_s}, {kButtons}, {u"MyMaskEdBox(0)"_s}},
          .save = u"CmdOk"_s,
-         .stored = {{u"SELECT LNAME, FNAME, Id, "_s + addressColumns +
+         .stored = {{u"SELECT LNAME, FNAME, Id, Lisence, "_s + addressColumns +
                          u", REM FROM ADVOCATE WHERE NUM = '000002'"_s,
-                     u"לוי|שרה|123456782|"_s + addressStored + u"|עו\"ד חדשה"_s}}},
+                     u"לוי|שרה|123456782|54321|"_s + addressStored + u"|עו\"ד חדשה"_s}}},
         {.name = u"FormZocim"_s,
          .open = onFileOpen<FormZocim>(u"000002"_s, u"03"_s, [](auto* f) { f->OpenForNewParty(nullptr); }),
          .order = QList<Box>{{u"MyMaskEdBox(0)"_s},
@@ -848,13 +849,14 @@ class TypingWalkTest : public test::OfficeTest {
              },
          .order = QList<Box>{{u"MyText(0)"_s, u"לוי"_s},
                              {u"MyText(1)"_s, u"שרה"_s},
-                             {u"MyMaskEdBox(1)"_s, u"123456782"_s}} +
+                             {u"MyMaskEdBox(1)"_s, u"123456782"_s},
+                             {u"MaskEdBoxLisence"_s, u"409"_s}} +
                   address +
                   QList<Box>{{u"MyText(10)"_s, u"עו\"ד ותיקה"_s}, {kButtons}, {u"MyMaskEdBox(0)"_s}},
          .save = u"CmdOk"_s,
-         .stored = {{u"SELECT LNAME, FNAME, Id, "_s + addressColumns +
+         .stored = {{u"SELECT LNAME, FNAME, Id, Lisence, "_s + addressColumns +
                          u", REM FROM ADVOCATE WHERE NUM = '000001'"_s,
-                     u"לוי|שרה|123456782|"_s + addressStored + u"|עו\"ד ותיקה"_s}}},
+                     u"לוי|שרה|123456782|00409|"_s + addressStored + u"|עו\"ד ותיקה"_s}}},
         {.name = u"FormTfasim"_s,
          .open =
              [] {

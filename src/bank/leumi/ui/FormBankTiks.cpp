@@ -17,6 +17,7 @@
 #include "bank/leumi/ui/FormBankQuery.h"
 #include "core/context/AppContext.h"
 #include "core/data/RecordHelpers.h"
+#include "core/results/SharedLookups.h"
 #include "core/errors/GviaError.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MsgBox.h"
@@ -187,7 +188,7 @@ void FormBankTiks::TransfareTik(const QString& number, const QString& serial) {
       ctx().paths.MainMdbPath, ctx().paths.AdvBankMdbPath, number, serial,
       // The office's own lawyer, as a file opened by hand takes it: the current lawyer is that of
       // whatever file the office chose last.
-      GetFirstRecordField(ctx().paths.MainMdbPath, u"INFORM"_s, u"Lisence"_s),
+      OfficeLawyerNumber(ctx().paths.MainMdbPath),
       [](const QString& tikNum) {
         return MsgBox(u"תיק פנימי מס': (%1) קיים כבר, האם ברצונך לשכתב עליו את המידע (תיק/חייבים/קרנות) מתיק "
                       "הבנק ?"_s.arg(tikNum),

@@ -20,6 +20,8 @@
 #include <QVBoxLayout>
 
 #include "actions/ui/AutoActions.h"
+#include "core/data/Database.h"
+#include "core/data/RecordHelpers.h"
 #include "core/errors/GviaError.h"
 #include "core/input/KeyboardLayout.h"
 #include "core/input/NumberText.h"
@@ -95,7 +97,10 @@ QString headerValue(const Madbika& m, const QString& key) {
   if (key == u"ZociAddressLine"_s) return u"כתובת : "_s + m.MadbikaZociAddress;
   if (key == u"HiavAddressLine"_s) return u"כתובת : "_s + m.MadbikaHiavFullAddress;
   if (key == u"AdvAddressLine"_s) return u"כתובת : "_s + m.MadbikaAdvAddress;
-  if (key == u"AdvNameNum"_s) return m.MadbikaAdvName + u"  (מ.ר. "_s + m.MadbikaAdvNum + u')';
+  // "מ.ר." and the affidavit's "מספר רישיון" are the lawyer's bar licence, never his number.
+  const auto licence = [&m] { return LawyerLicence(Database::open(ctx().paths.MainMdbPath), m.MadbikaAdvNum); };
+  if (key == u"AdvLisence"_s) return licence();
+  if (key == u"AdvNameNum"_s) return m.MadbikaAdvName + u"  (מ.ר. "_s + licence() + u')';
   const auto it = fields.constFind(key);
   if (it == fields.cend()) throw GviaError(err::General, u"ערך כותרת לא מוכר בתיאור הדף: %1"_s.arg(key));
   return m.*(it.value());

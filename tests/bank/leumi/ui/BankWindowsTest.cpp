@@ -228,11 +228,14 @@ TEST_F(FormBankTiksTest, TransfersAndShowsTheLinkOfTheCurrentBankFile) {
 }
 
 // A transferred file is the office's lawyer's, whatever file the office last chose (its lawyer
-// is the program's current one); a transfer again, answered Yes, keeps the lawyer the office
-// gave the file since.
+// is the program's current one): a new office's one lawyer, numbered 000001 by the lawyers
+// window, never the licence of the settings as a lawyer number. A transfer again, answered Yes,
+// keeps the lawyer the office gave the file since.
 TEST_F(FormBankTiksTest, ATransferredFileIsTheOfficesLawyersAndKeepsTheOneTheOfficeGaveIt) {
   mainSql(u"DELETE FROM INFORM"_s);
-  mainSql(u"INSERT INTO INFORM (Lisence) VALUES ('00003')"_s);
+  mainSql(u"INSERT INTO INFORM (Lisence) VALUES ('54321')"_s);
+  mainSql(u"DELETE FROM ADVOCATE"_s);
+  mainSql(u"INSERT INTO ADVOCATE (NUM, LNAME, FNAME) VALUES ('000001', 'לוי', 'דנה')"_s);
   context().office.CurAodNum = u"000044"_s;  // as the file search sets it for the file chosen
   open();
   settle();
@@ -240,7 +243,7 @@ TEST_F(FormBankTiksTest, ATransferredFileIsTheOfficesLawyersAndKeepsTheOneTheOff
   form_->Toolbar1_ButtonClick(u"Transfare"_s);
   settle();
   ASSERT_EQ(shown_.back().prompt, u"הועברו 1 בהצלחה לפנימית!"_s);
-  EXPECT_EQ(rows(mainDb(), u"SELECT AodNum FROM TIKIM WHERE TikNum = '000124'"_s), QStringList{u"000003"_s});
+  EXPECT_EQ(rows(mainDb(), u"SELECT AodNum FROM TIKIM WHERE TikNum = '000124'"_s), QStringList{u"000001"_s});
 
   mainSql(u"UPDATE TIKIM SET AodNum = '000007' WHERE TikNum = '000124'"_s);
   answer_ = MsgYes;

@@ -980,9 +980,11 @@ TEST_F(RequestFormsTest, TheOtherFormsAskAboutTheirRequestsInTheirOwnOrder) {
   }
 }
 
-// The general request's pleading lines: a party's identity only when it has one, and a file
-// without a lawyer leaves only the lines' own words.
+// The general request's pleading lines: a party's identity only when it has one, the lawyer
+// with his bar licence ("מ.ר."), never his running number, and a file without a lawyer (in an
+// office that names none) leaves only the lines' own words.
 TEST_F(RequestFormsTest, TheGeneralRequestWritesThePartiesAsAPleading) {
+  mainSql(u"UPDATE ADVOCATE SET Lisence = '33445' WHERE NUM = '000007'"_s);
   mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM, TikHozlp) VALUES ('000400','02','000045','0100000000')"_s);
   mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, FNAME) VALUES ('000400','01','דהן','אורי')"_s);
   mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME) VALUES ('000400','01','אלון')"_s);
@@ -996,9 +998,14 @@ TEST_F(RequestFormsTest, TheGeneralRequestWritesThePartiesAsAPleading) {
   EXPECT_EQ(label(form, "LabelZociAddress"), u"כתובת : "_s + context().madbika.MadbikaZociAddress);
   EXPECT_EQ(label(form, "LabelHiav"), u"לוי משה בעל ת.ז. 12345678"_s);
   EXPECT_EQ(label(form, "LabelHiavAddress"), u"כתובת : "_s + context().madbika.MadbikaHiavFullAddress);
-  EXPECT_EQ(label(form, "LabelAdvName"), u"גולן אבי  (מ.ר. 000007)"_s);
+  EXPECT_EQ(label(form, "LabelAdvName"), u"גולן אבי  (מ.ר. 33445)"_s);
   EXPECT_EQ(label(form, "LabelTikNum"), u"000123"_s);
   form->close();
+  // The deliverer's affidavit's "מספר רישיון" is the same licence.
+  auto* affidavit = open<FormTofisTazherLamoser>(18, u"000123"_s, u"01"_s);
+  ASSERT_NE(affidavit, nullptr);
+  EXPECT_EQ(affidavit->MyText(21)->text(), u"33445"_s);
+  affidavit->close();
 
   form = open<FormTofisToHozlap>(23, u"000400"_s, u"01"_s);
   EXPECT_EQ(label(form, "LabelZoci"), u"אלון"_s);
