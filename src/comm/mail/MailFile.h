@@ -122,9 +122,9 @@ void NoteMailKeptOut(const Database& kont, QChar kind, const QString& name, cons
 // The file numbers whose lines a file of MAIL_TAKEN stores when it is read again (`in` at any
 // line; it is left at its first): those its note names. A file taken in before the notes were
 // kept stores the lines of every file of it that no table holds a row of (keep-out left out a
-// file's every line, and no file taken in is left without a row) but for the files whose lines it
-// stored no row of for a field their columns could not hold (warned then as `warnedAs`). In the
-// caller's transaction, `reader` made on `kont`.
+// file's every line, where a file taken in has a row), less the files of its lines that were read
+// then and left out for a field their columns could not hold (the warnings named `warnedAs`). In
+// the caller's transaction, `reader` made on `kont`.
 QSet<QString> MailNumbersToReadAgain(const Database& kont, const MailRecordReader& reader, MailLineReader& in,
                                      QChar kind, const QString& name, const QString& digest,
                                      const QString& warnedAs);

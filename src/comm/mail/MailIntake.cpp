@@ -759,7 +759,12 @@ DumpResult readKeptOutAgain(const Database& db, MailLineReader& in, int total, c
   Transaction tx(db, Transaction::Mode::Immediate);
   const QString dumpName = QFileInfo(path).fileName();
   const QSet<QString> readAgain = MailNumbersToReadAgain(db, reader, in, u'D', {}, digest, dumpName);
-  if (readAgain.isEmpty()) return dump;
+  if (readAgain.isEmpty()) {
+    // A dump built before the notes were kept, of which no file is missing: noted so.
+    NoteMailKeptOut(db, u'D', {}, digest, {});
+    tx.commit();
+    return dump;
+  }
   QByteArray line;
   std::optional<KeepOutFilter> keepOut;
   if (KeepOutApplies(db)) {
