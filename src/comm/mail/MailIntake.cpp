@@ -751,7 +751,8 @@ DumpResult readKeptOutAgain(const Database& db, MailLineReader& in, int total, c
   dump.path = path;
   dump.status = MailReadStatus::AlreadyTakenIn;
   dump.message = builtOnMessage(path, built);
-  if (const std::optional<QSet<QString>> noted = MailKeptOutBefore(db, u'D', {}, digest); noted && noted->isEmpty())
+  if (const std::optional<QSet<QString>> noted = MailKeptOutBefore(db, u'D', {}, digest);
+      noted && noted->isEmpty())
     return dump;
   MailRecordReader reader(db);  // attaches the proceedings database before the transaction
   reader.MailOffice = QFileInfo(path).fileName().right(2);
@@ -793,10 +794,11 @@ DumpResult readKeptOutAgain(const Database& db, MailLineReader& in, int total, c
   tx.commit();
   if (dump.lines == 0) return dump;  // keep-out takes none of them yet
   dump.status = MailReadStatus::TakenIn;
-  dump.message = u"הקובץ %1 כבר נקלט בהקמה ב-%2: נשמרו עתה רק %3 השורות שלא נקלטו אז "
-                 u"(תיקים שאינם שייכים ללקוח):\n%4"_s.arg(path, built.toString(u"dd/MM/yyyy"_s))
-                     .arg(dump.lines)
-                     .arg(FilesStoredAgain(stored));
+  dump.message =
+      u"הקובץ %1 כבר נקלט בהקמה ב-%2: נשמרו עתה רק %3 השורות שלא נקלטו אז "
+      u"(תיקים שאינם שייכים ללקוח):\n%4"_s.arg(path, built.toString(u"dd/MM/yyyy"_s))
+          .arg(dump.lines)
+          .arg(FilesStoredAgain(stored));
   if (keepOut) dump.keptOut = keepOut->keptOutHeld();
   return dump;
 }

@@ -289,10 +289,11 @@ QSet<QString> MailRecordReader::numbersHeldNowhere(const QSet<QString>& numbers)
   for (const QString& number : numbers) wanted.insert(number.trimmed());
   QSet<QString> held;
   for (const MailRecordLayout& layout : mailLayouts()) {
-    if (!(layout.alich && alichAttached_) && !db_.schemaHas(Database::SchemaObject::TableOrView, layout.table))
+    if (!(layout.alich && alichAttached_) &&
+        !db_.schemaHas(Database::SchemaObject::TableOrView, layout.table))
       continue;
-    Statement& rows =
-        db_.prepared(u"SELECT DISTINCT %1 FROM %2"_s.arg(quoteName(mailLayoutFileColumn(layout)), tableRef(layout)));
+    Statement& rows = db_.prepared(
+        u"SELECT DISTINCT %1 FROM %2"_s.arg(quoteName(mailLayoutFileColumn(layout)), tableRef(layout)));
     rows.bind({});
     while (rows.step()) {
       const QString number = rows.value(0).toString().trimmed();

@@ -1226,16 +1226,17 @@ TEST_F(MailIntakeTest, MailTakenInUnderKeepOutWithoutANoteStoresTheFilesItLeftOu
   // TIK/ZOCI/HAIAV/HODAOT rows of a file; "ריכוז ליום" the day's summary.
   const auto stored = [&](const QString& tik) {
     return kont()
-        .scalar(u"SELECT (SELECT count(*) FROM TIK WHERE NUM = ?) || '/' ||"
-                u" (SELECT count(*) FROM ZOCI WHERE NUM_TIK = ?) || '/' ||"
-                u" (SELECT count(*) FROM HAIAV WHERE NUM_TIK = ?) || '/' ||"
-                u" (SELECT count(*) FROM HODAOT WHERE TIK_NUM = ?)"_s,
-                QVariantList(4, tik))
+        .scalar(
+            u"SELECT (SELECT count(*) FROM TIK WHERE NUM = ?) || '/' ||"
+            u" (SELECT count(*) FROM ZOCI WHERE NUM_TIK = ?) || '/' ||"
+            u" (SELECT count(*) FROM HAIAV WHERE NUM_TIK = ?) || '/' ||"
+            u" (SELECT count(*) FROM HODAOT WHERE TIK_NUM = ?)"_s,
+            QVariantList(4, tik))
         .toString();
   };
   const auto figures = [&] {
-    return u"A %1, B %2, summary %3, events %4, warnings %5"_s.arg(stored(u"1212345145"_s), stored(u"1299999991"_s),
-                                                                     stored(u"ריכוז ליום"_s))
+    return u"A %1, B %2, summary %3, events %4, warnings %5"_s
+        .arg(stored(u"1212345145"_s), stored(u"1299999991"_s), stored(u"ריכוז ליום"_s))
         .arg(kont().scalar(u"SELECT count(*) FROM AV"_s).toInt())
         .arg(kont().scalar(u"SELECT count(*) FROM MAIL_WARNINGS"_s).toInt());
   };
@@ -1321,15 +1322,18 @@ TEST_F(MailIntakeTest, AFileDeletedSinceItsMailWasTakenInIsNotStoredWhenTheMailI
   const auto takeIn = [&] {
     test::writeFile(
         f_.rcv + u'/' + name,
-        mailFile({mailLine(u"01"_s, u"1000"_s, {{u"NUM"_s, "1212345145"}}),
-                  mailLine(u"02"_s, u"1000"_s, {{u"NUM_TIK"_s, "1212345145"}, {u"NUM"_s, "01"}, {u"ID"_s, "012345678"}}),
-                  mailLine(u"20"_s, u"3000"_s, {{u"HODA_NUM"_s, "00000001"}, {u"TIK_NUM"_s, "1212345145"}})}));
+        mailFile(
+            {mailLine(u"01"_s, u"1000"_s, {{u"NUM"_s, "1212345145"}}),
+             mailLine(u"02"_s, u"1000"_s,
+                      {{u"NUM_TIK"_s, "1212345145"}, {u"NUM"_s, "01"}, {u"ID"_s, "012345678"}}),
+             mailLine(u"20"_s, u"3000"_s, {{u"HODA_NUM"_s, "00000001"}, {u"TIK_NUM"_s, "1212345145"}})}));
     return ReadMailFile(f_.rcv + u'/' + name, QDate(2024, 1, 2));
   };
   const auto stored = [&] {
     return kont()
-        .scalar(u"SELECT (SELECT count(*) FROM TIK) || '/' || (SELECT count(*) FROM HAIAV) || '/' ||"
-                u" (SELECT count(*) FROM HODAOT)"_s)
+        .scalar(
+            u"SELECT (SELECT count(*) FROM TIK) || '/' || (SELECT count(*) FROM HAIAV) || '/' ||"
+            u" (SELECT count(*) FROM HODAOT)"_s)
         .toString();
   };
   ASSERT_EQ(takeIn().status, MailReadStatus::TakenIn);

@@ -215,7 +215,8 @@ void FormHakama::CmdBegin_Click() {
   // them then: the office is told which.
   QStringList passedOver;
   for (const DumpResult& r : results)
-    if (r.status == MailReadStatus::AlreadyTakenIn || (r.status == MailReadStatus::TakenIn && !r.message.isEmpty()))
+    if (r.status == MailReadStatus::AlreadyTakenIn ||
+        (r.status == MailReadStatus::TakenIn && !r.message.isEmpty()))
       passedOver << r.message;
   if (!passedOver.isEmpty()) MsgBox(passedOver.join(u'\n'), msg::Exclamation, u"הקמה"_s);
   QList<KeptOutLines> keptOut;
