@@ -383,6 +383,13 @@ QByteArrayView mailLineFileNumberColumns(QByteArrayView line) {
   return line.sliced(qMin<qsizetype>(from, line.size())).first(qMin<qsizetype>(10, qMax<qsizetype>(0, line.size() - from)));
 }
 
+QString mailLayoutFileColumn(const MailRecordLayout& layout) {
+  const int start = layout.type == u"20"_s ? 26 : 7;
+  for (const MailField& field : layout.fields)
+    if (field.start == start) return field.column;
+  return layout.fields.first().column;
+}
+
 QString mailLineFileNumber(QByteArrayView line) {
   const bool notice = line.size() >= 6 && line[4] == '2' && line[5] == '0';
   const QByteArrayView number = mailLineFileNumberColumns(line);

@@ -93,5 +93,7 @@ TableDecl mailTableDecl(const MailRecordLayout& layout);
 QString mailLineFileNumber(QByteArrayView line);
 // The columns it is read from, as they stand (not trimmed).
 QByteArrayView mailLineFileNumberColumns(QByteArrayView line);
+// The column of a record's table that keeps the file number of its lines (read from those columns).
+QString mailLayoutFileColumn(const MailRecordLayout& layout);
 
 }  // namespace gvia

@@ -14,6 +14,7 @@
 #include "core/files/FileSystem.h"
 #include "core/results/SettingsLoaders.h"
 #include "core/text/CodePage1255.h"
+#include "core/text/TextHelpers.h"
 #include "formats/MailLayouts.h"
 #include "schema/builders/KontTables.h"
 #include "schema/builders/TableBuilder.h"
@@ -194,11 +195,15 @@ MailReadResult ReadMailFile(const QString& path, const QDate& mailDate, const st
     // The very file taken in before under this name, its number since stepped back: its number
     // is recorded again, and its records, events and warnings stay as the first reading stored
     // them (a second reading would store its notices and information items twice). Only the
-    // lines keep-out left out then are read again, of the files the office's list now names.
+    // lines keep-out left out then are read again (MailNumbersToReadAgain), of the files
+    // keep-out takes now.
     const QString takenName = mailFileNameOf(name->lawyer, name->mis.toInt(), name->office.toInt());
     const std::optional<QDate> before = MailTakenOn(u'H', digest, takenName);
-    const QSet<QString> keptOutBefore = before ? MailKeptOutBefore(db, u'H', takenName, digest) : QSet<QString>();
-    const bool filter = KeepOutApplies(db) && (!before || !keptOutBefore.isEmpty());
+    const QSet<QString> readAgain =
+        before ? MailNumbersToReadAgain(db, reader, *in, u'H', takenName, digest, fileName) : QSet<QString>();
+    const bool filter = KeepOutApplies(db) && (!before || !readAgain.isEmpty());
+    // The lines stored by a reading again, by file number.
+    QMap<QString, int> storedAgain;
     QByteArray line;
     std::optional<KeepOutFilter> keepOut;
     if (filter) {
@@ -236,7 +241,7 @@ MailReadResult ReadMailFile(const QString& path, const QDate& mailDate, const st
     in->rewind();
     in->next(line);  // START
     // A file read before files no line but those kept out then.
-    for (lineNo = 1; (!before || !keptOutBefore.isEmpty()) && lineNo <= total; ++lineNo) {
+    for (lineNo = 1; (!before || !readAgain.isEmpty()) && lineNo <= total; ++lineNo) {
       if (!in->next(line)) throw GviaError(err::General, u"הקובץ %1 השתנה בזמן הקליטה"_s.arg(fileName));
       if (line.startsWith("END")) {
         flush();
@@ -245,9 +250,10 @@ MailReadResult ReadMailFile(const QString& path, const QDate& mailDate, const st
       if (before) {
         // Its events and the warnings of its lines' lengths were written by the first reading.
         const QString fileNumber = mailLineFileNumber(line);
-        if (keptOutBefore.contains(fileNumber) && (!keepOut || keepOut->takes(fileNumber))) {
+        if (readAgain.contains(fileNumber) && (!keepOut || keepOut->takes(fileNumber))) {
           reader.ReadMailLine(line);
           NoteMailLineWarnings(db, fileName, name->office, name->mis, lineNo, kMailLineWidth, reader.lineProblems());
+          ++storedAgain[fileNumber];
           ++result.lines;
         }
         if (progress) progress(lineNo, total);
@@ -304,9 +310,8 @@ MailReadResult ReadMailFile(const QString& path, const QDate& mailDate, const st
     db.exec(u"DELETE FROM MAIL_REFUSED WHERE NAME = ?"_s, {fileName});
     if (!before) NoteMailTaken(db, u'H', takenName, digest);
     // What keep-out left out is noted, to be read when the file is read again; read again, the
-    // files the list now names leave the note.
-    if (keepOut || !keptOutBefore.isEmpty())
-      NoteMailKeptOut(db, u'H', takenName, digest, keepOut ? keepOut->refused() : QStringList());
+    // files keep-out takes now leave the note.
+    NoteMailKeptOut(db, u'H', takenName, digest, keepOut ? keepOut->refused() : QStringList());
     tx.commit();
     result.status = MailReadStatus::TakenIn;
     if (before) {
@@ -314,8 +319,9 @@ MailReadResult ReadMailFile(const QString& path, const QDate& mailDate, const st
       result.message =
           result.lines > 0
               ? u"הקובץ %1 נקלט כבר ב-%2: מספרו נרשם שוב כנקלט, ונשמרו רק %3 השורות שלא נקלטו אז "
-                u"(תיקים שאינם שייכים ללקוח)."_s.arg(fileName, before->toString(u"dd/MM/yyyy"_s))
+                u"(תיקים שאינם שייכים ללקוח):\n%4"_s.arg(fileName, before->toString(u"dd/MM/yyyy"_s))
                     .arg(result.lines)
+                    .arg(FilesStoredAgain(storedAgain))
               : u"הקובץ %1 נקלט כבר ב-%2: מספרו נרשם שוב כנקלט, ורשומותיו לא נשמרו פעם שנייה."_s.arg(
                     fileName, before->toString(u"dd/MM/yyyy"_s));
     } else {
@@ -345,20 +351,56 @@ std::optional<QDate> MailTakenOn(QChar kind, const QString& digest, const QStrin
   return r.date(u"TAKEN_AT"_s);
 }
 
-QSet<QString> MailKeptOutBefore(const Database& kont, QChar kind, const QString& name, const QString& digest) {
-  QSet<QString> numbers;
+std::optional<QSet<QString>> MailKeptOutBefore(const Database& kont, QChar kind, const QString& name,
+                                               const QString& digest) {
   const Recordset r = kont.query(u"SELECT TIK FROM MAIL_KEPT_OUT WHERE KIND = ? AND NAME = ? AND DIGEST = ?"_s,
                                  {QString(kind), name, digest});
-  for (const QVariantList& row : r.rows()) numbers.insert(row.value(0).toString());
+  if (r.recordCount() == 0) return std::nullopt;
+  // The note's own row names no file.
+  QSet<QString> numbers;
+  for (const QVariantList& row : r.rows())
+    if (!row.value(0).toString().isEmpty()) numbers.insert(row.value(0).toString());
   return numbers;
 }
 
 void NoteMailKeptOut(const Database& kont, QChar kind, const QString& name, const QString& digest,
                      const QStringList& numbers) {
   kont.exec(u"DELETE FROM MAIL_KEPT_OUT WHERE KIND = ? AND NAME = ? AND DIGEST = ?"_s, {QString(kind), name, digest});
-  for (const QString& number : numbers)
-    kont.exec(u"INSERT INTO MAIL_KEPT_OUT (NAME, KIND, DIGEST, TIK) VALUES (?, ?, ?, ?)"_s,
-              {name, QString(kind), digest, number});
+  const QString insert = u"INSERT INTO MAIL_KEPT_OUT (NAME, KIND, DIGEST, TIK) VALUES (?, ?, ?, ?)"_s;
+  kont.exec(insert, {name, QString(kind), digest, QString(u""_s)});
+  for (const QString& number : numbers) kont.exec(insert, {name, QString(kind), digest, number});
+}
+
+QSet<QString> MailNumbersToReadAgain(const Database& kont, const MailRecordReader& reader, MailLineReader& in,
+                                     QChar kind, const QString& name, const QString& digest,
+                                     const QString& warnedAs) {
+  if (std::optional<QSet<QString>> noted = MailKeptOutBefore(kont, kind, name, digest)) return *noted;
+  // The lines a field left out then were read then.
+  QSet<int> warned;
+  const Recordset warnings = kont.query(
+      u"SELECT LINE FROM MAIL_WARNINGS WHERE NAME = ? COLLATE NOCASE AND LEFT_OUT IS NOT NULL"_s, {warnedAs});
+  for (const QVariantList& row : warnings.rows()) warned.insert(row.value(0).toInt());
+  QSet<QString> numbers;
+  QSet<QString> readThen;
+  QByteArray line;
+  in.rewind();
+  in.next(line);  // START
+  for (int lineNo = 1; in.next(line); ++lineNo) {
+    if (line.startsWith("END")) continue;
+    const QString number = mailLineFileNumber(line);
+    if (number.trimmed().isEmpty()) continue;  // a line of no file: keep-out never left it out
+    numbers.insert(number);
+    if (warned.contains(lineNo)) readThen.insert(number);
+  }
+  in.rewind();
+  return reader.numbersHeldNowhere(numbers - readThen);
+}
+
+QString FilesStoredAgain(const QMap<QString, int>& lines) {
+  QStringList files;
+  for (auto it = lines.cbegin(); it != lines.cend(); ++it)
+    files << u"%1: %2 שורות"_s.arg(formatTikHozlp(it.key())).arg(it.value());
+  return FirstLines(files, 20, u"ועוד %1 תיקים."_s);
 }
 
 void NoteMailTaken(const Database& kont, QChar kind, const QString& name, const QString& digest) {

@@ -3,6 +3,7 @@
 #include <QByteArrayList>
 #include <QDate>
 #include <QFile>
+#include <QMap>
 #include <QSet>
 #include <QString>
 #include <functional>
@@ -94,7 +95,8 @@ struct MailReadResult {
 // event code, its HAK_F row and the mail date (LASTMAIL_DT, which never moves backwards). A
 // file already in HAK_F is not read again; one whose very bytes were taken in under its name
 // before (MAIL_TAKEN) gets its HAK_F row and the mail date only (readBefore), and the lines that
-// keep-out left out then of the files the office's list now names (MAIL_KEPT_OUT). A field its
+// keep-out left out then (MailNumbersToReadAgain) of the files keep-out takes now, which the
+// message names. A field its
 // column cannot hold is left empty (a line whose key date it is, out) and named in MAIL_WARNINGS.
 // On any failure nothing of the file stays, and the failure is recorded in MAIL_REFUSED so that
 // the office sees which file waits and why: only for a file HAK_F does not record, decided in the transaction
@@ -110,10 +112,25 @@ MailReadResult ReadMailFile(const QString& path, const QDate& mailDate,
 std::optional<QDate> MailTakenOn(QChar kind, const QString& digest, const QString& name = {});
 void NoteMailTaken(const Database& kont, QChar kind, const QString& name, const QString& digest);
 // The file numbers whose lines keep-out left out of the file of MAIL_TAKEN (by kind, name and
-// contents); NoteMailKeptOut puts `numbers` in their place, in the caller's transaction.
-QSet<QString> MailKeptOutBefore(const Database& kont, QChar kind, const QString& name, const QString& digest);
+// contents), or nothing when the file has no note: it was taken in before these notes were kept.
+// NoteMailKeptOut notes the file with `numbers` in place of what it noted before, in the caller's
+// transaction; every file taken in is noted, when nothing was left out too.
+std::optional<QSet<QString>> MailKeptOutBefore(const Database& kont, QChar kind, const QString& name,
+                                               const QString& digest);
 void NoteMailKeptOut(const Database& kont, QChar kind, const QString& name, const QString& digest,
                      const QStringList& numbers);
+// The file numbers whose lines a file of MAIL_TAKEN stores when it is read again (`in` at any
+// line; it is left at its first): those its note names. A file taken in before the notes were
+// kept stores the lines of every file of it that no table holds a row of (keep-out left out a
+// file's every line, where a file taken in has a row), less the files of its lines that were read
+// then and left out for a field their columns could not hold (the warnings named `warnedAs`). In
+// the caller's transaction, `reader` made on `kont`.
+QSet<QString> MailNumbersToReadAgain(const Database& kont, const MailRecordReader& reader, MailLineReader& in,
+                                     QChar kind, const QString& name, const QString& digest,
+                                     const QString& warnedAs);
+// The files whose lines a file read again stored, one a line with its lines counted, for the
+// message that says so.
+QString FilesStoredAgain(const QMap<QString, int>& lines);
 
 // The refused files still waiting, each with the reason, newest first: mail files that could not
 // be read, and archives set aside as damaged.

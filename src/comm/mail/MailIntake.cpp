@@ -493,6 +493,7 @@ IntakeRun AutoMail(const QString& lawyer, const QList<IntakeEntry>& entries,
       if (r.status == MailReadStatus::TakenIn) {
         run.takenIn << entry.name;
         AddKeptOut(run.keptOut, r.keptOut);
+        if (r.readBefore) run.readAgain << r.message;
         MoveToOld(path);
       } else if (r.status == MailReadStatus::AlreadyTakenIn) {
         // Another workstation took it in meanwhile, and has moved it, or will.
@@ -739,10 +740,10 @@ QString builtOnMessage(const QString& path, const QDate& built) {
   return u"הקובץ %1 כבר נקלט בהקמה ב-%2, ולא נקרא שוב."_s.arg(path, built.toString(u"dd/MM/yyyy"_s));
 }
 
-// A dump built before stores, read again, the lines keep-out left out of it then (MAIL_KEPT_OUT)
-// of the files the office's list now names, in one transaction: what its build stored stays as
-// it was stored. A dump of which nothing was left out, or none of whose files left out the list
-// names yet, is passed over as built.
+// A dump built before stores, read again, the lines keep-out left out of it then
+// (MailNumbersToReadAgain) of the files keep-out takes now, in one transaction, and says which:
+// what its build stored stays as it was stored. A dump of which nothing was left out, or none of
+// whose files left out keep-out takes yet, is passed over as built.
 DumpResult readKeptOutAgain(const Database& db, MailLineReader& in, int total, const QString& path,
                             const QString& digest, const QDate& built,
                             const std::function<void(int, int)>& lineProgress) {
@@ -750,13 +751,21 @@ DumpResult readKeptOutAgain(const Database& db, MailLineReader& in, int total, c
   dump.path = path;
   dump.status = MailReadStatus::AlreadyTakenIn;
   dump.message = builtOnMessage(path, built);
-  if (MailKeptOutBefore(db, u'D', {}, digest).isEmpty()) return dump;
+  if (const std::optional<QSet<QString>> noted = MailKeptOutBefore(db, u'D', {}, digest);
+      noted && noted->isEmpty())
+    return dump;
   MailRecordReader reader(db);  // attaches the proceedings database before the transaction
   reader.MailOffice = QFileInfo(path).fileName().right(2);
   LoadWorkModeSettings();
   Transaction tx(db, Transaction::Mode::Immediate);
-  const QSet<QString> keptOutBefore = MailKeptOutBefore(db, u'D', {}, digest);
-  if (keptOutBefore.isEmpty()) return dump;
+  const QString dumpName = QFileInfo(path).fileName();
+  const QSet<QString> readAgain = MailNumbersToReadAgain(db, reader, in, u'D', {}, digest, dumpName);
+  if (readAgain.isEmpty()) {
+    // A dump built before the notes were kept, of which no file is missing: noted so.
+    NoteMailKeptOut(db, u'D', {}, digest, {});
+    tx.commit();
+    return dump;
+  }
   QByteArray line;
   std::optional<KeepOutFilter> keepOut;
   if (KeepOutApplies(db)) {
@@ -765,27 +774,31 @@ DumpResult readKeptOutAgain(const Database& db, MailLineReader& in, int total, c
     while (in.next(line)) zoci.add(line);
     keepOut.emplace(db);
   }
-  const QString dumpName = QFileInfo(path).fileName();
-  int stored = 0;
+  QMap<QString, int> stored;
   in.rewind();
   in.next(line);  // START
   for (int lineNo = 1; lineNo <= total; ++lineNo) {
     if (!in.next(line)) throw GviaError(err::General, u"הקובץ %1 השתנה בזמן הקריאה"_s.arg(path));
     if (line.startsWith("END")) continue;
     const QString number = mailLineFileNumber(line);
-    if (keptOutBefore.contains(number) && (!keepOut || keepOut->takes(number))) {
+    if (readAgain.contains(number) && (!keepOut || keepOut->takes(number))) {
       reader.ReadMailLine(line);
       NoteMailLineWarnings(db, dumpName, reader.MailOffice, {}, lineNo, kMailLineWidth, reader.lineProblems());
-      ++stored;
+      ++stored[number];
+      ++dump.lines;
     }
     if (lineProgress) lineProgress(lineNo, total);
   }
-  if (stored == 0) return dump;  // the list names none of them yet
+  // A dump built before the notes were kept is noted now, with what keep-out still leaves out.
   NoteMailKeptOut(db, u'D', {}, digest, keepOut ? keepOut->refused() : QStringList());
   tx.commit();
+  if (dump.lines == 0) return dump;  // keep-out takes none of them yet
   dump.status = MailReadStatus::TakenIn;
-  dump.lines = stored;
-  dump.message.clear();
+  dump.message =
+      u"הקובץ %1 כבר נקלט בהקמה ב-%2: נשמרו עתה רק %3 השורות שלא נקלטו אז "
+      u"(תיקים שאינם שייכים ללקוח):\n%4"_s.arg(path, built.toString(u"dd/MM/yyyy"_s))
+          .arg(dump.lines)
+          .arg(FilesStoredAgain(stored));
   if (keepOut) dump.keptOut = keepOut->keptOutHeld();
   return dump;
 }
@@ -898,7 +911,7 @@ QList<DumpResult> BuildFromDumps(const QStringList& paths, const std::function<v
         lineNo = total;
         if (steps.open()) stillOurs(total);
         NoteMailTaken(db, u'D', QFileInfo(path).fileName(), digest);
-        if (writing) NoteMailKeptOut(db, u'D', {}, digest, writing->refused());
+        NoteMailKeptOut(db, u'D', {}, digest, writing ? writing->refused() : QStringList());
         steps.finish();
         dump.status = MailReadStatus::TakenIn;
         dump.lines = total;

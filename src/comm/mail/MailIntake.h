@@ -128,6 +128,8 @@ struct IntakeRun {
   QStringList refusedNames;
   // Keep-out mode: the held files in the office's lists whose lines the files taken in did not file.
   QList<KeptOutLines> keptOut;
+  // The messages of the files taken in that had been taken in before (readBefore): what each stored.
+  QStringList readAgain;
 };
 // Handles the entries in order. A file of a number HAK_F records is moved to the archive folder
 // unread only when it is the very file taken in under that number (its contents recorded as
@@ -223,8 +225,9 @@ struct DumpResult {
 // Reads the dumps in order through the same dispatcher as the mail; stops at the first dump
 // that is refused. A dump built whole before (the same bytes, under any name: MAIL_TAKEN) is
 // passed over unread as AlreadyTakenIn, saying when, unless keep-out left files out of it: it
-// then stores, in one transaction, the lines of those of them the office's list now names
-// (TakenIn, `lines` the lines stored). No HAK_F, events or mail date. A field
+// then stores, in one transaction, the lines of those of them keep-out takes now
+// (MailNumbersToReadAgain; TakenIn, `lines` the lines stored, the message naming their files).
+// No HAK_F, events or mail date. A field
 // its column cannot hold is left empty (a line whose key date it is, out) and named in
 // MAIL_WARNINGS, as the mail's are. Each dump is written in steps (SteppedImport), so the other workstations can work meanwhile; a build cut
 // short goes on, when the same dump is read again, after the last step it wrote. `lineProgress`

@@ -282,6 +282,31 @@ struct MailRecordReader::Row {
 
 const std::vector<MailFieldProblem>& MailRecordReader::lineProblems() const { return row_->problems; }
 
+QSet<QString> MailRecordReader::numbersHeldNowhere(const QSet<QString>& numbers) const {
+  // Each table is read once for the numbers it holds (its file column's index, where it has one):
+  // a dump asks about every file of the office.
+  QSet<QString> wanted;
+  for (const QString& number : numbers) wanted.insert(number.trimmed());
+  QSet<QString> held;
+  for (const MailRecordLayout& layout : mailLayouts()) {
+    if (!(layout.alich && alichAttached_) &&
+        !db_.schemaHas(Database::SchemaObject::TableOrView, layout.table))
+      continue;
+    Statement& rows = db_.prepared(
+        u"SELECT DISTINCT %1 FROM %2"_s.arg(quoteName(mailLayoutFileColumn(layout)), tableRef(layout)));
+    rows.bind({});
+    while (rows.step()) {
+      const QString number = rows.value(0).toString().trimmed();
+      if (wanted.contains(number)) held.insert(number);
+    }
+    rows.reset();
+  }
+  QSet<QString> nowhere;
+  for (const QString& number : numbers)
+    if (!held.contains(number.trimmed())) nowhere.insert(number);
+  return nowhere;
+}
+
 MailRecordReader::~MailRecordReader() = default;
 
 MailRecordReader::MailRecordReader(const Database& kont) : row_(std::make_unique<Row>()), db_(kont) {

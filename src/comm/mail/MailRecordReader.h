@@ -2,6 +2,7 @@
 
 #include <QByteArrayView>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -66,6 +67,9 @@ class MailRecordReader {
   void ReadMailLine(QByteArrayView line);
   // The fields of the last line read that their columns could not hold, in layout order.
   const std::vector<MailFieldProblem>& lineProblems() const;
+  // Of the file numbers given (as mailLineFileNumber reads them), those of which no table a
+  // line fills holds a row: files no mail stored a line of, or whose rows went with them.
+  QSet<QString> numbersHeldNowhere(const QSet<QString>& numbers) const;
 
  private:
   // A layout's statements, prepared on its first line and kept for the reader's life, so a

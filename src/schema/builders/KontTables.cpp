@@ -134,7 +134,9 @@ QList<TableDecl> declare() {
        {textField(u"NAME"_s, 255), textField(u"KIND"_s, 1), textField(u"DIGEST"_s, 64), dateField(u"TAKEN_AT"_s)},
        {{u"DIGEST"_s, {u"DIGEST"_s}, false}}},
       // The file numbers whose lines keep-out left out of a mail file or dump of MAIL_TAKEN (by its
-      // kind, name and contents): read again, the file stores the lines of these numbers only.
+      // kind, name and contents): read again, the file stores the lines of these numbers only. Each
+      // file noted has a row with an empty TIK too, when nothing was left out: a file without one
+      // was taken in before these notes were kept.
       {u"MAIL_KEPT_OUT"_s,
        {textField(u"NAME"_s, 255), textField(u"KIND"_s, 1), textField(u"DIGEST"_s, 64), textField(u"TIK"_s, 12)},
        {{u"DIGEST"_s, {u"DIGEST"_s}, false}}},

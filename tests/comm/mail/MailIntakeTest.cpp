@@ -13,9 +13,11 @@
 #include "TestSupport.h"
 #include "comm/mail/MailFile.h"
 #include "comm/mail/MailIntake.h"
+#include "comm/mail/MailRecordReader.h"
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
 #include "core/errors/GviaError.h"
+#include "core/files/FileSystem.h"
 #include "core/files/Processes.h"
 
 namespace gvia {
@@ -1196,6 +1198,152 @@ TEST_F(MailIntakeTest, AMailFileReadAgainAfterTheListChangedStoresWhatKeepOutLef
   EXPECT_EQ(stored(), u"2/1/1/1200"_s);
   EXPECT_EQ(build(), MailReadStatus::AlreadyTakenIn);
   EXPECT_EQ(stored(), u"2/1/1/1200"_s);
+}
+
+// A mail file taken in under keep-out before the intake noted what keep-out left out: the list
+// was emptied after file A's creditor had put it among the office's files (TIKIM_TO_ZOCI), so the
+// reading stored A and the day's summary, left out every line of file B, noting nothing, and
+// warned of file C's only line, left out for a value date that is no date. Its number stepped
+// back, it is read again: B's parties and notice are stored once, A, the summary, the events and
+// C's warning not a second time, and the message names B; read again once more,
+// nothing. A full dump built so alike, while the list names A's debtor only and then B's creditor
+// too.
+TEST_F(MailIntakeTest, MailTakenInUnderKeepOutWithoutANoteStoresTheFilesItLeftOutWhenReadAgain) {
+  storeKeepOut(true);
+  const QByteArrayList lines{
+      mailLine(u"01"_s, u"1000"_s, {{u"NUM"_s, "1212345145"}}),
+      mailLine(u"02"_s, u"1000"_s, {{u"NUM_TIK"_s, "1212345145"}, {u"NUM"_s, "01"}, {u"ID"_s, "012345678"}}),
+      mailLine(u"20"_s, u"3000"_s,
+               {{u"HODA_NUM"_s, "00000001"}, {u"TIK_NUM"_s, "1212345145"}, {u"SCHOM"_s, "000000000050000"}}),
+      mailLine(u"01"_s, u"1000"_s, {{u"NUM"_s, "1299999991"}}),
+      mailLine(u"04"_s, u"1000"_s, {{u"NUM_TIK"_s, "1299999991"}, {u"NUM"_s, "01"}, {u"ID"_s, "510000000"}}),
+      mailLine(u"02"_s, u"1000"_s, {{u"NUM_TIK"_s, "1299999991"}, {u"NUM"_s, "01"}, {u"ID"_s, "033333333"}}),
+      mailLine(u"20"_s, u"3000"_s,
+               {{u"HODA_NUM"_s, "00000002"}, {u"TIK_NUM"_s, "1299999991"}, {u"SCHOM"_s, "000000000070000"}}),
+      mailLine(u"20"_s, u"1450"_s, {{u"HODA_NUM"_s, "00000003"}, {u"SCHOM"_s, "000000000123400"}}),
+      mailLine(u"07"_s, u"1000"_s, {{u"TIK_NUM"_s, "1388888881"}, {u"ERECH_DT"_s, "20240931"}})};
+  const QByteArray bytes = mailFile(lines);
+  // TIK/ZOCI/HAIAV/HODAOT rows of a file; "ריכוז ליום" the day's summary.
+  const auto stored = [&](const QString& tik) {
+    return kont()
+        .scalar(
+            u"SELECT (SELECT count(*) FROM TIK WHERE NUM = ?) || '/' ||"
+            u" (SELECT count(*) FROM ZOCI WHERE NUM_TIK = ?) || '/' ||"
+            u" (SELECT count(*) FROM HAIAV WHERE NUM_TIK = ?) || '/' ||"
+            u" (SELECT count(*) FROM HODAOT WHERE TIK_NUM = ?)"_s,
+            QVariantList(4, tik))
+        .toString();
+  };
+  const auto figures = [&] {
+    return u"A %1, B %2, summary %3, events %4, warnings %5"_s
+        .arg(stored(u"1212345145"_s), stored(u"1299999991"_s), stored(u"ריכוז ליום"_s))
+        .arg(kont().scalar(u"SELECT count(*) FROM AV"_s).toInt())
+        .arg(kont().scalar(u"SELECT count(*) FROM MAIL_WARNINGS"_s).toInt());
+  };
+  // What that reading left: A's lines and the summary stored, C's line warned of, an event row
+  // for each run of lines of the mail file, the file recorded as taken in by its contents.
+  const auto plantOldReading = [&](QChar kind, const QString& name, const QString& path) {
+    const Database db = kont();
+    db.exec(u"INSERT INTO TIKIM_TO_ZOCI (TIK_NUM) VALUES ('1212345145')"_s);
+    MailRecordReader reader(db);
+    reader.MailOffice = u"12"_s;
+    for (const int i : {0, 1, 2, 7}) reader.ReadMailLine(lines[i]);
+    reader.ReadMailLine(lines[8]);
+    NoteMailLineWarnings(db, name, u"12"_s, kind == u'H' ? u"001"_s : QString(), 9, kMailLineWidth,
+                         reader.lineProblems());
+    if (kind == u'H') {
+      AvWriter events(db, QDate(2024, 1, 2), u"12"_s, u"001"_s);
+      events.insert(u"1212345145"_s, u"1000"_s, 1, {u"01"_s, u"02"_s});
+      events.insert(u"1212345145"_s, u"3000"_s, 3, {u"20"_s});
+      events.insert(u"1299999991"_s, u"1000"_s, 4, {u"01"_s, u"04"_s, u"02"_s});
+      events.insert(u"1299999991"_s, u"3000"_s, 7, {u"20"_s});
+      events.insert(QString(), u"1450"_s, 8, {u"20"_s});
+      events.insert(u"1388888881"_s, u"1000"_s, 9, {u"07"_s});
+    }
+    NoteMailTaken(db, kind, name, FileDigest(path));
+  };
+
+  // The daily mail: archived, its number recorded, then stepped back and read again.
+  const QString name = u"12345001.H12"_s;
+  QDir().mkpath(f_.old);
+  test::writeFile(f_.old + u'/' + name, bytes);
+  received(u"12"_s, 1, 1);
+  plantOldReading(u'H', name, f_.old + u'/' + name);
+  const QString before = u"A 1/0/1/1, B 0/0/0/0, summary 0/0/0/1, events 6, warnings 1"_s;
+  ASSERT_EQ(figures(), before);
+  const auto takeIn = [&] {
+    EXPECT_TRUE(StepBackOffice(u"12345"_s, u"12"_s, u"001"_s));
+    test::writeFile(f_.rcv + u'/' + name, bytes);
+    return AutoMail(u"12345"_s, entries());
+  };
+  const QString after = u"A 1/0/1/1, B 1/1/1/1, summary 0/0/0/1, events 6, warnings 1"_s;
+  IntakeRun run = takeIn();
+  ASSERT_EQ(run.takenIn, QStringList{name});
+  EXPECT_EQ(figures(), after);
+  ASSERT_EQ(run.readAgain.size(), 1);
+  EXPECT_TRUE(run.readAgain[0].contains(u"12-99999-99-1: 4 שורות"_s)) << run.readAgain[0].toStdString();
+  EXPECT_TRUE(inOld(name));
+  run = takeIn();
+  ASSERT_EQ(run.takenIn, QStringList{name});
+  EXPECT_EQ(figures(), after);
+  ASSERT_EQ(run.readAgain.size(), 1);
+  EXPECT_TRUE(run.readAgain[0].contains(u"לא נשמרו פעם שנייה"_s)) << run.readAgain[0].toStdString();
+
+  // A full dump: B's creditor is not on the list when it is picked again, then is.
+  for (const char* table : {"TIK", "ZOCI", "HAIAV", "HODAOT", "TIKIM_TO_ZOCI", "AV", "MAIL_WARNINGS"})
+    kont().exec(u"DELETE FROM %1"_s.arg(table));
+  kont().exec(u"INSERT INTO IDLIST (ID) VALUES ('012345678')"_s);
+  const QString dump = path(u"COM12345.H12"_s);
+  test::writeFile(dump, bytes);
+  plantOldReading(u'D', u"COM12345.H12"_s, dump);
+  const auto build = [&] {
+    const QList<DumpResult> r = BuildFromDumps({dump});
+    return r.size() == 1 ? r[0] : DumpResult{};
+  };
+  const QString dumpBefore = u"A 1/0/1/1, B 0/0/0/0, summary 0/0/0/1, events 0, warnings 1"_s;
+  EXPECT_EQ(build().status, MailReadStatus::AlreadyTakenIn);
+  EXPECT_EQ(figures(), dumpBefore);
+  kont().exec(u"INSERT INTO IDLIST (ID) VALUES ('510000000')"_s);
+  const DumpResult again = build();
+  ASSERT_EQ(again.status, MailReadStatus::TakenIn) << again.message.toStdString();
+  EXPECT_EQ(again.lines, 4);
+  EXPECT_TRUE(again.message.contains(u"12-99999-99-1: 4 שורות"_s)) << again.message.toStdString();
+  const QString dumpAfter = u"A 1/0/1/1, B 1/1/1/1, summary 0/0/0/1, events 0, warnings 1"_s;
+  EXPECT_EQ(figures(), dumpAfter);
+  EXPECT_EQ(build().status, MailReadStatus::AlreadyTakenIn);
+  EXPECT_EQ(figures(), dumpAfter);
+}
+
+// A mail file taken in whole, one of whose files the office deleted since: read again after its
+// number stepped back, the file's lines are not stored again, as its note says nothing was left
+// out of it.
+TEST_F(MailIntakeTest, AFileDeletedSinceItsMailWasTakenInIsNotStoredWhenTheMailIsReadAgain) {
+  const QString name = u"12345001.H12"_s;
+  const auto takeIn = [&] {
+    test::writeFile(
+        f_.rcv + u'/' + name,
+        mailFile(
+            {mailLine(u"01"_s, u"1000"_s, {{u"NUM"_s, "1212345145"}}),
+             mailLine(u"02"_s, u"1000"_s,
+                      {{u"NUM_TIK"_s, "1212345145"}, {u"NUM"_s, "01"}, {u"ID"_s, "012345678"}}),
+             mailLine(u"20"_s, u"3000"_s, {{u"HODA_NUM"_s, "00000001"}, {u"TIK_NUM"_s, "1212345145"}})}));
+    return ReadMailFile(f_.rcv + u'/' + name, QDate(2024, 1, 2));
+  };
+  const auto stored = [&] {
+    return kont()
+        .scalar(
+            u"SELECT (SELECT count(*) FROM TIK) || '/' || (SELECT count(*) FROM HAIAV) || '/' ||"
+            u" (SELECT count(*) FROM HODAOT)"_s)
+        .toString();
+  };
+  ASSERT_EQ(takeIn().status, MailReadStatus::TakenIn);
+  ASSERT_EQ(stored(), u"1/1/1"_s);
+  for (const char* table : {"TIK", "HAIAV", "HODAOT"}) kont().exec(u"DELETE FROM %1"_s.arg(table));
+  ASSERT_TRUE(StepBackOffice(u"12345"_s, u"12"_s, u"001"_s));
+  const MailReadResult again = takeIn();
+  EXPECT_EQ(again.status, MailReadStatus::TakenIn);
+  EXPECT_TRUE(again.readBefore);
+  EXPECT_EQ(stored(), u"0/0/0"_s);
 }
 
 // The office works by its search name, no identity number listed: a mail brings a new file whose

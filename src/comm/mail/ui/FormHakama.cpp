@@ -211,10 +211,13 @@ void FormHakama::CmdBegin_Click() {
   });
   QApplication::restoreOverrideCursor();
   if (!ran) return;
-  // The dumps built before were passed over unread: the office is told which.
+  // The dumps built before were passed over unread, or stored only what keep-out left out of
+  // them then: the office is told which.
   QStringList passedOver;
   for (const DumpResult& r : results)
-    if (r.status == MailReadStatus::AlreadyTakenIn) passedOver << r.message;
+    if (r.status == MailReadStatus::AlreadyTakenIn ||
+        (r.status == MailReadStatus::TakenIn && !r.message.isEmpty()))
+      passedOver << r.message;
   if (!passedOver.isEmpty()) MsgBox(passedOver.join(u'\n'), msg::Exclamation, u"הקמה"_s);
   QList<KeptOutLines> keptOut;
   for (const DumpResult& r : results) AddKeptOut(keptOut, r.keptOut);

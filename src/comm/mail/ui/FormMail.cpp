@@ -398,6 +398,7 @@ void FormMail::AutoMail() {
                run.waitingReset.join(u'\n'),
            msg::Exclamation, u"קליטה"_s);
   for (const MailReadResult& refused : run.refused) MsgBox(refused.message, msg::Critical, u"דואר"_s);
+  if (!run.readAgain.isEmpty()) MsgBox(run.readAgain.join(u'\n'), msg::Information, u"קליטה"_s);
   if (!run.keptOut.isEmpty()) MsgBox(KeptOutMessage(run.keptOut), msg::Exclamation | msg::Rtl, u"קליטה"_s);
   if (!run.passedOver.isEmpty()) {
     QStringList lines;

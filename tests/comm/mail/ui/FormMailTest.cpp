@@ -27,6 +27,7 @@
 #include "comm/mail/ui/FormLishkaZeroMail.h"
 #include "comm/mail/ui/FormMail.h"
 #include "core/data/Database.h"
+#include "core/files/FileSystem.h"
 #include "core/files/Processes.h"
 #include "core/secrets/SecretStore.h"
 
@@ -92,6 +93,19 @@ TEST_F(FormMailTest, AutomaticIntakeTakesTheSequenceAndTheReportMarksOnlyWhatItS
   report->close();
   EXPECT_EQ(kont().scalar(u"SELECT count(*) FROM AV WHERE SIMON = '*'"_s).toInt(), 1);
   EXPECT_TRUE(kont().scalar(u"SELECT SIMON FROM AV WHERE LISHKA = '07'"_s).isNull());
+}
+
+// A mail file taken in under keep-out before the intake noted what it left out, its number
+// stepped back: the automatic run stores the file it left out, and says so, naming it.
+TEST_F(FormMailTest, AFileReadAgainByTheRunSaysWhichFilesItStored) {
+  waiting(2, "1299999991");
+  NoteMailTaken(kont(), u'H', u"12345002.H12"_s, FileDigest(mailFolders().rcv + u"/12345002.H12"_s));
+  open();
+  QTest::mouseClick(child<QPushButton>(u"CmdAuto"_s), Qt::LeftButton);
+  const QString told = prompts().join(u" | "_s);
+  EXPECT_TRUE(told.contains(u"12345002.H12 נקלט כבר"_s) && told.contains(u"12-99999-99-1: 2 שורות"_s))
+      << told.toStdString();
+  EXPECT_EQ(kont().scalar(u"SELECT count(*) FROM TIK WHERE NUM = '1299999991'"_s).toInt(), 1);
 }
 
 // Office 12 was reset after its 999 keeping its events: the event of its earlier 002, seen long
@@ -580,6 +594,26 @@ TEST_F(FormHakamaTest, ADumpBuiltBeforeIsPassedOverSayingSo) {
   QTest::mouseClick(child<QPushButton>(u"CmdBegin"_s), Qt::LeftButton);
   ASSERT_GE(shown_.size(), 3u);
   EXPECT_TRUE(shown_[shown_.size() - 2].prompt.contains(u"כבר נקלט בהקמה"_s))
+      << shown_[shown_.size() - 2].prompt.toStdString();
+  EXPECT_EQ(Database::open(context().paths.KontMdbPath).scalar(u"SELECT count(*) FROM HODAOT"_s).toInt(), 1);
+}
+
+// A dump built under keep-out before the build noted what it left out, picked again: the window
+// names the file it stores now.
+TEST_F(FormHakamaTest, ADumpPickedAgainSaysWhichFilesItStored) {
+  kontSql(u"INSERT INTO INFORM (OD_NUM, NAME) VALUES ('12345', 'כהן')"_s);
+  const QString folder = context().paths.KontDirPath + u"/Hakama"_s;
+  QDir().mkpath(folder);
+  test::writeFile(
+      folder + u"/COM12345.H07"_s,
+      mailFile({mailLine(u"20"_s, u"3000"_s, {{u"HODA_NUM"_s, "1"}, {u"TIK_NUM"_s, "0712345145"}})}));
+  NoteMailTaken(Database::open(context().paths.KontMdbPath), u'D', u"COM12345.H07"_s,
+                FileDigest(folder + u"/COM12345.H07"_s));
+  open();
+  QTest::mouseClick(child<QPushButton>(u"CmdInsertAll"_s), Qt::LeftButton);
+  QTest::mouseClick(child<QPushButton>(u"CmdBegin"_s), Qt::LeftButton);
+  ASSERT_GE(shown_.size(), 2u);
+  EXPECT_TRUE(shown_[shown_.size() - 2].prompt.contains(u"07-12345-14-5: 1 שורות"_s))
       << shown_[shown_.size() - 2].prompt.toStdString();
   EXPECT_EQ(Database::open(context().paths.KontMdbPath).scalar(u"SELECT count(*) FROM HODAOT"_s).toInt(), 1);
 }
