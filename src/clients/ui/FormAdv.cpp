@@ -44,7 +44,8 @@ PersonEntrySpec advSpec() {
 }  // namespace
 
 FormAdv::FormAdv(QWidget* parent) : PersonEntryForm(advSpec(), parent) {
-  LabelNoLisence->setText(u"לעו\"ד זה לא נרשם מס' רשיון: בקשות הנושאות את מס' רשיונו לא יופקו בשמו עד שיירשם."_s);
+  LabelNoLisence->setText(
+      u"לעו\"ד זה לא נרשם מס' רשיון: בקשות הנושאות את מס' רשיונו לא יופקו בשמו עד שיירשם."_s);
   connect(MaskEdBoxLisence, &QLineEdit::textChanged, this, [this] { showLicenceNote(); });
 }
 
@@ -83,7 +84,8 @@ bool FormAdv::licenceHolds() {
     const QString question =
         u"לא נרשם מס' רשיון לעו\"ד %1.\nבלי מס' רשיון לא יופקו בשמו הבקשות לביצוע והבקשות הנושאות את מס' "
         u"רשיונו.\nהאם לשמור את העו\"ד בלי מס' רשיון ?"_s.arg(name.isEmpty() ? u"מס' "_s + number() : name);
-    if (MsgBox(question, msg::YesNo | msg::Question | msg::DefaultButton2 | msg::Rtl, u"מס' רשיון"_s) == MsgYes)
+    if (MsgBox(question, msg::YesNo | msg::Question | msg::DefaultButton2 | msg::Rtl, u"מס' רשיון"_s) ==
+        MsgYes)
       return true;
     backToBox();
     return false;

@@ -65,7 +65,8 @@ void RequireRequestCreditor(const QString& tikNum) {
 
 void RequireRequestLawyerLicence(const QString& tikNum) {
   if (leadingValue(tikNum) <= 0) return;
-  RequireFileLawyerLicence(ctx().paths.MainMdbPath, tikNum, u"לא הופקה הבקשה: הבקשה נושאת את מס' הרשיון של עורך הדין"_s);
+  RequireFileLawyerLicence(ctx().paths.MainMdbPath, tikNum,
+                           u"לא הופקה הבקשה: הבקשה נושאת את מס' הרשיון של עורך הדין"_s);
 }
 
 void RequireListPair(const QString& tikNum, const QString& hiavNum) {

@@ -466,8 +466,9 @@ TEST_F(ClientsWindowsTest, TheOfficesFirstLawyerIsOfferedTheLicenceAndKeepsItOnH
 // focus on the box. A licence is the box's five digits, stored as the box shows them; zeros are
 // refused.
 TEST_F(ClientsWindowsTest, ALawyerWithoutALicenceIsNotedAndAskedForAtOk) {
-  const QString question = u"לא נרשם מס' רשיון לעו\"ד %1.\nבלי מס' רשיון לא יופקו בשמו הבקשות לביצוע והבקשות "
-                           u"הנושאות את מס' רשיונו.\nהאם לשמור את העו\"ד בלי מס' רשיון ?"_s;
+  const QString question =
+      u"לא נרשם מס' רשיון לעו\"ד %1.\nבלי מס' רשיון לא יופקו בשמו הבקשות לביצוע והבקשות "
+      u"הנושאות את מס' רשיונו.\nהאם לשמור את העו\"ד בלי מס' רשיון ?"_s;
   const struct {
     const char* name;
     const char* load;     // a stored lawyer's number typed first; none: a new lawyer, 000021
@@ -487,8 +488,8 @@ TEST_F(ClientsWindowsTest, ALawyerWithoutALicenceIsNotedAndAskedForAtOk) {
        u"קליטת העו\"ד התבצעה בהצלחה!!"_s, "000021|לוין|00409"},
       {"a new lawyer given zeros for a licence", nullptr, "0", MsgYes, false,
        u"מס' הרשיון של עו\"ד הוא בן חמש ספרות, ואינו אפסים בלבד."_s, ""},
-      {"a new lawyer without a licence, the office says no", nullptr, nullptr, MsgNo, false, question.arg(u"לוין"_s),
-       ""},
+      {"a new lawyer without a licence, the office says no", nullptr, nullptr, MsgNo, false,
+       question.arg(u"לוין"_s), ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -497,7 +498,8 @@ TEST_F(ClientsWindowsTest, ALawyerWithoutALicenceIsNotedAndAskedForAtOk) {
     const QString number = c.load ? u"000020"_s : u"000021"_s;
     const auto stored = [&] {
       const Recordset row = OpenQuery(
-          mainDb(), u"SELECT NUM || '|' || LNAME || '|' || COALESCE(Lisence, '') FROM ADVOCATE WHERE NUM = ?"_s,
+          mainDb(),
+          u"SELECT NUM || '|' || LNAME || '|' || COALESCE(Lisence, '') FROM ADVOCATE WHERE NUM = ?"_s,
           {number});
       return row.eof() ? QString() : row.value(0).toString();
     };

@@ -65,8 +65,9 @@ class ExecutionRequestFormsTest : public test::RevaluationTest {
     mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, Hatakh) VALUES ('01','903','תשלום','ts'), ('01','019','בקשה','')"_s);
     mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM, TikHozlp, AodNum) VALUES"
             " ('000100','02','000045','0512345671','012345'), ('000200','02','000046','0254321675','000777')"_s);
-    mainSql(u"INSERT INTO ADVOCATE (NUM, LNAME, FNAME, BANK, SNIF, HISHBON, Lisence) VALUES"
-            " ('012345','גולן','אבי','12','345','111111','67890'), ('000777','ברק','דנה','12','678','222222','77777')"_s);
+    mainSql(
+        u"INSERT INTO ADVOCATE (NUM, LNAME, FNAME, BANK, SNIF, HISHBON, Lisence) VALUES"
+        " ('012345','גולן','אבי','12','345','111111','67890'), ('000777','ברק','דנה','12','678','222222','77777')"_s);
     for (const char* n : {"02", "03", "01"})
       mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME, FNAME) VALUES ('000100', ?, ?, 'פרטי')"_s,
               {QString::fromLatin1(n), u"זוכהא"_s + QString::fromLatin1(n)});
@@ -622,17 +623,20 @@ TEST_F(ExecutionRequestFormsTest, ARequestNamingNoCreditorOrNoDebtorIsRefusedByF
 // ("עורכי דין") or the file's lawyer box. The office's lawyer whose row keeps none files under
 // the office's licence.
 TEST_F(ExecutionRequestFormsTest, ARequestWhoseLawyerHasNoLicenceIsRefusedNamingHim) {
-  allowInData(test::DataRule::PrincipalTable, "file 000100 holds a deed beside its principals, for every request");
-  mainSql(u"INSERT INTO MESHKNT (TIKNUM, SHTAR_K, SHTAR_NUM, SHTAR_DT, SHTAR_HOV, NECHES_K) VALUES"
-          " ('000100', 2, 'D-77', '2012-03-05', 1234.5, 1)"_s);
+  allowInData(test::DataRule::PrincipalTable,
+              "file 000100 holds a deed beside its principals, for every request");
+  mainSql(
+      u"INSERT INTO MESHKNT (TIKNUM, SHTAR_K, SHTAR_NUM, SHTAR_DT, SHTAR_HOV, NECHES_K) VALUES"
+      " ('000100', 2, 'D-77', '2012-03-05', 1234.5, 1)"_s);
   const QString notMade = u"לא הופקה %1: הבקשה נושאת את מס' הרשיון של עורך הדין"_s;
   const struct {
     const char* name;
     QStringList change;
-    QString says;           // empty: the request is made
-    const char* licence;    // the licence it prints
+    QString says;         // empty: the request is made
+    const char* licence;  // the licence it prints
   } cases[] = {
-      {"the file's lawyer keeps no licence", {u"UPDATE ADVOCATE SET Lisence = NULL WHERE NUM = '012345'"_s},
+      {"the file's lawyer keeps no licence",
+       {u"UPDATE ADVOCATE SET Lisence = NULL WHERE NUM = '012345'"_s},
        u"לעורך הדין גולן אבי (מס' 012345) של תיק 000100 לא נרשם מס' רשיון, ולכן "_s + notMade +
            u". יש לרשום את מס' הרשיון שלו בחלון \"עורכי דין\"."_s,
        ""},
@@ -641,14 +645,17 @@ TEST_F(ExecutionRequestFormsTest, ARequestWhoseLawyerHasNoLicenceIsRefusedNaming
        u"לתיק 000100 לא נרשם עורך דין, ואין ברשימת עורכי הדין עורך דין של המשרד, ולכן "_s + notMade +
            u". יש לתת לתיק עורך דין בשדה \"קוד עו\"ד\" של התיק."_s,
        ""},
-      {"a file naming a lawyer the list lacks", {u"UPDATE TIKIM SET AodNum = '000555' WHERE TikNum = '000100'"_s},
+      {"a file naming a lawyer the list lacks",
+       {u"UPDATE TIKIM SET AodNum = '000555' WHERE TikNum = '000100'"_s},
        u"עורך הדין 000555 של תיק 000100 אינו ברשימת עורכי הדין, ולכן "_s + notMade +
            u". יש לתת לתיק עורך דין קיים בשדה \"קוד עו\"ד\" של התיק."_s,
        ""},
       {"the office's lawyer keeping no licence of his own",
-       {u"UPDATE TIKIM SET AodNum = NULL WHERE TikNum = '000100'"_s, u"INSERT INTO INFORM (Lisence) VALUES ('54321')"_s,
+       {u"UPDATE TIKIM SET AodNum = NULL WHERE TikNum = '000100'"_s,
+        u"INSERT INTO INFORM (Lisence) VALUES ('54321')"_s,
         u"INSERT INTO ADVOCATE (NUM, LNAME, FNAME) VALUES ('054321','לוי','דנה')"_s},
-       QString(), "54321"},
+       QString(),
+       "54321"},
   };
   const std::pair<int, QString> requests[] = {{1, u"בקשה לביצוע שטר/שיק"_s},
                                               {2, u"בקשה לביצוע פסק דין"_s},

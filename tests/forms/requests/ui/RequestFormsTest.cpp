@@ -83,8 +83,9 @@ class RequestFormsTest : public test::OfficeTest {
             " VALUES ('000123','01','לוי','משה',12345678,'הרצל','5','רמת גן',52000,'03-1234567','050-1111111'),"
             " ('000123','02','כהן','רינה',23456789,'הגפן','7','חולון',58000,'03-7654321','052-2222222'),"
             " ('000200','01','מזרחי','יוסף',34567890,'הנביאים','9','באר שבע',84000,'08-5555555','054-3333333')"_s);
-    mainSql(u"INSERT INTO ADVOCATE (NUM, LNAME, FNAME, Lisence) VALUES ('000007','גולן','אבי','33445'),"
-            " ('000008','ברק','דנה','44556')"_s);
+    mainSql(
+        u"INSERT INTO ADVOCATE (NUM, LNAME, FNAME, Lisence) VALUES ('000007','גולן','אבי','33445'),"
+        " ('000008','ברק','דנה','44556')"_s);
     mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SOGKRN, SCHOM, TARKEREN) VALUES"
             " ('000123','01','01',1500.5,'2024-03-05'), ('000200','01','01',2750,'2024-03-05')"_s);
     RequestForm::printDialog() = [this](QPrinter& printer, QWidget*) {
@@ -985,8 +986,9 @@ TEST_F(RequestFormsTest, TheOtherFormsAskAboutTheirRequestsInTheirOwnOrder) {
 // with his bar licence ("מ.ר."), never his running number, and a party without an address keeps
 // only the line's own words.
 TEST_F(RequestFormsTest, TheGeneralRequestWritesThePartiesAsAPleading) {
-  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM, TikHozlp, AodNum) VALUES"
-          " ('000400','02','000045','0100000000','000008')"_s);
+  mainSql(
+      u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM, TikHozlp, AodNum) VALUES"
+      " ('000400','02','000045','0100000000','000008')"_s);
   mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, FNAME) VALUES ('000400','01','דהן','אורי')"_s);
   mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME) VALUES ('000400','01','אלון')"_s);
   mainSql(u"UPDATE ZOCIM SET Id = 51234567, STREET = 'הבנקים', STNUM = '1', CITY = 'תל אביב' WHERE TIKNUM = '000123'"_s);
@@ -1619,8 +1621,9 @@ TEST_F(RequestListTest, APairWhoseLawyerHasNoLicenceGetsNoLicencedFormAndIsNamed
   for (const QString& doc : docs()) files << doc.left(6);
   EXPECT_EQ(files, QStringList({u"000123"_s, u"000300"_s}));
   ASSERT_FALSE(shown_.empty());
-  EXPECT_TRUE(shown_.back().prompt.contains(u"\nלא הופקו טפסים עבור:\nתיק 000200 חייב 01: לעורך הדין ברק דנה (מס' "
-                                            u"000008) של תיק 000200 לא נרשם מס' רשיון"_s))
+  EXPECT_TRUE(
+      shown_.back().prompt.contains(u"\nלא הופקו טפסים עבור:\nתיק 000200 חייב 01: לעורך הדין ברק דנה (מס' "
+                                    u"000008) של תיק 000200 לא נרשם מס' רשיון"_s))
       << shown_.back().prompt.toStdString();
 }
 
