@@ -1,11 +1,12 @@
 #include "clients/PersonRecords.h"
 
-#include "core/data/LakohClients.h"
 #include "core/data/DataAccess.h"
 #include "core/data/Database.h"
 #include "core/data/IndexedTable.h"
+#include "core/data/LakohClients.h"
 #include "core/data/RecordHelpers.h"
 #include "core/data/SchemaHelpers.h"
+#include "core/errors/GviaError.h"
 #include "core/input/NumberText.h"
 
 namespace gvia {
@@ -144,6 +145,30 @@ bool PersonHasFiles(const QString& path, const QString& table, const QString& nu
       return true;
   }
   return false;
+}
+
+void RequireFileLawyerLicence(const QString& path, const QString& tikNum, const QString& notMade) {
+  const Database db = Database::open(path);
+  const Recordset file = db.query(u"SELECT AodNum FROM TIKIM WHERE TikNum = ? LIMIT 1"_s, {tikNum});
+  if (file.eof()) return;
+  const QString named = file.text(u"AodNum"_s).trimmed();
+  const QString row = FileLawyerRow(db, named);
+  if (row.isEmpty()) {
+    if (leadingValue(named) == 0)
+      throw GviaError(err::General,
+                      u"לתיק %1 לא נרשם עורך דין, ואין ברשימת עורכי הדין עורך דין של המשרד, ולכן %2. "
+                      u"יש לתת לתיק עורך דין בשדה \"קוד עו\"ד\" של התיק."_s.arg(tikNum, notMade));
+    throw GviaError(err::General,
+                    u"עורך הדין %1 של תיק %2 אינו ברשימת עורכי הדין, ולכן %3. יש לתת לתיק עורך דין "
+                    u"קיים בשדה \"קוד עו\"ד\" של התיק."_s.arg(named, tikNum, notMade));
+  }
+  if (!LawyerLicence(db, row).isEmpty()) return;
+  const Recordset lawyer = db.query(u"SELECT LNAME, FNAME FROM ADVOCATE WHERE NUM = ? LIMIT 1"_s, {row});
+  const QString name = lawyer.eof() ? QString() : PersonName(lawyer).trimmed();
+  const QString who = name.isEmpty() ? u"מס' %1"_s.arg(row) : u"%1 (מס' %2)"_s.arg(name, row);
+  throw GviaError(err::General,
+                  u"לעורך הדין %1 של תיק %2 לא נרשם מס' רשיון, ולכן %3. יש לרשום את מס' הרשיון "
+                  u"שלו בחלון \"עורכי דין\"."_s.arg(who, tikNum, notMade));
 }
 
 int LakohKindOf(const Recordset& row) { return row.text(u"Simon2"_s) == u"1"_s ? 1 : 0; }

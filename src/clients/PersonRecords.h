@@ -58,6 +58,14 @@ PersonDelete DeletePerson(const QString& path, const QString& table, const QStri
 // (ADVOCATE) as a file's lawyer, a debtor's own lawyer, the lawyer of a diary entry or the
 // office's lawyer.
 bool PersonHasFiles(const QString& path, const QString& table, const QString& num);
+// A paper that prints its file's lawyer's bar licence (LawyerLicence: the execution requests'
+// "מס' רשיון עו\"ד", the request forms' "מ.ר.") names who asks, so it is refused (GviaError,
+// thrown) for a file whose lawyer (FileLawyerRow) the lawyers list lacks, and for one whose lawyer
+// keeps no licence; the Hebrew text names the file, the lawyer and where to mend it (the file's
+// lawyer box, the lawyers window "עורכי דין"), `notMade` saying what was not produced and why.
+// The office's lawyer whose row keeps none prints the office's licence and passes while the
+// office has one. A file number the register lacks passes: its callers refuse it first.
+void RequireFileLawyerLicence(const QString& path, const QString& tikNum, const QString& notMade);
 // The kind of a LAKOH row for the entry form: 1 for a contact, 0 otherwise (Null included).
 int LakohKindOf(const Recordset& row);
 

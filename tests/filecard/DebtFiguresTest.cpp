@@ -94,6 +94,8 @@ class DebtFiguresTest : public test::OfficeTest {
           " (?,'901','אגרה','ח','ag'), (?,'902','הוצאה','ח','hz'), (?,'903','שכט 1','ח','s1'),"
           " (?,'904','שכט 2','ח','s2'), (?,'905','תשלום','ז','ts'), (?,'906','מהלקוח','','tl')"_s,
           QVariantList(6, s(list)));
+    // The office's one lawyer, under whose licence the requests of files naming none are filed.
+    mainSql(u"INSERT INTO ADVOCATE (NUM, LNAME, FNAME, Lisence) VALUES ('000001','כהן','רות','12345')"_s);
     for (const FileType& t : kTypes) addFile(t);
   }
 

@@ -67,6 +67,8 @@ class DebtReadersTest : public test::OfficeTest {
     mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, HOVA_ZCOT, Hatakh) VALUES"
             " ('01','901','אגרה','ח','ag'), ('01','902','הוצאה','ח','hz'), ('01','903','שכט','ח','s1'),"
             " ('01','905','תשלום','ז','ts'), ('01','907','לפיקדון','','tap'), ('01','908','לשכט','','tas')"_s);
+    // The files' lawyer, under whose licence their requests are filed.
+    mainSql(u"INSERT INTO ADVOCATE (NUM, LNAME, FNAME, Lisence) VALUES ('000001','כהן','רות','12345')"_s);
     for (const QString& tik : {kOrdinary, kBills, kFixedSum}) {
       mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM, AodNum) VALUES (?, ?, '000001', '000001')"_s,
               {tik, tik.right(2)});

@@ -8,6 +8,7 @@
 #include "core/data/Database.h"
 #include "core/data/RecordHelpers.h"
 #include "core/input/CodeLookup.h"
+#include "core/input/NumberText.h"
 #include "core/text/TextHelpers.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/FormInstance.h"
@@ -42,7 +43,11 @@ PersonEntrySpec advSpec() {
 
 }  // namespace
 
-FormAdv::FormAdv(QWidget* parent) : PersonEntryForm(advSpec(), parent) {}
+FormAdv::FormAdv(QWidget* parent) : PersonEntryForm(advSpec(), parent) {
+  LabelNoLisence->setText(
+      u"לעו\"ד זה לא נרשם מס' רשיון: בקשות הנושאות את מס' רשיונו לא יופקו בשמו עד שיירשם."_s);
+  connect(MaskEdBoxLisence, &QLineEdit::textChanged, this, [this] { showLicenceNote(); });
+}
 
 FormAdv* FormAdv::OpenNewFromMain(QWidget* mainWindow, bool withCaption) {
   FormAdv* form = formInstance<FormAdv>();
@@ -60,7 +65,41 @@ FormAdv* FormAdv::OpenNewFromMain(QWidget* mainWindow, bool withCaption) {
   return form;
 }
 
+void FormAdv::showLicenceNote() {
+  LabelNoLisence->setVisible(mode_ == u"Update"_s && DigitsOnly(MaskEdBoxLisence->displayText()).isEmpty());
+}
+
+bool FormAdv::licenceHolds() {
+  // Read as leaving the box writes it, in its five digits.
+  MaskEdBoxLisence->leaveFormat();
+  const QString licence = MaskEdBoxLisence->boxText().trimmed();
+  const auto backToBox = [this] {
+    MaskEdBoxLisence->setFocus(Qt::OtherFocusReason);
+    SelectAllText(MaskEdBoxLisence);
+  };
+  if (licence.isEmpty()) {
+    // An office may correct a lawyer before it knows his licence; the question says what a
+    // lawyer without one cannot sign.
+    const QString name = (MyText[0]->text().trimmed() + u' ' + MyText[1]->text().trimmed()).trimmed();
+    const QString question =
+        u"לא נרשם מס' רשיון לעו\"ד %1.\nבלי מס' רשיון לא יופקו בשמו הבקשות לביצוע והבקשות הנושאות את מס' "
+        u"רשיונו.\nהאם לשמור את העו\"ד בלי מס' רשיון ?"_s.arg(name.isEmpty() ? u"מס' "_s + number() : name);
+    if (MsgBox(question, msg::YesNo | msg::Question | msg::DefaultButton2 | msg::Rtl, u"מס' רשיון"_s) ==
+        MsgYes)
+      return true;
+    backToBox();
+    return false;
+  }
+  if (DigitsOnly(licence).size() != 5 || leadingValue(licence) == 0) {
+    MsgRtl(u"מס' הרשיון של עו\"ד הוא בן חמש ספרות, ואינו אפסים בלבד."_s, u"מס' רשיון"_s, msg::Exclamation);
+    backToBox();
+    return false;
+  }
+  return true;
+}
+
 void FormAdv::personShown() {
+  showLicenceNote();
   if (!DigitsOnly(MaskEdBoxLisence->displayText()).isEmpty()) return;
   // The office's lawyer whose row keeps no licence, and the office's first lawyer, are offered
   // the office's licence: the one his requests and forms print.
@@ -110,7 +149,7 @@ void FormAdv::openPersonIndex(bool /*fromToolbar*/) {
 
 void FormAdv::CmdOkClick() {
   if (mode_ != u"Add"_s && mode_ != u"Update"_s) return;
-  if (!bankHolds() || !numberNamesHeldPerson(u"עו\"ד"_s)) return;
+  if (!bankHolds() || !numberNamesHeldPerson(u"עו\"ד"_s) || !licenceHolds()) return;
   const bool add = mode_ == u"Add"_s;
   PersonSave saved = PersonSave::NotFound;
   const SaveRun run = runHeldSave([&] {

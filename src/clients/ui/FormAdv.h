@@ -28,6 +28,13 @@ class FormAdv : public PersonEntryForm {
   void openPersonIndex(bool fromToolbar) override;
   QString addAnew() override;
   void closeEvent(QCloseEvent* event) override;
+
+ private:
+  // At OK: a licence box left blank asks whether to save the lawyer without one (No puts the
+  // focus on the box and saves nothing); a licence of zeros is refused.
+  bool licenceHolds();
+  // The note beside the licence box, shown while a stored lawyer is shown without a licence.
+  void showLicenceNote();
 };
 
 }  // namespace gvia

@@ -106,6 +106,11 @@ PersonEntryForm::PersonEntryForm(const PersonEntrySpec& spec, QWidget* parent)
     MaskEdBoxLisence->setKeepsBlank(true);
     MaskEdBoxLisence->setLayoutDirection(Qt::LeftToRight);
     row(detailsGrid, u"מס' רשיון :"_s, MaskEdBoxLisence);
+    LabelNoLisence = new QLabel(details);
+    LabelNoLisence->setObjectName(u"LabelNoLisence"_s);
+    LabelNoLisence->setWordWrap(true);
+    LabelNoLisence->hide();
+    detailsGrid->addWidget(LabelNoLisence, detailsGrid->rowCount(), 0, 1, 2);
   }
   side[0]->addWidget(details);
 

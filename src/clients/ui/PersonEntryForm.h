@@ -53,6 +53,7 @@ class PersonEntryForm : public PickerForm {
   MaskEdBox* MyMaskEdBox[6];
   QLineEdit* MyText[12] = {};
   MaskEdBox* MaskEdBoxLisence = nullptr;  // the lawyer's bar licence, five digits
+  QLabel* LabelNoLisence = nullptr;       // beside it: the lawyer shown keeps no licence
   QLabel* LabelStatus;
   QLabel* LabelSogBank;
   QLabel* LabelPerson;  // LabelLakoh / LabelAdv

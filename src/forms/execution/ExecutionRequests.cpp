@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "clients/PersonRecords.h"
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
 #include "core/data/Database.h"
@@ -642,6 +643,10 @@ ExecutionRequestData LoadExecutionRequest(ExecutionRequestKind kind, const QStri
     throw GviaError(err::General,
                     u"תיק מספר %1 לא קיים ; לא ניתן להפיק %2."_s.arg(tikNum, requestName(kind)));
   requireParties(kind, tikNum);
+  // The request is filed by its lawyer under his licence: none is printed with an empty
+  // "מס' רשיון עו\"ד".
+  RequireFileLawyerLicence(ctx().paths.MainMdbPath, tikNum,
+                           u"לא הופקה %1: הבקשה נושאת את מס' הרשיון של עורך הדין"_s.arg(requestName(kind)));
   d.sogTik = f.sogTik;
   RevaluationRun run;
   QStringList notes;

@@ -85,8 +85,10 @@ struct ExecutionRequestData {
 // 0.00, naming the file and that sum. Before anything is read, a request is refused for a file
 // number the register lacks, and for a file without a creditor or a debtor or with one stored
 // without a name (RequireNamedParties: the file, the party and its tab named), since every request
-// is filed by the creditors against the debtors it lists; the realisation request also for a file
-// without a deed (MESHKNT). A file number of value 0 loads an empty request (no page).
+// is filed by the creditors against the debtors it lists; for a file whose lawyer the lawyers list
+// lacks or keeps no licence (RequireFileLawyerLicence: the lawyer and the lawyers window named),
+// since the request is filed under his licence; the realisation request also for a file without a
+// deed (MESHKNT). A file number of value 0 loads an empty request (no page).
 ExecutionRequestData LoadExecutionRequest(ExecutionRequestKind kind, const QString& tikNum,
                                           const CollectionAccount& account);
 

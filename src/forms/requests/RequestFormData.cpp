@@ -1,5 +1,6 @@
 #include "forms/requests/RequestFormData.h"
 
+#include "clients/PersonRecords.h"
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
 #include "core/data/Database.h"
@@ -60,6 +61,12 @@ void RequireRequestCreditor(const QString& tikNum) {
   if (creditor.eof()) throw PartyRefusal(PartyKind::Zoci, tikNum, {}, notMade);
   if (!NamesSomeone(creditor.text(u"LNAME"_s), creditor.text(u"FNAME"_s)))
     throw PartyRefusal(PartyKind::Zoci, tikNum, creditor.text(u"NUMINTIK"_s), notMade);
+}
+
+void RequireRequestLawyerLicence(const QString& tikNum) {
+  if (leadingValue(tikNum) <= 0) return;
+  RequireFileLawyerLicence(ctx().paths.MainMdbPath, tikNum,
+                           u"לא הופקה הבקשה: הבקשה נושאת את מס' הרשיון של עורך הדין"_s);
 }
 
 void RequireListPair(const QString& tikNum, const QString& hiavNum) {

@@ -38,6 +38,11 @@ void RequireListPair(const QString& tikNum, const QString& hiavNum);
 // a name, is refused with the parties' refusal (PartyRefusal) naming the file and its creditors
 // tab, alone and in a list alike. A form of no file (number 0) is an empty page and passes.
 void RequireRequestCreditor(const QString& tikNum);
+// A form that prints the lawyer's bar licence ("(מ.ר. ...)", the affidavit's "מספר רישיון") names
+// who asks: a file whose lawyer the lawyers list lacks or keeps no licence is refused
+// (RequireFileLawyerLicence: the lawyer and the lawyers window named), alone and in a list alike.
+// A form of no file (number 0) passes.
+void RequireRequestLawyerLicence(const QString& tikNum);
 
 // The filters of a list of files. An empty optional means the group or choice is not used.
 // The file and debtor ranges are compared as numbers ("12" and "000012" alike); the other values

@@ -76,6 +76,12 @@ class ClientsWindowsTest : public test::FormTest<test::OfficeTest, FormLakoh> {
         "('000002','לוי','רון','0'),('000003','מזרחי','טל','0'),('900001','שמש','אבי','1')"_s);
     mainSql(
         u"INSERT INTO ADVOCATE (NUM, LNAME, FNAME) VALUES ('000012','או''ריין','שי'),('000020','ברק','גל')"_s);
+    // The lawyers window asks before it saves a lawyer without a licence: the office that
+    // corrects him before it knows it says yes.
+    setMsgInterceptor([this](const MsgRequest& r) {
+      shown_.push_back(r);
+      return r.title == u"מס' רשיון"_s ? licenceAnswer_ : answer_;
+    });
   }
   void TearDown() override {
     deleteWindows();
@@ -87,6 +93,7 @@ class ClientsWindowsTest : public test::FormTest<test::OfficeTest, FormLakoh> {
       if (w->objectName().startsWith(u"Form"_s) || w->inherits("gvia::ReportPreview")) windows << w;
     for (const QPointer<QWidget>& w : windows) delete w.data();
   }
+  int licenceAnswer_ = MsgYes;
 };
 
 TEST_F(ClientsWindowsTest, AddFromTheClientListSavesAndListShowsTheNewClient) {
@@ -451,6 +458,84 @@ TEST_F(ClientsWindowsTest, TheOfficesFirstLawyerIsOfferedTheLicenceAndKeepsItOnH
   addLawyer(u"000002"_s, u"כהן"_s, u"11111"_s);
   EXPECT_EQ(OpenQuery(mainDb(), u"SELECT NUM || ':' || COALESCE(Lisence, '') FROM ADVOCATE ORDER BY NUM"_s).rows(),
             (QList<QVariantList>{{u"000001:54321"_s}, {u"000002:11111"_s}}));
+}
+
+// The lawyers window asks for the licence the lawyer's requests print. A stored lawyer shown
+// without one is noted beside the licence box; OK over an empty box asks whether to save him
+// without it (an office correcting his name may not know it yet): No saves nothing and puts the
+// focus on the box. A licence is the box's five digits, stored as the box shows them; zeros are
+// refused.
+TEST_F(ClientsWindowsTest, ALawyerWithoutALicenceIsNotedAndAskedForAtOk) {
+  const QString question =
+      u"לא נרשם מס' רשיון לעו\"ד %1.\nבלי מס' רשיון לא יופקו בשמו הבקשות לביצוע והבקשות "
+      u"הנושאות את מס' רשיונו.\nהאם לשמור את העו\"ד בלי מס' רשיון ?"_s;
+  const struct {
+    const char* name;
+    const char* load;     // a stored lawyer's number typed first; none: a new lawyer, 000021
+    const char* licence;  // typed into the licence box; none: left empty
+    int answer;           // to the question
+    bool noted;           // the note beside the box when the lawyer is shown
+    QString told;         // the first message of OK
+    const char* stored;   // NUM|LNAME|Lisence after OK; empty: no such row
+  } cases[] = {
+      {"a stored lawyer corrected without a licence, the office says no", "20", nullptr, MsgNo, true,
+       question.arg(u"לוין גל"_s), "000020|ברק|"},
+      {"a stored lawyer corrected without a licence, the office says yes", "20", nullptr, MsgYes, true,
+       question.arg(u"לוין גל"_s), "000020|לוין|"},
+      {"a stored lawyer given his licence", "20", "12345", MsgNo, true, u"עדכון העו\"ד התבצעה בהצלחה!!"_s,
+       "000020|לוין|12345"},
+      {"a new lawyer with a licence of three digits", nullptr, "409", MsgNo, false,
+       u"קליטת העו\"ד התבצעה בהצלחה!!"_s, "000021|לוין|00409"},
+      {"a new lawyer given zeros for a licence", nullptr, "0", MsgYes, false,
+       u"מס' הרשיון של עו\"ד הוא בן חמש ספרות, ואינו אפסים בלבד."_s, ""},
+      {"a new lawyer without a licence, the office says no", nullptr, nullptr, MsgNo, false,
+       question.arg(u"לוין"_s), ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mainSql(u"DELETE FROM ADVOCATE WHERE NUM = '000021'"_s);
+    mainSql(u"UPDATE ADVOCATE SET LNAME = 'ברק', Lisence = NULL WHERE NUM = '000020'"_s);
+    const QString number = c.load ? u"000020"_s : u"000021"_s;
+    const auto stored = [&] {
+      const Recordset row = OpenQuery(
+          mainDb(),
+          u"SELECT NUM || '|' || LNAME || '|' || COALESCE(Lisence, '') FROM ADVOCATE WHERE NUM = ?"_s,
+          {number});
+      return row.eof() ? QString() : row.value(0).toString();
+    };
+    QPointer<FormAdv> form = FormAdv::OpenNewFromMain(nullptr, true);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    if (c.load) {
+      QTest::mouseClick(form->MyMaskEdBox[0], Qt::LeftButton);
+      form->MyMaskEdBox[0]->selectAll();
+      QTest::keyClicks(form->MyMaskEdBox[0], QString::fromLatin1(c.load));
+      QTest::keyClick(form->MyMaskEdBox[0], Qt::Key_Tab);
+      ASSERT_EQ(form->mode(), u"Update"_s);
+    }
+    const auto* note = form->findChild<QLabel*>(u"LabelNoLisence"_s);
+    EXPECT_EQ(note && note->isVisible(), c.noted);
+    test::typeOver(form->MyText[0], u"לוין"_s);
+    if (c.licence) {
+      QTest::mouseClick(form->MaskEdBoxLisence, Qt::LeftButton);
+      form->MaskEdBoxLisence->selectAll();
+      QTest::keyClicks(form->MaskEdBoxLisence, QString::fromLatin1(c.licence));
+      QTest::keyClick(form->MaskEdBoxLisence, Qt::Key_Tab);
+      EXPECT_FALSE(note && note->isVisible()) << "the note stays over a licence typed";
+    }
+    licenceAnswer_ = c.answer;
+    shown_.clear();
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    EXPECT_EQ(shown_.empty() ? QString() : shown_.front().prompt, c.told);
+    EXPECT_EQ(stored(), QString::fromUtf8(c.stored));
+    const bool refused = c.load ? QString::fromUtf8(c.stored).contains(u"ברק"_s) : !*c.stored;
+    if (refused && (!form || !form->isVisible())) ADD_FAILURE() << "the window closed as if it saved";
+    if (refused && form && form->isVisible()) {
+      EXPECT_EQ(QApplication::focusWidget(), form->MaskEdBoxLisence) << "the focus is not on the licence box";
+      EXPECT_EQ(form->MyText[0]->text(), u"לוין"_s);
+    }
+    deleteWindows();
+  }
 }
 
 // A lawyer looked up in the lawyer window's index, to correct him, is not made the office's

@@ -245,6 +245,8 @@ TEST_F(WarningLettersUiTest, TheSecondWordingSpeaksForTheClientWithTheSameSums) 
 // window (the file window's guided steps mark it as picking) must not make the chooser drop its
 // debtor: the letter is addressed to debtor 01 and archived with the name.
 TEST_F(WarningLettersUiTest, AfterARequestFromTheCardTheNextLetterKeepsItsDebtor) {
+  // The file's lawyer files the request under his licence.
+  mainSql(u"UPDATE ADVOCATE SET Lisence = '44556' WHERE NUM = '000008'"_s);
   context().print.PrintWay = 1;
   QWidget fileWindow;
   SetInPick(&fileWindow);

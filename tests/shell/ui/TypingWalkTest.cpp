@@ -1946,16 +1946,17 @@ TEST_F(TypingWalkTest, AWindowStoresIntoTheRecordItShowsWhateverAnotherWindowMad
   const EntryWindow bareJudgment = judgmentAfterFile2(
       u"FormPskDin (file 1's judgment without a date after file 2's)"_s,
       u"INSERT INTO PSKDIN (TikNum, TIKBITMISH) VALUES ('000001', 88)"_s, u"00|99|00||<null>|1|0||"_s);
-  // A new lawyer typed, its number box then clicked into and left before OK: the lawyer is
-  // stored as typed.
-  EntryWindow lawyerNumberVisited{.name = u"FormAdv (its number box visited before OK)"_s,
-                                  .open = entry(u"FormAdv"_s).open,
-                                  .order = {{u"MyText(0)"_s, u"לוי"_s},
-                                            {u"MyText(1)"_s, u"שרה"_s},
-                                            {u"MyMaskEdBox(0)"_s, {}, false, true}},
-                                  .save = u"CmdOk"_s,
-                                  .stored = {{u"SELECT LNAME, FNAME FROM ADVOCATE WHERE NUM = '000002'"_s,
-                                              u"לוי|שרה"_s}}};
+  // A new lawyer typed with his licence, its number box then clicked into and left before OK: the
+  // lawyer is stored as typed.
+  EntryWindow lawyerNumberVisited{
+      .name = u"FormAdv (its number box visited before OK)"_s,
+      .open = entry(u"FormAdv"_s).open,
+      .order = {{u"MyText(0)"_s, u"לוי"_s},
+                {u"MyText(1)"_s, u"שרה"_s},
+                {u"MaskEdBoxLisence"_s, u"54321"_s},
+                {u"MyMaskEdBox(0)"_s, {}, false, true}},
+      .save = u"CmdOk"_s,
+      .stored = {{u"SELECT LNAME, FNAME, Lisence FROM ADVOCATE WHERE NUM = '000002'"_s, u"לוי|שרה|54321"_s}}};
   // A remark typed on file 2, the card then moved to file 1 by its own number box, and saved.
   EntryWindow remarkBeforeMove = entry(u"FormQuery2 (remarks)"_s);
   remarkBeforeMove.name = u"FormQuery2 (a remark typed before the card moves)"_s;

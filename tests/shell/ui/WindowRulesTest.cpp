@@ -892,7 +892,8 @@ class WindowRulesTest : public test::OfficeTest {
     BuildSogTik_Bank_WithKranot(context().paths.MainMdbPath);
     mainSql(
         u"INSERT INTO LAKOH (NUM, LNAME, FNAME, TEL1, CITY) VALUES ('000001','כהן','דוד','03-5551234','תל אביב')"_s);
-    mainSql(u"INSERT INTO ADVOCATE (NUM, LNAME, FNAME) VALUES ('000001','לוי','דנה')"_s);
+    // The office's lawyer, under whose licence its requests are filed.
+    mainSql(u"INSERT INTO ADVOCATE (NUM, LNAME, FNAME, Lisence) VALUES ('000001','לוי','דנה','12345')"_s);
     // The licence number mail is taken in by, and a mail file taken in and not looked at yet.
     kontSql(u"INSERT INTO INFORM (OD_NUM, NAME) VALUES ('12345','דנה לוי')"_s);
     kontSql(u"INSERT INTO HAK_F (NAME, LISHKA, MIS) VALUES ('12345','01','001')"_s);

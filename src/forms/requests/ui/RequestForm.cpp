@@ -261,6 +261,16 @@ bool RequestForm::HasDebtBox() const {
   return false;
 }
 
+void RequestForm::RequireLawyerLicenceFor(const QString& tikNum) const {
+  for (QWidget* control : Page->controls()) {
+    const QString key = control->property(kPageFillProperty).toString();
+    if (key == u"AdvLisence"_s || key == u"AdvNameNum"_s) {
+      RequireRequestLawyerLicence(tikNum);
+      return;
+    }
+  }
+}
+
 void RequestForm::PlaceScomToday(const QString& sum) {
   for (QWidget* control : Page->controls()) {
     if (control->property(kPageFillProperty).toString() == u"ScomToday"_s)
@@ -553,6 +563,7 @@ void RequestForm::listStep() {
     PrintSettings& settings = ctx().print;
     try {
       RequireListPair(row.tik, row.hiav);
+      RequireLawyerLicenceFor(row.tik);
       BuildFormFieldData(row.tik, row.hiav);
       restoreTemplate();
       Fill_Madbika(ctx().madbika);

@@ -61,6 +61,9 @@ class RequestForm : public QWidget {
   // The debt of the file on the page ("יתרת החוב להיום"): the debt boxes take the text.
   bool HasDebtBox() const;
   void PlaceScomToday(const QString& sum);
+  // Before the form is made for a file: a page that prints the lawyer's bar licence refuses a
+  // file whose lawyer has none (RequireRequestLawyerLicence, thrown); any other page passes.
+  void RequireLawyerLicenceFor(const QString& tikNum) const;
 
   // The form shown for a list: a page that holds one file's values (what was typed for it, the
   // requests accepted for it) starts again from its design, so that what the office types now

@@ -65,8 +65,9 @@ class ExecutionRequestFormsTest : public test::RevaluationTest {
     mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, Hatakh) VALUES ('01','903','תשלום','ts'), ('01','019','בקשה','')"_s);
     mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM, TikHozlp, AodNum) VALUES"
             " ('000100','02','000045','0512345671','012345'), ('000200','02','000046','0254321675','000777')"_s);
-    mainSql(u"INSERT INTO ADVOCATE (NUM, LNAME, FNAME, BANK, SNIF, HISHBON) VALUES"
-            " ('012345','גולן','אבי','12','345','111111'), ('000777','ברק','דנה','12','678','222222')"_s);
+    mainSql(
+        u"INSERT INTO ADVOCATE (NUM, LNAME, FNAME, BANK, SNIF, HISHBON, Lisence) VALUES"
+        " ('012345','גולן','אבי','12','345','111111','67890'), ('000777','ברק','דנה','12','678','222222','77777')"_s);
     for (const char* n : {"02", "03", "01"})
       mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME, FNAME) VALUES ('000100', ?, ?, 'פרטי')"_s,
               {QString::fromLatin1(n), u"זוכהא"_s + QString::fromLatin1(n)});
@@ -614,6 +615,86 @@ TEST_F(ExecutionRequestFormsTest, ARequestNamingNoCreditorOrNoDebtorIsRefusedByF
   ExecutionRequestForm* form = request(2, u"000100"_s);
   ASSERT_NE(form, nullptr);
   EXPECT_TRUE(form->isVisible());
+}
+
+// Every request is filed under its lawyer's bar licence ("מס' רשיון עו\"ד"): a file whose lawyer
+// keeps none, whose lawyer the lawyers list lacks, or that names none in an office whose data
+// names none, is refused before anything is produced, naming the lawyer and the lawyers window
+// ("עורכי דין") or the file's lawyer box. The office's lawyer whose row keeps none files under
+// the office's licence.
+TEST_F(ExecutionRequestFormsTest, ARequestWhoseLawyerHasNoLicenceIsRefusedNamingHim) {
+  allowInData(test::DataRule::PrincipalTable,
+              "file 000100 holds a deed beside its principals, for every request");
+  mainSql(
+      u"INSERT INTO MESHKNT (TIKNUM, SHTAR_K, SHTAR_NUM, SHTAR_DT, SHTAR_HOV, NECHES_K) VALUES"
+      " ('000100', 2, 'D-77', '2012-03-05', 1234.5, 1)"_s);
+  const QString notMade = u"לא הופקה %1: הבקשה נושאת את מס' הרשיון של עורך הדין"_s;
+  const struct {
+    const char* name;
+    QStringList change;
+    QString says;         // empty: the request is made
+    const char* licence;  // the licence it prints
+  } cases[] = {
+      {"the file's lawyer keeps no licence",
+       {u"UPDATE ADVOCATE SET Lisence = NULL WHERE NUM = '012345'"_s},
+       u"לעורך הדין גולן אבי (מס' 012345) של תיק 000100 לא נרשם מס' רשיון, ולכן "_s + notMade +
+           u". יש לרשום את מס' הרשיון שלו בחלון \"עורכי דין\"."_s,
+       ""},
+      {"a file naming no lawyer in an office whose data names none",
+       {u"UPDATE TIKIM SET AodNum = NULL WHERE TikNum = '000100'"_s},
+       u"לתיק 000100 לא נרשם עורך דין, ואין ברשימת עורכי הדין עורך דין של המשרד, ולכן "_s + notMade +
+           u". יש לתת לתיק עורך דין בשדה \"קוד עו\"ד\" של התיק."_s,
+       ""},
+      {"a file naming a lawyer the list lacks",
+       {u"UPDATE TIKIM SET AodNum = '000555' WHERE TikNum = '000100'"_s},
+       u"עורך הדין 000555 של תיק 000100 אינו ברשימת עורכי הדין, ולכן "_s + notMade +
+           u". יש לתת לתיק עורך דין קיים בשדה \"קוד עו\"ד\" של התיק."_s,
+       ""},
+      {"the office's lawyer keeping no licence of his own",
+       {u"UPDATE TIKIM SET AodNum = NULL WHERE TikNum = '000100'"_s,
+        u"INSERT INTO INFORM (Lisence) VALUES ('54321')"_s,
+        u"INSERT INTO ADVOCATE (NUM, LNAME, FNAME) VALUES ('054321','לוי','דנה')"_s},
+       QString(),
+       "54321"},
+  };
+  const std::pair<int, QString> requests[] = {{1, u"בקשה לביצוע שטר/שיק"_s},
+                                              {2, u"בקשה לביצוע פסק דין"_s},
+                                              {3, u"בקשה לביצוע פסק דין (כספי בלבד)"_s},
+                                              {14, u"בקשה לביצוע תביעה על סכום קצוב"_s},
+                                              {15, u"בקשה למימוש (משכנתא/משכון)"_s}};
+  context().print.PrintWay = 1;
+  answerAction_ = MsgYes;
+  for (const auto& c : cases) {
+    mainSql(u"UPDATE TIKIM SET AodNum = '012345' WHERE TikNum = '000100'"_s);
+    mainSql(u"UPDATE ADVOCATE SET Lisence = '67890' WHERE NUM = '012345'"_s);
+    mainSql(u"DELETE FROM ADVOCATE WHERE NUM = '054321'"_s);
+    mainSql(u"DELETE FROM INFORM"_s);
+    for (const QString& sql : c.change) mainSql(sql);
+    for (const auto& [tofis, name] : requests) {
+      SCOPED_TRACE(std::string(c.name) + ", request " + std::to_string(tofis));
+      shown_.clear();
+      const int before = int(docs().size());
+      parameters(tofis, u"000100"_s)->CmdNext->click();
+      ExecutionRequestForm* form = loadedFormOf(tofis);
+      if (c.says.isEmpty()) {
+        ASSERT_TRUE(form && form->isVisible());
+        EXPECT_EQ(form->label(u"LabelAdvocate(0)"_s)->text(), QString::fromLatin1(c.licence));
+        form->close();
+        continue;
+      }
+      // Should a request stand, it is printed as the office would print it.
+      if (form && form->isVisible()) {
+        form->ToolbarClick(u"Print"_s);
+        if (FormPeolot* action = loadedForm<FormPeolot>()) action->close();
+        form->close();
+      }
+      EXPECT_EQ(shown_.empty() ? QString() : shown_.front().prompt, c.says.arg(name));
+      EXPECT_EQ(int(docs().size()), before);
+      EXPECT_EQ(actionQuestions(), 0);
+      EXPECT_TRUE(loadedForm<FormMsira>()->isVisible());
+      loadedForm<FormMsira>()->close();
+    }
+  }
 }
 
 // The realisation request realises the file's deed: a file without one is refused, naming the

@@ -83,7 +83,9 @@ class RequestFormsTest : public test::OfficeTest {
             " VALUES ('000123','01','לוי','משה',12345678,'הרצל','5','רמת גן',52000,'03-1234567','050-1111111'),"
             " ('000123','02','כהן','רינה',23456789,'הגפן','7','חולון',58000,'03-7654321','052-2222222'),"
             " ('000200','01','מזרחי','יוסף',34567890,'הנביאים','9','באר שבע',84000,'08-5555555','054-3333333')"_s);
-    mainSql(u"INSERT INTO ADVOCATE (NUM, LNAME, FNAME) VALUES ('000007','גולן','אבי'), ('000008','ברק','דנה')"_s);
+    mainSql(
+        u"INSERT INTO ADVOCATE (NUM, LNAME, FNAME, Lisence) VALUES ('000007','גולן','אבי','33445'),"
+        " ('000008','ברק','דנה','44556')"_s);
     mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SOGKRN, SCHOM, TARKEREN) VALUES"
             " ('000123','01','01',1500.5,'2024-03-05'), ('000200','01','01',2750,'2024-03-05')"_s);
     RequestForm::printDialog() = [this](QPrinter& printer, QWidget*) {
@@ -981,11 +983,12 @@ TEST_F(RequestFormsTest, TheOtherFormsAskAboutTheirRequestsInTheirOwnOrder) {
 }
 
 // The general request's pleading lines: a party's identity only when it has one, the lawyer
-// with his bar licence ("מ.ר."), never his running number, and a file without a lawyer (in an
-// office that names none) leaves only the lines' own words.
+// with his bar licence ("מ.ר."), never his running number, and a party without an address keeps
+// only the line's own words.
 TEST_F(RequestFormsTest, TheGeneralRequestWritesThePartiesAsAPleading) {
-  mainSql(u"UPDATE ADVOCATE SET Lisence = '33445' WHERE NUM = '000007'"_s);
-  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM, TikHozlp) VALUES ('000400','02','000045','0100000000')"_s);
+  mainSql(
+      u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM, TikHozlp, AodNum) VALUES"
+      " ('000400','02','000045','0100000000','000008')"_s);
   mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, FNAME) VALUES ('000400','01','דהן','אורי')"_s);
   mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME) VALUES ('000400','01','אלון')"_s);
   mainSql(u"UPDATE ZOCIM SET Id = 51234567, STREET = 'הבנקים', STNUM = '1', CITY = 'תל אביב' WHERE TIKNUM = '000123'"_s);
@@ -1011,8 +1014,8 @@ TEST_F(RequestFormsTest, TheGeneralRequestWritesThePartiesAsAPleading) {
   EXPECT_EQ(label(form, "LabelZoci"), u"אלון"_s);
   EXPECT_EQ(label(form, "LabelZociAddress"), u"כתובת : "_s);
   EXPECT_EQ(label(form, "LabelHiav"), u"דהן אורי"_s);
-  EXPECT_EQ(label(form, "LabelAdvName"), u"  (מ.ר. )"_s);
-  EXPECT_EQ(label(form, "LabelAdv"), u" עו\"ד"_s);
+  EXPECT_EQ(label(form, "LabelAdvName"), u"ברק דנה  (מ.ר. 44556)"_s);
+  EXPECT_EQ(label(form, "LabelAdv"), u"ברק דנה עו\"ד"_s);
   EXPECT_EQ(label(form, "LabelAdvTel"), QString());
 }
 
@@ -1328,6 +1331,52 @@ TEST_F(RequestFormsTest, NoRequestFormIsMadeForAFileWithoutAMainCreditor) {
   }
 }
 
+// The forms that print the lawyer's bar licence (the general request's "(מ.ר. ...)", the
+// deliverer's affidavit's "מספר רישיון") name who asks: none is made for a file whose lawyer keeps
+// no licence, or that names no lawyer in an office whose data names none; the refusal names the
+// lawyer and the lawyers window. A form that prints no licence is made for such a file.
+TEST_F(RequestFormsTest, AFormPrintingTheLicenceIsNotMadeForALawyerWithoutOne) {
+  const QString notMade = u"לא הופקה הבקשה: הבקשה נושאת את מס' הרשיון של עורך הדין"_s;
+  const struct {
+    const char* name;
+    QString change;
+    QString says;
+  } cases[] = {
+      {"the file's lawyer keeps no licence", u"UPDATE ADVOCATE SET Lisence = NULL WHERE NUM = '000007'"_s,
+       u"לעורך הדין גולן אבי (מס' 000007) של תיק 000123 לא נרשם מס' רשיון, ולכן %1. יש לרשום את מס' הרשיון "
+       u"שלו בחלון \"עורכי דין\"."_s.arg(notMade)},
+      {"a file naming no lawyer in an office whose data names none",
+       u"UPDATE TIKIM SET AodNum = NULL WHERE TikNum = '000123'"_s,
+       u"לתיק 000123 לא נרשם עורך דין, ואין ברשימת עורכי הדין עורך דין של המשרד, ולכן %1. יש לתת לתיק עורך "
+       u"דין בשדה \"קוד עו\"ד\" של התיק."_s.arg(notMade)},
+  };
+  const auto closeAll = [] {
+    for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  };
+  for (const auto& c : cases) {
+    mainSql(u"UPDATE ADVOCATE SET Lisence = '33445' WHERE NUM = '000007'"_s);
+    mainSql(u"UPDATE TIKIM SET AodNum = '000007' WHERE TikNum = '000123'"_s);
+    mainSql(c.change);
+    for (const int doc : {23, 18}) {
+      SCOPED_TRACE(std::string(c.name) + ", document " + std::to_string(doc));
+      shown_.clear();
+      FormTfasim* chooser = this->chooser(u"000123"_s, u"01"_s);
+      chooser->OptionTofis[doc]->setChecked(true);
+      chooser->CmdView->click();
+      RequestForm* form = doc == 23 ? static_cast<RequestForm*>(loadedForm<FormTofisToHozlap>())
+                                    : static_cast<RequestForm*>(loadedForm<FormTofisTazherLamoser>());
+      if (form && form->isVisible()) printPdf(form);
+      EXPECT_EQ(shown_.empty() ? QString() : shown_.front().prompt, c.says);
+      EXPECT_EQ(docs(), QStringList());
+      closeAll();
+    }
+    SCOPED_TRACE(c.name);
+    EXPECT_NE(open<FormTofisHodaTgova>(11, u"000123"_s, u"01"_s), nullptr);
+    closeAll();
+  }
+}
+
 // ---- Lists of files ---------------------------------------------------------------------
 
 class RequestListTest : public RequestFormsTest {
@@ -1558,6 +1607,24 @@ TEST_F(RequestListTest, APairWhoseDebtorOrCreditorHasNoNameGetsNoDocumentAndIsNa
     const QString end = shown_.back().prompt;
     EXPECT_TRUE(end.contains(u"\nלא הופקו טפסים עבור:\nתיק 000200 חייב 01: "_s + c.reason)) << end.toStdString();
   }
+}
+
+// A list of a form that prints the lawyer's licence passes over a pair whose file's lawyer keeps
+// none, naming it and its reason at the end; the other pairs get theirs.
+TEST_F(RequestListTest, APairWhoseLawyerHasNoLicenceGetsNoLicencedFormAndIsNamed) {
+  FillTofisToMany(firstDebtors());
+  mainSql(u"UPDATE ADVOCATE SET Lisence = NULL WHERE NUM = '000008'"_s);
+  auto* form = listForm<FormTofisToHozlap>(0);
+  form->ToolbarClick(u"Print"_s);
+  ASSERT_TRUE(waitEnd(form));
+  QStringList files;
+  for (const QString& doc : docs()) files << doc.left(6);
+  EXPECT_EQ(files, QStringList({u"000123"_s, u"000300"_s}));
+  ASSERT_FALSE(shown_.empty());
+  EXPECT_TRUE(
+      shown_.back().prompt.contains(u"\nלא הופקו טפסים עבור:\nתיק 000200 חייב 01: לעורך הדין ברק דנה (מס' "
+                                    u"000008) של תיק 000200 לא נרשם מס' רשיון"_s))
+      << shown_.back().prompt.toStdString();
 }
 
 // The list stays in the workstation's table after the files change: a pair whose file or debtor
