@@ -87,6 +87,8 @@ class DebtFiguresTest : public test::OfficeTest {
         " ('5', '2021-01-01', '2024-12-31', 9)"_s);
     mainSql(u"UPDATE KVOIEM SET Maam = 17"_s);
     mainSql(u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('09', 'כללי')"_s);
+    // The office's one lawyer signs the requests.
+    mainSql(u"INSERT INTO ADVOCATE (NUM, LNAME, FNAME) VALUES ('000001', 'גולן', 'אבי')"_s);
     // The same account codes in every list a type reads its actions from.
     for (const char* list : {"01", "08", "09", "77"})
       mainSql(

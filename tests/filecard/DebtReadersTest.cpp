@@ -45,6 +45,8 @@ class DebtReadersTest : public test::OfficeTest {
     Database::open(context().paths.MainMdbPath).exec(QStringLiteral("UPDATE KVOIEM SET Maam = 17"));
     context().sherokh.ZeroIndexWarning = [](const QString&) {};
     mainSql(u"UPDATE KVOIEM SET Maam = 17"_s);
+    // The files' lawyer signs the requests.
+    mainSql(u"INSERT INTO ADVOCATE (NUM, LNAME, FNAME) VALUES ('000001', 'גולן', 'אבי')"_s);
     const Database madad = Database::open(context().paths.MadadMdbPath);
     for (int y = 2019; y <= 2024; ++y) {
       for (int m = 1; m <= 12; ++m) {

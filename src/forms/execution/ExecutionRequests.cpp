@@ -125,6 +125,7 @@ RequestRowBlock block(const QString& prefix, int rowsPerPage, const QString& tab
 struct FileRow {
   bool found = false;
   QString sogTik, lakohNum, hozlp, aodNum, courtCode, rem, sogTvea;
+  QString storedAodNum;  // the lawyer number as the file keeps it
 };
 
 FileRow readFile(const QString& tikNum) {
@@ -139,7 +140,8 @@ FileRow readFile(const QString& tikNum) {
   // A file without a lawyer (none stored, or the zeros of an empty lawyer box) is the office's
   // own lawyer's, never the current lawyer of whatever file the office chose last: the lawyer's
   // row as ADVOCATE holds it.
-  f.aodNum = FileLawyerNumber(rs.text(u"AodNum"_s));
+  f.storedAodNum = rs.text(u"AodNum"_s);
+  f.aodNum = FileLawyerNumber(f.storedAodNum);
   f.courtCode = rs.text(u"SOGBITMISH"_s).trimmed();
   f.rem = rs.text(u"REM"_s);
   f.sogTvea = rs.text(u"SOG_TVEA"_s).trimmed();
@@ -642,6 +644,11 @@ ExecutionRequestData LoadExecutionRequest(ExecutionRequestKind kind, const QStri
     throw GviaError(err::General,
                     u"תיק מספר %1 לא קיים ; לא ניתן להפיק %2."_s.arg(tikNum, requestName(kind)));
   requireParties(kind, tikNum);
+  // Signed by the file's lawyer under his licence: a file whose lawyer no row holds would go to
+  // the Execution Office signed by no one.
+  if (f.aodNum.isEmpty())
+    throw GviaError(err::General, u"תיק %1: %2 לא הופקה %3: הבקשה נחתמת בשם עורך הדין ובמספר הרשיון שלו."_s.arg(
+                                      tikNum, FileLawyerMissingText(f.storedAodNum), requestName(kind)));
   d.sogTik = f.sogTik;
   RevaluationRun run;
   QStringList notes;
