@@ -208,7 +208,7 @@ RashotShedorResult ImportRashotShedor(const QString& mainPath, const XlsSheet& s
     QVariantMap creditor{{u"TIKNUM"_s, tik}, {u"NUMINTIK"_s, u"01"_s}};
     for (const QString& f : {u"LNAME"_s, u"FNAME"_s, u"ID"_s, u"ZEHOI"_s, u"STREET"_s, u"STNUM"_s, u"CITY"_s,
                              u"MIKUD"_s})
-      if (!client.isNull(f)) creditor.insert(f, client.value(f));
+      if (!client.isNull(f)) creditor.insert(f, f == u"ID"_s ? identityOrNull(client.value(f)) : client.value(f));
     db.insertRow(u"ZOCIM"_s, creditor);
     QVariantMap first{{u"TIKNUM"_s, tik},
                       {u"NUMINTIK"_s, u"01"_s},

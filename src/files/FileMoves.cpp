@@ -45,7 +45,10 @@ void writeClientAsCreditor(const Database& db, const Recordset& client, const QS
   QString assignments = u"LNAME = ?, FNAME = ?"_s;
   for (const QString& column : copied) assignments += u", %1 = ?"_s.arg(quoteName(column));
   QVariantList values{client.value(u"LNAME"_s), client.value(u"FNAME"_s)};
-  for (const QString& column : copied) values << client.value(column);
+  // The identity number in its stored form (TrimmedIdentity), as an older client may not keep it.
+  for (const QString& column : copied)
+    values << (column == u"ID"_s && !client.isNull(column) ? QVariant(TrimmedIdentity(client.text(column)))
+                                                           : client.value(column));
   values << tikNum;
   db.exec(u"UPDATE ZOCIM SET %1 WHERE rowid = "_s.arg(assignments) + kFileCreditorRow, values);
 }

@@ -5,6 +5,7 @@
 
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
+#include "core/data/RecordHelpers.h"
 #include "core/errors/GviaError.h"
 #include "core/input/NumberText.h"
 #include "core/results/SharedLookups.h"
@@ -111,12 +112,14 @@ HatraaLines ReadHatraaLines(const QString& tikNum, const QString& hiavBox, bool 
   }
 
   // Signed by the file's lawyer, or by the office's when the file names none.
+  // A file whose lawyer no row holds would get a letter signed ", עו"ד" by no one: refused, named.
   const Recordset adv =
       OpenQuery(mainPath(), u"SELECT * FROM ADVOCATE WHERE NUM = ?"_s, {FileLawyerNumber(tik.text(u"AodNum"_s))});
-  if (!adv.eof()) {
-    l.AdvNameLine = txt(adv, u"LNAME"_s) + u' ' + txt(adv, u"FNAME"_s);
-    addressLines(adv, l.AdvAddressLine, l.AdvCityLine);
-  }
+  if (adv.eof())
+    throw GviaError(err::General, u"תיק %1: %2 לא הופק מכתב התראה: המכתב נחתם בשם עורך הדין."_s.arg(
+                                      l.TikNum, FileLawyerMissingText(tik.text(u"AodNum"_s))));
+  l.AdvNameLine = txt(adv, u"LNAME"_s) + u' ' + txt(adv, u"FNAME"_s);
+  addressLines(adv, l.AdvAddressLine, l.AdvCityLine);
 
   // A letter goes to a debtor of the file by name: none is made for a debtor number the file
   // lacks (the chooser's box at "00") or for a debtor without a name, so that nothing is

@@ -350,6 +350,22 @@ TEST_F(RashotShedorTest, AnIdentityCellWithBlanksIsStoredTrimmedAndTheRowIsKnown
             (QStringList{u"11111111"_s, u"22222222"_s, u"333333333"_s, u"44444444"_s, u"555555555"_s, u"AB1"_s}));
 }
 
+// The client, kept by an older edition with blanks about its identity number, is each file's
+// creditor with the number in its stored form.
+TEST_F(RashotShedorTest, AnOlderClientsIdentityKeptWithBlanksIsStoredTrimmedOnTheCreditor) {
+  allowInData(DataRule::IdentityForm, "an older client's number kept with blanks about it");
+  mainSql(u"INSERT INTO LAKOH (NUM, LNAME, ID) VALUES ('000007', 'רשות', ' 500100200\t')"_s);
+  const XlsSheet sheet = listOf(2, [&](int i, QVariantList& row) {
+    row[1] = u"K%1"_s.arg(i);
+    row[3] = u"כהן"_s;
+    row[6] = u"1111111%1"_s.arg(i);
+    row[20] = 100.0 + i;
+    row[21] = QDate(2006, 3, 1);
+  });
+  EXPECT_EQ(ImportRashotShedor(mainDb(), sheet, u"000007"_s, u"000077"_s, 0).created, 2);
+  EXPECT_EQ(rows(u"SELECT DISTINCT ID FROM ZOCIM"_s), QStringList{u"500100200"_s});
+}
+
 // A row taken in before is known by what the import read of it, not by the file's values: the
 // office corrects the sum, the payer's identity number or the link number of the file the row
 // made, and the same list taken in again opens no second file for the debt.

@@ -139,7 +139,7 @@ TEST_F(DocumentTemplatesTest, ExpensesAreCountedByTheirClass) {
 // A document is made only for a file the register holds: a mistyped number is refused by its
 // number, the document left empty, whatever the template names; one that names the client is
 // refused for a file without one.
-TEST_F(DocumentTemplatesTest, ADocumentForANumberTheRegisterLacksOrNamingNoClientIsRefused) {
+TEST_F(DocumentTemplatesTest, ADocumentForANumberTheRegisterLacksOrNamingNoClientOrLawyerIsRefused) {
   // Every placeholder but the debtor's and the creditor's: a document that names neither party.
   QStringList placeholders = TemplatePlaceholders();
   for (Placeholder p : {Placeholder::HaiavAddress, Placeholder::HiavTel3, Placeholder::HaiavId,
@@ -148,6 +148,9 @@ TEST_F(DocumentTemplatesTest, ADocumentForANumberTheRegisterLacksOrNamingNoClien
   const QString all = writeTemplate(u"none.rtf"_s, placeholders);
   const QString date = writeTemplate(u"date.rtf"_s, {u"הודעה ללקוח [שם לקוח] על תיק [תיק פנימי] [תאריך היום]"_s});
   const QString plain = writeTemplate(u"plain.rtf"_s, {u"תיק [תיק פנימי] [תאריך היום]"_s});
+  const QString signed_ = writeTemplate(u"signed.rtf"_s, {u"תיק [תיק פנימי]"_s, u"[שם עוד], עו\"ד"_s});
+  // A file whose lawyer no lawyer row holds.
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM, AodNum) VALUES ('000106', '03', '000007', '000099')"_s);
   const struct {
     const char* name;
     QString file;
@@ -160,6 +163,9 @@ TEST_F(DocumentTemplatesTest, ADocumentForANumberTheRegisterLacksOrNamingNoClien
       {"a file without a client", date, u"000104"_s,
        u"לתיק 000104 לא נרשם לקוח, והמסמך נושא את שם הלקוח: המסמך לא הופק. יש לבחור את הלקוח בשדה \"קוד "
        u"לקוח\" של התיק."_s},
+      {"a file whose lawyer has no row", signed_, u"000106"_s,
+       u"לעורך הדין של תיק 000106 אין שם ברשימת עורכי הדין (או שאינו ברשימה), והמסמך נושא את שם עורך הדין: "
+       u"המסמך לא הופק. יש לתת לתיק עורך דין קיים, או להוסיף את עורך הדין של המשרד בחלון עורכי הדין."_s},
   };
   for (const auto& c : refused) {
     SCOPED_TRACE(c.name);

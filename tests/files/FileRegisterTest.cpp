@@ -380,6 +380,19 @@ TEST_F(FileRegisterTest, MovingMakesTheOldClientsCreditorTheNewClientWholeAndLea
             u"000001:2,000004:1,000006:2"_s);
 }
 
+// A client kept by an older edition with blanks about its identity number gives the creditor it
+// becomes the number in its stored form, as every window and import stores one.
+TEST_F(FileRegisterTest, AnOlderClientsIdentityKeptWithBlanksIsStoredTrimmedOnTheCreditorItBecomes) {
+  allowInData(test::DataRule::IdentityForm, "an older client's number kept with blanks about it");
+  client(u"000001"_s, u"כהן"_s, u"משה"_s, {}, u"011111118"_s);
+  client(u"000002"_s, u"לוי"_s, u"דנה"_s, {}, u"\u00A0022222226\t"_s);
+  file(u"000001"_s, u"000001"_s);
+  mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME, FNAME, ID) VALUES ('000001', '01', 'כהן', 'משה', '011111118')"_s);
+  const MoveRun run = MoveFilesToLakoh(mainDb(), {{u"000001"_s, true}}, u"000002"_s, true);
+  EXPECT_EQ(run.moved, 1);
+  EXPECT_EQ(scalar(u"SELECT LNAME || '|' || ID FROM ZOCIM"_s).toString(), u"לוי|022222226"_s);
+}
+
 // Moving chosen files and merging clients with the creditor option keep one rule: a main creditor
 // who was the client the file belonged to becomes, whole, the client the file now belongs to (never
 // the client a merge deletes); a creditor who is another person stays and its file is named. An ID

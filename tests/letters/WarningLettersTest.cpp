@@ -254,6 +254,50 @@ TEST_F(WarningLettersTest, ANewOfficesOneLawyerSignsTheFilesThatNameNoneUnderThe
   }
 }
 
+// A file whose lawyer no row holds (a new office before its first lawyer, or a number no lawyer
+// keeps) gets no letter and no execution request signed by no one: each is refused, naming the
+// file and what to do.
+TEST_F(WarningLettersTest, NoLetterOrRequestIsSignedByALawyerNoRowHolds) {
+  mainSql(u"INSERT INTO INFORM (Lisence) VALUES ('54321')"_s);
+  const struct {
+    const char* why;
+    const char* lawyers;  // the office's lawyers
+    QVariant stored;      // the file's lawyer
+    const char* says;
+  } cases[] = {
+      // In this order: the office's lawyers go with the second case.
+      {"a number no lawyer row holds", "DELETE FROM ADVOCATE WHERE NUM = '000999'", QVariant(u"000999"_s),
+       "אינו ברשימת עורכי הדין"},
+      {"a new office before its first lawyer, a file naming none", "DELETE FROM ADVOCATE", QVariant(),
+       "לא נרשם עורך דין"},
+      {"a new office before its first lawyer, a file naming the licence", "DELETE FROM ADVOCATE",
+       QVariant(u"054321"_s), "אינו ברשימת עורכי הדין"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    mainSql(QString::fromLatin1(c.lawyers));
+    mainSql(u"UPDATE TIKIM SET AodNum = ? WHERE TikNum = '000302'"_s, {c.stored});
+    const auto refusal = [](const std::function<void()>& make) {
+      try {
+        make();
+      } catch (const GviaError& e) {
+        return e.description();
+      }
+      return QString();
+    };
+    const QString letter = refusal([] { ReadHatraaLines(u"000302"_s, u"01"_s, true); });
+    const QString request =
+        refusal([] { LoadExecutionRequest(ExecutionRequestKind::Pskdin, u"000302"_s, {}); });
+    for (const QString& said : {letter, request}) {
+      EXPECT_TRUE(said.contains(u"000302"_s)) << said.toStdString();
+      EXPECT_TRUE(said.contains(QString::fromUtf8(c.says))) << said.toStdString();
+      // The lawyer the file names, where it names one.
+      EXPECT_TRUE(said.contains(c.stored.toString())) << said.toStdString();
+    }
+    EXPECT_TRUE(letter.contains(u"לא הופק מכתב התראה"_s)) << letter.toStdString();
+  }
+}
+
 TEST_F(WarningLettersTest, FixedSumLetterAndRequestCountTheSamePayments) {
   mainSql(
       u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, Scom, TARPEOLA, SIPOR) VALUES"

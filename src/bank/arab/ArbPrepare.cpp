@@ -83,13 +83,15 @@ QVariant dateOrNull(const QVariant& stored) {
 
 // A value written with a pattern of zeros of the width: a number as a whole number with at
 // least that many digits, a number written with separators ("51-234567") as its digits with
-// zeros on the left, any other text unchanged, an empty (null) value empty.
+// zeros on the left, any other text unchanged, an empty (null) value empty. A code, an identity
+// or an account is never below 0: a dash typed before or after its digits ("51234567-") is a
+// separator, never a minus sign.
 QVariant zeros(const QVariant& value, int width) {
   if (!present(value)) return {};
   const QString text =
       value.typeId() == QMetaType::Double ? shortestNumberText(value.toDouble()) : value.toString();
   const auto n = numericValue(text);
-  if (n) return formatNumber(*n, QString(width, u'0'));
+  if (n && *n >= 0) return formatNumber(*n, QString(width, u'0'));
   const QString digits = DigitsOfSeparatedNumber(text.trimmed());
   if (digits != text.trimmed()) return digits.rightJustified(width, u'0');
   return text;

@@ -378,12 +378,7 @@ QString lawyerName(const Database& db, const QString& aodNum) {
 }
 
 QString lawyerMissing(const QString& aodNum) {
-  const QString number = aodNum.trimmed();
-  if (number.isEmpty() || number.toLongLong() == 0)
-    return u"רשומה 10, השדה ADV_NAME: לתיק לא נרשם עורך דין, ואין ברשימת עורכי הדין עורך דין של המשרד (בעל "
-           u"מס' הרשיון שבהגדרות המשתמש, או עורך הדין היחיד). יש לתת לתיק עורך דין."_s;
-  return u"רשומה 10, השדה ADV_NAME: עורך הדין %1 של התיק אינו ברשימת עורכי הדין. יש לתת לתיק עורך דין "
-         u"קיים."_s.arg(number);
+  return u"רשומה 10, השדה ADV_NAME: "_s + FileLawyerMissingText(aodNum);
 }
 
 }  // namespace

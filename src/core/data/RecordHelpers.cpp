@@ -227,6 +227,14 @@ QString FileLawyerRow(const Database& db, const QString& aodNum) {
   return {};
 }
 
+QString FileLawyerMissingText(const QString& aodNum) {
+  const QString number = aodNum.trimmed();
+  if (namesNoLawyer(number))
+    return u"לתיק לא נרשם עורך דין, ואין ברשימת עורכי הדין עורך דין של המשרד (בעל מס' הרשיון שבהגדרות "
+           u"המשתמש, או עורך הדין היחיד). יש לתת לתיק עורך דין."_s;
+  return u"עורך הדין %1 של התיק אינו ברשימת עורכי הדין. יש לתת לתיק עורך דין קיים."_s.arg(number);
+}
+
 QString LawyerLicence(const Database& db, const QString& advRow) {
   if (advRow.isEmpty() || !TableExistsIn(db, u"ADVOCATE"_s)) return {};
   const Recordset row = db.query(u"SELECT * FROM ADVOCATE WHERE NUM = ? LIMIT 1"_s, {advRow});

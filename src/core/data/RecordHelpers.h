@@ -111,6 +111,10 @@ QString OfficeLawyerRow(const Database& db);
 // or names the office's licence (as imports and transfers stored it), the office's lawyer
 // (OfficeLawyerRow). Empty when no lawyer row holds it.
 QString FileLawyerRow(const Database& db, const QString& aodNum);
+// Why a file's lawyer number finds no lawyer row (FileLawyerRow empty), in Hebrew, for the
+// refusal of a paper or a record signed by him: a file naming none while the office's data names
+// no lawyer of its own, or a number no lawyer row holds.
+QString FileLawyerMissingText(const QString& aodNum);
 // The bar licence a lawyer's papers print (the requests' "מס' רשיון עו\"ד", the forms' "מ.ר."):
 // his row's own (ADVOCATE.Lisence), or, for the office's lawyer whose row keeps none, the
 // office's licence; five digits. Empty when neither holds one: never his running number.

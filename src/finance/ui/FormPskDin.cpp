@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QRegularExpression>
 #include <algorithm>
 
 #include "core/context/AppContext.h"
@@ -277,7 +278,7 @@ void FormPskDin::CmdOk_Click() {
   const QString mode = mode_;
   if (mode != u"Add"_s && mode != u"Update"_s) return;
   if (!TypedBoxesHold({}, {MyMaskEdBox(3)})) return;
-  if (!monthHolds() || !yearHolds()) return;
+  if (!courtFileNumberHolds() || !monthHolds() || !yearHolds()) return;
   // A court the list lacks, its box never left or left for the code window and that cancelled,
   // is refused as leaving the box refuses it; the court the judgment holds is kept.
   if (!CodeBoxHolds(MyMaskEdBox(0), mainTable(u"SOGBITMISHPT"_s), held_ ? held_->asRead.value(u"SOGBITMISHPT"_s).toString() : QString(), u"בתי המשפט"_s))
@@ -355,6 +356,29 @@ bool FormPskDin::yearHolds() {
   StageAndShowMsg(u"שנה שגויה! יש להקליד את השנה בארבע ספרות (או בשתי ספרותיה האחרונות)."_s,
                   msg::OkOnly | msg::Critical | msg::Rtl, u"מס' תיק"_s);
   FocusBackSelected(MyMaskEdBox(2));
+  return false;
+}
+
+// The court file's number box takes the number, or the number written whole with the month and
+// year its own boxes hold ("12345-06-12" over 06 and 2012), or with the dash an older edition
+// kept after it ("12345-"): it is stored by its leading number. Any other text would lose what
+// follows the number unseen (a month and year the boxes do not hold), so it is refused, naming
+// the boxes they belong in.
+bool FormPskDin::courtFileNumberHolds() {
+  const QString typed = TextTikBetMish->text().trimmed();
+  static const QRegularExpression digits(u"^[0-9]*-?$"_s);
+  static const QRegularExpression whole(u"^[0-9]+\\s*-\\s*([0-9]{1,2})\\s*-\\s*([0-9]{2}|[0-9]{4})$"_s);
+  if (digits.match(typed).hasMatch()) return true;
+  if (const QRegularExpressionMatch m = whole.match(typed); m.hasMatch()) {
+    const QString month = MyMaskEdBox(4)->displayText().trimmed(), year = MyMaskEdBox(2)->displayText().trimmed();
+    if (!month.isEmpty() && !year.isEmpty() && leadingValue(m.captured(1)) == leadingValue(month) &&
+        int(leadingValue(m.captured(2))) % 100 == int(leadingValue(year)) % 100)
+      return true;
+  }
+  StageAndShowMsg(u"מס' תיק בימ\"ש \"%1\" אינו מספר: יש להקליד בתיבה את מספר התיק בלבד, ואת החודש והשנה "
+                  u"בתיבות שלהם."_s.arg(typed),
+                  msg::OkOnly | msg::Critical | msg::Rtl, u"מס' תיק"_s);
+  FocusBackSelected(TextTikBetMish);
   return false;
 }
 

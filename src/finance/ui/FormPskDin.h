@@ -73,6 +73,7 @@ class FormPskDin : public QWidget {
   void fieldLeft(QWidget* field);
   bool yearHolds();
   bool monthHolds();
+  bool courtFileNumberHolds();
   bool courtFileTypeHolds();
   void writeCourtFileType();
   void courtFileTypeLeft();

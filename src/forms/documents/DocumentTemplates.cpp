@@ -246,6 +246,15 @@ void FillRtf(QTextDocument* doc, const QString& templatePath, const FillRequest&
                         u"לתיק %1 לא נרשם לקוח, והמסמך נושא את שם הלקוח: המסמך לא הופק. יש לבחור את הלקוח "
                         u"בשדה \"קוד לקוח\" של התיק."_s.arg(request.tikNum));
   }
+  // A document that names the lawyer is made only for a file whose lawyer has a row with a name.
+  if (values.values[int(Placeholder::AdvName)].trimmed().isEmpty() &&
+      doc->toPlainText().contains(PlaceholderText(Placeholder::AdvName))) {
+    doc->clear();
+    throw MissingLawyer(err::General,
+                        u"לעורך הדין של תיק %1 אין שם ברשימת עורכי הדין (או שאינו ברשימה), והמסמך נושא את שם "
+                        u"עורך הדין: המסמך לא הופק. יש לתת לתיק עורך דין קיים, או להוסיף את עורך הדין של "
+                        u"המשרד בחלון עורכי הדין."_s.arg(request.tikNum));
+  }
   ReplacePlaceholders(doc, [&values](Placeholder p) -> QString {
     if (p == Placeholder::DateToday) return ctx().login.WorkDate.toString(u"dd/MM/yyyy"_s);
     // The balance in the money format the card and the request forms show it in.

@@ -108,6 +108,12 @@ class MissingClient : public GviaError {
   using GviaError::GviaError;
 };
 
+// The refusal of a document that names the lawyer, for a file whose lawyer no row holds.
+class MissingLawyer : public GviaError {
+ public:
+  using GviaError::GviaError;
+};
+
 // What the revalued balances a template prints lack ([פנ: יתרה להיום], the internal file's, and
 // [תק: יתרה להיום], its execution-office file's), gathered over the documents' files in one run,
 // each warning once: days no court-interest period covers, a price index of 0, a principal its
@@ -118,7 +124,8 @@ QList<RevaluationWarning> TemplateDebtWarnings(const QString& templatePath, cons
 // be read, or a database that cannot be read, throws; the document may then be partly filled.
 // A file number the register does not hold is refused with MissingFile, naming it, and the
 // document is left empty: no document goes out with its file number and names blank. One that
-// names the client ([שם לקוח]), for a file without a client, is refused likewise with MissingClient.
+// names the client ([שם לקוח]), for a file without a client, is refused likewise with MissingClient;
+// one that names the lawyer ([שם עוד]), for a file whose lawyer has no row, with MissingLawyer.
 // A template that names the debtor, asked for a debtor the file does not have, is refused with
 // MissingDebtor before anything is filled, and the document is left empty; one that names the
 // debtor by name, for a debtor without a name, likewise with NamelessDebtor; one that names the

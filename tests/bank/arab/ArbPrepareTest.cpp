@@ -520,6 +520,20 @@ TEST_F(ArbPrepareTest, TypographicPunctuationAndSeparatedNumbersGoInTheirPlainFo
                                       QString::fromUtf16(c.stored), u"0112345059"_s, "30");
     EXPECT_EQ(debtor.mid(kHead + 4, 9), QByteArray(c.digits).rightJustified(9, '0'));
   }
+  // A dash typed before or after the digits (a check digit not yet typed) is no minus sign: an
+  // identity or an account is never below 0, and goes as its digits, as to the Execution Office.
+  for (const test::SeparatedNumber& c : {test::SeparatedNumber{"dash after", u"51234567-", "51234567"},
+                                         test::SeparatedNumber{"dash before", u"-51234567", "51234567"}}) {
+    SCOPED_TRACE(c.why);
+    const QByteArray debtor = written(u"UPDATE HIAVIM SET ID = ? WHERE TIKNUM = '001234' AND NUMINTIK = '01'"_s,
+                                      QString::fromUtf16(c.stored), u"0112345059"_s, "30");
+    EXPECT_EQ(debtor.mid(kHead + 4, 9), QByteArray(c.digits).rightJustified(9, '0'));
+  }
+  {
+    const QByteArray debtor = written(u"UPDATE HIAVIM SET HISHBON = ? WHERE TIKNUM = '001234' AND NUMINTIK = '01'"_s,
+                                      u"123456-"_s, u"0112345059"_s, "30");
+    EXPECT_EQ(debtor.mid(5, 8), QByteArray("00123456"));
+  }
   for (const test::SeparatedNumber& c : test::kSeparatedAccounts) {
     SCOPED_TRACE(c.why);
     // The debtor's account heads every record of his file; a cheque's is its own field.

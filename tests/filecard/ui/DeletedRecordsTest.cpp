@@ -68,6 +68,8 @@ class DeletedRecordsTest : public test::OfficeTest {
     mainSql(u"DELETE FROM SOGTIK WHERE CODE = '02'"_s);
     mainSql(u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('02', 'פסק דין')"_s);
     mainSql(u"INSERT INTO LAKOH (NUM, LNAME, FNAME) VALUES ('000001', 'כהן', 'דוד'), ('000002', 'לוי', 'רון')"_s);
+    // The office's one lawyer signs the letters.
+    mainSql(u"INSERT INTO ADVOCATE (NUM, LNAME, FNAME) VALUES ('000001', 'גולן', 'אבי')"_s);
     // The codes of a payment and its parts, of an opening and its fees, by their account class.
     mainSql(u"DELETE FROM SOGPEOLA WHERE SOG_TIK = '01' AND CODE IN ('080','084','092','082','021','083','028','040')"_s);
     mainSql(

@@ -225,5 +225,37 @@ TEST_F(KeptStoredValuesTest, TheJudgmentWindowShowsAndKeepsACourtFileNumberKeptA
   }
 }
 
+// The court file's number typed whole ("54321-07-13", as a dashed court file is written and the
+// Zimrak import splits it) is refused at OK, never stored by its leading number with its month
+// and year thrown away; the judgment stays as it was.
+TEST_F(KeptStoredValuesTest, ACourtFileNumberTypedWithItsMonthAndYearIsRefusedNotCut) {
+  mainSql(u"INSERT INTO PSKDIN (TikNum, SOGBITMISHPT, TIKBITMISH, Month, Year, TARPSK, CODEPSK, IKUL_ZMANI)"
+          " VALUES ('000001', '05', 12345, '06', '2012', '2013-02-01', 1, 0)"_s);
+  QPointer<FormPskDin> form = formInstance<FormPskDin>();
+  form->OpenForFile(nullptr, u"02"_s);
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+  settle();
+  QTest::mouseClick(form->TextTikBetMish, Qt::LeftButton);
+  form->TextTikBetMish->selectAll();
+  QTest::keyClicks(form->TextTikBetMish, u"54321-07-13"_s);
+  QTest::keyClick(form->TextTikBetMish, Qt::Key_Tab);
+  settle();
+  QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+  settle();
+  EXPECT_TRUE(lastPrompt().contains(u"\"54321-07-13\" אינו מספר"_s)) << lastPrompt().toStdString();
+  EXPECT_EQ(rows(u"TIKBITMISH, Month, Year"_s, u"PSKDIN"_s), QStringList{u"12345|06|2012"_s});
+  // The number alone, its month and year in their boxes, is stored.
+  form->TextTikBetMish->setText(u"54321"_s);
+  form->MyMaskEdBox(4)->setBoxText(u"07"_s);
+  form->MyMaskEdBox(2)->setBoxText(u"2013"_s);
+  QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+  settle();
+  EXPECT_EQ(rows(u"TIKBITMISH, Month, Year"_s, u"PSKDIN"_s), QStringList{u"54321|07|2013"_s})
+      << lastPrompt().toStdString();
+  if (form) form->close();
+  settle();
+}
+
 }  // namespace
 }  // namespace gvia

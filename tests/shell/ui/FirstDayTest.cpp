@@ -37,6 +37,7 @@
 #include "reference/ui/FormCode.h"
 #include "shell/ui/FormPrinterSet.h"
 #include "actions/ui/FormPeolot.h"
+#include "clients/ui/FormAdv.h"
 #include "clients/ui/FormIndexLakoh.h"
 #include "clients/ui/FormLakoh.h"
 #include "clients/ui/FormPreTikToLakoh.h"
@@ -311,18 +312,37 @@ TEST_F(FirstDayTest, ANewOfficeGoesFromAnEmptyFolderToARevaluedFileInOneRun) {
   printed(u"0001"_s);
   request->close();
 
-  // A warning letter for the judgment, from the same chooser.
-  chooser = formInstance<FormTfasim>();
-  chooser->OpenFor(card, tik);
-  chooser->OptionTofis[0]->setChecked(true);
-  chooser->CmdView->click();
+  // A warning letter for the judgment, from the same chooser: the letter is signed by the
+  // office's lawyer, whom the new office has not added yet, and it says so.
+  const auto openLetter = [&] {
+    FormTfasim* letterChooser = formInstance<FormTfasim>();
+    letterChooser->OpenFor(card, tik);
+    letterChooser->OptionTofis[0]->setChecked(true);
+    letterChooser->CmdView->click();
+    settle();
+    FormPreHatraa* letterOptions = loadedForm<FormPreHatraa>();
+    EXPECT_NE(letterOptions, nullptr);
+    if (letterOptions) letterOptions->CmdNext->click();
+    settle();
+  };
+  prompts_.clear();
+  openLetter();
+  EXPECT_TRUE(lastPrompt().contains(u"לתיק לא נרשם עורך דין"_s)) << lastPrompt().toStdString();
+  EXPECT_EQ(loadedForm<FormHatraaPskdin>(), nullptr);
+  if (auto* options = loadedForm<FormPreHatraa>()) options->close();
+  // The office's first lawyer, offered the licence for his number.
+  FormAdv* lawyer = FormAdv::OpenNewFromMain(main, true);
+  ASSERT_NE(lawyer, nullptr);
+  EXPECT_EQ(lawyer->MyMaskEdBox[0]->displayText(), u"012345"_s);
+  lawyer->MyText[0]->setText(u"לוי"_s);
+  lawyer->MyText[1]->setText(u"דנה"_s);
+  lawyer->CmdOkClick();
   settle();
-  FormPreHatraa* letterOptions = loadedForm<FormPreHatraa>();
-  ASSERT_NE(letterOptions, nullptr);
-  letterOptions->CmdNext->click();
-  settle();
+  EXPECT_EQ(rows(u"SELECT NUM, LNAME, Lisence FROM ADVOCATE"_s), QStringList{u"012345|לוי|12345"_s});
+  openLetter();
   auto* letter = loadedForm<FormHatraaPskdin>();
   ASSERT_NE(letter, nullptr);
+  EXPECT_EQ(letter->LabelAdv->text(), u"לוי דנה, עו\"ד"_s);
   letter->ToolbarClick(u"Print"_s);
   settle();
   printed(u"0002"_s);

@@ -351,6 +351,9 @@ void FormFormsRTF::PrintRange() {
             doc.tikNum, doc.zociNum);
       } catch (const MissingClient&) {
         leftOut << u"תיק %1: לתיק לא נרשם לקוח, והמסמך נושא את שם הלקוח - המסמך לא הודפס."_s.arg(doc.tikNum);
+      } catch (const MissingLawyer&) {
+        leftOut << u"תיק %1: לעורך הדין של התיק אין שם ברשימת עורכי הדין, והמסמך נושא את שם עורך הדין - המסמך "
+                   u"לא הודפס."_s.arg(doc.tikNum);
       } catch (const MissingFile&) {
         // Deleted at another workstation since the range was read.
         leftOut << u"תיק %1: מספר התיק אינו קיים במרשם התיקים - המסמך לא הודפס."_s.arg(doc.tikNum);
