@@ -59,9 +59,13 @@ QString partName(int code) {
   }
 }
 
-QVariant firstActionOfCode(const Database& db, const QString& tikNum, int code) {
-  return db.scalar(u"SELECT rowid FROM PEOLOT WHERE TIKNUM = ? AND CODEPEOLA = ? ORDER BY rowid LIMIT 1"_s,
-                   {tikNum, code3(code)});
+// The file's first action of a code's meaning (FixedCodeOf): in a bank file under the ordinary
+// code or the bank list's code for it.
+QVariant firstActionOfMeaning(const Database& db, const QString& tikNum, int meaning) {
+  const ActionCodeCondition codes =
+      ActionMeaningCondition(u"CODEPEOLA"_s, StoredFileType(db, tikNum), code3(meaning));
+  return db.scalar(u"SELECT rowid FROM PEOLOT WHERE TIKNUM = ? AND "_s + codes.sql + u" ORDER BY rowid LIMIT 1"_s,
+                   QVariantList{tikNum} + codes.params);
 }
 
 QVariant actionRow(const Database& db, const QString& tikNum, const QString& numInTik) {
@@ -116,15 +120,16 @@ QString feeApartFrom(const Database& db, const QString& tikNum, int meaning, con
 
 // What a new action may not be, checked in the transaction that adds it so that no other
 // workstation slips in between: a code the list of the file's type lacks, a debtor the file
-// lacks, a second opening.
-void checkNewAction(const Database& db, const QString& tikNum, const ActionEntry& entry) {
-  const QString codeType = ActionListType(StoredFileType(db, tikNum));
+// lacks, a second opening (of either code in a bank file).
+void checkNewAction(const Database& db, const QString& tikNum, const QString& sogTik, const ActionEntry& entry) {
+  const QString codeType = ActionListType(sogTik);
   if (db.scalar(u"SELECT 1 FROM SOGPEOLA WHERE SOG_TIK = ? AND CODE = ? LIMIT 1"_s, {codeType, entry.code}).isNull())
     throw GviaError(err::General,
                     u"קוד הפעולה %1 אינו קיים בטבלת קודי הפעולות של סוג התיק (%2), ופעולה בקוד זה לא תופיע בכרטיס "
                     u"התיק. יש לבחור קוד קיים או לפתוח את הקוד; הפעולה לא נקלטה."_s.arg(entry.code, codeType));
   requireDebtor(db, tikNum, entry.hiavNum);
-  if (CodeValue(entry.code) == peola::Opening && !firstActionOfCode(db, tikNum, peola::Opening).isNull())
+  if (FixedCodeOf(CodeValue(entry.code), sogTik) == peola::Opening &&
+      !firstActionOfMeaning(db, tikNum, peola::Opening).isNull())
     throw GviaError(err::General, u"פעולה זו כבר נמצאת בתיק,אי אפשר להוסיף אותה פעמיים!"_s);
 }
 
@@ -146,10 +151,13 @@ QString AddAction(const QString& mainPath, const QString& tikNum, const ActionEn
   const Database db = Database::open(mainPath);
   Transaction tx(db, Transaction::Mode::Immediate);
   RequireTikOnRecord(db, tikNum);
-  checkNewAction(db, tikNum, entry);
+  // A bank file's list numbers the opening and the payments its own way: the code typed goes by
+  // what it stands for there, and the rows it brings take that list's codes.
+  const QString sogTik = StoredFileType(db, tikNum);
+  checkNewAction(db, tikNum, sogTik, entry);
   const QString first = NextActionNumber(mainPath, tikNum);
   qlonglong next = first.toLongLong();
-  const int code = CodeValue(entry.code);
+  const int code = FixedCodeOf(CodeValue(entry.code), sogTik);
   if (code == peola::Opening) {
     const Recordset file = db.query(u"SELECT TikHozlp FROM TIKIM WHERE TikNum = ? LIMIT 1"_s, {tikNum});
     if (file.eof())
@@ -158,12 +166,12 @@ QString AddAction(const QString& mainPath, const QString& tikNum, const ActionEn
     const QString stored = file.text(u"TikHozlp"_s);
     if (hozlpToWrite(db, entry.tikHozlp, stored) || (HozlpIsZero(entry.tikHozlp) && HozlpIsZero(stored)))
       db.exec(u"UPDATE TIKIM SET TikHozlp = ? WHERE TikNum = ?"_s, {entry.tikHozlp, tikNum});
-    insertAction(db, tikNum, numberText(next++), code3(peola::Opening), entry, entry.scom, entry.sipor,
-                 entry.file, kOwnActionMark);
-    insertAction(db, tikNum, numberText(next++), code3(peola::HozlpFee), entry, entry.hozlpFee, {}, {},
-                 kBroughtRowMark);
-    insertAction(db, tikNum, numberText(next++), code3(peola::AttorneyFee), entry, entry.attorneyFee, {}, {},
-                 kBroughtRowMark);
+    insertAction(db, tikNum, numberText(next++), entry.code, entry, entry.scom, entry.sipor, entry.file,
+                 kOwnActionMark);
+    insertAction(db, tikNum, numberText(next++), CodeOfMeaning(peola::HozlpFee, sogTik), entry, entry.hozlpFee, {},
+                 {}, kBroughtRowMark);
+    insertAction(db, tikNum, numberText(next++), CodeOfMeaning(peola::AttorneyFee, sogTik), entry,
+                 entry.attorneyFee, {}, {}, kBroughtRowMark);
   } else {
     insertAction(db, tikNum, numberText(next++), entry.code, entry, entry.scom, entry.sipor, entry.file,
                  kOwnActionMark);
@@ -172,8 +180,8 @@ QString AddAction(const QString& mainPath, const QString& tikNum, const ActionEn
           {peola::Deposit, entry.deposit}, {peola::Expenses, entry.expenses}, {peola::FeePart, entry.fee}};
       for (const auto& [partCode, amount] : parts)
         if (amount != 0)
-          insertAction(db, tikNum, numberText(next++), code3(partCode), entry, amount, entry.sipor, {},
-                       kBroughtRowMark);
+          insertAction(db, tikNum, numberText(next++), CodeOfMeaning(partCode, sogTik), entry, amount, entry.sipor,
+                       {}, kBroughtRowMark);
     }
   }
   if (next - 1 > 99999)
@@ -195,7 +203,8 @@ bool UpdateAction(const QString& mainPath, const QString& tikNum, const ActionEn
   const QVariant row = actionRow(db, tikNum, entry.numInTik);
   if (row.isNull()) return false;
   // A bank file's opening and payments go by their bank codes.
-  const int code = FixedCodeOf(CodeValue(entry.code), StoredFileType(db, tikNum));
+  const QString sogTik = StoredFileType(db, tikNum);
+  const int code = FixedCodeOf(CodeValue(entry.code), sogTik);
   if (entry.hiavNum != db.scalar(u"SELECT HiavNum FROM PEOLOT WHERE rowid = ?"_s, {row}).toString())
     requireDebtor(db, tikNum, entry.hiavNum);
   // The execution-office number typed over the one shown is the file's, checked as on adding.
@@ -229,9 +238,10 @@ bool UpdateAction(const QString& mainPath, const QString& tikNum, const ActionEn
         throw GviaError(err::General, refused +
                                           u"בתיק כבר רשומה פעולה %1 (מספר %2), ופעולה נוספת הייתה מחייבת "
                                           u"את התיק פעמיים: כדי לשנות את הסכום יש לעדכן את פעולה %2; "
-                                          u"העדכון לא נשמר."_s.arg(code3(wanted), held));
+                                          u"העדכון לא נשמר."_s.arg(CodeOfMeaning(wanted, sogTik), held));
       const int other = wanted == peola::AttorneyFee ? peola::HozlpFee : peola::AttorneyFee;
-      throw GviaError(err::General, refused + u"כדי לרשום אותו יש לקלוט פעולה %1 בתיק"_s.arg(code3(wanted)) +
+      throw GviaError(err::General, refused +
+                                        u"כדי לרשום אותו יש לקלוט פעולה %1 בתיק"_s.arg(CodeOfMeaning(wanted, sogTik)) +
                                         (feeApartFrom(db, tikNum, other, fees).isEmpty()
                                              ? u", או למחוק את הפתיחה ולקלוט אותה מחדש"_s
                                              : QString()) +
@@ -327,7 +337,8 @@ void WriteFileStatus(const QString& mainPath, const QString& tikNum, int positio
 }
 
 bool FileHasActionCode(const QString& mainPath, const QString& tikNum, const QString& code) {
-  return !firstActionOfCode(Database::open(mainPath), tikNum, CodeValue(code)).isNull();
+  const Database db = Database::open(mainPath);
+  return !firstActionOfMeaning(db, tikNum, FixedCodeOf(CodeValue(code), StoredFileType(db, tikNum))).isNull();
 }
 
 std::optional<ActionCodeInfo> FindActionCodeInfo(const QString& mainPath, const QString& codeType,
@@ -351,7 +362,7 @@ OpeningDetails ReadOpeningDetails(const QString& mainPath, const QString& tikNum
   const Database db = Database::open(mainPath);
   OpeningDetails details;
   details.tikHozlp = db.scalar(u"SELECT TikHozlp FROM TIKIM WHERE TikNum = ? LIMIT 1"_s, {tikNum}).toString();
-  const QVariant opening = numInTik.isEmpty() ? firstActionOfCode(db, tikNum, peola::Opening)
+  const QVariant opening = numInTik.isEmpty() ? firstActionOfMeaning(db, tikNum, peola::Opening)
                                               : actionRow(db, tikNum, numInTik);
   const QList<BroughtRow> fees =
       opening.isNull() ? QList<BroughtRow>() : BroughtRows(db, tikNum, opening, kOpeningFees);

@@ -60,6 +60,9 @@ QString NextActionNumber(const QString& mainPath, const QString& tikNum);
 
 // Adds the action with the rows its code brings and the file's status (in one transaction) and
 // returns the number of the action itself. For an opening the file's TikHozlp is written too.
+// The code goes by what it stands for in the file's own list (FixedCodeOf): in a bank file the
+// opening 202 brings its fees as 315 and 289, a payment 275, 276 or 190 (or 080 and the other
+// ordinary payments) its parts as 316, 318 and 317 (CodeOfMeaning).
 // Refused (GviaError, nothing written), inside the transaction: a code that the action-code list
 // of the file's type lacks (the card would never show the action), a debtor that the file lacks
 // ("00" is none), a second opening of the file, and an execution-office number whose check digit
@@ -99,7 +102,8 @@ std::optional<int> FileStatus(const QString& mainPath, const QString& tikNum);
 // Writes the status position; a file that TIKIM lacks is left alone.
 void WriteFileStatus(const QString& mainPath, const QString& tikNum, int position);
 
-// Whether the file has an action of a code.
+// Whether the file has an action of the code's meaning: in a bank file the bank list's code for
+// it counts too (an opening is 021 or 202 there).
 bool FileHasActionCode(const QString& mainPath, const QString& tikNum, const QString& code);
 
 // An action code of the code type in SOGPEOLA.

@@ -255,6 +255,64 @@ TEST_F(ActionRecordTest, ABankFilesOpeningAndPaymentKeepTheirRows) {
   }
 }
 
+// A bank file's list numbers the opening 202 with its fees 315 and 289, the payments 275, 276
+// and 190 (and the ordinary payments the request forms record) with their parts 316, 318 and
+// 317. An action added there goes by what its code stands for: the opening writes the
+// execution-office number and brings its fees, a payment its parts, all under the list's own
+// codes; a second opening is refused, and a refusal names the list's code of the fee.
+TEST_F(ActionRecordTest, ABankFilesActionsAddedBringTheirRowsUnderTheBankListsCodes) {
+  file(u"000001"_s, u"77"_s);
+  for (const char* code : {"202", "315", "289", "275", "316", "317", "318", "080"})
+    mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name) VALUES ('77', ?, 'x')"_s, {QString::fromLatin1(code)});
+  const QString rows = u"SELECT NUMINTIK, CODEPEOLA, Scom FROM PEOLOT ORDER BY NUMINTIK"_s;
+  ActionEntry opening = entry(u"202"_s, 5000);
+  opening.attorneyFee = 300;
+  opening.hozlpFee = 100;
+  opening.tikHozlp = u"0112345145"_s;
+  EXPECT_EQ(AddAction(main(), u"000001"_s, opening), u"00001"_s);
+  EXPECT_EQ(column(rows), (QStringList{u"00001|202|5000"_s, u"00002|315|100"_s, u"00003|289|300"_s}));
+  EXPECT_EQ(column(u"SELECT TikHozlp FROM TIKIM"_s), QStringList{u"0112345145"_s});
+  EXPECT_TRUE(FileHasActionCode(main(), u"000001"_s, u"021"_s));
+  EXPECT_THROW(AddAction(main(), u"000001"_s, opening), GviaError);
+
+  const struct {
+    const char* code;
+    double deposit, expenses, fee;
+    QStringList added;
+  } payments[] = {
+      {"275", 600, 0, 400, {u"00004|275|1000"_s, u"00005|316|600"_s, u"00006|317|400"_s}},
+      {"080", 500, 100, 400, {u"00007|080|1000"_s, u"00008|316|500"_s, u"00009|318|100"_s, u"00010|317|400"_s}},
+  };
+  for (const auto& p : payments) {
+    SCOPED_TRACE(p.code);
+    ActionEntry pay = entry(QString::fromLatin1(p.code), 1000);
+    pay.deposit = p.deposit;
+    pay.expenses = p.expenses;
+    pay.fee = p.fee;
+    const qsizetype before = column(rows).size();
+    AddAction(main(), u"000001"_s, pay);
+    EXPECT_EQ(column(rows).mid(before), p.added);
+  }
+
+  // The attorney fee deleted on its own: the fee typed again is refused, naming the bank's code.
+  mainSql(u"DELETE FROM PEOLOT WHERE CODEPEOLA = '289'"_s);
+  opening.numInTik = u"00001"_s;
+  opening.attorneyFee = 350;
+  try {
+    UpdateAction(main(), u"000001"_s, opening);
+    ADD_FAILURE() << "the typed fee was dropped under a success";
+  } catch (const GviaError& error) {
+    EXPECT_TRUE(error.description().contains(u"יש לקלוט פעולה 289 בתיק"_s)) << error.description().toStdString();
+  }
+
+  // Every code the ledger writes for a meaning reads back as that meaning, in any list.
+  for (const QString& sogTik : {u"03"_s, u"08"_s, u"77"_s})
+    for (const int meaning : {peola::Opening, peola::HozlpFee, peola::AttorneyFee, peola::Deposit, peola::Expenses,
+                              peola::FeePart, peola::CloseFile})
+      EXPECT_EQ(FixedCodeOf(CodeValue(CodeOfMeaning(meaning, sogTik)), sogTik), meaning)
+          << sogTik.toStdString() << " " << meaning;
+}
+
 TEST_F(ActionRecordTest, TheOpeningRewritesAndDeletesOnlyTheFirstOfTwoFeeRows) {
   file(u"000001"_s, u"03"_s);
   ActionEntry e = entry(u"021"_s, 5000);

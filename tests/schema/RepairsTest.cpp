@@ -84,6 +84,26 @@ TEST_F(RepairsTest, ActionNumbersStatusesAndDates) {
   EXPECT_EQ(ReceiptDatesToChange(), 0);
 }
 
+// A bank file's list numbers the closing 271: such a file is closed by the repair as one with
+// 042 is; 271 in an ordinary file is no closing there.
+TEST_F(RepairsTest, ABankFilesClosingCodeClosesItAs042Does) {
+  exec(main(), u"ALTER TABLE TIKIM ADD COLUMN Sog_Tik TEXT(2)"_s);
+  exec(main(),
+       u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA) VALUES ('000001', '00001', '271'), "
+       "('000002', '00001', '271'), ('000003', '00001', '042')"_s);
+  exec(main(),
+       u"INSERT INTO TIKIM (TikNum, SIMON1, Sog_Tik) VALUES ('000001', '0', '77'), ('000002', '0', '03'), "
+       "('000003', NULL, '77')"_s);
+  EXPECT_EQ(FilesToClose(), 2);
+  EXPECT_EQ(SetCloseStatus(), 2);
+  EXPECT_EQ(SetCloseStatus(), 0);
+  QStringList statuses;
+  for (const QVariantList& r : rows(main(), u"SELECT TikNum || '|' || ifnull(SIMON1, '') FROM TIKIM ORDER BY TikNum"_s))
+    statuses << r.at(0).toString();
+  EXPECT_EQ(statuses, (QStringList{u"000001|1"_s, u"000002|0"_s, u"000003|1"_s}));
+  EXPECT_EQ(FilesToClose(), 0);
+}
+
 TEST_F(RepairsTest, IdentityNumbersLoseTheirBlanks) {
   for (const auto& [db, table] : {std::pair{kont(), u"ZOCI"_s}, std::pair{kont(), u"HAIAV"_s},
                                   std::pair{main(), u"ZOCIM"_s}, std::pair{main(), u"HIAVIM"_s}})

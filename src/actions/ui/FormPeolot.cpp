@@ -381,7 +381,7 @@ void FormPeolot::showFramesFor(int code) {
   hozlpShown_ = typedHozlp();
 }
 
-int FormPeolot::storedMeaning(const QString& code) const { return FixedCodeOf(CodeValue(code), sogTik_); }
+int FormPeolot::meaningOf(const QString& code) const { return FixedCodeOf(CodeValue(code), sogTik_); }
 
 QString FormPeolot::typedHozlp() const {
   QString number;
@@ -397,7 +397,7 @@ void FormPeolot::GetFields(const Recordset& row) {
   if (!row.isNull(u"HiavNum"_s)) MaskEdBoxPeolot[2]->setBoxText(row.text(u"HiavNum"_s));
   const QDate date = row.date(u"TARPEOLA"_s);
   if (date.isValid()) MaskEdBoxPeolot[3]->setBoxText(date.toString(u"dd/MM/yyyy"_s));
-  const int value = storedMeaning(code);
+  const int value = meaningOf(code);
   if (!row.isNull(u"Scom"_s))
     MyText[value == peola::Opening ? 6 : 0]->setText(moneyText(row.value(u"Scom"_s).toDouble()));
   const QString mark = row.text(u"HovaZcot"_s);
@@ -551,7 +551,9 @@ void FormPeolot::codeLeft() {
   if (mode_ == u"Update"_s || InPick(this)) return;
   statusFollowsCode(code);
   if (code == u"000"_s) return;
-  const int value = CodeValue(code);
+  // The frames, the focus and the once-only opening follow what the code stands for in the
+  // file's list: a bank file's opening is 202, its payments 275, 276 and 190.
+  const int value = meaningOf(code);
   std::optional<ActionCodeInfo> info;
   bool duplicate = false;
   if (!runReported([&] {
@@ -606,7 +608,7 @@ void FormPeolot::codeLeft() {
 }
 
 void FormPeolot::statusFollowsCode(const QString& code) {
-  if (FixedCodeOf(CodeValue(code), sogTik_) == peola::CloseFile) {
+  if (meaningOf(code) == peola::CloseFile) {
     if (!statusBeforeCode_ && ComboStatus->currentIndex() != 1)
       statusBeforeCode_ = ComboStatus->currentIndex();
     ComboStatus->setCurrentIndex(1);
@@ -727,8 +729,8 @@ void FormPeolot::CmdOk_Click() {
   entry.code = MaskEdBoxPeolot[1]->displayText();
   entry.hiavNum = MaskEdBoxPeolot[2]->displayText();
   entry.date = *date;
-  // A new action goes by the code typed; a stored one by what its code stands for in the file.
-  const int meaning = mode == u"Add"_s ? CodeValue(entry.code) : storedMeaning(entry.code);
+  // A new action and a stored one alike go by what the code stands for in the file's list.
+  const int meaning = meaningOf(entry.code);
   const bool opening = meaning == peola::Opening;
   entry.scom = boxValue(MyText[opening ? 6 : 0]);
   entry.sipor = Remarks->toPlainText();

@@ -126,8 +126,8 @@ class FormPeolot : public QWidget {
   void showFramesFor(int code);
   // The name of the code in the code box, or none for a code the file's list does not hold.
   void showCodeName();
-  // The fixed meaning of a stored action's code in the file shown (a bank file's bank codes).
-  int storedMeaning(const QString& code) const;
+  // The fixed meaning of a code, typed or stored, in the file shown (a bank file's bank codes).
+  int meaningOf(const QString& code) const;
   // The four boxes of the execution-office number, joined.
   QString typedHozlp() const;
   // A payment's split that does not add up to its amount is saved only when the office says so.

@@ -5,6 +5,7 @@
 #include <array>
 #include <optional>
 
+#include "core/data/ActionMeanings.h"
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
 #include "core/input/NumberText.h"
@@ -39,6 +40,14 @@ int FixedCodeOf(int code, const QString& sogTik) {
     case 271: return peola::CloseFile;
     default: return code;
   }
+}
+
+QString CodeOfMeaning(int meaning, const QString& sogTik) {
+  const QString own = QString::number(meaning).rightJustified(3, u'0');
+  if (sogTik.trimmed() != u"77"_s) return own;
+  // The bank list's code for the ordinary one; "051" is the bank's "another action", no meaning.
+  const QString bank = SwitchPeolaToBank(own);
+  return bank == u"051"_s ? own : bank;
 }
 
 QString StoredFileType(const Database& db, const QString& tikNum) {

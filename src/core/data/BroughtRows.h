@@ -34,6 +34,11 @@ bool IsSplitCode(int code);
 // as a value above (a bank payment as 80); every other code, and every code of another type,
 // is its own value.
 int FixedCodeOf(int code, const QString& sogTik);
+// The code, as "000", under which a file of the type records an action of a fixed meaning (a
+// value above): in a bank file the bank list's code for it (202 for the opening, 315 and 289
+// for its fees, 316, 318 and 317 for a payment's parts), in any other file the meaning's own
+// code. FixedCodeOf reads it back as the meaning.
+QString CodeOfMeaning(int meaning, const QString& sogTik);
 // The type of a file as TIKIM holds it; empty when the register lacks the file.
 QString StoredFileType(const Database& db, const QString& tikNum);
 

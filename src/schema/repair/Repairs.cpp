@@ -111,9 +111,23 @@ int FixPeolot() {
 
 namespace {
 
-const QString kToClose =
-    u"FROM TIKIM WHERE TikNum IN (SELECT TikNum FROM PEOLOT WHERE CODEPEOLA = '042') "
-    "AND (SIMON1 IS NULL OR SIMON1 <> '1')"_s;
+// The files with a closing action that are not closed yet. A bank file's list numbers the
+// closing 271 (CodeOfMeaning); a register kept without the file type holds no bank file.
+struct Selection {
+  QString sql;
+  QVariantList params;
+};
+Selection toClose(const Database& db) {
+  const QString closing = CodeOfMeaning(peola::CloseFile, {});
+  const QString tail = u" AND (SIMON1 IS NULL OR SIMON1 <> '1')"_s;
+  if (!FieldExists(db.path(), u"TIKIM"_s, u"Sog_Tik"_s))
+    return {u"FROM TIKIM WHERE TikNum IN (SELECT TikNum FROM PEOLOT WHERE CODEPEOLA = ?)"_s + tail, {closing}};
+  const QString bank = u"77"_s;
+  return {u"FROM TIKIM WHERE (TikNum IN (SELECT TikNum FROM PEOLOT WHERE CODEPEOLA = ?) OR (trim(Sog_Tik) = ? "
+          "AND TikNum IN (SELECT TikNum FROM PEOLOT WHERE CODEPEOLA = ?)))"_s +
+              tail,
+          {closing, bank, CodeOfMeaning(peola::CloseFile, bank)}};
+}
 
 // The last opening action's date of a file, by its number: the date the receipt date takes.
 const QString kOpeningDate =
@@ -123,11 +137,16 @@ const QString kDateToChange = u"FROM TIKIM WHERE %1 IS NOT NULL AND TARKAB IS NO
 
 }  // namespace
 
-int FilesToClose() { return Database::open(mainPath()).scalar(u"SELECT COUNT(*) "_s + kToClose).toInt(); }
+int FilesToClose() {
+  const Database db = Database::open(mainPath());
+  const Selection files = toClose(db);
+  return db.scalar(u"SELECT COUNT(*) "_s + files.sql, files.params).toInt();
+}
 
 int SetCloseStatus() {
-  return Database::open(mainPath())
-      .exec(u"UPDATE TIKIM SET SIMON1 = '1' WHERE rowid IN (SELECT rowid "_s + kToClose + u")"_s);
+  const Database db = Database::open(mainPath());
+  const Selection files = toClose(db);
+  return db.exec(u"UPDATE TIKIM SET SIMON1 = '1' WHERE rowid IN (SELECT rowid "_s + files.sql + u")"_s, files.params);
 }
 
 int FixZociID() {

@@ -45,9 +45,11 @@ void AddDefaultKerenKatzov();
 // another action of the file already holds in five digits is left as it is. Returns the
 // numbers rewritten.
 int FixPeolot();
-// The files that have a closing action 042 and are not closed yet.
+// The files that have a closing action (042; in a bank file also the bank list's 271) and are
+// not closed yet.
 int FilesToClose();
-// Every file that has a closing action 042 gets the closed status. Returns the files closed.
+// Every file that has a closing action (as FilesToClose reads it) gets the closed status.
+// Returns the files closed.
 int SetCloseStatus();
 // Identity numbers of creditors and debtors without leading and trailing blanks, in both
 // databases. Returns the numbers trimmed.

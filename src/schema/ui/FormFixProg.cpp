@@ -227,7 +227,7 @@ QString FormFixProg::runBox(int index) {
       const int files = FilesToClose();
       if (files > 0 &&
           !ask(
-              u"%1 תיקים שיש בהם פעולה 042 (סגירת תיק) יסומנו בסטטוס סגור, במקום הסטטוס שיש להם עכשיו. האם להמשיך ?"_s
+              u"%1 תיקים שיש בהם פעולה 042 (סגירת תיק; בתיקי בנק גם 271) יסומנו בסטטוס סגור, במקום הסטטוס שיש להם עכשיו. האם להמשיך ?"_s
                   .arg(files)))
         return declined;
       return u"%1 תיקים שסומנו סגורים: %2"_s.arg(box).arg(files > 0 ? SetCloseStatus() : 0);

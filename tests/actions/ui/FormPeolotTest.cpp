@@ -587,6 +587,109 @@ TEST_F(FormPeolotTest, ABankFilesOpeningAndPaymentAreCorrectedByWhatTheirCodesSt
                                    u"00004|275|900.0"_s, u"00005|316|500.0"_s, u"00006|317|400.0"_s}));
 }
 
+// A bank file's list numbers the opening 202, its fees 315 (office) and 289 (attorney), a
+// payment 275 and its parts 316, 318 and 317. The office records them there as it records 021
+// and 080 in an ordinary file: the code typed and Tab show the opening's frame (or the split),
+// OK writes the execution-office number and brings the fees (or the parts) under the list's own
+// codes, the card charges them, a second opening is refused, and the deletion takes the fees.
+TEST_F(FormPeolotTest, ABankFilesOpeningAndPaymentTypedBringTheirRowsAsInAnyFile) {
+  file(u"000077"_s, u"77"_s);
+  mainSql(u"UPDATE SOGPEOLA SET Hatakh = 's1' WHERE CODE = '028'"_s);
+  mainSql(u"UPDATE SOGPEOLA SET Hatakh = 'ag' WHERE CODE = '083'"_s);
+  mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, HOVA_ZCOT, Hatakh) VALUES "
+          "('77', '202', 'פתיחה', NULL, NULL), ('77', '315', 'אגרה', 'ח', 'ag'), ('77', '289', 'שכט', 'ח', 's1'),"
+          "('77', '275', 'תשלום', 'ז', 'ts'), ('77', '316', 'לפקדון', NULL, 'tap'),"
+          "('77', '318', 'להוצאות', NULL, 'tah'), ('77', '317', 'לשכט', NULL, 'tas')"_s);
+  const struct {
+    const char* what;
+    QString tik, sogTik;
+    QString opening, hozlpFee, attorneyFee, payment, deposit, fee;
+  } cases[] = {
+      {"an ordinary file", u"000001"_s, u"03"_s, u"021"_s, u"083"_s, u"028"_s, u"080"_s, u"084"_s, u"082"_s},
+      {"a bank file", u"000077"_s, u"77"_s, u"202"_s, u"315"_s, u"289"_s, u"275"_s, u"316"_s, u"317"_s},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    context().file.CurTikNum = c.tik;
+    context().file.CurSogTik = c.sogTik;
+    const auto stored = [&] {
+      return column(u"SELECT NUMINTIK || '|' || CODEPEOLA || '|' || Scom FROM PEOLOT WHERE TikNum = ? ORDER BY "
+                    "NUMINTIK"_s,
+                    {c.tik});
+    };
+    const auto card = [&](const QString& hatakh) {
+      return ClassTotal(context().paths.MainMdbPath, c.tik, c.sogTik, hatakh, false).Nominal;
+    };
+    // A click on the button; what the window said.
+    const auto click = [&](QPushButton* button) {
+      QTest::mouseClick(button, Qt::LeftButton);
+      settle();
+      return lastPrompt();
+    };
+    const auto openStored = [&] {
+      FormPeolot* form = openNew();
+      typeInto(form->MaskEdBoxPeolot[0], u"1"_s);
+      leave(form->MaskEdBoxPeolot[0]);
+      return QPointer<FormPeolot>(form);
+    };
+
+    QPointer<FormPeolot> form = openNew();
+    typeInto(form->MaskEdBoxPeolot[1], c.opening);
+    leave(form->MaskEdBoxPeolot[1]);
+    EXPECT_TRUE(form->FrameOpenTik->isVisible());
+    EXPECT_FALSE(form->FramePeola->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), form->MyMaskEdBox[4]);
+    typeInto(form->MyMaskEdBox[4], u"01"_s);
+    typeInto(form->MyMaskEdBox[5], u"12345"_s);
+    typeInto(form->MyMaskEdBox[6], u"14"_s);
+    leave(form->MyMaskEdBox[6]);
+    typeInto(form->MyText[6], u"5000"_s);
+    typeInto(form->MyText[7], u"300"_s);
+    typeInto(form->MyText[8], u"100"_s);
+    EXPECT_EQ(click(form->CmdOk), u"קליטת הפעולה התבצעה בהצלחה!"_s);
+    EXPECT_EQ(stored(), (QStringList{u"00001|"_s + c.opening + u"|5000.0"_s, u"00002|"_s + c.hozlpFee + u"|100.0"_s,
+                                     u"00003|"_s + c.attorneyFee + u"|300.0"_s}));
+    EXPECT_EQ(column(u"SELECT TikHozlp FROM TIKIM WHERE TikNum = ?"_s, {c.tik}), QStringList{u"0112345145"_s});
+    EXPECT_EQ(card(u"s1"_s), 300.0);
+    EXPECT_EQ(card(u"ag"_s), 100.0);
+
+    // The opening shows its fees, and the fee corrected is charged.
+    form = openStored();
+    EXPECT_EQ(form->MyText[7]->text(), u"300.00"_s);
+    typeInto(form->MyText[7], u"350"_s);
+    EXPECT_EQ(click(form->CmdOk), u"עדכון הפעולה התבצע בהצלחה!!"_s);
+    EXPECT_EQ(card(u"s1"_s), 350.0);
+
+    // A second opening is refused as the code is left.
+    form = openNew();
+    typeInto(form->MaskEdBoxPeolot[1], c.opening);
+    leave(form->MaskEdBoxPeolot[1]);
+    EXPECT_EQ(lastPrompt(), u"פעולה זו כבר נמצאת בתיק,אי אפשר להוסיף אותה פעמיים!"_s);
+
+    // A payment typed shows the split and brings its parts.
+    typeInto(form->MaskEdBoxPeolot[1], c.payment);
+    leave(form->MaskEdBoxPeolot[1]);
+    EXPECT_TRUE(form->FrameHaloka->isVisible());
+    typeInto(form->MyText[0], u"1000"_s);
+    typeInto(form->MyText[3], u"600"_s);
+    typeInto(form->MyText[5], u"400"_s);
+    EXPECT_EQ(click(form->CmdOk), u"קליטת הפעולה התבצעה בהצלחה!"_s);
+    EXPECT_EQ(stored().mid(3), (QStringList{u"00004|"_s + c.payment + u"|1000.0"_s,
+                                            u"00005|"_s + c.deposit + u"|600.0"_s, u"00006|"_s + c.fee + u"|400.0"_s}));
+
+    // The opening deleted takes its fees off the card.
+    form = openStored();
+    answer_ = MsgYes;
+    click(form->CmdDel);
+    EXPECT_EQ(stored(), (QStringList{u"00004|"_s + c.payment + u"|1000.0"_s, u"00005|"_s + c.deposit + u"|600.0"_s,
+                                     u"00006|"_s + c.fee + u"|400.0"_s}));
+    EXPECT_EQ(card(u"s1"_s), 0.0);
+    EXPECT_EQ(card(u"ag"_s), 0.0);
+    if (form) form->close();
+    settle();
+  }
+}
+
 // The office goes through the window with the mouse, Enter and Tab, typing where the focus
 // is: a click puts the focus in the box clicked, Enter and Tab go number, code, debtor, date,
 // sum, remarks, link, and every value is stored in the field it was typed into.
