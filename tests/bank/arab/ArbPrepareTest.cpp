@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <rapidcheck.h>
 #include <algorithm>
 #include <cmath>
 
@@ -13,6 +14,7 @@
 #include "core/data/RecordHelpers.h"
 #include "core/data/Recordset.h"
 #include "core/errors/GviaError.h"
+#include "core/text/TextHelpers.h"
 #include "revaluation/RevaluationCore.h"
 #include "schema/builders/BankTables.h"
 #include "shell/BankSetup.h"
@@ -544,6 +546,44 @@ TEST_F(ArbPrepareTest, TypographicPunctuationAndSeparatedNumbersGoInTheirPlainFo
                                       QString::fromUtf16(c.stored), u"0254321068"_s, "400000000000001" "20210201");
     EXPECT_EQ(cheque.mid(kHead + 13, 10), QByteArray(c.digits).rightJustified(10, ' '));
   }
+}
+
+// A property over many texts of Hebrew letters, digits, blanks and typographic marks: the debtor's
+// record in the bank's file carries, byte for byte, what it carries for the text with the marks in
+// their plain forms.
+TEST_F(ArbPrepareTest, AnyTextWithTypographicMarksIsWrittenAsItsPlainForm) {
+  Database::open(arbDb()).exec(
+      u"INSERT INTO ARBBANK (Id, Name, NMPRG, TEL, FAX, KBANK) VALUES (1234, 'משרד כהן', 'גביה', NULL, NULL, '13')"_s);
+  const auto debtorLine = [&](const QString& city) -> QByteArray {
+    Database main = Database::open(mainDb());
+    Transaction undo(main);
+    main.exec(u"UPDATE HIAVIM SET CITY = ? WHERE TIKNUM = '001234' AND NUMINTIK = '01'"_s, {city});
+    QByteArray record = "left out";
+    if (prepare(u"0112345059"_s).status != ArbPrepareStatus::Prepared) {
+      record = "refused";
+    } else {
+      WriteArbFile(arbDb(), mainDb(), kWorkDate, path(u"arb.txt"_s));
+      QFile f(path(u"arb.txt"_s));
+      if (f.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : f.readAll().split('\n'))
+          if (line.trimmed().startsWith("30")) {
+            record = line.trimmed();
+            break;
+          }
+    }
+    ArbDeleteAllPrepared(arbDb());
+    undo.rollback();
+    return record;
+  };
+  const bool held = rc::check("a typographic mark is written as its plain form", [&] {
+    const QString text = *test::typographicText();
+    const QString plain = PlainPunctuation(text).value_or(text);
+    RC_LOG() << test::codePoints(text) << '\n';
+    const QByteArray written = debtorLine(text);
+    RC_ASSERT(written.startsWith("30"));
+    RC_ASSERT(written == debtorLine(plain));
+  });
+  EXPECT_TRUE(held) << "rapidcheck printed the shrunk text above";
 }
 
 TEST_F(ArbPrepareTest, LongTelephoneAndAccountNumbersAreNeverCut) {

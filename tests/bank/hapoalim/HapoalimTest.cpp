@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <rapidcheck.h>
 #include <sys/stat.h>
 
 #include "BankSenderCases.h"
@@ -18,6 +19,7 @@
 #include "core/errors/GviaError.h"
 #include "core/files/FileSystem.h"
 #include "core/secrets/SecretStore.h"
+#include "core/text/TextHelpers.h"
 #include "core/text/HebrewText.h"
 #include "files/FileMoves.h"
 #include "schema/builders/KontTables.h"
@@ -630,6 +632,32 @@ TEST_F(HapoalimTest, TypographicPunctuationAndSeparatedNumbersGoInTheirPlainForm
                                     QString::fromUtf16(c.stored), "10001");
     EXPECT_EQ(file.mid(62, 10), QByteArray(c.digits).rightJustified(10, '0'));
   }
+}
+
+// A property over many texts of Hebrew letters, digits, blanks and typographic marks: the debtor's
+// record in the data file carries, byte for byte, what it carries for the text with the marks in
+// their plain forms.
+TEST_F(HapoalimTest, AnyTextWithTypographicMarksIsWrittenAsItsPlainForm) {
+  const auto debtorLine = [&](const QString& city) -> QByteArray {
+    mainSql(u"UPDATE HIAVIM SET CITY = ? WHERE TIKNUM = '000020' AND NUMINTIK = '01'"_s, {city});
+    if (!gather().refused.isEmpty()) return "refused";
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    const HapFilesWritten files = FillPnemiTablesToTxtFile(bpl_, sender(), {u"20140307"_s, u"0905"_s, u"12"_s, u"1"_s}, out);
+    if (!files.refused.isEmpty()) return "refused";
+    for (const QByteArray& line : out.data().split('\n'))
+      if (line.startsWith("00123" "01234" "10002" "123456789" "0000000000000020" "01")) return line.chopped(1);
+    return "left out";
+  };
+  const bool held = rc::check("a typographic mark is written as its plain form", [&] {
+    const QString text = *test::typographicText();
+    const QString plain = PlainPunctuation(text).value_or(text);
+    RC_LOG() << test::codePoints(text) << '\n';
+    const QByteArray written = debtorLine(text);
+    RC_ASSERT(written.startsWith("00123"));
+    RC_ASSERT(written == debtorLine(plain));
+  });
+  EXPECT_TRUE(held) << "rapidcheck printed the shrunk text above";
 }
 
 TEST_F(HapoalimTest, SendPacksCopiesAndRecordsWithTheSecretSealed) {

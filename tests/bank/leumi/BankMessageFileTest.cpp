@@ -1,3 +1,8 @@
+#include <rapidcheck.h>
+
+#include <map>
+#include <set>
+
 #include "BankLines.h"
 #include "TestSupport.h"
 #include "bank/leumi/BankMessageFile.h"
@@ -266,6 +271,141 @@ TEST_F(BankMessageFileTest, ABadFieldLeavesOutOnlyItsBankFile) {
     QFile::remove(path(u"again.txt"_s));
     undo.rollback();
   }
+}
+
+// A property over many message files: several bank files in no order of their numbers (some
+// received last week), a refused value planted in any of them (one of the four above). Exactly
+// the sound bank files are filed, each with its own debtors and debts; a bad one keeps last
+// week's rows (or has none), is named once in `leftOut`, and each of its lines is kept in
+// BANK_RECV_LEFT_OUT; every other line is filed; and the same file read again stores nothing.
+TEST_F(BankMessageFileTest, AnyBadBankFileIsLeftOutAloneAndNothingIsStoredTwice) {
+  struct BankFile {
+    QByteArray number, serial;
+    int debtors = 0, debts = 0;
+    bool lastWeek = false, message = false;
+    int bad = -1;  // the bad value planted: -1 none, else its kind as in ABadFieldLeavesOutOnlyItsBankFile
+    int badAt = 0;  // where among its records (after the new-file record)
+  };
+  const auto key = [](const BankFile& f) { return QString::fromLatin1(f.number + '/' + f.serial); };
+  const auto amount = [](int file, int debt) {
+    return QString::number(file * 10 + debt).rightJustified(10, u'0').toLatin1() + ".00";
+  };
+  const auto tables = [&] {
+    return QStringList{
+        rows(u"SELECT NUMTIK || '/' || TIKSIDORI || '|' || RECV_DATE FROM BANK_11 ORDER BY 1"_s).join(u' '),
+        rows(u"SELECT TIKNUM || '/' || SIDORI || '|' || SIDORI_HAIAV FROM BANK_31 ORDER BY 1"_s).join(u' '),
+        rows(u"SELECT TIKNUM || '/' || SIDORI || '|' || SCHOM_HOV_SHEKEL FROM BANK_41 ORDER BY 1"_s).join(u' ')};
+  };
+  const bool held = rc::check("a bad bank file is left out alone, and nothing is stored twice", [&] {
+    // Distinct bank files, two serials of one number among them, in the order drawn.
+    const auto ids = *rc::gen::resize(6, rc::gen::nonEmpty(rc::gen::unique<std::vector<int>>(rc::gen::inRange(0, 12))));
+    std::vector<BankFile> files;
+    for (const int id : ids) {
+      BankFile f;
+      f.number = QByteArray::number(9000000 - id / 2 * 1234567 % 8000000);
+      f.serial = QByteArray::number(id % 2 + 1).rightJustified(3, '0');
+      f.debtors = *rc::gen::inRange(0, 3);
+      f.debts = *rc::gen::inRange(0, 3);
+      f.lastWeek = *rc::gen::arbitrary<bool>();
+      f.message = *rc::gen::arbitrary<bool>();
+      if (*rc::gen::arbitrary<bool>()) {
+        f.bad = *rc::gen::inRange(0, 4);
+        f.badAt = *rc::gen::inRange(0, f.debtors + f.debts + 1);
+      }
+      files.push_back(f);
+    }
+    Database db = Database::open(bank_);
+    Transaction undo(db);
+    // Last week: each of those bank files with one debtor and one debt of 700.
+    QList<Line> last{header("20260226", "0900")};
+    for (const BankFile& f : files)
+      if (const char *n = f.number.constData(), *sr = f.serial.constData(); f.lastWeek)
+        last << newFile(n, sr).put(36, "20260101") << debtor(n, sr, "09", "1", u"לוי"_s)
+             << debt(n, sr, "20250110", "0000000700.00");
+    if (last.size() > 1) ReceiveBankMessageFile(bank_, write(u"last.txt"_s, last), state_);
+
+    QList<Line> lines{header()};
+    std::set<int> badLines;  // 1-based
+    QStringList expected11, expected31, expected41, badNamed;
+    int sound = 0;  // lines to be filed
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      const BankFile& f = files[i];
+      const char *n = f.number.constData(), *sr = f.serial.constData();
+      QList<Line> records;
+      for (int d = 0; d < f.debtors; ++d)
+        records << debtor(n, sr, QByteArray::number(d + 1).rightJustified(2, '0').constData(), "1", u"כהן"_s);
+      for (int d = 0; d < f.debts; ++d) records << debt(n, sr, "20250115", amount(int(i), d).constData());
+      Line opening = newFile(n, sr);
+      switch (f.bad) {
+        case 0: records.insert(f.badAt, debt(n, sr, "20250231", "0000000100.00")); break;
+        case 1: records.insert(f.badAt, debt(n, sr, "20250115", "0000000123456")); break;
+        case 2: records.insert(f.badAt, debtor(n, sr, "07", "2", u"כהן"_s).put(96, "12,50        ")); break;
+        case 3: opening.put(36, "20251301"); break;
+        default: break;
+      }
+      records.prepend(opening);
+      for (const Line& l : records) {
+        lines << l;
+        if (f.bad >= 0) badLines.insert(int(lines.size()));
+        else ++sound;
+      }
+      if (f.message) {
+        lines << message(n, sr, "007", u"נא לטפל"_s);
+        ++sound;
+      }
+      // What each table holds of the bank file afterwards.
+      const QString k = key(f);
+      if (f.bad < 0) {
+        expected11 << k + u"|2026-02-01"_s;
+        for (int d = 0; d < f.debtors; ++d) expected31 << k + u'|' + QString::number(d + 1).rightJustified(2, u'0');
+        for (int d = 0; d < f.debts; ++d) expected41 << k + u'|' + QString::fromLatin1(amount(int(i), d).constData());
+      } else {
+        badNamed << u"תיק הבנק %1 סידורי %2 לא נקלט"_s.arg(QString::fromLatin1(f.number), QString::fromLatin1(f.serial));
+        if (f.lastWeek) {
+          expected11 << k + u"|2026-01-01"_s;
+          expected31 << k + u"|09"_s;
+          expected41 << k + u"|0000000700.00"_s;
+        }
+      }
+    }
+    lines << trailer();
+    sound += 2;
+    for (QStringList* l : {&expected11, &expected31, &expected41}) l->sort();
+    RC_LOG() << [&] {
+      std::string out;
+      for (const BankFile& f : files)
+        out += key(f).toStdString() + " debtors " + std::to_string(f.debtors) + " debts " + std::to_string(f.debts) +
+               (f.lastWeek ? " last week" : "") + (f.bad >= 0 ? " bad " + std::to_string(f.bad) + " at " +
+                                                                    std::to_string(f.badAt) : "") + '\n';
+      return out;
+    }();
+
+    const QString file = write(u"in.txt"_s, lines);
+    BankReceptionResult result;
+    try {
+      result = ReceiveBankMessageFile(bank_, file, state_);
+    } catch (const GviaError& e) {
+      RC_FAIL("the whole file was refused: " + e.description().toStdString());
+    }
+    RC_ASSERT(tables() == (QStringList{expected11.join(u' '), expected31.join(u' '), expected41.join(u' ')}));
+    RC_ASSERT(result.stored == sound);
+    RC_ASSERT(result.linesLeftOut == int(badLines.size()));
+    RC_ASSERT(result.leftOut.size() == badNamed.size());
+    for (qsizetype i = 0; i < badNamed.size(); ++i) RC_ASSERT(result.leftOut[i].startsWith(badNamed[i]));
+    QStringList keptLines;
+    for (const int l : badLines) keptLines << QString::number(l);
+    RC_ASSERT(rows(u"SELECT LINE FROM BANK_RECV_LEFT_OUT WHERE FILE_NAME = '%1' ORDER BY LINE"_s.arg(file)) ==
+              keptLines);
+
+    // Read again under another name: refused, and nothing is stored twice.
+    const QStringList stored = everything() << rows(u"SELECT * FROM BANK_RECV_LEFT_OUT"_s);
+    QFile::remove(path(u"again.txt"_s));
+    QFile::copy(file, path(u"again.txt"_s));
+    RC_ASSERT_THROWS_AS(ReceiveBankMessageFile(bank_, path(u"again.txt"_s), state_), GviaError);
+    RC_ASSERT((everything() << rows(u"SELECT * FROM BANK_RECV_LEFT_OUT"_s)) == stored);
+    undo.rollback();
+  });
+  EXPECT_TRUE(held) << "rapidcheck printed the shrunk message file above";
 }
 
 TEST_F(BankMessageFileTest, AMissingFileHasItsOwnMessage) {

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <rapidcheck.h>
 
 #include "BankSenderCases.h"
 #include "StagingTables.h"
@@ -11,6 +12,7 @@
 #include "core/data/Database.h"
 #include "core/errors/GviaError.h"
 #include "core/text/HebrewText.h"
+#include "core/text/TextHelpers.h"
 #include "revaluation/RevaluationCore.h"
 #include "schema/builders/BankTables.h"
 #include "shell/BankSetup.h"
@@ -485,6 +487,34 @@ TEST_F(StatusFileTest, TypographicPunctuationAndSeparatedNumbersGoInTheirPlainFo
       if (line.startsWith(u"40"_s + u"0121234567001"_s + u"20200115"_s)) accounts << field(line, u"HISH_HOV"_s);
     EXPECT_EQ(accounts, QStringList{QString::fromLatin1(c.digits).rightJustified(10, u'0')});
   }
+}
+
+// A property over many texts of Hebrew letters, digits, blanks and typographic marks: the debtor's
+// record carries, byte for byte, what it carries for the text with the marks in their plain forms.
+TEST_F(StatusFileTest, AnyTextWithTypographicMarksIsWrittenAsItsPlainForm) {
+  const auto debtorLine = [&](const QString& city) -> QString {
+    mainSql(u"UPDATE HIAVIM SET CITY = ? WHERE TIKNUM = '000009' AND NUMINTIK = '02'"_s, {city});
+    RevaluationRun run;
+    try {
+      const StatusBuildResult result =
+          BuildStatusFile(mainDb(), context().paths.AdvBankMdbPath, out(), QDate(2024, 5, 1), run);
+      if (!result.refused.isEmpty()) return u"refused"_s;
+    } catch (const GviaError&) {
+      return u"refused"_s;
+    }
+    for (const QString& line : writtenLines())
+      if (line.startsWith(u"30"_s + u"0121234567001"_s + u"02"_s)) return line;
+    return u"left out"_s;
+  };
+  const bool held = rc::check("a typographic mark is written as its plain form", [&] {
+    const QString text = *test::typographicText();
+    const QString plain = PlainPunctuation(text).value_or(text);
+    RC_LOG() << test::codePoints(text) << '\n';
+    const QString written = debtorLine(text);
+    RC_ASSERT(written.startsWith(u"30"_s));
+    RC_ASSERT(written == debtorLine(plain));
+  });
+  EXPECT_TRUE(held) << "rapidcheck printed the shrunk text above";
 }
 
 // Marked files none of which has bank details leave no file to send: the build is refused
