@@ -147,22 +147,35 @@ bool PersonHasFiles(const QString& path, const QString& table, const QString& nu
   return false;
 }
 
-void RequireFileLawyerLicence(const QString& path, const QString& tikNum, const QString& notMade) {
-  const Database db = Database::open(path);
+namespace {
+
+// The row of the file's lawyer (FileLawyerRow), refused in words where the lawyers list holds none;
+// empty for a file number the register lacks.
+QString requireFileLawyerRow(const Database& db, const QString& tikNum, const QString& notMade) {
   const Recordset file = db.query(u"SELECT AodNum FROM TIKIM WHERE TikNum = ? LIMIT 1"_s, {tikNum});
-  if (file.eof()) return;
+  if (file.eof()) return {};
   const QString named = file.text(u"AodNum"_s).trimmed();
   const QString row = FileLawyerRow(db, named);
-  if (row.isEmpty()) {
-    if (leadingValue(named) == 0)
-      throw GviaError(err::General,
-                      u"לתיק %1 לא נרשם עורך דין, ואין ברשימת עורכי הדין עורך דין של המשרד, ולכן %2. "
-                      u"יש לתת לתיק עורך דין בשדה \"קוד עו\"ד\" של התיק."_s.arg(tikNum, notMade));
+  if (!row.isEmpty()) return row;
+  if (leadingValue(named) == 0)
     throw GviaError(err::General,
-                    u"עורך הדין %1 של תיק %2 אינו ברשימת עורכי הדין, ולכן %3. יש לתת לתיק עורך דין "
-                    u"קיים בשדה \"קוד עו\"ד\" של התיק."_s.arg(named, tikNum, notMade));
-  }
-  if (!LawyerLicence(db, row).isEmpty()) return;
+                    u"לתיק %1 לא נרשם עורך דין, ואין ברשימת עורכי הדין עורך דין של המשרד, ולכן %2. "
+                    u"יש לתת לתיק עורך דין בשדה \"קוד עו\"ד\" של התיק."_s.arg(tikNum, notMade));
+  throw GviaError(err::General,
+                  u"עורך הדין %1 של תיק %2 אינו ברשימת עורכי הדין, ולכן %3. יש לתת לתיק עורך דין "
+                  u"קיים בשדה \"קוד עו\"ד\" של התיק."_s.arg(named, tikNum, notMade));
+}
+
+}  // namespace
+
+void RequireFileLawyer(const QString& path, const QString& tikNum, const QString& notMade) {
+  requireFileLawyerRow(Database::open(path), tikNum, notMade);
+}
+
+void RequireFileLawyerLicence(const QString& path, const QString& tikNum, const QString& notMade) {
+  const Database db = Database::open(path);
+  const QString row = requireFileLawyerRow(db, tikNum, notMade);
+  if (row.isEmpty() || !LawyerLicence(db, row).isEmpty()) return;
   const Recordset lawyer = db.query(u"SELECT LNAME, FNAME FROM ADVOCATE WHERE NUM = ? LIMIT 1"_s, {row});
   const QString name = lawyer.eof() ? QString() : PersonName(lawyer).trimmed();
   const QString who = name.isEmpty() ? u"מס' %1"_s.arg(row) : u"%1 (מס' %2)"_s.arg(name, row);

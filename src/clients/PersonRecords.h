@@ -66,6 +66,9 @@ bool PersonHasFiles(const QString& path, const QString& table, const QString& nu
 // The office's lawyer whose row keeps none prints the office's licence and passes while the
 // office has one. A file number the register lacks passes: its callers refuse it first.
 void RequireFileLawyerLicence(const QString& path, const QString& tikNum, const QString& notMade);
+// A paper signed in its file's lawyer's name alone: refused as above for a file whose lawyer the
+// lawyers list lacks; a lawyer without a licence passes.
+void RequireFileLawyer(const QString& path, const QString& tikNum, const QString& notMade);
 // The kind of a LAKOH row for the entry form: 1 for a contact, 0 otherwise (Null included).
 int LakohKindOf(const Recordset& row);
 

@@ -69,6 +69,11 @@ void RequireRequestLawyerLicence(const QString& tikNum) {
                            u"לא הופקה הבקשה: הבקשה נושאת את מס' הרשיון של עורך הדין"_s);
 }
 
+void RequireRequestLawyer(const QString& tikNum) {
+  if (leadingValue(tikNum) <= 0) return;
+  RequireFileLawyer(ctx().paths.MainMdbPath, tikNum, u"לא הופקה הבקשה: הבקשה חתומה בשם עורך הדין"_s);
+}
+
 void RequireListPair(const QString& tikNum, const QString& hiavNum) {
   const Database main = Database::open(ctx().paths.MainMdbPath);
   if (!main.scalar(u"SELECT 1 FROM TIKIM WHERE TikNum = ? LIMIT 1"_s, {tikNum}).isValid())

@@ -43,6 +43,9 @@ void RequireRequestCreditor(const QString& tikNum);
 // (RequireFileLawyerLicence: the lawyer and the lawyers window named), alone and in a list alike.
 // A form of no file (number 0) passes.
 void RequireRequestLawyerLicence(const QString& tikNum);
+// A form signed in the lawyer's name ("... עו\"ד" under the request) is refused for a file whose
+// lawyer the lawyers list lacks (RequireFileLawyer), alone and in a list alike.
+void RequireRequestLawyer(const QString& tikNum);
 
 // The filters of a list of files. An empty optional means the group or choice is not used.
 // The file and debtor ranges are compared as numbers ("12" and "000012" alike); the other values

@@ -49,7 +49,7 @@ template <class Form>
 void openRequestForm(FormTfasim* chooser) {
   RequireRequestCreditor(ctx().madbika.MadbikaTikNum);
   Form* form = formInstance<Form>();
-  form->RequireLawyerLicenceFor(ctx().madbika.MadbikaTikNum);
+  form->RequireLawyerFor(ctx().madbika.MadbikaTikNum);
   form->Fill_Madbika(ctx().madbika);
   if (form->HasDebtBox()) {
     RevaluationRun run;

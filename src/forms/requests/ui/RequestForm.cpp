@@ -261,14 +261,18 @@ bool RequestForm::HasDebtBox() const {
   return false;
 }
 
-void RequestForm::RequireLawyerLicenceFor(const QString& tikNum) const {
+void RequestForm::RequireLawyerFor(const QString& tikNum) const {
+  bool namesLawyer = false;
   for (QWidget* control : Page->controls()) {
     const QString key = control->property(kPageFillProperty).toString();
     if (key == u"AdvLisence"_s || key == u"AdvNameNum"_s) {
       RequireRequestLawyerLicence(tikNum);
       return;
     }
+    // The signature, the lawyer's name, address or telephone: the lawyer's row fills them.
+    if (key.startsWith(u"Adv"_s)) namesLawyer = true;
   }
+  if (namesLawyer) RequireRequestLawyer(tikNum);
 }
 
 void RequestForm::PlaceScomToday(const QString& sum) {
@@ -563,7 +567,7 @@ void RequestForm::listStep() {
     PrintSettings& settings = ctx().print;
     try {
       RequireListPair(row.tik, row.hiav);
-      RequireLawyerLicenceFor(row.tik);
+      RequireLawyerFor(row.tik);
       BuildFormFieldData(row.tik, row.hiav);
       restoreTemplate();
       Fill_Madbika(ctx().madbika);

@@ -62,8 +62,10 @@ class RequestForm : public QWidget {
   bool HasDebtBox() const;
   void PlaceScomToday(const QString& sum);
   // Before the form is made for a file: a page that prints the lawyer's bar licence refuses a
-  // file whose lawyer has none (RequireRequestLawyerLicence, thrown); any other page passes.
-  void RequireLawyerLicenceFor(const QString& tikNum) const;
+  // file whose lawyer has none (RequireRequestLawyerLicence, thrown); a page signed by the lawyer
+  // or naming him refuses a file whose lawyer the lawyers list lacks (RequireRequestLawyer); a
+  // page that names no lawyer passes.
+  void RequireLawyerFor(const QString& tikNum) const;
 
   // The form shown for a list: a page that holds one file's values (what was typed for it, the
   // requests accepted for it) starts again from its design, so that what the office types now

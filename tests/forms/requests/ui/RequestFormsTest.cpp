@@ -1334,21 +1334,29 @@ TEST_F(RequestFormsTest, NoRequestFormIsMadeForAFileWithoutAMainCreditor) {
 // The forms that print the lawyer's bar licence (the general request's "(מ.ר. ...)", the
 // deliverer's affidavit's "מספר רישיון") name who asks: none is made for a file whose lawyer keeps
 // no licence, or that names no lawyer in an office whose data names none; the refusal names the
-// lawyer and the lawyers window. A form that prints no licence is made for such a file.
+// lawyer and the lawyers window. A form signed in the lawyer's name alone is made for a lawyer
+// without a licence, and refused for a file whose lawyer the lawyers list lacks.
 TEST_F(RequestFormsTest, AFormPrintingTheLicenceIsNotMadeForALawyerWithoutOne) {
   const QString notMade = u"לא הופקה הבקשה: הבקשה נושאת את מס' הרשיון של עורך הדין"_s;
+  const QString notSigned = u"לא הופקה הבקשה: הבקשה חתומה בשם עורך הדין"_s;
+  const QString noLawyer = u"לתיק 000123 לא נרשם עורך דין, ואין ברשימת עורכי הדין עורך דין של המשרד, ולכן %1. "
+                           u"יש לתת לתיק עורך דין בשדה \"קוד עו\"ד\" של התיק."_s;
+  const QString unknownLawyer = u"עורך הדין 000099 של תיק 000123 אינו ברשימת עורכי הדין, ולכן %1. יש לתת לתיק "
+                                u"עורך דין קיים בשדה \"קוד עו\"ד\" של התיק."_s;
   const struct {
     const char* name;
     QString change;
-    QString says;
+    QString says;        // by the forms printing the licence
+    QString signedSays;  // by the form signed in the lawyer's name, empty where it is made
   } cases[] = {
       {"the file's lawyer keeps no licence", u"UPDATE ADVOCATE SET Lisence = NULL WHERE NUM = '000007'"_s,
        u"לעורך הדין גולן אבי (מס' 000007) של תיק 000123 לא נרשם מס' רשיון, ולכן %1. יש לרשום את מס' הרשיון "
-       u"שלו בחלון \"עורכי דין\"."_s.arg(notMade)},
+       u"שלו בחלון \"עורכי דין\"."_s.arg(notMade),
+       QString()},
       {"a file naming no lawyer in an office whose data names none",
-       u"UPDATE TIKIM SET AodNum = NULL WHERE TikNum = '000123'"_s,
-       u"לתיק 000123 לא נרשם עורך דין, ואין ברשימת עורכי הדין עורך דין של המשרד, ולכן %1. יש לתת לתיק עורך "
-       u"דין בשדה \"קוד עו\"ד\" של התיק."_s.arg(notMade)},
+       u"UPDATE TIKIM SET AodNum = NULL WHERE TikNum = '000123'"_s, noLawyer.arg(notMade), noLawyer.arg(notSigned)},
+      {"a file naming a lawyer the list lacks", u"UPDATE TIKIM SET AodNum = '000099' WHERE TikNum = '000123'"_s,
+       unknownLawyer.arg(notMade), unknownLawyer.arg(notSigned)},
   };
   const auto closeAll = [] {
     for (QWidget* w : QApplication::topLevelWidgets()) w->close();
@@ -1372,7 +1380,14 @@ TEST_F(RequestFormsTest, AFormPrintingTheLicenceIsNotMadeForALawyerWithoutOne) {
       closeAll();
     }
     SCOPED_TRACE(c.name);
-    EXPECT_NE(open<FormTofisHodaTgova>(11, u"000123"_s, u"01"_s), nullptr);
+    // The reply is signed "‹name› עו\"ד" and prints no licence.
+    shown_.clear();
+    FormTfasim* chooser = this->chooser(u"000123"_s, u"01"_s);
+    chooser->OptionTofis[11]->setChecked(true);
+    chooser->CmdView->click();
+    RequestForm* reply = loadedForm<FormTofisHodaTgova>();
+    EXPECT_EQ(reply && reply->isVisible(), c.signedSays.isEmpty());
+    EXPECT_EQ(shown_.empty() ? QString() : shown_.front().prompt, c.signedSays);
     closeAll();
   }
 }
@@ -1625,6 +1640,36 @@ TEST_F(RequestListTest, APairWhoseLawyerHasNoLicenceGetsNoLicencedFormAndIsNamed
       shown_.back().prompt.contains(u"\nלא הופקו טפסים עבור:\nתיק 000200 חייב 01: לעורך הדין ברק דנה (מס' "
                                     u"000008) של תיק 000200 לא נרשם מס' רשיון"_s))
       << shown_.back().prompt.toStdString();
+}
+
+// A list over files one of which names a lawyer the lawyers list lacks and another no creditor
+// names each of them once, with its reason, and makes every other pair's form: a form signed in
+// the lawyer's name and one printing his licence alike.
+TEST_F(RequestListTest, APairWithoutACreditorOrALawyerIsNamedOnceWithItsReasonAndTheRestMade) {
+  FillTofisToMany(TofisFilter{});
+  ASSERT_EQ(pairs(), QStringList({u"000123/01"_s, u"000123/02"_s, u"000200/01"_s, u"000300/01"_s}));
+  mainSql(u"UPDATE TIKIM SET AodNum = '000099' WHERE TikNum = '000200'"_s);
+  mainSql(u"DELETE FROM ZOCIM WHERE TIKNUM = '000300'"_s);
+  const auto run = [&](RequestForm* form, const QString& notMade) {
+    SCOPED_TRACE(form->objectName().toStdString());
+    mainSql(u"DELETE FROM DOCS"_s);
+    shown_.clear();
+    form->ToolbarClick(u"Print"_s);
+    ASSERT_TRUE(waitEnd(form));
+    QStringList files;
+    for (const QString& doc : docs()) files << doc.left(6);
+    EXPECT_EQ(files, QStringList({u"000123"_s, u"000123"_s}));
+    ASSERT_FALSE(shown_.empty());
+    EXPECT_EQ(shown_.back().prompt,
+              u"הפקת הטפסים הסתיימה. הופקו 2 טפסים.\nלא הופקו טפסים עבור:\n"
+              u"תיק 000200 חייב 01: עורך הדין 000099 של תיק 000200 אינו ברשימת עורכי הדין, ולכן %1. יש לתת לתיק "
+              u"עורך דין קיים בשדה \"קוד עו\"ד\" של התיק.\n"
+              u"תיק 000300 חייב 01: בתיק 000300 לא נרשם זוכה, ולכן לא הופקה הבקשה: הבקשה נושאת את שם הזוכה "
+              u"העיקרי. יש לקלוט את הזוכה בלשונית \"זוכים\" של התיק."_s.arg(notMade));
+    form->close();
+  };
+  run(listForm<FormTofisHodaTgova>(0), u"לא הופקה הבקשה: הבקשה חתומה בשם עורך הדין"_s);
+  run(listForm<FormTofisToHozlap>(0), u"לא הופקה הבקשה: הבקשה נושאת את מס' הרשיון של עורך הדין"_s);
 }
 
 // The list stays in the workstation's table after the files change: a pair whose file or debtor
@@ -2173,6 +2218,7 @@ TEST_F(RequestFormsTest, ATypedValueGrowsNoFurtherThanTheNextThingOnItsLine) {
     form->close();
   }
 }
+
 
 }  // namespace
 }  // namespace gvia
