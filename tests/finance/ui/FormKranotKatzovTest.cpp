@@ -10,6 +10,7 @@
 #include <QTest>
 #include <vector>
 
+#include "FinanceWindowTest.h"
 #include "FormTest.h"
 #include "TestSupport.h"
 #include "core/context/AppContext.h"
@@ -27,7 +28,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-class FormKranotKatzovTest : public test::OfficeTest {
+class FormKranotKatzovTest : public test::FinanceWindowTest {
  protected:
   void SetUp() override {
     OfficeTest::SetUp();
@@ -42,14 +43,6 @@ class FormKranotKatzovTest : public test::OfficeTest {
       shown_.push_back(r);
       return answer_;
     });
-  }
-  void TearDown() override {
-    for (QWidget* w : QApplication::topLevelWidgets()) w->close();
-    settle();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    setMsgInterceptor({});
-    fileLinks() = FileLinks{};
-    OfficeTest::TearDown();
   }
   static void settle() {
     for (int i = 0; i < 5; ++i) QApplication::processEvents();

@@ -16,6 +16,7 @@
 #include <functional>
 #include <vector>
 
+#include "FinanceWindowTest.h"
 #include "FormTest.h"
 #include "core/data/Database.h"
 #include "TestSupport.h"
@@ -40,7 +41,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-class FormKranotTest : public test::OfficeTest {
+class FormKranotTest : public test::FinanceWindowTest {
  protected:
   void SetUp() override {
     OfficeTest::SetUp();
@@ -61,26 +62,8 @@ class FormKranotTest : public test::OfficeTest {
       return answer_;
     });
   }
-  void TearDown() override {
-    for (QWidget* w : QApplication::topLevelWidgets()) w->close();
-    settle();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    setMsgInterceptor({});
-    fileLinks() = FileLinks{};
-    OfficeTest::TearDown();
-  }
-  static void settle() {
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
-  }
   QStringList column(const QString& sql) {
-    QStringList out;
-    const Recordset rows = OpenQuery(mainDb(), sql, {});
-    for (const QVariantList& row : rows.rows()) {
-      QStringList values;
-      for (const QVariant& v : row) values << (v.isNull() ? u"<null>"_s : v.toString());
-      out << values.join(u'|');
-    }
-    return out;
+    return storedRows(sql);
   }
   QString lastPrompt() const { return shown_.empty() ? QString() : shown_.back().prompt; }
   // Rows 01 (100) and 02 (200) in file 000001 of principals and in file 000002 of cheques, made a

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <vector>
 
+#include "FinanceWindowTest.h"
 #include "FormTest.h"
 #include "TestSupport.h"
 #include "core/context/AppContext.h"
@@ -29,7 +30,7 @@ namespace {
 using namespace Qt::StringLiterals;
 
 // A bank file (type 77) of an office whose bank tables are built.
-class FormKranotTveaTest : public test::OfficeTest {
+class FormKranotTveaTest : public test::FinanceWindowTest {
  protected:
   void SetUp() override {
     OfficeTest::SetUp();
@@ -43,14 +44,6 @@ class FormKranotTveaTest : public test::OfficeTest {
       shown_.push_back(r);
       return answer_;
     });
-  }
-  void TearDown() override {
-    for (QWidget* w : QApplication::topLevelWidgets()) w->close();
-    settle();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    setMsgInterceptor({});
-    fileLinks() = FileLinks{};
-    OfficeTest::TearDown();
   }
   static void settle() {
     for (int i = 0; i < 5; ++i) QApplication::processEvents();

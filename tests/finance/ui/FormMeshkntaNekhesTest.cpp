@@ -11,6 +11,7 @@
 #include <QTest>
 #include <vector>
 
+#include "FinanceWindowTest.h"
 #include "FormTest.h"
 #include "TestSupport.h"
 #include "core/context/AppContext.h"
@@ -26,7 +27,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-class FormMeshkntaNekhesTest : public test::OfficeTest {
+class FormMeshkntaNekhesTest : public test::FinanceWindowTest {
  protected:
   void SetUp() override {
     OfficeTest::SetUp();
@@ -37,14 +38,6 @@ class FormMeshkntaNekhesTest : public test::OfficeTest {
       shown_.push_back(r);
       return answer_;
     });
-  }
-  void TearDown() override {
-    for (QWidget* w : QApplication::topLevelWidgets()) w->close();
-    settle();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    setMsgInterceptor({});
-    fileLinks() = FileLinks{};
-    OfficeTest::TearDown();
   }
   static void settle() {
     for (int i = 0; i < 5; ++i) QApplication::processEvents();

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <vector>
 
+#include "FinanceWindowTest.h"
 #include "FormTest.h"
 #include "TestSupport.h"
 #include "core/context/AppContext.h"
@@ -26,7 +27,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-class FormMeshkntaShtarTest : public test::OfficeTest {
+class FormMeshkntaShtarTest : public test::FinanceWindowTest {
  protected:
   void SetUp() override {
     OfficeTest::SetUp();
@@ -40,14 +41,6 @@ class FormMeshkntaShtarTest : public test::OfficeTest {
       shown_.push_back(r);
       return 1;
     });
-  }
-  void TearDown() override {
-    for (QWidget* w : QApplication::topLevelWidgets()) w->close();
-    settle();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    setMsgInterceptor({});
-    fileLinks() = FileLinks{};
-    OfficeTest::TearDown();
   }
   static void settle() {
     for (int i = 0; i < 5; ++i) QApplication::processEvents();

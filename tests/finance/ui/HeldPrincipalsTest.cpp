@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "FinanceWindowTest.h"
 #include "FormTest.h"
 #include "core/data/Database.h"
 #include "TestSupport.h"
@@ -33,7 +34,7 @@ using namespace Qt::StringLiterals;
 
 // The windows of a file's principals, bills and cheques, opened on the file's row 01 for an
 // update; the office types into one box while another workstation changes or deletes the row.
-class HeldPrincipalsTest : public test::OfficeTest {
+class HeldPrincipalsTest : public test::FinanceWindowTest {
  protected:
   void SetUp() override {
     OfficeTest::SetUp();
@@ -60,14 +61,6 @@ class HeldPrincipalsTest : public test::OfficeTest {
   void ofType(const QString& sogTik) {
     context().file.CurSogTik = sogTik;
     mainSql(u"UPDATE TIKIM SET Sog_Tik = ? WHERE TikNum = '000001'"_s, {sogTik});
-  }
-  void TearDown() override {
-    for (QWidget* w : QApplication::topLevelWidgets()) w->close();
-    settle();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    setMsgInterceptor({});
-    fileLinks() = FileLinks{};
-    OfficeTest::TearDown();
   }
   static void settle() {
     for (int i = 0; i < 5; ++i) QApplication::processEvents();

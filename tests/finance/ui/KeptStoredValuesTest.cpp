@@ -8,6 +8,7 @@
 #include <QTest>
 #include <vector>
 
+#include "FinanceWindowTest.h"
 #include "FormTest.h"
 #include "TestSupport.h"
 #include "core/context/AppContext.h"
@@ -28,7 +29,7 @@ using namespace Qt::StringLiterals;
 
 // An ordinary file (type 02) of an office whose lists of kinds and bank tables lack codes its
 // older principals hold, and whose older judgments keep a court file number as text.
-class KeptStoredValuesTest : public test::OfficeTest {
+class KeptStoredValuesTest : public test::FinanceWindowTest {
  protected:
   void SetUp() override {
     OfficeTest::SetUp();
@@ -47,29 +48,11 @@ class KeptStoredValuesTest : public test::OfficeTest {
       return MsgYes;
     });
   }
-  void TearDown() override {
-    for (QWidget* w : QApplication::topLevelWidgets()) w->close();
-    settle();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    setMsgInterceptor({});
-    fileLinks() = FileLinks{};
-    OfficeTest::TearDown();
-  }
-  static void settle() {
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
-  }
   QStringList rows(const QString& columns) {
     return rows(columns, u"KRANOT WHERE TIKNUM = '000001' ORDER BY NUMINTIK"_s);
   }
   QStringList rows(const QString& columns, const QString& from) {
-    QStringList out;
-    const Recordset r = OpenQuery(mainDb(), u"SELECT %1 FROM %2"_s.arg(columns, from), {});
-    for (const QVariantList& row : r.rows()) {
-      QStringList values;
-      for (const QVariant& v : row) values << (v.isNull() ? u"<null>"_s : v.toString());
-      out << values.join(u'|');
-    }
-    return out;
+    return storedRows(u"SELECT %1 FROM %2"_s.arg(columns, from));
   }
   QString lastPrompt() const { return shown_.empty() ? QString() : shown_.back().prompt; }
   // The principal window, active, for file 000001.
