@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <vector>
 
 #include "../../../revaluation/RevaluationFixture.h"
 #include "core/data/Database.h"
@@ -36,6 +37,16 @@ namespace gvia {
 namespace {
 
 using namespace Qt::StringLiterals;
+
+// The five execution requests of the chooser, by their number there and their name.
+const std::vector<std::pair<int, QString>>& chooserRequests() {
+  static const std::vector<std::pair<int, QString>> requests{{1, u"בקשה לביצוע שטר/שיק"_s},
+                                                             {2, u"בקשה לביצוע פסק דין"_s},
+                                                             {3, u"בקשה לביצוע פסק דין (כספי בלבד)"_s},
+                                                             {14, u"בקשה לביצוע תביעה על סכום קצוב"_s},
+                                                             {15, u"בקשה למימוש (משכנתא/משכון)"_s}};
+  return requests;
+}
 using test::pdfPageCount;
 using test::pdfText;
 
@@ -583,11 +594,7 @@ TEST_F(ExecutionRequestFormsTest, ARequestNamingNoCreditorOrNoDebtorIsRefusedByF
        u"לחייב מספר 04 בתיק 000100 לא נרשם שם, ולכן לא הופקה %1: הבקשה מוגשת נגד החייבים. יש להשלים את "
        u"שמו וכתובתו בלשונית \"חייבים\" של התיק."_s},
   };
-  const std::pair<int, QString> requests[] = {{1, u"בקשה לביצוע שטר/שיק"_s},
-                                              {2, u"בקשה לביצוע פסק דין"_s},
-                                              {3, u"בקשה לביצוע פסק דין (כספי בלבד)"_s},
-                                              {14, u"בקשה לביצוע תביעה על סכום קצוב"_s},
-                                              {15, u"בקשה למימוש (משכנתא/משכון)"_s}};
+  const auto& requests = chooserRequests();
   context().print.PrintWay = 1;
   answerAction_ = MsgYes;
   for (const auto& c : cases) {
@@ -657,11 +664,7 @@ TEST_F(ExecutionRequestFormsTest, ARequestWhoseLawyerHasNoLicenceIsRefusedNaming
        QString(),
        "54321"},
   };
-  const std::pair<int, QString> requests[] = {{1, u"בקשה לביצוע שטר/שיק"_s},
-                                              {2, u"בקשה לביצוע פסק דין"_s},
-                                              {3, u"בקשה לביצוע פסק דין (כספי בלבד)"_s},
-                                              {14, u"בקשה לביצוע תביעה על סכום קצוב"_s},
-                                              {15, u"בקשה למימוש (משכנתא/משכון)"_s}};
+  const auto& requests = chooserRequests();
   context().print.PrintWay = 1;
   answerAction_ = MsgYes;
   for (const auto& c : cases) {
