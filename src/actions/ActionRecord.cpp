@@ -6,6 +6,7 @@
 #include <span>
 
 #include "core/data/ActionMeanings.h"
+#include "core/data/ActionRows.h"
 #include "core/data/BroughtRows.h"
 #include "core/data/Database.h"
 #include "core/data/RecordHelpers.h"
@@ -30,18 +31,19 @@ QVariant storedDate(const QDate& date) {
   return date.isValid() ? QVariant(date.toString(u"yyyy-MM-dd"_s)) : QVariant();
 }
 
-void insertActionRow(const Database& db, const QVariantList& values) {
-  db.exec(
-      u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, HiavNum, TARPEOLA, Scom, SIPOR, File, SIMON2) "
-      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
-      values);
-}
-
-// One PEOLOT row; SIPOR and File empty unless given.
+// One PEOLOT row, through the ledger's one writer (InsertActionRow); SIPOR and File empty unless given.
 void insertAction(const Database& db, const QString& tikNum, const QString& number, const QString& code,
                   const ActionEntry& entry, double scom, const QString& sipor, const QString& file,
                   const QString& mark) {
-  insertActionRow(db, {tikNum, number, code, entry.hiavNum, storedDate(entry.date), scom, sipor, file, mark});
+  InsertActionRow(db, {{u"TikNum"_s, tikNum},
+                       {u"NUMINTIK"_s, number},
+                       {u"CODEPEOLA"_s, code},
+                       {u"HiavNum"_s, entry.hiavNum},
+                       {u"TARPEOLA"_s, storedDate(entry.date)},
+                       {u"Scom"_s, scom},
+                       {u"SIPOR"_s, sipor},
+                       {u"File"_s, file},
+                       {u"SIMON2"_s, mark}});
 }
 
 // The rows an opening and a split payment bring (BroughtRows).
@@ -120,13 +122,10 @@ QString feeApartFrom(const Database& db, const QString& tikNum, int meaning, con
 
 // What a new action may not be, checked in the transaction that adds it so that no other
 // workstation slips in between: a code the list of the file's type lacks, a debtor the file
-// lacks, a second opening (of either code in a bank file).
+// lacks, a second opening (of either code in a bank file). The rows the action brings are
+// checked by the writer as each is written, inside the same transaction.
 void checkNewAction(const Database& db, const QString& tikNum, const QString& sogTik, const ActionEntry& entry) {
-  const QString codeType = ActionListType(sogTik);
-  if (db.scalar(u"SELECT 1 FROM SOGPEOLA WHERE SOG_TIK = ? AND CODE = ? LIMIT 1"_s, {codeType, entry.code}).isNull())
-    throw GviaError(err::General,
-                    u"קוד הפעולה %1 אינו קיים בטבלת קודי הפעולות של סוג התיק (%2), ופעולה בקוד זה לא תופיע בכרטיס "
-                    u"התיק. יש לבחור קוד קיים או לפתוח את הקוד; הפעולה לא נקלטה."_s.arg(entry.code, codeType));
+  RequireListedActionCode(db, tikNum, entry.code);
   requireDebtor(db, tikNum, entry.hiavNum);
   if (FixedCodeOf(CodeValue(entry.code), sogTik) == peola::Opening &&
       !firstActionOfMeaning(db, tikNum, peola::Opening).isNull())
@@ -193,8 +192,13 @@ QString AddAction(const QString& mainPath, const QString& tikNum, const ActionEn
 
 void AddActionRow(const QString& mainPath, const QString& tikNum, const QString& numInTik, const QString& code,
                   const QVariant& hiavNum, const QVariant& date, const QVariant& scom, const QVariant& sipor) {
-  insertActionRow(Database::open(mainPath),
-                  {tikNum, numInTik, code, hiavNum, toStorage(date), scom, sipor, QVariant(), QVariant()});
+  InsertActionRow(Database::open(mainPath), {{u"TikNum"_s, tikNum},
+                                             {u"NUMINTIK"_s, numInTik},
+                                             {u"CODEPEOLA"_s, code},
+                                             {u"HiavNum"_s, hiavNum},
+                                             {u"TARPEOLA"_s, toStorage(date)},
+                                             {u"Scom"_s, scom},
+                                             {u"SIPOR"_s, sipor}});
 }
 
 bool UpdateAction(const QString& mainPath, const QString& tikNum, const ActionEntry& entry) {
@@ -207,6 +211,9 @@ bool UpdateAction(const QString& mainPath, const QString& tikNum, const ActionEn
   const int code = FixedCodeOf(CodeValue(entry.code), sogTik);
   if (entry.hiavNum != db.scalar(u"SELECT HiavNum FROM PEOLOT WHERE rowid = ?"_s, {row}).toString())
     requireDebtor(db, tikNum, entry.hiavNum);
+  // A code corrected is one of the file's list, as on adding; an older row keeps the code it has.
+  if (entry.code != db.scalar(u"SELECT CODEPEOLA FROM PEOLOT WHERE rowid = ?"_s, {row}).toString())
+    RequireListedActionCode(db, tikNum, entry.code);
   // The execution-office number typed over the one shown is the file's, checked as on adding.
   if (code == peola::Opening && entry.tikHozlp != entry.tikHozlpShown &&
       hozlpToWrite(db, entry.tikHozlp,

@@ -70,7 +70,10 @@ QString NextActionNumber(const QString& mainPath, const QString& tikNum);
 QString AddAction(const QString& mainPath, const QString& tikNum, const ActionEntry& entry);
 // Appends one action under the number given, exactly as given: no rows follow from its code and
 // the file's status is left alone. For copies of actions made outside the ledger (the transfer
-// of execution-office files); runs inside the caller's transaction.
+// of execution-office files, the conversion into a bank file, the copy of actions); runs inside
+// the caller's transaction. It writes through the ledger's one writer (InsertActionRow): a code
+// that the list of the file's type lacks, or a file the register lacks, is refused with
+// ActionCodeRefused naming the file, the code and the list, and nothing is written.
 void AddActionRow(const QString& mainPath, const QString& tikNum, const QString& numInTik, const QString& code,
                   const QVariant& hiavNum, const QVariant& date, const QVariant& scom, const QVariant& sipor);
 // Rewrites the action of entry.numInTik and the file's status, in one transaction; false when

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "core/data/ActionMeanings.h"
+#include "core/data/ActionRows.h"
 #include "core/data/LakohClients.h"
 #include "core/data/Database.h"
 #include "core/data/FileLock.h"
@@ -133,6 +135,14 @@ RashotShedorResult ImportRashotShedor(const QString& mainPath, const XlsSheet& s
   const Recordset client =
       db.query(u"SELECT * FROM LAKOH WHERE NUM = ? AND %1"_s.arg(LakohClientSql()), {lakohNum});
   if (lakohNum.isEmpty() || client.recordCount() == 0) throw GviaError(err::General, u"לא בחרת לקוח!"_s);
+  // The expenses go on every file opened as an action 086 of the fixed-sum type's list: a list
+  // without it refuses the whole import before any file is opened, since the action would stand
+  // outside the card and the balance.
+  if (expenses > 0 && !ActionListHolds(db, ActionListType(u"07"_s), u"086"_s))
+    throw GviaError(err::General,
+                    u"קוד הפעולה 086 (ההוצאות שנרשמות בכל תיק שהקליטה פותחת) אינו קיים בטבלת קודי הפעולות של סוג "
+                    u"התיק (%1), ופעולה בקוד זה לא הייתה מופיעה בכרטיס התיק. יש לפתוח את הקוד או לקלוט בלי "
+                    u"הוצאות; הקליטה לא בוצעה."_s.arg(ActionListType(u"07"_s)));
   RashotShedorResult result;
   const QString import = u"RASHOT SHEDOR"_s;
   BuildTable(mainPath, listRowsTakenTable(), BuildMode::CreateOnly);
@@ -249,12 +259,12 @@ RashotShedorResult ImportRashotShedor(const QString& mainPath, const XlsSheet& s
                                         {u"KERENDATE"_s, dateValue},
                                         {u"SHITAHISH"_s, u"0"_s}});
     if (expenses > 0)
-      db.insertRow(u"PEOLOT"_s, {{u"TikNum"_s, tik},
-                                 {u"NUMINTIK"_s, u"00001"_s},
-                                 {u"CODEPEOLA"_s, u"086"_s},
-                                 {u"HiavNum"_s, u"00"_s},
-                                 {u"Scom"_s, expenses},
-                                 {u"TARPEOLA"_s, dateValue}});
+      InsertActionRow(db, {{u"TikNum"_s, tik},
+                           {u"NUMINTIK"_s, u"00001"_s},
+                           {u"CODEPEOLA"_s, u"086"_s},
+                           {u"HiavNum"_s, u"00"_s},
+                           {u"Scom"_s, expenses},
+                           {u"TARPEOLA"_s, dateValue}});
     ++result.created;
     steps.wrote(7);  // a file is written in up to seven rows
   }

@@ -12,7 +12,7 @@
 #include "files/HozlpCheckDigit.h"
 #include "files/TikRecord.h"
 #include "conversion/DosFolder.h"
-#include "core/data/ActionMeanings.h"
+#include "core/data/ActionRows.h"
 #include "core/data/LakohClients.h"
 #include "core/data/DataAccess.h"
 #include "core/data/Database.h"
@@ -141,7 +141,24 @@ class ExportFile {
 
   QString ImportTikNum;
 
+  // The file's actions, once the file and its parties are written, through the ledger's one
+  // writer. Returns the codes the list of the file's type lacks (their actions are not written),
+  // so that the file is refused naming them all, with the list they are missing from.
+  QStringList writeActions(QString* list) {
+    QStringList missing;
+    for (const QVariantMap& values : actions_) {
+      try {
+        InsertActionRow(db_, values);
+      } catch (const ActionCodeRefused& refused) {
+        if (!missing.contains(refused.code())) missing << refused.code();
+        *list = refused.list();
+      }
+    }
+    return missing;
+  }
+
  private:
+  QList<QVariantMap> actions_;
   [[noreturn]] void fail(const QString& what) const { throw FileFailure{u"שורה %1: %2"_s.arg(line_).arg(what)}; }
   QDate needDate(const QString& text) const {
     const auto d = dateFromText(text);
@@ -231,7 +248,7 @@ class ExportFile {
                        {u"Scom"_s, sum},
                        {u"TARPEOLA"_s, date}};
     if (sipor) values.insert(u"SIPOR"_s, *sipor);
-    db_.insertRow(u"PEOLOT"_s, values);
+    actions_ << values;
   }
   // A group of lines that holds one row: its first line says whether the group is filled. So
   // are a debtor (its last name, by which it is sent), a remark (its date) and a line of the
@@ -836,21 +853,6 @@ QString ZimrakRun::summary() const {
   return lines.join(u'\n');
 }
 
-namespace {
-
-// The codes of a file's actions that the action list of the file's type does not hold.
-QStringList codesTheListLacks(const Database& db, const QString& tikNum) {
-  const Recordset rs = db.query(
-      u"SELECT DISTINCT P.CODEPEOLA FROM PEOLOT P JOIN TIKIM T ON T.TikNum = P.TikNum WHERE P.TikNum = ?"
-      " AND NOT EXISTS (SELECT 1 FROM SOGPEOLA S WHERE S.SOG_TIK = %1 AND S.CODE = P.CODEPEOLA)"
-      " ORDER BY P.CODEPEOLA"_s.arg(ActionListTypeSql(u"T.Sog_Tik"_s)),
-      {tikNum});
-  QStringList codes;
-  for (const QVariantList& row : rs.rows()) codes << row.at(0).toString();
-  return codes;
-}
-
-}  // namespace
 
 ZimrakImporter::ZimrakImporter(QString mainPath, QString aodNum, QString bankCode)
     : mainPath_(std::move(mainPath)), aodNum_(std::move(aodNum)), bankCode_(std::move(bankCode)) {}
@@ -879,12 +881,13 @@ ZimrakOutcome ZimrakImporter::importExportFile(const QString& path) const {
     }
     // An action under a code its file type's list lacks (a new office has no 034) would stand
     // outside the card and the balance: the file is refused, naming the codes to define.
-    const QStringList missing = codesTheListLacks(db, file.ImportTikNum);
+    QString list;
+    const QStringList missing = file.writeActions(&list);
     if (!missing.isEmpty()) {
       out.kind = ZimrakOutcome::Kind::Failed;
-      out.reason = u"הפעולות שהקובץ מביא נרשמות בקודי פעולה שאינם מוגדרים במשרד לסוג התיק: %1; בלעדיהם לא "
-                   u"היו מוצגות בכרטיס התיק ולא נספרות ביתרתו. יש להגדיר אותם בטבלת סוגי הפעולות ולהעביר את "
-                   u"הקובץ שוב."_s.arg(missing.join(u", "_s));
+      out.reason = u"הפעולות שהקובץ מביא לתיק %1 נרשמות בקודי פעולה שאינם מוגדרים במשרד לסוג התיק (%2): %3; "
+                   u"בלעדיהם לא היו מוצגות בכרטיס התיק ולא נספרות ביתרתו. יש להגדיר אותם בטבלת סוגי הפעולות "
+                   u"ולהעביר את הקובץ שוב."_s.arg(file.ImportTikNum, list, missing.join(u", "_s));
       return out;  // the transaction rolls back; nothing was written
     }
     tx.commit();

@@ -5,6 +5,7 @@
 #include "core/errors/GviaError.h"
 #include "core/input/CodeLookup.h"
 #include "core/input/NumberText.h"
+#include "schema/builders/StarterCodes.h"
 
 namespace gvia {
 
@@ -344,6 +345,12 @@ CodeSave SaveCodeRow(const PickTable& table, std::optional<HeldRow> update, cons
   } else {
     rowid = db.insertRow(table.table, values);
   }
+  // A file type comes with its action list, as a new office's types do: without one its files
+  // would take no action at all. A database without any action code is a new office's, whose
+  // starter codes come whole.
+  if (table.table.compare(u"SOGTIK"_s, Qt::CaseInsensitive) == 0 && TableExistsIn(db, u"SOGPEOLA"_s) &&
+      db.scalar(u"SELECT 1 FROM SOGPEOLA LIMIT 1"_s).isValid())
+    AddStarterActionList(db, stored);
   tx.commit();
   return {rowid, {}};
 }

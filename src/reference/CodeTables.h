@@ -73,6 +73,8 @@ DeleteResult DeleteEditorRow(const EditorTable& table, const Recordset& rows);
 inline const QString kCodeWithoutName = QStringLiteral("לא הכנסת תיאור לקוד , נסה שוב !");
 // The save of a plain code row (CODE written "00", NAME): a new row, or the row with the id
 // when updating. A code needs its name, and "00" (no code) is refused. A refused save gives its reason and writes nothing.
+// A file type saved (SOGTIK) gets, in the same transaction, the starter action list its files
+// read when it has none (AddStarterActionList).
 struct CodeSave {
   std::optional<qint64> rowid;
   QString refusal;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "../parties/PartiesOfficeTest.h"
 #include "actions/ActionRecord.h"
 #include "core/data/DataAccess.h"
@@ -311,6 +313,75 @@ TEST_F(ActionRecordTest, ABankFilesActionsAddedBringTheirRowsUnderTheBankListsCo
                               peola::FeePart, peola::CloseFile})
       EXPECT_EQ(FixedCodeOf(CodeValue(CodeOfMeaning(meaning, sogTik)), sogTik), meaning)
           << sogTik.toStdString() << " " << meaning;
+}
+
+// A type the office keeps a list of its own for (09 here, holding the opening and the payment
+// but none of the rows they bring), a code of no list, a file the register lacks: whatever road
+// writes the action (the ledger, a row copied in by the transfer, a code corrected), the save is
+// refused naming the file, the code and the list, and nothing of it is written: neither the
+// action, nor the rows it brings, nor the execution-office number or the status it carries.
+TEST_F(ActionRecordTest, AnActionOrARowItBringsThatTheFilesListLacksIsRefusedByName) {
+  file(u"000001"_s, u"03"_s);
+  file(u"000009"_s, u"09"_s, QVariant(), u"0000000000"_s);
+  debtor(u"000009"_s, u"02"_s, u"לוי"_s);
+  for (const char* code : {"021", "080"})
+    mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name) VALUES ('09', ?, 'x')"_s, {QString::fromLatin1(code)});
+  const auto stored = [&] {
+    return column(u"SELECT TikNum || '|' || NUMINTIK || '|' || CODEPEOLA FROM PEOLOT ORDER BY rowid"_s);
+  };
+  const auto refusal = [](const std::function<void()>& write) -> QString {
+    try {
+      write();
+    } catch (const GviaError& error) {
+      return error.description();
+    }
+    return u"written"_s;
+  };
+  ActionEntry payment = entry(u"080"_s, 1000);
+  payment.deposit = 600;
+  payment.fee = 400;
+  payment.split = true;
+  payment.status = 3;
+  ActionEntry opening = entry(u"021"_s, 5000);
+  opening.attorneyFee = 300;
+  opening.hozlpFee = 100;
+  opening.tikHozlp = u"0112345145"_s;
+  const struct {
+    const char* what;
+    std::function<void()> write;
+    QString tik, code, list;
+  } cases[] = {
+      {"a payment whose deposit part the list lacks",
+       [&] { AddAction(main(), u"000009"_s, payment); }, u"000009"_s, u"084"_s, u"09"_s},
+      {"an opening whose fee the list lacks",
+       [&] { AddAction(main(), u"000009"_s, opening); }, u"000009"_s, u"083"_s, u"09"_s},
+      {"a code of no list", [&] { AddAction(main(), u"000009"_s, entry(u"087"_s, 50)); }, u"000009"_s, u"087"_s,
+       u"09"_s},
+      {"a row copied in under a code the list lacks",
+       [&] { AddActionRow(main(), u"000009"_s, u"00001"_s, u"086"_s, u"02"_s, u"2014-05-01"_s, 70.0, {}); },
+       u"000009"_s, u"086"_s, u"09"_s},
+      {"a row copied into a file the register lacks",
+       [&] { AddActionRow(main(), u"000077"_s, u"00001"_s, u"080"_s, {}, u"2014-05-01"_s, 70.0, {}); },
+       u"000077"_s, u"080"_s, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString said = refusal(c.write);
+    EXPECT_TRUE(said.contains(c.tik) && said.contains(c.code) && said.contains(c.list)) << said.toStdString();
+    EXPECT_EQ(stored(), QStringList());
+  }
+  EXPECT_EQ(column(u"SELECT TikHozlp || '|' || ifnull(Simon1, '') FROM TIKIM WHERE TikNum = '000009'"_s),
+            QStringList{u"0000000000|"_s});
+
+  // A stored payment corrected to a code the list lacks keeps its code.
+  payment.deposit = payment.fee = 0;
+  EXPECT_EQ(AddAction(main(), u"000009"_s, payment), u"00001"_s);
+  ActionEntry corrected = payment;
+  corrected.numInTik = u"00001"_s;
+  corrected.code = u"087"_s;
+  const QString said = refusal([&] { UpdateAction(main(), u"000009"_s, corrected); });
+  EXPECT_TRUE(said.contains(u"087"_s) && said.contains(u"(09)"_s)) << said.toStdString();
+  EXPECT_EQ(stored(), QStringList{u"000009|00001|080"_s});
 }
 
 TEST_F(ActionRecordTest, TheOpeningRewritesAndDeletesOnlyTheFirstOfTwoFeeRows) {

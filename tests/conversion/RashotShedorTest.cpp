@@ -261,6 +261,30 @@ TEST_F(RashotShedorTest, TakenInAgainAfterACutTheFilesTheOfficeWorkedOnStay) {
   EXPECT_EQ(rows(u"SELECT COUNT(*) FROM PEOLOT WHERE CODEPEOLA = '086'"_s), QStringList{u"60"_s});
 }
 
+// The expenses go on every file as an action 086 of the fixed-sum type's list: an office that
+// took 086 out of that list has the whole list refused by name before any file is opened,
+// rather than files whose expenses no card counts. Without expenses the list is taken in.
+TEST_F(RashotShedorTest, ExpensesUnderACodeTheListLacksRefuseTheWholeList) {
+  mainSql(u"INSERT INTO LAKOH (NUM, LNAME) VALUES ('000007', 'רשות')"_s);
+  mainSql(u"DELETE FROM SOGPEOLA WHERE SOG_TIK = '01' AND CODE = '086'"_s);
+  const XlsSheet sheet = listOf(3, [](int i, QVariantList& row) {
+    row[1] = u"K%1"_s.arg(i);
+    row[3] = u"כהן"_s;
+    row[20] = 100.0;
+    row[21] = QDate(2006, 3, 1);
+  });
+  try {
+    ImportRashotShedor(mainDb(), sheet, u"000007"_s, u"000001"_s, 50);
+    ADD_FAILURE() << "the list was taken in with its expenses under a code the list lacks";
+  } catch (const GviaError& e) {
+    EXPECT_TRUE(e.description().contains(u"086"_s) && e.description().contains(u"(01)"_s))
+        << e.description().toStdString();
+  }
+  EXPECT_EQ(rows(u"SELECT COUNT(*) FROM TIKIM"_s), QStringList{u"0"_s});
+  EXPECT_EQ(rows(u"SELECT COUNT(*) FROM PEOLOT"_s), QStringList{u"0"_s});
+  EXPECT_EQ(ImportRashotShedor(mainDb(), sheet, u"000007"_s, u"000001"_s, 0).created, 3);
+}
+
 // A second workstation that imports a list while one is being imported is refused in Hebrew:
 // it would take out the steps the first has written as those of an import cut short.
 TEST_F(RashotShedorTest, ASecondWorkstationImportingMeanwhileIsRefusedAndEachRowMakesOneFile) {

@@ -667,7 +667,7 @@ TEST_F(ZimrakImportTest, AnOpeningFeeWithoutItsDateIsTakenUndated) {
   a[138] = "40";
   const ZimrakOutcome refused = importer().importExportFile(write(u"12345.tik"_s, layoutA(a)));
   EXPECT_EQ(refused.kind, Kind::Failed);
-  EXPECT_TRUE(refused.reason.contains(u"שאינם מוגדרים במשרד לסוג התיק: 034;"_s)) << refused.reason.toStdString();
+  EXPECT_TRUE(refused.reason.contains(u"לתיק 012345 נרשמות בקודי פעולה שאינם מוגדרים במשרד לסוג התיק (01): 034;"_s)) << refused.reason.toStdString();
   EXPECT_EQ(rows(u"SELECT count(*) FROM PEOLOT"_s), QStringList{u"0"_s});
   EXPECT_EQ(rows(u"SELECT count(*) FROM TIKIM"_s), QStringList{u"0"_s});
 

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "actions/ActionRecord.h"
 #include "core/data/DataAccess.h"
+#include "reference/CodeTables.h"
 #include "schema/builders/StarterCodes.h"
 #include "schema/builders/LocalTables.h"
 #include "schema/fixes/FixRegistry.h"
@@ -334,6 +335,14 @@ TEST_F(FixListsTest, AFileTypeAddedToAnOlderOfficeTakesActions) {
         u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000007', '07')"_s},
        [] { ASSERT_EQ(AddSogTik07(u"17"_s).outcome, SogTikResult::Moved); },
        u"000007"_s, u"17"_s, {}},
+      {"type 09 added in the code tables",
+       {},
+       [&] { ASSERT_TRUE(SaveCodeRow({main, u"SOGTIK"_s}, std::nullopt, u"09"_s, u"ליסינג"_s).ok()); },
+       u"000909"_s, u"09"_s, {}},
+      {"type 09 added before its list came with it: the start fills it",
+       {u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('09', 'ליסינג')"_s},
+       [] {},
+       u"000909"_s, u"09"_s, {}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -346,7 +355,8 @@ TEST_F(FixListsTest, AFileTypeAddedToAnOlderOfficeTakesActions) {
     c.add();
     if (c.start) AddMissingActionCodes(main);
     exec(main, {u"INSERT INTO TIKIM (TikNum, Sog_Tik) SELECT '000808', '08' WHERE NOT EXISTS "
-                "(SELECT 1 FROM TIKIM WHERE TikNum = '000808')"_s});
+                "(SELECT 1 FROM TIKIM WHERE TikNum = '000808')"_s,
+                u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000909', '09')"_s});
     EXPECT_EQ(rows(main, u"SELECT Sog_Tik FROM TIKIM WHERE TikNum = '%1'"_s.arg(c.file)),
               (QList<QVariantList>{{c.type}}));
     for (const QString& code : {u"087"_s, u"013"_s}) {
@@ -359,13 +369,14 @@ TEST_F(FixListsTest, AFileTypeAddedToAnOlderOfficeTakesActions) {
     }
     EXPECT_EQ(rows(main, u"SELECT COUNT(*) FROM PEOLOT WHERE TikNum = '%1'"_s.arg(c.file)),
               (QList<QVariantList>{{2}}));
-    if (c.type == u"08"_s) {
-      // The list a new office gives type 08, whole, and the older type's own codes under 18.
+    if (c.type == u"08"_s || c.type == u"09"_s) {
+      // The list a new office gives type 08, whole (an added type starts with the same codes),
+      // and the older type's own codes under 18.
       QList<QVariantList> starter;
       for (const StarterCodeTable& t : starterCodeTables())
         for (const QVariantList& row : t.rows)
           if (t.table == u"SOGPEOLA"_s && row.at(0) == u"08"_s) starter << QVariantList{row.at(1), row.at(4)};
-      EXPECT_EQ(rows(main, u"SELECT CODE, Hatakh FROM SOGPEOLA WHERE SOG_TIK = '08' ORDER BY CODE"_s), starter);
+      EXPECT_EQ(rows(main, u"SELECT CODE, Hatakh FROM SOGPEOLA WHERE SOG_TIK = '%1' ORDER BY CODE"_s.arg(c.type)), starter);
       EXPECT_EQ(rows(main, oldList18), c.oldList);
     } else {
       // The office's own code of list 01 goes with the older type's files, as it was.

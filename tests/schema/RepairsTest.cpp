@@ -64,14 +64,20 @@ TEST_F(RepairsTest, ActionNumbersStatusesAndDates) {
        "('000001', '7', '042', NULL), ('000001', '00012', '021', '2010-03-05'), ('000001', '123456', '001', "
        "NULL), "
        "('000002', '12A', '021', NULL), ('000003', '9', '042', NULL), "
-       // 5 would take the number of another action of its file: it stays as it is
-       "('000004', '00005', '001', NULL), ('000004', '5', '001', NULL)"_s);
+       // 5 and 12 would take the number of another action of their file: each takes the file's
+       // next free number, and is named
+       "('000004', '00005', '001', NULL), ('000004', '5', '001', NULL), "
+       "('000005', '12', '080', NULL), ('000005', '00012', '080', NULL)"_s);
   exec(
       main(),
       u"INSERT INTO TIKIM VALUES ('000001', '3', '2010-02-01', NULL), ('000002', '0', '2009-01-01', NULL)"_s);
-  EXPECT_EQ(FixPeolot(), 2);
-  twice([] { FixPeolot(); }, main(), u"SELECT NUMINTIK FROM PEOLOT ORDER BY rowid"_s,
-        {{u"00007"_s}, {u"00012"_s}, {u"123456"_s}, {u"12A"_s}, {u"00009"_s}, {u"00005"_s}, {u"5"_s}});
+  const ActionNumbersFixed fixed = FixPeolot();
+  EXPECT_EQ(fixed.padded, 2);
+  EXPECT_EQ(fixed.renumbered, (QStringList{u"תיק 000004 פעולה 5 -> 00006"_s, u"תיק 000005 פעולה 12 -> 00013"_s}));
+  twice([] { EXPECT_TRUE(FixPeolot().renumbered.isEmpty()); }, main(),
+        u"SELECT NUMINTIK FROM PEOLOT ORDER BY rowid"_s,
+        {{u"00007"_s}, {u"00012"_s}, {u"123456"_s}, {u"12A"_s}, {u"00009"_s}, {u"00005"_s}, {u"00006"_s},
+         {u"00013"_s}, {u"00012"_s}});
   EXPECT_EQ(FilesToClose(), 1);
   EXPECT_EQ(SetCloseStatus(), 1);
   twice([] { SetCloseStatus(); }, main(), u"SELECT SIMON1 FROM TIKIM ORDER BY TikNum"_s,
@@ -249,6 +255,12 @@ TEST_F(RepairsTest, AttorneyFeeMovesOnceFromTheOpeningActionOfConvertedFilesOnly
   exec(main(), u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom, HiavNum, SIMON2) VALUES "
                "('000010', '00001', '021', '2021-02-01', 7000, '01', 'A'), "
                "('000010', '00002', '083', '2021-02-01', 50, '01', 'B')"_s);
+  // The files, of the types whose list holds 028.
+  exec(main(), u"ALTER TABLE TIKIM ADD COLUMN Sog_Tik TEXT(2)"_s);
+  exec(main(), u"CREATE TABLE SOGPEOLA (SOG_TIK TEXT(2), CODE TEXT(3))"_s);
+  exec(main(), u"INSERT INTO SOGPEOLA VALUES ('01', '021'), ('01', '028'), ('09', '021')"_s);
+  for (const char* tik : {"000001", "000002", "000003", "000004", "000009", "000010"})
+    Database::open(main()).exec(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES (?, '03')"_s, {QString::fromLatin1(tik)});
   const QString actions =
       u"SELECT TikNum, NUMINTIK, CODEPEOLA, HiavNum, TARPEOLA, Scom FROM PEOLOT ORDER BY TikNum, NUMINTIK"_s;
   const QList<QVariantList> before = rows(main(), actions);
@@ -287,6 +299,22 @@ TEST_F(RepairsTest, AttorneyFeeMovesOnceFromTheOpeningActionOfConvertedFilesOnly
          {u"000010"_s, u"00002"_s, u"083"_s, u"01"_s, u"2021-02-01"_s, 50.0}});
   // Nor when box (9) is given the file by name.
   EXPECT_EQ(AddPeola28FromHamara({u"000010"_s}, progress_), 0);
+
+  // A converted file of a type whose list lacks 028: the repair is refused naming the file and
+  // its list, and its opening keeps the fee.
+  exec(main(), u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000011', '09')"_s);
+  exec(main(), u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom) VALUES "
+               "('000011', '00001', '021', '2010-09-01', 400)"_s);
+  try {
+    AddPeola28FromHamara({u"000003"_s, u"000011"_s}, progress_);
+    ADD_FAILURE() << "the fee was moved to a code the file's list lacks";
+  } catch (const GviaError& e) {
+    EXPECT_TRUE(e.description().contains(u"000011"_s) && e.description().contains(u"028"_s) &&
+                e.description().contains(u"(09)"_s))
+        << e.description().toStdString();
+  }
+  EXPECT_EQ(rows(main(), u"SELECT CODEPEOLA, Scom FROM PEOLOT WHERE TikNum = '000011'"_s),
+            (QList<QVariantList>{{u"021"_s, 400.0}}));
 }
 
 // Box (12) switches the proceedings the DOS conversion brought, with their detail rows, and

@@ -6,6 +6,7 @@
 
 #include "actions/ActionRecord.h"
 #include "bank/leumi/BankFiles.h"
+#include "core/data/ActionRows.h"
 #include "core/data/Database.h"
 #include "core/data/RecordHelpers.h"
 #include "core/data/SchemaHelpers.h"
@@ -236,12 +237,24 @@ OneFile convertOne(const QString& mainPath, const Database& db, const QString& t
                               {u"TIKIZRAHI"_s, civil}});
   db.exec(u"UPDATE TIKIM SET Sog_Tik = '77', TIK_BANK = 1, KISHOR = ? WHERE TikNum = ?"_s,
           {bankNumber + u'/' + branch, tikNum});
-  const Recordset acts = db.query(u"SELECT rowid, CODEPEOLA FROM PEOLOT WHERE TIKNUM = ?"_s, {tikNum});
-  for (const QVariantList& a : acts.rows())
-    db.exec(u"UPDATE PEOLOT SET CODEPEOLA = ? WHERE rowid = ?"_s, {SwitchPeolaToBank(a.at(1).toString()), a.at(0)});
-  // The costs and fees carried apart, already in the bank's codes, after the file's own actions.
-  for (const CarriedApart& a : apart)
-    AddActionRow(mainPath, tikNum, NextActionNumber(mainPath, tikNum), a.code, QVariant(), a.date, a.sum, a.sipor);
+  // Every action takes the bank list's code through the ledger's one writer: a code that list
+  // lacks (an office's bank list loaded without it) leaves the file as it was, named, rather
+  // than an action the bank file's card would never show. The transaction is rolled back.
+  const Recordset acts = db.query(u"SELECT rowid, CODEPEOLA, NUMINTIK FROM PEOLOT WHERE TIKNUM = ?"_s, {tikNum});
+  QString action;  // the number of the action being recoded, for the refusal
+  try {
+    for (const QVariantList& a : acts.rows()) {
+      action = a.at(2).toString();
+      WriteActionCode(db, a.at(0), tikNum, SwitchPeolaToBank(a.at(1).toString()));
+    }
+    action.clear();
+    // The costs and fees carried apart, already in the bank's codes, after the file's own actions.
+    for (const CarriedApart& a : apart)
+      AddActionRow(mainPath, tikNum, NextActionNumber(mainPath, tikNum), a.code, QVariant(), a.date, a.sum, a.sipor);
+  } catch (const ActionCodeRefused& refused) {
+    return refuse(u"בתיק פנימי מספר: "_s + tikNum + (action.isEmpty() ? QString() : u"  הפעולה "_s + action) +
+                  u"  קוד הפעולה "_s + refused.code() + u" אינו קיים ברשימת הפעולות של הבנק (77), ופעולה בקוד זה לא הייתה מופיעה בכרטיס התיק. התיק לא הומר."_s);
+  }
   // The bank file's balance to today, read in this transaction as the card will read it. A
   // principal that grew by its method stands at its nominal now: the office is told the change
   // before the file is kept, and may leave the file as it was.

@@ -4,6 +4,7 @@
 
 #include "core/context/AppContext.h"
 #include "core/data/ActionMeanings.h"
+#include "core/data/ActionRows.h"
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
 #include "core/data/SchemaHelpers.h"
@@ -128,7 +129,9 @@ NegativeActionsMove MovePeolotNegToCode(const QString& hatakh, const QString& to
       if (!result.filesLeft.contains(row.at(1).toString())) result.filesLeft << row.at(1).toString();
       continue;
     }
-    result.moved += db.exec(u"UPDATE PEOLOT SET CODEPEOLA = ?, Scom = abs(Scom) WHERE rowid = ?"_s, {target, row.at(0)});
+    // The code is one of the action's own list, written as every code of an action is.
+    WriteActionCode(db, row.at(0), row.at(1).toString(), target.toString());
+    result.moved += db.exec(u"UPDATE PEOLOT SET Scom = abs(Scom) WHERE rowid = ?"_s, {row.at(0)});
   }
   tx.commit();
   return result;

@@ -5,6 +5,7 @@
 
 #include "core/data/ActionMeanings.h"
 #include "core/data/Database.h"
+#include "core/data/Recordset.h"
 #include "core/data/SchemaHelpers.h"
 
 namespace gvia {
@@ -216,12 +217,32 @@ void FillStarterCodes(const QString& mainPath) {
   tx.commit();
 }
 
-int AddStarterActionList(const Database& db, const QString& sogTik) {
-  const QString list = ActionListType(sogTik.trimmed());
-  if (!starterLists().contains(list)) return 0;
+namespace {
+
+// The starter codes the list lacks, in the caller's transaction.
+int fillActionList(const Database& db, const QString& list) {
   StarterCodeTable held{u"SOGPEOLA"_s, actionCodeFields(), 2, {}};
   for (const CodeRow& c : ordinaryActionCodes()) held.rows << actionCodeRow(list, c);
   return AddMissingCodes(db, held);
+}
+
+// Whether files of the type read a list of the office's own making that starts as the ordinary
+// one: every type but the bank's, whose list comes with the bank set-up.
+bool startsWithOrdinaryList(const QString& list) { return !list.isEmpty() && list != u"77"_s; }
+
+bool listHoldsCodes(const Database& db, const QString& list) {
+  return db.scalar(u"SELECT 1 FROM SOGPEOLA WHERE SOG_TIK = ? LIMIT 1"_s, {list}).isValid();
+}
+
+}  // namespace
+
+int AddStarterActionList(const Database& db, const QString& sogTik) {
+  const QString list = ActionListType(sogTik.trimmed());
+  if (starterLists().contains(list)) return fillActionList(db, list);
+  // A type the office added reads a list of its own: it starts as the ordinary one, as a new
+  // office's types do; a list the office already keeps for the type is its own and stays.
+  if (!startsWithOrdinaryList(list) || listHoldsCodes(db, list)) return 0;
+  return fillActionList(db, list);
 }
 
 void AddMissingActionCodes(const QString& mainPath) {
@@ -232,12 +253,20 @@ void AddMissingActionCodes(const QString& mainPath) {
   for (const QString& list : starterLists()) {
     // A list is filled when the office keeps it, or when a file type that reads it stands in the
     // types table (a type added by a fix or the repair form); a list no type reads is not made.
-    const bool kept = db.scalar(u"SELECT 1 FROM SOGPEOLA WHERE SOG_TIK = ? LIMIT 1"_s, {list}).isValid();
+    const bool kept = listHoldsCodes(db, list);
     const bool read = types && db.scalar(u"SELECT 1 FROM SOGTIK WHERE %1 = ? LIMIT 1"_s.arg(
                                              ActionListTypeSql(u"CODE"_s)),
                                          {list})
                                    .isValid();
-    if (kept || read) AddStarterActionList(db, list);
+    if (kept || read) fillActionList(db, list);
+  }
+  // A type added in the code tables before its list came with it reads an empty list, and its
+  // files take no action: it gets the ordinary one. An office without any action code is a new
+  // office's, whose starter codes come whole.
+  if (types && db.scalar(u"SELECT 1 FROM SOGPEOLA LIMIT 1"_s).isValid()) {
+    const Recordset lists =
+        db.query(u"SELECT DISTINCT %1 FROM SOGTIK WHERE CODE IS NOT NULL"_s.arg(ActionListTypeSql(u"trim(CODE)"_s)));
+    for (const QVariantList& row : lists.rows()) AddStarterActionList(db, row.at(0).toString());
   }
   tx.commit();
 }

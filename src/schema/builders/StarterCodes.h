@@ -42,15 +42,18 @@ void FillStarterCodes(const QString& mainPath);
 
 // Adds to the action list that files of the type read the starter codes it lacks, when that
 // list is one of the ordinary lists ("01" for the types 1 to 7, "08"), in the caller's
-// transaction; any other type's list is the office's own and is left. Returns the codes added.
+// transaction. Any other type (one the office adds, "09") starts with the ordinary codes when
+// its list holds none; a list the office keeps for it is its own and is left, and so is the
+// bank's type 77, whose list comes with the bank set-up. Returns the codes added.
 int AddStarterActionList(const Database& db, const QString& sogTik);
 
 // Adds to an office made before the program came to give them the starter action codes it
 // lacks, in each ordinary list ("01", "08") it keeps or that a file type of the types table
 // reads, in one transaction: the codes the forms propose and the transfer writes, without which
 // their actions would not show on the card, and without which a type added to an older office
-// would take no action at all. No code the office holds is changed or removed. Run at every
-// start, as the bank list's are.
+// would take no action at all; and every other type of the types table whose list holds no code
+// (a type added before its list came with it) gets the ordinary list. No code the office holds
+// is changed or removed. Run at every start, as the bank list's are.
 void AddMissingActionCodes(const QString& mainPath);
 
 }  // namespace gvia

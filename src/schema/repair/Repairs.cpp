@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include "core/context/AppContext.h"
+#include "core/data/ActionRows.h"
 #include "core/data/BroughtRows.h"
 #include "core/data/DataCleanup.h"
 #include "core/data/RecordHelpers.h"
@@ -87,26 +88,39 @@ void AddDefaultKerenKatzov() {
   tx.commit();
 }
 
-int FixPeolot() {
+ActionNumbersFixed FixPeolot() {
   const Database db = Database::open(mainPath());
   Transaction tx(db, Transaction::Mode::Immediate);
-  const Recordset rs = db.query(u"SELECT rowid, NUMINTIK, TikNum FROM PEOLOT"_s);
-  int rewritten = 0;
+  const Recordset rs = db.query(u"SELECT rowid, NUMINTIK, TikNum FROM PEOLOT ORDER BY rowid"_s);
+  ActionNumbersFixed fixed;
   for (const QVariantList& row : rs.rows()) {
     double number = 0;
     if (!readsAsNumber(row.at(1), &number)) continue;
-    const QString formatted = fiveDigits(qRound64(number));
+    QString formatted = fiveDigits(qRound64(number));
     if (formatted == row.at(1).toString()) continue;
-    // Two actions of one file under one number could no longer be told apart.
-    if (db.scalar(u"SELECT 1 FROM PEOLOT WHERE TikNum IS ? AND NUMINTIK = ? AND rowid <> ? LIMIT 1"_s,
-                  {row.at(2), formatted, row.at(0)})
-            .isValid())
-      continue;
+    // Two actions of one file under one number could no longer be told apart: the action whose
+    // padded number another of its file holds takes the file's next free number instead.
+    const bool taken = db.scalar(u"SELECT 1 FROM PEOLOT WHERE TikNum IS ? AND NUMINTIK = ? AND rowid <> ? LIMIT 1"_s,
+                                 {row.at(2), formatted, row.at(0)})
+                           .isValid();
+    const QString line = u"תיק %1 פעולה %2"_s.arg(row.at(2).toString(), row.at(1).toString());
+    if (taken) {
+      const qint64 next =
+          db.scalar(u"SELECT MAX(CAST(NUMINTIK AS INTEGER)) FROM PEOLOT WHERE TikNum IS ?"_s, {row.at(2)}).toLongLong() +
+          1;
+      if (next > 99999) {
+        fixed.renumbered << line + u": אין מספר פנוי בתיק, המספר נשאר"_s;
+        continue;
+      }
+      formatted = fiveDigits(next);
+      fixed.renumbered << line + u" -> "_s + formatted;
+    } else {
+      ++fixed.padded;
+    }
     db.exec(u"UPDATE PEOLOT SET NUMINTIK = ? WHERE rowid = ?"_s, {formatted, row.at(0)});
-    ++rewritten;
   }
   tx.commit();
-  return rewritten;
+  return fixed;
 }
 
 namespace {
@@ -289,10 +303,14 @@ int MoveOpeningFeesTo028(const Database& db, const QVariant& tikNum) {
     if (highest < 0)
       highest = db.scalar(u"SELECT MAX(CAST(NUMINTIK AS INTEGER)) FROM PEOLOT WHERE TikNum = ?"_s, {tikNum})
                     .toLongLong();
-    db.exec(
-        u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom, HiavNum) "
-        "VALUES (?, ?, '028', ?, ?, ?)"_s,
-        {tikNum, fiveDigits(++highest), row.at(1), amount, row.at(3)});
+    // Through the ledger's writer: a file whose list lacks 028 is refused by name, before its
+    // opening gives up the sum.
+    InsertActionRow(db, {{u"TikNum"_s, tikNum},
+                         {u"NUMINTIK"_s, fiveDigits(++highest)},
+                         {u"CODEPEOLA"_s, u"028"_s},
+                         {u"TARPEOLA"_s, row.at(1)},
+                         {u"Scom"_s, amount},
+                         {u"HiavNum"_s, row.at(3)}});
     db.exec(u"UPDATE PEOLOT SET Scom = 0 WHERE rowid = ?"_s, {row.at(0)});
     ++added;
   }

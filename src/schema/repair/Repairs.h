@@ -41,10 +41,16 @@ void AddDefaultKerenKatzov();
 // would change rows the office typed itself have a look-up first that says what they would
 // change, so that the form can ask before anything is changed.
 
-// Action numbers within a file written with five digits (7 becomes 00007). A number that
-// another action of the file already holds in five digits is left as it is. Returns the
-// numbers rewritten.
-int FixPeolot();
+// Action numbers within a file written with five digits (7 becomes 00007). An action whose
+// number another action of the file already holds in five digits ("12" beside "00012") takes
+// the file's next free number instead, and is named. Returns the numbers padded and those
+// renumbered, one line each ("תיק 000001 פעולה 12 -> 00013"; one left where the file has no
+// free number).
+struct ActionNumbersFixed {
+  int padded = 0;
+  QStringList renumbered;
+};
+ActionNumbersFixed FixPeolot();
 // The files that have a closing action (042; in a bank file also the bank list's 271) and are
 // not closed yet.
 int FilesToClose();
@@ -103,7 +109,8 @@ int AddPeola28FromHamara(const QStringList& files, RepairProgress& progress);
 // amount, numbered on after the file's last action, dated as its 021, of its 021's debtor, and
 // the 021 keeps 0. The ledger reads that 028 as the opening's own fee (BroughtRows): the action
 // window shows it with the opening, an update rewrites it and a deletion takes it. Returns the
-// 028 actions added.
+// 028 actions added. A file whose type's list lacks 028 is refused (ActionCodeRefused, naming
+// the file and the list) before anything of it is written.
 int MoveOpeningFeesTo028(const Database& db, const QVariant& tikNum);
 // Records in the office database the files the DOS conversion brought (HAMARA_TIKIM), so that
 // box (9) later finds them and no other file; a number recorded before stays once.

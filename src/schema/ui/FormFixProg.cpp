@@ -221,8 +221,15 @@ QString FormFixProg::runBox(int index) {
   const QString box = u"(%1)"_s.arg(index + 1);
   const QString declined = u"%1 לא בוצע: התשובה הייתה לא."_s.arg(box);
   switch (index) {
-    case 0:
-      return u"%1 מספרי פעולות שסודרו ל-5 ספרות: %2"_s.arg(box).arg(FixPeolot());
+    case 0: {
+      const ActionNumbersFixed fixed = FixPeolot();
+      QString line = u"%1 מספרי פעולות שסודרו ל-5 ספרות: %2"_s.arg(box).arg(fixed.padded);
+      if (!fixed.renumbered.isEmpty())
+        line += u"; מספרן של %1 פעולות כבר היה תפוס בתיקן, והן קיבלו את המספר הפנוי הבא בתיק: %2"_s
+                    .arg(fixed.renumbered.size())
+                    .arg(SomeOf(fixed.renumbered));
+      return line;
+    }
     case 1: {
       const int files = FilesToClose();
       if (files > 0 &&

@@ -690,6 +690,32 @@ TEST_F(FormPeolotTest, ABankFilesOpeningAndPaymentTypedBringTheirRowsAsInAnyFile
   }
 }
 
+// A type the office keeps a list of its own for (09), holding the payment but not the parts it
+// is split into: the payment typed with its split and OK is refused by name, the code of the
+// part and the list, and nothing is stored, where the parts went under codes the card never
+// counts, under a success.
+TEST_F(FormPeolotTest, APaymentWhosePartsTheFilesListLacksIsRefusedByName) {
+  file(u"000009"_s, u"09"_s);
+  mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, HOVA_ZCOT, Hatakh) VALUES ('09', '080', 'תשלום', 'ז', 'ts')"_s);
+  context().file.CurTikNum = u"000009"_s;
+  context().file.CurSogTik = u"09"_s;
+  QPointer<FormPeolot> form = openNew();
+  typeInto(form->MaskEdBoxPeolot[1], u"080"_s);
+  leave(form->MaskEdBoxPeolot[1]);
+  ASSERT_TRUE(form->FrameHaloka->isVisible());
+  typeInto(form->MyText[0], u"1000"_s);
+  typeInto(form->MyText[3], u"600"_s);
+  typeInto(form->MyText[5], u"400"_s);
+  QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+  settle();
+  EXPECT_TRUE(lastPrompt().contains(u"084"_s) && lastPrompt().contains(u"(09)"_s) &&
+              lastPrompt().contains(u"000009"_s))
+      << lastPrompt().toStdString();
+  EXPECT_EQ(column(u"SELECT CODEPEOLA FROM PEOLOT WHERE TikNum = '000009'"_s), QStringList());
+  if (form) form->close();
+  settle();
+}
+
 // The office goes through the window with the mouse, Enter and Tab, typing where the focus
 // is: a click puts the focus in the box clicked, Enter and Tab go number, code, debtor, date,
 // sum, remarks, link, and every value is stored in the field it was typed into.

@@ -196,6 +196,29 @@ TEST_F(SwitchToBankTest, AFixedSumFileCarriesItsSumsAndAnActionTheBankCannotCoun
   EXPECT_EQ(db.scalar(u"SELECT COUNT(*) FROM BANK_11 WHERE TIKNUM = '000022'"_s).toInt(), 0);
 }
 
+// An action whose bank code the office's bank list lacks (222, the bank's garnishee order, taken
+// out of list 77) would stand outside the bank file's card: the file is refused by name and
+// left as it was, its type, its actions and its principal.
+TEST_F(SwitchToBankTest, AnActionWhoseBankCodeTheBankListLacksLeavesTheFileAsItWas) {
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, MAFTEH) VALUES ('000031','03','1230000031')"_s);
+  mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME) VALUES ('000031', '01', 'זוכה')"_s);
+  mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME) VALUES ('000031', '01', 'חייב')"_s);
+  mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, TARKEREN) VALUES ('000031','01',100,'2022-01-01')"_s);
+  mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name) SELECT '01', '030', 'עיקול' WHERE NOT EXISTS "
+          "(SELECT 1 FROM SOGPEOLA WHERE SOG_TIK = '01' AND CODE = '030')"_s);
+  mainSql(u"DELETE FROM SOGPEOLA WHERE SOG_TIK = '77' AND CODE = '222'"_s);
+  mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA) VALUES ('000031','00001','030')"_s);
+  const SwitchResult r = ConvertFilesToBank(mainDb(), {u"000031"_s});
+  EXPECT_EQ(r.converted, 0);
+  EXPECT_TRUE(r.stopMessage.contains(u"000031"_s) && r.stopMessage.contains(u"222"_s) &&
+              r.stopMessage.contains(u"00001"_s))
+      << r.stopMessage.toStdString();
+  const Database db = Database::open(mainDb());
+  EXPECT_EQ(db.query(u"SELECT t.Sog_Tik, p.CODEPEOLA FROM TIKIM t JOIN PEOLOT p ON p.TikNum = t.TikNum"_s).rows(),
+            QList<QVariantList>({{u"03"_s, u"030"_s}}));
+  EXPECT_EQ(db.scalar(u"SELECT COUNT(*) FROM KRANOT_TVEA"_s).toInt(), 0);
+}
+
 // An ordinary file's legal costs (kind 02) and attorney fee (kind 03, with its VAT) are no bank
 // debts: they become the bank file's expenses and attorney fees, so the card shows the principal,
 // expenses, fees and balance it showed before, and the status file's balance record sends them.

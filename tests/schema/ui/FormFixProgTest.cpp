@@ -136,6 +136,23 @@ TEST_F(FormFixProgTest, RepeatedActionsStayWhenEveryAnswerIsNo) {
   EXPECT_EQ(boxes_.last(), endWith({u"(8) לא בוצע: התשובה הייתה לא."_s}));
 }
 
+// Box (1) on an older file holding actions "12" and "00012": "12" takes the file's next free
+// number, and the box's line names it, so that no two actions of the file share a number.
+TEST_F(FormFixProgTest, AnActionNumberTakenInItsPaddedFormTakesTheNextFreeNumberByName) {
+  const QString main = context().paths.MainMdbPath;
+  FillStarterCodes(main);
+  Database::open(main).execDirect(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000001', '02')"_s);
+  Database::open(main).execDirect(
+      u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, Scom) VALUES ('000001', '12', '086', 300), "
+      "('000001', '00012', '086', 40), ('000001', '7', '086', 5)"_s);
+  box(0)->setChecked(true);
+  begin();
+  EXPECT_EQ(rows(u"SELECT NUMINTIK, Scom FROM PEOLOT ORDER BY rowid"_s),
+            (QList<QVariantList>{{u"00013"_s, 300.0}, {u"00012"_s, 40.0}, {u"00007"_s, 5.0}}));
+  EXPECT_EQ(boxes_.last(), endWith({u"(1) מספרי פעולות שסודרו ל-5 ספרות: 1; מספרן של 1 פעולות כבר היה תפוס בתיקן, "
+                                    u"והן קיבלו את המספר הפנוי הבא בתיק: תיק 000001 פעולה 12 -> 00013"_s}));
+}
+
 TEST_F(FormFixProgTest, TypedCodesAreCheckedBeforeAnythingRuns) {
   FillStarterCodes(context().paths.MainMdbPath);
   Database::open(context().paths.MainMdbPath)
