@@ -437,7 +437,9 @@ void SnoozeReminder(const QString& mainPath, const HeldRow& row, int choice, con
 }
 
 QString ExecRemindAimdaWhere(const QString& condition) {
-  return u"(%1 OR AIMDA_NUM IS NULL OR trim(AIMDA_NUM) = '')"_s.arg(condition);
+  // "00" is no workstation (they are numbered from 01): the communication fix marks so the
+  // reminders it finds without one.
+  return u"(%1 OR AIMDA_NUM IS NULL OR trim(AIMDA_NUM) IN ('', '00'))"_s.arg(condition);
 }
 
 Recordset FilterExecReminders(const QString& kontPath, const ExecReminderFilter& f) {

@@ -147,7 +147,8 @@ QString SnoozeCaption(int choice);
 void SnoozeReminder(const QString& mainPath, const HeldRow& row, int choice, const QDateTime& now);
 
 // Reminders of execution-office files. A reminder of no workstation (the DOS conversion brings
-// them so) is every workstation's.
+// them so; communication fix 43 marks them "00", which no workstation is) is every
+// workstation's.
 // The condition on AIMDA_NUM, as SQL, that also takes a reminder of no workstation.
 QString ExecRemindAimdaWhere(const QString& condition);
 struct ExecReminderFilter {

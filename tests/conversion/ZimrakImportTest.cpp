@@ -141,6 +141,31 @@ TEST_F(ZimrakImportTest, LayoutAFileBecomesAnInternalFileWithItsPartiesSumsActio
             QStringList{u"1|2004-05-01|בוצע ע'י: רון\rהתקשר"_s});
 }
 
+// An older office's export may carry a no-break space (0xA0) at an identity's edge, where a
+// blank would be: the creditor's and the debtor's identity of either layout are stored trimmed,
+// as every reader compares them (the client is found by it too).
+TEST_F(ZimrakImportTest, AnIdentityEdgedWithANoBreakSpaceIsStoredTrimmed) {
+  std::map<int, QByteArray> a = sampleA();
+  a[7] = "\xA0" "123456789\xA0";
+  a[25] = "111\xA0";
+  ZimrakOutcome out = importer().importExportFile(write(u"12345.tik"_s, layoutA(a)));
+  ASSERT_EQ(out.kind, Kind::Imported) << out.reason.toStdString();
+  QList<QByteArray> b(143);
+  b[0] = "12346," + dos(u"פ"_s) + ",01,15/03/2004";
+  b[1] = dos(u"כהן"_s) + "," + dos(u"משה"_s) + ",\xA0" "987654321," + dos(u"תל אביב"_s);
+  b[4] = dos(u"לוי"_s) + "," + dos(u"דוד"_s) + ",\xA0" "222\xA0";
+  b[141] = "12";
+  b[142] = "3";
+  out = importer().importExportFile(write(u"12346.tik"_s, join(b)));
+  ASSERT_EQ(out.kind, Kind::Imported) << out.reason.toStdString();
+  EXPECT_EQ(rows(u"SELECT TIKNUM, ID FROM ZOCIM ORDER BY TIKNUM"_s),
+            (QStringList{u"012345|123456789"_s, u"012346|987654321"_s}));
+  EXPECT_EQ(rows(u"SELECT TIKNUM, ID FROM HIAVIM WHERE NUMINTIK = '01' ORDER BY TIKNUM"_s),
+            (QStringList{u"012345|111"_s, u"012346|222"_s}));
+  EXPECT_EQ(rows(u"SELECT ID FROM LAKOH WHERE ID IS NOT NULL ORDER BY ID"_s),
+            (QStringList{u"123456789"_s, u"987654321"_s}));
+}
+
 // A NUL byte in a value is a blank: it ends neither the value nor the line.
 // The reports select active files by SIMON1, and the file window shows a file without one as
 // active: a file of either layout is stored with the status the window shows.

@@ -326,6 +326,66 @@ TEST_F(BackupTest, ABackupRunningElsewhereKeepsItsFilesAndTheFolder) {
   EXPECT_EQ(MakeBackupArchive(db, at).kind, BackupOutcome::Done);
 }
 
+// The archiver is a script of the test's own while the object lives; "$ARJ" in its body runs
+// the real one.
+class ArchiverStandIn {
+ public:
+  ArchiverStandIn(const QString& bin, const QByteArray& body) : searched_(qgetenv("PATH")) {
+    MakeFolderPath(bin);
+    QFile script(bin + QStringLiteral("/arj"));
+    if (script.open(QIODevice::WriteOnly))
+      script.write("#!/bin/sh\nARJ='" + FindProgram(QStringLiteral("arj")).toLocal8Bit() + "'\n" + body);
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("PATH", bin.toLocal8Bit() + ':' + searched_);
+  }
+  ~ArchiverStandIn() { qputenv("PATH", searched_); }
+  ArchiverStandIn(const ArchiverStandIn&) = delete;
+  ArchiverStandIn& operator=(const ArchiverStandIn&) = delete;
+
+ private:
+  QByteArray searched_;
+};
+
+// A database of several MiB, a working office's size, goes into the archive whole: restored,
+// it is the database's snapshot byte for byte (cut at its first MiB it would be malformed).
+TEST_F(BackupTest, ADatabaseOfSeveralMiBIsRestoredByteForByte) {
+  const QString folder = path(QStringLiteral("Main"));
+  ASSERT_TRUE(MakeFolderPath(folder));
+  const QString db = folder + QStringLiteral("/Main.db");
+  test::growDatabase(db, 5);
+  ASSERT_GT(QFileInfo(db).size(), 5 << 20);
+  const BackupOutcome outcome = MakeBackupArchive(db, QDateTime(QDate(2014, 5, 15), QTime(14, 32)));
+  ASSERT_EQ(outcome.kind, BackupOutcome::Done);
+  const QString restoreDir = path(QStringLiteral("restored"));
+  ASSERT_TRUE(MakeFolderPath(restoreDir));
+  const ProgramRun extract = RunProgram(
+      QStringLiteral("arj"), {QStringLiteral("e"), outcome.archivePath, restoreDir + QLatin1Char('/'), QStringLiteral("-y")});
+  ASSERT_EQ(extract.exitCode, 0) << extract.output.toStdString();
+  const QByteArray restored = test::bytesOfFile(restoreDir + QStringLiteral("/Main.db"));
+  const QByteArray expected = test::snapshotBytes(db);
+  ASSERT_GT(expected.size(), 5 << 20);
+  EXPECT_EQ(restored.size(), expected.size());
+  EXPECT_TRUE(restored == expected) << "the restored database differs from the one backed up";
+}
+
+// An archive whose test fails is no backup: it does not stay in the Backup folder, and the next
+// backup of that minute, the archiver mended, is done (not refused as already there).
+TEST_F(BackupTest, AFailedArchiveLeavesNothingAndTheNextBackupThatMinuteIsDone) {
+  const QString db = path(QStringLiteral("Main/Main.db"));
+  ASSERT_TRUE(MakeFolderPath(path(QStringLiteral("Main"))));
+  test::makeDatabase(db, {QStringLiteral("CREATE TABLE T (N INTEGER)"), QStringLiteral("INSERT INTO T VALUES (1)")});
+  const QDateTime at(QDate(2014, 5, 15), QTime(14, 32));
+  {
+    const ArchiverStandIn failing(path(QStringLiteral("bin")),
+                                  "case \"$1\" in t) echo 'CRC error'; exit 3;; esac\nexec \"$ARJ\" \"$@\"\n");
+    EXPECT_THROW(MakeBackupArchive(db, at), GviaError);
+    EXPECT_FALSE(IsFileExist(BackupArchiveName(db, at))) << "the failed archive stayed";
+    EXPECT_FALSE(IsFileExist(path(QStringLiteral("Main/Backup/Main.db")))) << "the plain copy stayed";
+  }
+  EXPECT_EQ(MakeBackupArchive(db, at).kind, BackupOutcome::Done);
+}
+
 // A link left at a name the backup or the compaction writes its copy under (a dangling one
 // above all: the leftover check of old looked through it and found nothing) must not carry a
 // copy of the office's data to where it points. The copy is made new at its name, and a link

@@ -100,6 +100,39 @@ TEST_F(KranotTest, AddRefusesATakenNumberUpdateKeepsUnwrittenColumnsDeleteTouche
   EXPECT_EQ(rowOf(u"000001"_s, u"02"_s).recordCount(), 1);
 }
 
+// The writers themselves refuse a row saved under another row's number of its file (a window
+// that missed it, an import): a principal or a cheque given the number 01 that another holds is
+// refused naming the number, and both rows stay as they were. Saved under a free number, it moves.
+TEST_F(KranotTest, APrincipalOrAChequeSavedUnderAnotherRowsNumberIsRefused) {
+  const struct {
+    const char* name;
+    const NumberedRows& rows;
+    QString type;
+  } cases[] = {{"principal", kranotRows(), u"02"_s}, {"cheque", checksRows(), u"01"_s}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString table = c.rows.table;
+    for (const char* emptied : {"TIKIM", "KRANOT", "CHECKS"}) mainSql(u"DELETE FROM "_s + QLatin1String(emptied));
+    mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000001', ?)"_s, {c.type});
+    mainSql(u"INSERT INTO %1 (TIKNUM, NUMINTIK, SCHOM) VALUES ('000001', '01', 100), ('000001', '02', 200)"_s.arg(table));
+    const HeldRow second = c.rows.held(*c.rows.find(u"000001"_s, u"02"_s));
+    try {
+      c.rows.update(second, {{u"NUMINTIK"_s, u"01"_s}, {u"SCHOM"_s, 250.0}});
+      ADD_FAILURE() << "saved under another row's number";
+    } catch (const GviaError& e) {
+      EXPECT_TRUE(e.description().contains(u"המספר 01 כבר שייך לרשומה אחרת בתיק 000001"_s)) << e.description().toStdString();
+    }
+    const auto stored = [&] {
+      return Database::open(mainDb())
+          .scalar(u"SELECT group_concat(NUMINTIK || '=' || SCHOM, ',') FROM (SELECT * FROM %1 ORDER BY NUMINTIK)"_s.arg(table))
+          .toString();
+    };
+    EXPECT_EQ(stored(), u"01=100.0,02=200.0"_s);
+    c.rows.update(second, {{u"NUMINTIK"_s, u"03"_s}});
+    EXPECT_EQ(stored(), u"01=100.0,03=200.0"_s);
+  }
+}
+
 // A row is written and deleted only as it was read: changed meanwhile at another workstation (a
 // column no window shows among them), deleted, or its number taken by another row, the write
 // is refused and nothing is written. A row read through a join, or without its id, holds its

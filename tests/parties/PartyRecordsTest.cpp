@@ -92,6 +92,27 @@ TEST_F(PartyRecordsTest, AddingUnderATakenNumberWritesNothing) {
             (QStringList{u"01|ראשון"_s, u"02|שני"_s}));
 }
 
+// The engine refuses a creditor or a debtor saved under the number another party of its file
+// holds (the windows ask first; an import or a window that missed it reaches the engine): two
+// parties numbered 01 would be one to every reader. The refusal names the number; nothing moves.
+TEST_F(PartyRecordsTest, APartySavedUnderAnotherPartysNumberIsRefused) {
+  file(u"000001"_s, u"02"_s);
+  for (const PartyKind kind : {PartyKind::Zoci, PartyKind::Hiav}) {
+    SCOPED_TRACE(kind == PartyKind::Zoci ? "creditor" : "debtor");
+    const QString table = kind == PartyKind::Zoci ? u"ZOCIM"_s : u"HIAVIM"_s;
+    mainSql(u"INSERT INTO %1 (TIKNUM, NUMINTIK, LNAME) VALUES ('000001', '01', 'ראשון'), ('000001', '02', 'שני')"_s.arg(table));
+    const HeldRow second = FindParty(kind, u"000001"_s, u"02"_s)->held();
+    try {
+      UpdateParty(kind, second, {{u"NUMINTIK"_s, u"01"_s}, {u"LNAME"_s, u"שני שונה"_s}});
+      ADD_FAILURE() << "saved under another party's number";
+    } catch (const GviaError& e) {
+      EXPECT_TRUE(e.description().contains(u"המספר 01 כבר שייך לרשומה אחרת בתיק 000001"_s)) << e.description().toStdString();
+    }
+    EXPECT_EQ(column(u"SELECT NUMINTIK, LNAME FROM %1 ORDER BY NUMINTIK"_s.arg(table)),
+              (QStringList{u"01|ראשון"_s, u"02|שני"_s}));
+  }
+}
+
 // A party is rewritten or deleted only while it is the row as read: a second write with the
 // same reading, as a station that did not see the first, is refused and writes nothing.
 TEST_F(PartyRecordsTest, APartyIsWrittenOnlyOverTheRowAsRead) {

@@ -222,6 +222,10 @@ TEST_F(FixListsTest, SogTikCodeTakenOrInvalid) {
   EXPECT_EQ(taken.outcome, SogTikResult::CodeTaken);
   EXPECT_EQ(taken.message, u"סוג תיק: (18) תפוס כבר בחר קוד אחר !"_s);
   EXPECT_THROW(AddSogTik08AndChngOldTo18(u"1' OR '1'='1"_s), GviaError);
+  // A free code whose files read another table (05 KRANOT, 77 KRANOT_TVEA, 07 KRANOT_KATZOV) or
+  // no type at all (00) would leave the moved files without their principal.
+  for (const QString& code : {u"05"_s, u"77"_s, u"07"_s, u"00"_s})
+    EXPECT_THROW(AddSogTik08AndChngOldTo18(code), GviaError) << code.toStdString();
   EXPECT_EQ(rows(main, u"SELECT CODE, NAME FROM SOGTIK ORDER BY CODE"_s),
             (QList<QVariantList>{{u"08"_s, u"ישן"_s}, {u"18"_s, u"אחר"_s}}));
   exec(main, {u"DELETE FROM SOGTIK"_s});

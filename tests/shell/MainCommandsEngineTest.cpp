@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
@@ -583,6 +585,66 @@ TEST_F(CommandsOfficeTest, ExternalBackupCopiesConsistentSnapshotsAndKeepsTarget
     EXPECT_TRUE(QDir(target + u"/Main"_s).entryList({u"*.part"_s}).isEmpty());
   }
   QSqlDatabase::removeDatabase(u"other-station"_s);
+}
+
+// An office of several MiB and a scanned document of several MiB go into the external backup
+// whole: the database's copy is its snapshot byte for byte, the document its own bytes (a copy
+// cut at its first MiB would be a malformed database and half a scan).
+TEST_F(CommandsOfficeTest, ExternalBackupOfAnOfficeOfSeveralMiBCopiesEveryByte) {
+  test::growDatabase(paths().MainMdbPath, 5);
+  ASSERT_GT(QFileInfo(paths().MainMdbPath).size(), 5 << 20);
+  QDir().mkpath(paths().DocumentsPath + u"/000001"_s);
+  QByteArray scan(6 << 20, '\0');
+  QRandomGenerator noise(1234);
+  for (char& byte : scan) byte = char(noise.bounded(256));
+  const QString scanned = paths().DocumentsPath + u"/000001/סריקה.tif"_s;
+  {
+    QFile f(scanned);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(scan), scan.size());
+  }
+  const QString target = dir().path() + u"/Ext/Office"_s;
+  CopyDataFolder(paths().DataRootPath, target);
+  const QByteArray copy = test::bytesOfFile(target + u"/Main/Main.db"_s);
+  const QByteArray expected = test::snapshotBytes(paths().MainMdbPath);
+  EXPECT_EQ(copy.size(), expected.size());
+  EXPECT_TRUE(copy == expected) << "the database's copy differs from its snapshot";
+  const QByteArray scanCopy = test::bytesOfFile(target + u"/Main/Documents/000001/סריקה.tif"_s);
+  EXPECT_EQ(scanCopy.size(), scan.size());
+  EXPECT_TRUE(scanCopy == scan) << "the scanned document's copy differs";
+}
+
+// Another workstation holds a large write open, so large that its rows already stand in the
+// file before its commit, while the external backup runs; then it rolls back. The copy never
+// holds those rows: the backup copies the database as committed, or stops naming the file.
+TEST_F(CommandsOfficeTest, ExternalBackupNeverCopiesAnotherStationsUncommittedRows) {
+  main().exec(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000001', '01'), ('000002', '01')"_s);
+  const int timeout = Database::busyTimeoutMs();
+  Database::setBusyTimeoutMs(200);
+  {
+    QSqlDatabase other = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"other-station-large"_s);
+    other.setDatabaseName(paths().MainMdbPath);
+    ASSERT_TRUE(other.open());
+    QSqlQuery q(other);
+    ASSERT_TRUE(q.exec(u"PRAGMA cache_size = 20"_s));  // its pages spill into the file early
+    ASSERT_TRUE(q.exec(u"BEGIN IMMEDIATE"_s));
+    ASSERT_TRUE(q.exec(u"WITH RECURSIVE n(i) AS (SELECT 3 UNION ALL SELECT i + 1 FROM n WHERE i < 1980) "
+                       "INSERT INTO TIKIM (TikNum, Sog_Tik, REM) SELECT printf('%06d', i), '01', "
+                       "hex(randomblob(200)) FROM n"_s));
+    const QString target = dir().path() + u"/Ext/Office"_s;
+    try {
+      CopyDataFolder(paths().DataRootPath, target);
+      const Database copy = Database::open(target + u"/Main/Main.db"_s);
+      EXPECT_EQ(copy.scalar(u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
+      EXPECT_EQ(count(copy, u"SELECT count(*) FROM TIKIM"_s), 2) << "the copy holds uncommitted rows";
+    } catch (const GviaError& e) {
+      EXPECT_TRUE(e.description().contains(paths().MainMdbPath)) << e.description().toStdString();
+    }
+    q.exec(u"ROLLBACK"_s);
+  }
+  QSqlDatabase::removeDatabase(u"other-station-large"_s);
+  Database::setBusyTimeoutMs(timeout);
+  EXPECT_EQ(count(main(), u"SELECT count(*) FROM TIKIM"_s), 2);
 }
 
 // The lock files under the data folder (another workstation's backup at exit holds its lock

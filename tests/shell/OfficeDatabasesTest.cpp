@@ -4,8 +4,10 @@
 #include "SecondWorkstation.h"
 #include "TestSupport.h"
 #include "core/data/Database.h"
+#include "diary/Diary.h"
 #include "reports/internal/FilesByActions.h"
 #include "revaluation/FileDebt.h"
+#include "schema/builders/StarterCodes.h"
 #include "schema/fixes/FixRunner.h"
 #include "shell/OfficeDatabases.h"
 #include "shell/Startup.h"
@@ -130,6 +132,123 @@ TEST_F(OfficeDatabasesTest, AClassStoredAsTypedCountsInTheBalanceAfterStart) {
                         " AND CODE IN ('080', '086', '777') ORDER BY CODE)"_s)
                 .toString(),
             u"ts,hz,xx"_s);
+}
+
+// What the start's fixes told the office.
+class NoticesHeard : public SilentFixNotices {
+ public:
+  void ShowFixMessage(const QString& text) override { heard << text; }
+  QStringList heard;
+};
+
+// An older office kept a general type of its own under a code that a fix now gives a new type
+// (08 the mortgage, 07 the fixed sum); its files keep their principal in KRANOT_KLALI. The first
+// start moves that type with its files, action list and principal kinds to a free code, so that
+// each file still reads its own principal: 10,000.00 less a payment of 1,000.00 owes 9,000.00
+// (read from the new type's table it would owe -1,000.00). When the code fix 30 moves an older
+// 07 to (17) is taken, the type goes to the next free code and the office is told which.
+TEST_F(OfficeDatabasesTest, AnOlderOfficesOwnTypeUnderACodeANewTypeTakesMovesWithItsFiles) {
+  struct Case {
+    const char* name;
+    QString code, oldName;      // the older type
+    QStringList office;         // beside it
+    int fix;                    // the fix that gives the code its new meaning
+    QString payment;            // the payment's code in the older type's list
+    QString movedTo, newName;   // where the older type stands afterwards; the code's new type
+    QString told;               // a part of what the start says, empty for nothing
+  };
+  const QList<Case> cases{
+      {"an older 08 of its own", u"08"_s, u"ליסינג"_s,
+       {u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, HOVA_ZCOT, Hatakh) VALUES ('08', '500', 'החזר ליסינג', 'ז', 'ts')"_s},
+       26, u"500"_s, u"18"_s, u"משכנתא"_s, {}},
+      {"an older 08 already named as the new type", u"08"_s, u"משכנתא"_s,
+       {u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, HOVA_ZCOT, Hatakh) VALUES ('08', '500', 'החזר', 'ז', 'ts')"_s},
+       26, u"500"_s, u"18"_s, u"משכנתא"_s, {}},
+      {"an older 07 of its own, 17 taken", u"07"_s, u"גבייה כללית"_s,
+       {u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('17', 'אחר')"_s}, 30, u"087"_s, u"18"_s, u"סכום קצוב"_s,
+       u"לקוד 18"_s},
+  };
+  FillStarterCodes(mainDb());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mainSql(u"DELETE FROM TIKIM"_s);
+    mainSql(u"DELETE FROM KRANOT_KLALI"_s);
+    mainSql(u"DELETE FROM PEOLOT"_s);
+    mainSql(u"DELETE FROM SOGKEREN_KLALI"_s);
+    mainSql(u"DELETE FROM SOGTIK WHERE CODE NOT BETWEEN '01' AND '08'"_s);
+    mainSql(u"DELETE FROM SOGPEOLA WHERE SOG_TIK NOT IN ('01', '77')"_s);
+    mainSql(u"UPDATE SOGTIK SET NAME = ? WHERE CODE = ?"_s, {c.oldName, c.code});
+    for (const QString& sql : c.office) mainSql(sql);
+    mainSql(u"INSERT INTO SOGKEREN_KLALI (SOG_TIK, CODE, NAME) VALUES (?, '01', 'קרן ליסינג')"_s, {c.code});
+    mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000008', ?)"_s, {c.code});
+    mainSql(u"INSERT INTO KRANOT_KLALI (TIKNUM, NUMINTIK, SOGHOV, SCHOM, TARKEREN) VALUES"
+            " ('000008', '01', '01', 10000, '2024-01-01')"_s);
+    mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom, HiavNum) VALUES"
+            " ('000008', '00001', ?, '2024-02-01', 1000, '00')"_s,
+            {c.payment});
+    // The office upgrades from before the fix.
+    mainSql(u"DELETE FROM FIXES WHERE FIX_CODE = ?"_s, {c.fix});
+
+    NoticesHeard notices;
+    EXPECT_TRUE(UpgradeOfficeDatabases(notices).isEmpty());
+    const Database db = Database::open(mainDb());
+    const QString type = db.scalar(u"SELECT Sog_Tik FROM TIKIM WHERE TikNum = '000008'"_s).toString();
+    EXPECT_EQ(type, c.movedTo);
+    EXPECT_DOUBLE_EQ(ReadFileDebt(mainDb(), u"000008"_s, type, false).YetraNominal(), 9000.0);
+    EXPECT_EQ(db.scalar(u"SELECT NAME FROM SOGTIK WHERE CODE = ?"_s, {c.movedTo}).toString(), c.oldName);
+    EXPECT_EQ(db.scalar(u"SELECT NAME FROM SOGTIK WHERE CODE = ?"_s, {c.code}).toString(), c.newName);
+    EXPECT_EQ(db.scalar(u"SELECT NAME FROM SOGKEREN_KLALI WHERE SOG_TIK = ? AND CODE = '01'"_s, {c.movedTo}).toString(),
+              u"קרן ליסינג"_s);
+    if (c.told.isEmpty())
+      EXPECT_EQ(notices.heard, QStringList{});
+    else
+      EXPECT_EQ(notices.heard.filter(c.told).size(), 1) << notices.heard.join(u" | "_s).toStdString();
+    EXPECT_EQ(db.scalar(u"SELECT FIX_STATUS FROM FIXES WHERE FIX_CODE = ?"_s, {c.fix}).toInt(), 1);
+  }
+}
+
+// A code that holds both the new type's files (principal in the code's own table) and files of
+// an older general type (principal in KRANOT_KLALI) cannot move as one type: the start changes
+// nothing, names the older files, and the fix waits for the next start.
+TEST_F(OfficeDatabasesTest, ACodeHoldingFilesOfTwoKindsIsLeftAndItsOlderFilesNamed) {
+  FillStarterCodes(mainDb());
+  allowInData(test::DataRule::PrincipalTable, "the older file under 08 is the office's to move");
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000008', '08'), ('000009', '08')"_s);
+  mainSql(u"INSERT INTO MESHKNT (TIKNUM) VALUES ('000008')"_s);
+  mainSql(u"INSERT INTO KRANOT_KLALI (TIKNUM, NUMINTIK, SOGHOV, SCHOM) VALUES ('000009', '01', '01', 500)"_s);
+  mainSql(u"DELETE FROM FIXES WHERE FIX_CODE = 26"_s);
+  NoticesHeard notices;
+  EXPECT_TRUE(UpgradeOfficeDatabases(notices).isEmpty());
+  ASSERT_EQ(notices.heard.size(), 1) << notices.heard.join(u" | "_s).toStdString();
+  EXPECT_TRUE(notices.heard[0].contains(u"000009"_s)) << notices.heard[0].toStdString();
+  EXPECT_FALSE(notices.heard[0].contains(u"000008"_s)) << notices.heard[0].toStdString();
+  const Database db = Database::open(mainDb());
+  EXPECT_EQ(db.scalar(u"SELECT group_concat(Sog_Tik) FROM TIKIM"_s).toString(), u"08,08"_s);
+  EXPECT_EQ(db.scalar(u"SELECT FIX_STATUS FROM FIXES WHERE FIX_CODE = 26"_s).toInt(), 0);
+}
+
+// Execution-office reminders of no workstation (an older office's, or the DOS conversion's) are
+// every workstation's, before the start's fix 43 and after it, and after the fix is run again on
+// a conversion's reminders: two reminders due are raised at workstation 01 as at an
+// administrator's, and one of workstation 02 only at the administrator's.
+TEST_F(OfficeDatabasesTest, RemindersOfNoWorkstationStayEveryWorkstationsThroughTheStart) {
+  const QDate day(2024, 5, 1);
+  const auto due = [&](bool admin) { return DueExecReminderRows(context().paths.KontMdbPath, day, admin, u"01"_s).recordCount(); };
+  kontSql(u"INSERT INTO REMIND (TIK_NUM, TAR, TIME, REM, AIMDA_NUM) VALUES ('0100001231', '2024-04-30', '09:00:00', 'א', NULL),"
+          " ('0100001232', '2024-05-01', '10:00:00', 'ב', ''), ('0100001233', '2024-05-01', '11:00:00', 'ג', '02')"_s);
+  kontSql(u"DELETE FROM FIXES WHERE FIX_CODE = 43"_s);
+  ASSERT_EQ(due(false), 2);
+  ASSERT_EQ(due(true), 3);
+  NoticesHeard notices;
+  EXPECT_TRUE(UpgradeOfficeDatabases(notices).isEmpty());
+  EXPECT_EQ(due(false), 2) << "after the upgrade";
+  EXPECT_EQ(due(true), 3) << "after the upgrade";
+  // A conversion brings more reminders of no workstation; the administrator runs the fix again.
+  kontSql(u"INSERT INTO REMIND (TIK_NUM, TAR, TIME, REM, AIMDA_NUM) VALUES ('0100001234', '2024-05-01', '12:00:00', 'ד', NULL)"_s);
+  kontSql(u"UPDATE FIXES SET FIX_STATUS = 0 WHERE FIX_CODE = 43"_s);
+  EXPECT_TRUE(UpgradeOfficeDatabases(notices).isEmpty());
+  EXPECT_EQ(due(false), 3) << "after the fix ran again";
+  EXPECT_EQ(due(true), 4) << "after the fix ran again";
 }
 
 }  // namespace

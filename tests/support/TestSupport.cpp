@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
@@ -88,6 +89,30 @@ int otherStation(const QString& dbPath, const QString& sql, const QVariantList& 
 void makeDatabase(const QString& path, const QStringList& statements) {
   const Database db = Database::openOrCreate(path);
   for (const QString& sql : statements) db.execDirect(sql);
+}
+
+void growDatabase(const QString& path, int mib) {
+  const Database db = Database::openOrCreate(path);
+  db.execDirect(QStringLiteral("CREATE TABLE IF NOT EXISTS BULK (N INTEGER, DATA BLOB)"));
+  Transaction tx(db);
+  db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                         "INSERT INTO BULK SELECT i, randomblob(1000) FROM n"),
+          {mib * 1024});
+  tx.commit();
+}
+
+QByteArray bytesOfFile(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray snapshotBytes(const QString& path) {
+  const QString taken = path + QStringLiteral(".expected");
+  QFile::remove(taken);
+  Database::open(path).exec(QStringLiteral("VACUUM INTO ?"), {taken});
+  const QByteArray bytes = bytesOfFile(taken);
+  QFile::remove(taken);
+  return bytes;
 }
 
 void fillRisingIndex(const QString& madadDb, int from, int to, double perYear, int percent) {

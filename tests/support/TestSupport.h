@@ -84,6 +84,15 @@ int otherStation(const QString& dbPath, const QString& sql, const QVariantList& 
 // Creates an empty database file at the path and runs the statements on it.
 void makeDatabase(const QString& path, const QStringList& statements = {});
 
+// Adds to the database a table BULK of about `mib` MiB of rows that differ from one another
+// (no two MiB of the file alike), the size of a working office's database.
+void growDatabase(const QString& path, int mib);
+// The bytes of a file; empty when it cannot be read.
+QByteArray bytesOfFile(const QString& path);
+// The bytes of a snapshot of the database as it stands (VACUUM INTO), which a backup's copy of
+// an unchanged database equals byte for byte.
+QByteArray snapshotBytes(const QString& path);
+
 // Into the index database: a monthly index from January of `from` to December of `to` that
 // rises every month (100 + `perYear` a year + the month), and a row for each year of interest
 // linked to the index at `percent` percent.

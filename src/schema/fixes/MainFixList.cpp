@@ -13,6 +13,7 @@
 #include "core/data/RecordHelpers.h"
 #include "core/data/SchemaHelpers.h"
 #include "core/files/FileSystem.h"
+#include "core/text/TextHelpers.h"
 #include "schema/builders/KontTables.h"
 #include "schema/builders/LocalTables.h"
 #include "schema/builders/MainTables.h"
@@ -79,15 +80,39 @@ void addListOfNewType(const Database& db, const QString& sogTik) {
   if (db.scalar(u"SELECT 1 FROM SOGPEOLA LIMIT 1"_s).isValid()) AddStarterActionList(db, sogTik);
 }
 
+// Gives a code its new type at the start (fixes 26 and 30), as the repair form does: an older
+// type under the code moves with its files to `preferred`, or, that code being taken, to the
+// next free one, and the office is told where. A code that cannot be freed (files of both
+// kinds, no free code left) is left as it is, the files named; the fix waits for the next start.
+void claimSogTikAtStart(const QString& code, const QString& preferred,
+                        const std::function<SogTikResult(const QString&)>& claim) {
+  FixNotices& notices = currentFixNotices();
+  SogTikResult result = claim(preferred);
+  if (result.outcome == SogTikResult::CodeTaken) {
+    const QString other = FreeSogTikCode(preferred);
+    if (other.isEmpty()) {
+      notices.ShowFixMessage(result.message + u" אין קוד סוג תיק פנוי שאליו יעבור סוג תיק %1 ('%2') עם תיקיו, "
+                                              u"ולכן לא שונה דבר."_s.arg(code, result.oldName));
+      throw FixDeferred();
+    }
+    result = claim(other);
+    if (result.outcome == SogTikResult::Moved)
+      notices.ShowFixMessage(u"סוג תיק: (%1) תפוס כבר, ולכן סוג תיק %2 ('%3') עבר עם %4 תיקיו וקודי הפעולה "
+                             u"שלו לקוד %5."_s.arg(preferred, code, result.oldName)
+                                 .arg(result.files)
+                                 .arg(other));
+    return;
+  }
+  if (!result.message.isEmpty()) notices.ShowFixMessage(result.message);
+  if (result.outcome == SogTikResult::Mixed) throw FixDeferred();
+}
+
 // Fix 26. The new type comes with its action list, as a new office has it: without one its
-// files would take no action at all.
+// files would take no action at all. An older type 08 moves to 18 first, as box (15) moves it.
 void addSogTik08() {
-  const Database db = Database::open(mainPath());
-  Transaction tx(db, Transaction::Mode::Immediate);
-  if (!db.scalar(u"SELECT CODE FROM SOGTIK WHERE CODE = '08'"_s).isNull()) return;
-  db.exec(u"INSERT INTO SOGTIK (CODE, NAME) VALUES (?, ?)"_s, {u"08"_s, u"משכנתא"_s});
-  addListOfNewType(db, u"08"_s);
-  tx.commit();
+  claimSogTikAtStart(u"08"_s, u"18"_s, [](const QString& newCode) {
+    return ClaimSogTikCode(u"08"_s, u"משכנתא"_s, newCode, QString());
+  });
 }
 
 // Fix 27: the judgment month from the judgment date ("00" without a date). A month already
@@ -110,8 +135,7 @@ void raiseVatRate() {
 
 // Fix 30.
 void addSogTik07() {
-  const SogTikResult result = AddSogTik07(u"17"_s);
-  if (!result.message.isEmpty()) currentFixNotices().ShowFixMessage(result.message);
+  claimSogTikAtStart(u"07"_s, u"17"_s, [](const QString& newCode) { return AddSogTik07(newCode); });
 }
 
 // Fix 32: this workstation prints to PDF.
@@ -231,11 +255,53 @@ void copyActionList(const Database& db, const QString& from, const QString& to) 
           {to, from, to});
 }
 
+// No type, file, action list or principal kind stands under the code: an older type moves
+// there whole, mixing with nothing.
+bool sogTikCodeFree(const Database& db, const QString& code) {
+  for (const QString& sql : {u"SELECT 1 FROM SOGTIK WHERE CODE = ? LIMIT 1"_s,
+                             u"SELECT 1 FROM TIKIM WHERE Sog_Tik = ? LIMIT 1"_s,
+                             u"SELECT 1 FROM SOGPEOLA WHERE SOG_TIK = ? LIMIT 1"_s})
+    if (db.scalar(sql, {code}).isValid()) return false;
+  return !TableExistsIn(db, u"SOGKEREN_KLALI"_s) ||
+         !db.scalar(u"SELECT 1 FROM SOGKEREN_KLALI WHERE SOG_TIK = ? LIMIT 1"_s, {code}).isValid();
+}
+
+// A code whose files read what an older general type's files read: the principal from
+// KRANOT_KLALI and an action list of their own. Under any other code (01 to 08, 77) the moved
+// files would read another type's tables; "00" is a file of no type.
+bool isGeneralSogTikCode(const QString& code) {
+  return isSogTikCode(code) && code != u"00"_s && DebtTableOf(code) == u"KRANOT_KLALI"_s &&
+         ActionListType(code) == code;
+}
+
+// The files of the type whose principal rows stand in the table, by number.
+QStringList filesOfTypeWithRowsIn(const Database& db, const QString& sogTik, const QString& table) {
+  QStringList files;
+  if (!TableExistsIn(db, table)) return files;
+  for (const QVariantList& row :
+       db.query(u"SELECT t.TikNum FROM TIKIM t WHERE t.Sog_Tik = ? AND EXISTS "
+                "(SELECT 1 FROM %1 k WHERE k.TIKNUM = t.TikNum) ORDER BY t.TikNum"_s.arg(quoteName(table)),
+                {sogTik})
+           .rows())
+    files << row.at(0).toString();
+  return files;
+}
+
 }  // namespace
 
 bool isSogTikCode(const QString& code) {
   static const QRegularExpression twoDigits(u"^[0-9]{2}$"_s);
   return twoDigits.match(code).hasMatch();
+}
+
+QString FreeSogTikCode(const QString& after) {
+  const Database db = Database::open(mainPath());
+  const int from = after.toInt();
+  for (int step = 1; step < 100; ++step) {
+    const QString code = QString::number((from + step) % 100).rightJustified(2, u'0');
+    if (isGeneralSogTikCode(code) && sogTikCodeFree(db, code)) return code;
+  }
+  return {};
 }
 
 SogTikResult ClaimSogTikCode(const QString& code, const QString& name, const QString& newCode,
@@ -256,32 +322,45 @@ SogTikResult ClaimSogTikCode(const QString& code, const QString& name, const QSt
   }
   const QString oldName = holder.text(u"NAME"_s);
   result.oldName = oldName;
-  if (oldName == name) {
+  // Which type the code holds is read from where its files keep their principal: in the code's
+  // own table (the new type's, whatever the office named it), or in the general table, as the
+  // files of an older general type under the code keep it (whatever its name).
+  const QString table = DebtTableOf(code);
+  const QStringList own = filesOfTypeWithRowsIn(db, code, table);
+  QStringList older = filesOfTypeWithRowsIn(db, code, u"KRANOT_KLALI"_s);
+  for (const QString& tik : own) older.removeAll(tik);
+  if (!own.isEmpty() && !older.isEmpty()) {
+    result.outcome = SogTikResult::Mixed;
+    result.files = older.size();
+    result.message =
+        u"סוג תיק %1 ('%2'): בקוד זה תיקים של סוג התיק '%3' (קרנות בטבלה %4) וגם %5 תיקים של סוג ישן "
+        u"(קרנות בטבלה KRANOT_KLALI): %6. לא שונה דבר: יש להעביר את התיקים הישנים לסוג תיק אחר."_s
+            .arg(code, oldName, name, table)
+            .arg(older.size())
+            .arg(SomeOf(older));
+    return result;
+  }
+  if (older.isEmpty() && oldName == name) {
     result.outcome = SogTikResult::AlreadyThere;
     result.message = alreadyThereMessage;
     return result;
   }
-  // The files of the code whose principal rows stand in the code's own table.
-  const QString table = DebtTableOf(code);
-  if (TableExists(mainPath(), table)) {
-    result.files = db.scalar(
-                         u"SELECT COUNT(*) FROM TIKIM t WHERE t.Sog_Tik = ? AND EXISTS "
-                         "(SELECT 1 FROM %1 k WHERE k.TIKNUM = t.TikNum)"_s.arg(quoteName(table)),
-                         {code})
-                       .toInt();
-    if (result.files > 0) {
-      result.outcome = SogTikResult::OwnType;
-      result.message =
-          u"סוג תיק %1 ('%2') הוא סוג התיקים של המשרד: ל-%3 מתיקיו קרנות בטבלה %4. הסוג ותיקיו "
-          u"נשארו בקוד %1, ולא נוסף סוג תיק '%5'."_s.arg(code, oldName)
-              .arg(result.files)
-              .arg(table, name);
-      return result;
-    }
+  if (!own.isEmpty()) {
+    result.files = own.size();
+    result.outcome = SogTikResult::OwnType;
+    result.message =
+        u"סוג תיק %1 ('%2') הוא סוג התיקים של המשרד: ל-%3 מתיקיו קרנות בטבלה %4. הסוג ותיקיו "
+        u"נשארו בקוד %1, ולא נוסף סוג תיק '%5'."_s.arg(code, oldName)
+            .arg(result.files)
+            .arg(table, name);
+    return result;
   }
   if (!isSogTikCode(newCode))
     throw GviaError(err::General, u"קוד סוג תיק חייב להיות בן שתי ספרות: (%1)"_s.arg(newCode));
-  if (!db.scalar(u"SELECT CODE FROM SOGTIK WHERE CODE = ?"_s, {newCode}).isNull()) {
+  if (!isGeneralSogTikCode(newCode))
+    throw GviaError(err::General, u"קוד סוג תיק (%1) שמור לסוג שתיקיו קוראים את קרנותיהם מטבלה %2: תיקי סוג תיק "
+                                  u"%3 לא יעברו אליו. יש לבחור קוד אחר."_s.arg(newCode, DebtTableOf(newCode), code));
+  if (!sogTikCodeFree(db, newCode)) {
     result.outcome = SogTikResult::CodeTaken;
     result.message = u"סוג תיק: (%1) תפוס כבר בחר קוד אחר !"_s.arg(newCode);
     return result;

@@ -199,6 +199,8 @@ QString sogTikLine(const QString& box, const QString& code, const QString& newCo
           .arg(r.files);
     case SogTikResult::CodeTaken:
       return u"%1 קוד %2 תפוס: לא שונה דבר"_s.arg(box, newCode);
+    case SogTikResult::Mixed:
+      return u"%1 סוג תיק %2: %3 תיקים מסוג ישן בקוד לצד תיקי הסוג החדש: לא שונה דבר"_s.arg(box, code).arg(r.files);
     case SogTikResult::Moved:
       return u"%1 סוג תיק %2 ('%3') הועבר לקוד %4 עם %5 תיקים ו-%6 קודי פעולה"_s
           .arg(box, code, r.oldName, newCode)

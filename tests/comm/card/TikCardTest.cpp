@@ -270,16 +270,18 @@ TEST_F(TikCardTest, ALineWithoutAValueDateStandsInTheWholeRange) {
   }
 }
 
-// A reminder of no workstation (as the DOS conversion brings them) is every workstation's.
+// A reminder of no workstation (as the DOS conversion brings them, or "00" as the
+// communication fix marks them) is every workstation's.
 TEST_F(TikCardTest, RemindersOfOtherWorkstationsOnlyForTheAdministrator) {
   for (const char* aimda : {"01", "02", "02"})
     kontSql(u"INSERT INTO REMIND (TIK_NUM, TAR, TIME, REM, AIMDA_NUM) VALUES (?, ?, '09:00:00', 'x', ?)"_s,
             {kTik, d(1, 1, 2014), QString::fromLatin1(aimda)});
-  kontSql(u"INSERT INTO REMIND (TIK_NUM, TAR, TIME, REM, AIMDA_NUM) VALUES (?, ?, '09:00:00', 'x', NULL)"_s,
-          {kTik, d(3, 1, 2014)});
-  EXPECT_EQ(load()->remind.recordCount(), 3);
-  context().login.IsAdmin = true;
+  kontSql(u"INSERT INTO REMIND (TIK_NUM, TAR, TIME, REM, AIMDA_NUM) VALUES (?, ?, '09:00:00', 'x', NULL),"
+          " (?, ?, '09:00:00', 'x', '00')"_s,
+          {kTik, d(3, 1, 2014), kTik, d(4, 1, 2014)});
   EXPECT_EQ(load()->remind.recordCount(), 4);
+  context().login.IsAdmin = true;
+  EXPECT_EQ(load()->remind.recordCount(), 5);
   // An administrator changing another workstation's reminder leaves it that workstation's.
   Recordset r = load()->remind;
   r.moveFirst();

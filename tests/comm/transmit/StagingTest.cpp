@@ -184,6 +184,25 @@ TEST_F(StagingTest, APhoneLongerThanItsFieldRefusesTheFile) {
   EXPECT_EQ(count(u"SELECT count(*) FROM PTIHA_HIAV"_s), 0);
 }
 
+// The compounding months go in a field of two digits: a principal whose months an import or an
+// older row stored as "120" refuses its file naming the field (cut to "12" the Execution Office
+// would compound ten times as often); "12" goes as it stands.
+TEST_F(StagingTest, CompoundingMonthsLongerThanTheirFieldRefuseTheFile) {
+  for (const QString& tik : {u"000060"_s, u"000061"_s}) {
+    file(tik, u"02"_s, u"0300000000"_s);
+    party(u"ZOCIM"_s, tik, u"01"_s, u"כהן"_s);
+    party(u"HIAVIM"_s, tik, u"01"_s, u"לוי"_s);
+  }
+  mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SOGKRN, SCHOM, TARKEREN, SHITATHISHOV, JoinMonths) VALUES"
+          " ('000060', '01', '01', 500, '2020-03-01', 2, '120'), ('000061', '01', '01', 700, '2020-03-01', 2, '12')"_s);
+  const StagingRun run = StageMarkedFiles(0, u"00"_s, {});
+  ASSERT_EQ(run.refused.size(), 1);
+  EXPECT_EQ(run.refused[0].tikNum, u"000060"_s);
+  EXPECT_TRUE(run.refused[0].reason.contains(u"תקופת ריבית"_s) && run.refused[0].reason.contains(u"ארוך מ-2 ספרות"_s))
+      << run.refused[0].reason.toStdString();
+  EXPECT_EQ(value(u"SELECT group_concat(PNIMI_TIK || '|' || TKUFA_RIBIT, ',') FROM PTIHA_KEREN"_s), u"000061|12"_s);
+}
+
 // The field holds ten digits: a phone of eleven is refused with its file (cut to ten it would be
 // another person's number), one of ten goes whole, its dashes dropped.
 TEST_F(StagingTest, AnElevenDigitPhoneIsRefusedAndOneOfTenGoesWhole) {

@@ -331,16 +331,20 @@ TEST_F(FileWindowsTest, AnUpdateGuardsTheTypeAndADeleteTakesEverythingOfTheFile)
   mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK) VALUES ('000001', '01')"_s);
   context().file.CurTikNum = u"000001"_s;
   ASSERT_TRUE(FormFiles::OpenExistingFile(&main));
-  FormFiles* form = loadedForm<FormFiles>();
+  QPointer<FormFiles> form = loadedForm<FormFiles>();
+  ASSERT_TRUE(form);
   activate(form);
   EXPECT_EQ(loadedForm<FormFiles>()->mode(), u"Update"_s);
   EXPECT_EQ(form->MyMaskEdBox[1]->boxText(), u"01"_s);
   EXPECT_EQ(form->ComboStatus->currentText(), u"פעיל"_s);
 
+  // The rest works on the window the refusal keeps open: without the refusal the test stops here.
   form->MyMaskEdBox[1]->setBoxText(u"02"_s);
   form->CmdOkClick();
-  EXPECT_EQ(prompts(),
+  settle();
+  ASSERT_EQ(prompts(),
             QStringList{u"בתיק זה יש קיים קרנות. יש למחוק קרנות אלה לפני שמעדכנים את סוג התיק!"_s});
+  ASSERT_TRUE(form && form->isVisible());
   EXPECT_EQ(scalar(u"SELECT Sog_Tik FROM TIKIM WHERE TikNum = '000001'"_s).toString(), u"01"_s);
 
   // Another existing file typed into the number box loads it; a missing one is refused.
