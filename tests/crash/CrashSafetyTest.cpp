@@ -405,7 +405,8 @@ TEST_F(CrashSafetyTest, DeletingAFileTakesItsRowsAndFolderTogether) {
 TEST_F(CrashSafetyTest, ADeletionKilledAfterItsCommitKeepsItsNumberFromTheNextFile) {
   const QString main = mainDb();
   FillStarterCodes(main);
-  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000123', '02')"_s, {});
+  // The deleted file is the office's last: the next file's number would be its own.
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000122', '02'), ('000123', '02')"_s, {});
   const QString documents = context().paths.DocumentsPath;
   QDir().mkpath(QDir(documents).filePath(u"000123"_s));
   {
@@ -420,7 +421,7 @@ TEST_F(CrashSafetyTest, ADeletionKilledAfterItsCommitKeepsItsNumberFromTheNextFi
   const QString next = NextTikNum(main);
   mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES (?, '02')"_s, {next});
   FinishTikDeletions();
-  EXPECT_NE(next, u"000123"_s);
+  EXPECT_EQ(next, u"000124"_s);
   EXPECT_FALSE(QFileInfo::exists(QDir(documents).filePath(next + u"/0001.pdf"_s)))
       << "the new file " << next.toStdString() << " holds the deleted file's letter";
   EXPECT_FALSE(QDir(QDir(documents).filePath(u".000123.deleted"_s)).exists());
