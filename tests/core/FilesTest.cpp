@@ -296,6 +296,17 @@ TEST_F(ShareTest, TwoAccountsOfAShareUseEachOthersBackupsCopiesAndDocuments) {
                         }),
               QString());
     EXPECT_EQ(outsideTheShare(root) + outsideTheShare(copies), QStringList());
+    // A file one account made its own alone by hand stops the other's copy, named as a file
+    // that cannot be read, not as a write that failed.
+    const QString own = root + QStringLiteral("/Main/own.txt");
+    touch(own);
+    ASSERT_EQ(::chown(QFile::encodeName(own).constData(), kFirst.uid, kShareGroup), 0);
+    ASSERT_TRUE(QFile::setPermissions(own, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    const QString stopped = asAccount(kSecond, mask, [&] {
+      CopyDataFolder(root, copies + QStringLiteral("/again"));
+      return QString();
+    });
+    EXPECT_TRUE(stopped.contains(QStringLiteral("לא ניתן לקרוא את הקובץ ") + own)) << stopped.toStdString();
   }
 }
 
