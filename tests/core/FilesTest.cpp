@@ -770,7 +770,8 @@ TEST_F(BackupTest, AMainFolderStandingExchangedForALinkKeepsItsDatabases) {
   if (!FindProgram(QStringLiteral("arj")).isEmpty()) {
     EXPECT_EQ(MakeBackupArchive(db, QDateTime(QDate(2014, 5, 15), QTime(10, 0))).kind, BackupOutcome::NoDatabase);
   }
-  EXPECT_EQ(QDir(real).entryList(QDir::Files, QDir::Name), (QStringList{QStringLiteral("MADAD.db"), QStringLiteral("Main.db")}));
+  EXPECT_EQ(QDir(real).entryList(QDir::Files, QDir::Name),
+            (QStringList{QStringLiteral("MADAD.db"), QStringLiteral("Main.db")}));
   ASSERT_TRUE(RemoveOwnEntry(main));
   ASSERT_TRUE(QDir().rename(real, main));
   EXPECT_EQ(Database::open(db).scalar(QStringLiteral("SELECT N FROM T")).toInt(), 7);

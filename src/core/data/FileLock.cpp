@@ -50,12 +50,13 @@ bool keptOut(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLIT
         // Another account's lock file may be held by that account's station at this moment:
         // it is not to be removed, only given the bits that let this account write it.
         const QFileInfo info(file);
+        const QString owner = info.owner().isEmpty() ? QString::number(info.ownerId()) : info.owner();
         if (info.exists() && info.ownerId() != ::geteuid())
           throw GviaError(err::DiskOrNetwork,
                           u"לא ניתן להשתמש בקובץ הנעילה %1: הוא שייך לחשבון אחר (%2), ואין הרשאה לכתוב בו. ייתכן "
                           u"שתחנה של אותו חשבון עובדת בו כעת, ולכן אין להסירו: יש להפעיל את התוכנה פעם אחת "
                           u"באותו חשבון (התוכנה נותנת אז לקובץ את הרשאות התיקייה), או לבקש ממנהל המערכת לתת "
-                          u"לקבוצת המשרד הרשאת כתיבה בו."_s.arg(path, info.owner().isEmpty() ? QString::number(info.ownerId()) : info.owner()));
+                          u"לקבוצת המשרד הרשאת כתיבה בו."_s.arg(path, owner));
         why = u"אין הרשאה לכתוב בו"_s;
       }
       else

@@ -162,9 +162,8 @@ void MendFolderBits(const QString& path) {
   const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return;
   struct stat parent {};
-  if (::stat(QFile::encodeName(QFileInfo(QDir::cleanPath(QFileInfo(path).absoluteFilePath())).absolutePath()).constData(),
-             &parent) == 0)
-    giveParentBits(fd, parent, false);
+  const QString up = QFileInfo(QDir::cleanPath(QFileInfo(path).absoluteFilePath())).absolutePath();
+  if (::stat(QFile::encodeName(up).constData(), &parent) == 0) giveParentBits(fd, parent, false);
   ::close(fd);
 }
 
