@@ -185,7 +185,7 @@ class ExportFile {
   // A number the register holds, or under which rows remain without their file, counts as
   // held: the file imported under it would take them over.
   bool tikExists(const QString& num) const {
-    return TikHasRows(db_, num);
+    return TikHasRows(db_, num) || TikFolderAside(num);
   }
   // The file's number from its first line; false when the file is already in the register.
   bool startFile(const QString& value) {

@@ -99,8 +99,9 @@ TikSave AddTik(const QString& path, const TikRecord& record) {
   try {
     Transaction tx(db, Transaction::Mode::Immediate);
     // Another file's number, and one under which rows remain without their file (a file opened
-    // under it would inherit them), are taken: TikHasRows looks at TIKIM with the rest.
-    if (TikHasRows(db, record.TikNum)) return TikSave::NumberTaken;
+    // under it would inherit them), are taken: TikHasRows looks at TIKIM with the rest. So is a
+    // deleted file's number while its documents folder stands aside.
+    if (TikHasRows(db, record.TikNum) || TikFolderAside(record.TikNum)) return TikSave::NumberTaken;
     InsertNewTik(db, valuesOf(record));
     tx.commit();
   } catch (const GviaError& e) {

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <sys/stat.h>
 
+#include <optional>
+
 
 #include "core/data/Database.h"
 #include "core/errors/GviaError.h"
@@ -58,6 +60,13 @@ void snapshotDatabase(const QString& source, const QString& target) {
   if (!error.isEmpty()) fail(u"לא ניתן לגבות את קובץ הנתונים %1\n%2"_s.arg(source, error));
 }
 
+
+// The identity of the plain file standing at the path itself; none for a link or anything else.
+std::optional<FileIdentity> plainFileAt(const QString& path) {
+  struct stat entry {};
+  if (::lstat(QFile::encodeName(path).constData(), &entry) != 0 || !S_ISREG(entry.st_mode)) return std::nullopt;
+  return FileIdentity{quint64(entry.st_dev), quint64(entry.st_ino)};
+}
 
 // True when the folder, or a folder above it, is the same folder on the disk as `outer`.
 bool insideFolder(const QString& folder, const QString& outer) {
@@ -119,12 +128,15 @@ QString BackupTargetFolder(const QString& dataRoot, const QString& destination) 
 }
 
 bool isDatabaseFile(const QString& path) {
+  // Its first bytes are read where it stands itself, never through a link.
+  if (EntryAt(path) != EntryKind::PlainFile) return false;
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return false;
   return f.read(16) == QByteArray("SQLite format 3\0", 16);
 }
 
-int CopyDataFolder(const QString& source, const QString& target, const BackupProgress& progress) {
+int CopyDataFolder(const QString& source, const QString& target, const BackupProgress& progress,
+                   QStringList* linksPassed) {
   const QDir from(source);
   if (!from.exists()) fail(u"תיקיית המקור %1 לא קיימת"_s.arg(source));
   // A target inside the source would copy itself over and over, and a target that is the
@@ -136,13 +148,21 @@ int CopyDataFolder(const QString& source, const QString& target, const BackupPro
   if (targetAbs.startsWith(sourceAbs) || insideFolder(targetAbs, sourceAbs))
     fail(u"נתיב היעד %1 נמצא בתוך תיקיית הנתונים עצמה"_s.arg(target));
 
-  QStringList files;
-  QDirIterator it(source, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+  // A link in the source may lead anywhere, outside the office too: it is passed over and
+  // named, and what it points at is never read (a private file elsewhere would land in the copy).
+  QStringList files, links;
+  QDirIterator it(source, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
   while (it.hasNext()) {
     const QString file = it.next();
+    const EntryKind kind = EntryAt(file);
+    if (kind == EntryKind::Link) links << file;
     // A part is a copy under way, never the office's data.
-    if (!isJournal(file) && !isLockFile(file) && !file.endsWith(u".part"_s)) files << file;
+    if (kind == EntryKind::PlainFile && !isJournal(file) && !isLockFile(file) && !file.endsWith(u".part"_s))
+      files << file;
   }
+  links.sort();
+  if (linksPassed) *linksPassed = links;
   files.sort();
   const QSet<QPair<quint64, quint64>> sourceFolders = folderIdentities(source);
   if (!MakeFolderPath(target)) fail(u"לא ניתן ליצור את תיקיית היעד %1"_s.arg(target));
@@ -157,7 +177,7 @@ int CopyDataFolder(const QString& source, const QString& target, const BackupPro
     return from.relativeFilePath(path).split(u'/', Qt::SkipEmptyParts);
   };
   // Folders are made too, empty ones included.
-  QDirIterator folders(source, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
+  QDirIterator folders(source, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks,
                        QDirIterator::Subdirectories);
   while (folders.hasNext()) targetFolder(top, levelsOf(folders.next()), sourceFolders, true);
 
@@ -181,7 +201,13 @@ int CopyDataFolder(const QString& source, const QString& target, const BackupPro
       try {
         if (isDatabaseFile(file)) {
           const QString taken = scratch.filePath(u"snapshot-%1"_s.arg(i));
+          // The engine opens the database by its name: the snapshot counts only when the name
+          // held the same plain file before and after it, never a link put there meanwhile.
+          const std::optional<FileIdentity> before = plainFileAt(file);
+          if (!before) fail(u"במקום הקובץ %1 נמצא קישור או דבר שאינו קובץ, ולכן הוא לא הועתק."_s.arg(file));
           snapshotDatabase(file, taken);
+          if (!PlainFileUnchanged(file, *before))
+            fail(u"הקובץ %1 הוחלף בזמן הגיבוי (בקישור או בקובץ אחר), ולכן הוא לא הועתק."_s.arg(file));
           into.writeNewFile(part, taken);
           QFile::remove(taken);
         } else {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace gvia {
@@ -19,9 +20,11 @@ using BackupProgress = std::function<void(int done, int total, const QString& fi
 // writing), never from the live file; its journal is not copied, nor the workstations' lock
 // files (*.lock). Every file is written beside its place first and put there by one rename, so
 // a failure leaves no half-written file. A file that went since the folder was read is passed
-// by. The copy stops at the first failure with a GviaError that says how many files were and
-// were not copied; what was copied stays. Returns the number of files copied.
-int CopyDataFolder(const QString& source, const QString& target, const BackupProgress& progress = {});
+// by. A link in the source (to a file or a folder) is passed over, never read through, and
+// named in `linksPassed`. The copy stops at the first failure with a GviaError that says how
+// many files were and were not copied; what was copied stays. Returns the number of files copied.
+int CopyDataFolder(const QString& source, const QString& target, const BackupProgress& progress = {},
+                   QStringList* linksPassed = nullptr);
 
 // True when the file is an SQLite database (by its header).
 bool isDatabaseFile(const QString& path);

@@ -38,6 +38,14 @@ void PrepareWorkstationDatabase(FixNotices& notices) {
 
 QStringList RemoveOfficeLeftovers() {
   const Paths& paths = ctx().paths;
+  // The databases' folders are held from here on: the backups and the clean-up below reach
+  // them by their handles. The folders the program makes get the share's bits back where an
+  // earlier build left them this account's alone.
+  HoldDatabaseFolders(AutomaticBackupDatabases(paths));
+  if (!paths.MainDirPath.isEmpty()) {
+    const QStringList made = dataFolderTree(paths.DataRootPath).mid(1) << bnkHapFolder();
+    for (const QString& folder : made) MendFolderBits(folder);
+  }
   QStringList problems;
   const auto attempt = [&](const std::function<void()>& remove) {
     try {

@@ -1,15 +1,21 @@
 #include <sqlite3.h>
+#include <grp.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <memory>
 #include <chrono>
 #include <cstdio>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTimer>
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include "TestSupport.h"
@@ -19,6 +25,7 @@
 #include "core/files/Backup.h"
 #include "core/files/FileSystem.h"
 #include "core/files/Processes.h"
+#include "shell/ExternalBackup.h"
 
 namespace gvia {
 namespace {
@@ -93,36 +100,251 @@ TEST_F(FilesTest, FoldersAndWorkingPdfs) {
   EXPECT_TRUE(QFile::exists(path(QStringLiteral("keep.txt"))));
 }
 
-// A folder the program makes in the office's data folder keeps that folder's bits, whatever the
-// mask of the account that made it: another account of the office must write backups, mail and
-// sends into it too.
-TEST_F(FilesTest, AFolderMadeTakesTheBitsOfTheFolderItIsMadeIn) {
-  const mode_t mask = ::umask(022);
-  struct Case {
+// A folder the program makes keeps what the kernel gave it beyond 0777 (the set-group-id bit a
+// shared folder passes on) and takes its parent's group and the group's bits; the others get no
+// more than the mask allows, whatever the parent: a sticky target open to everyone is no reason
+// for the office's backup folder to be one anybody may empty. Both roads in: by path, and
+// within a folder held.
+TEST_F(FilesTest, AFolderMadeKeepsTheSharesGroupAndNeverOpensToOthers) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs to give the share a group of its own";
+  const struct {
     const char* name;
-    QFileDevice::Permissions parent;
-    bool othersWrite;
+    mode_t parent;
+    mode_t mask;
+    mode_t made;
+  } cases[]{
+      {"a set-group-id share", 02775, 022, 02775},
+      {"a set-group-id share under a private mask", 02775, 077, 02770},
+      {"a sticky target open to everyone", 01777, 022, 0775},
+      {"a folder open to everyone", 0777, 022, 0775},
+      {"a folder its owner alone writes", 0755, 022, 0755},
+      {"a folder its owner alone reads", 0700, 0, 0707},
   };
-  using P = QFileDevice::Permission;
-  const QFileDevice::Permissions owner = P::ReadOwner | P::WriteOwner | P::ExeOwner;
-  const QFileDevice::Permissions group = P::ReadGroup | P::WriteGroup | P::ExeGroup;
-  const QFileDevice::Permissions other = P::ReadOther | P::WriteOther | P::ExeOther;
-  const Case cases[] = {{"a folder every account writes", owner | group | other, true},
-                        {"a folder its owner alone writes", owner | P::ReadGroup | P::ExeGroup, false}};
+  ASSERT_TRUE(QFile::setPermissions(dir().path(), QFileDevice::Permissions(0x7755)));
   int n = 0;
-  for (const Case& c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const QString root = path(QStringLiteral("office%1").arg(++n));
+    const QString root = path(QStringLiteral("share%1").arg(++n));
     ASSERT_TRUE(QDir().mkpath(root));
-    ASSERT_TRUE(QFile::setPermissions(root, c.parent));
-    ASSERT_TRUE(MakeFolderPath(root + QStringLiteral("/Main/Backup")));
-    for (const QString& made : {root + QStringLiteral("/Main"), root + QStringLiteral("/Main/Backup")}) {
-      const QFileDevice::Permissions bits = QFile::permissions(made);
-      EXPECT_EQ(bool(bits & P::WriteOther), c.othersWrite) << qPrintable(made);
-      EXPECT_EQ(bool(bits & P::WriteGroup), c.othersWrite) << qPrintable(made);
+    ASSERT_EQ(::chown(QFile::encodeName(root).constData(), 0, 4100), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(root).constData(), c.parent), 0);
+    const mode_t mask = ::umask(c.mask);
+    const bool madeByPath = MakeFolderPath(root + QStringLiteral("/Main/Backup"));
+    std::optional<HeldFolder> held;
+    try {
+      held.emplace(HeldFolder::open(root).sub(QStringLiteral("Kont"), true));
+    } catch (const GviaError& e) {
+      ADD_FAILURE() << e.description().toStdString();
+    }
+    ::umask(mask);
+    ASSERT_TRUE(madeByPath);
+    for (const char* made : {"Main", "Main/Backup", "Kont"}) {
+      struct stat st {};
+      ASSERT_EQ(::lstat(QFile::encodeName(root + u'/' + QLatin1String(made)).constData(), &st), 0) << made;
+      EXPECT_EQ(st.st_mode & 07777, c.made) << made << std::oct << ": " << (st.st_mode & 07777);
+      EXPECT_EQ(st.st_gid, gid_t(4100)) << made;
     }
   }
-  ::umask(mask);
+}
+
+// The accounts of the office in the tests: two workstations' accounts, each of a primary group
+// of its own, and both in the share's group.
+struct Account {
+  uid_t uid;
+  gid_t gid;
+};
+constexpr gid_t kShareGroup = 4100;
+constexpr Account kFirst{4101, 4101}, kSecond{4102, 4102};
+
+// Runs `work` in a child process under the account (the share's group among its groups), with
+// the mask given, and returns what it told: empty when all went well.
+QString asAccount(Account account, mode_t mask, const std::function<QString()>& work) {
+  Database::closeAll();
+  int out[2];
+  if (::pipe(out) != 0) return QStringLiteral("no pipe");
+  const pid_t child = ::fork();
+  if (child < 0) return QStringLiteral("no child");
+  if (child == 0) {
+    ::close(out[0]);
+    QByteArray told;
+    const gid_t groups[]{kShareGroup};
+    if (::setgroups(1, groups) != 0 || ::setresgid(account.gid, account.gid, account.gid) != 0 ||
+        ::setresuid(account.uid, account.uid, account.uid) != 0) {
+      told = "no account";
+    } else {
+      // A process that changed its account is kept from its own /proc entries until it says
+      // otherwise; one started under the account is not.
+      ::prctl(PR_SET_DUMPABLE, 1);
+      ::umask(mask);
+      try {
+        told = work().toUtf8();
+      } catch (const GviaError& e) {
+        told = e.description().toUtf8();
+      }
+    }
+    for (qsizetype done = 0; done < told.size();) {
+      const ssize_t wrote = ::write(out[1], told.constData() + done, size_t(told.size() - done));
+      if (wrote <= 0) break;
+      done += wrote;
+    }
+    ::_exit(0);
+  }
+  ::close(out[1]);
+  QByteArray told;
+  char buffer[4096];
+  for (ssize_t got; (got = ::read(out[0], buffer, sizeof buffer)) > 0;) told.append(buffer, got);
+  ::close(out[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (!WIFEXITED(status)) return QStringLiteral("the account's work died");
+  return QString::fromUtf8(told);
+}
+
+// What an account can read of a file: empty when it reads it whole.
+QString readable(const QString& file) {
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly) || f.readAll().isEmpty()) return QStringLiteral("cannot read ") + file;
+  return {};
+}
+
+// Every entry under the folder that is not of the share's group, and every folder that lost
+// the set-group-id bit.
+QStringList outsideTheShare(const QString& root) {
+  QStringList found;
+  QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString entry = it.next();
+    struct stat st {};
+    if (::lstat(QFile::encodeName(entry).constData(), &st) != 0) continue;
+    if (st.st_gid != kShareGroup) found << QStringLiteral("%1 of group %2").arg(entry).arg(st.st_gid);
+    if (S_ISDIR(st.st_mode) && !(st.st_mode & S_ISGID)) found << entry + QStringLiteral(" without set-group-id");
+  }
+  return found;
+}
+
+class ShareTest : public test::TempDirTest {
+ protected:
+  void SetUp() override {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs two accounts";
+    if (FindProgram(QStringLiteral("arj")).isEmpty()) GTEST_SKIP() << "arj is not installed";
+    ASSERT_TRUE(QFile::setPermissions(dir().path(), QFileDevice::Permissions(0x7755)));
+  }
+
+  // A share of the two accounts: the tree 2775, the database 0664, all of the share's group.
+  QString makeShare(const QString& name) {
+    const QString root = path(name);
+    const QString main = root + QStringLiteral("/Main");
+    for (const QString& folder : {root, main}) {
+      EXPECT_TRUE(QDir().mkpath(folder));
+      EXPECT_EQ(::chown(QFile::encodeName(folder).constData(), 0, kShareGroup), 0);
+      EXPECT_EQ(::chmod(QFile::encodeName(folder).constData(), 02775), 0);
+    }
+    const QString db = main + QStringLiteral("/Main.db");
+    test::makeDatabase(db, {QStringLiteral("CREATE TABLE T (N INTEGER)"), QStringLiteral("INSERT INTO T VALUES (7)")});
+    Database::closeAll();
+    EXPECT_EQ(::chown(QFile::encodeName(db).constData(), 0, kShareGroup), 0);
+    EXPECT_EQ(::chmod(QFile::encodeName(db).constData(), 0664), 0);
+    return root;
+  }
+
+  static QString backupAt(const QString& db, int minute) {
+    const BackupOutcome outcome = MakeBackupArchive(db, QDateTime(QDate(2014, 5, 15), QTime(10, minute)));
+    if (outcome.kind != BackupOutcome::Done) return QStringLiteral("backup outcome %1").arg(int(outcome.kind));
+    return {};
+  }
+};
+
+// Two accounts of a set-group-id share, at the usual mask and at a private one: each one's
+// backups, external copies and documents are the other's to read, and every folder and file
+// either makes keeps the share's group.
+TEST_F(ShareTest, TwoAccountsOfAShareUseEachOthersBackupsCopiesAndDocuments) {
+  int n = 0;
+  for (const mode_t mask : {mode_t(022), mode_t(077)}) {
+    SCOPED_TRACE(mask == 022 ? "mask 022" : "mask 077");
+    const QString root = makeShare(QStringLiteral("office%1").arg(++n));
+    // The external copies go to a shared target of their own, outside the data folder.
+    const QString copies = makeShare(QStringLiteral("copies%1").arg(n));
+    const QString db = root + QStringLiteral("/Main/Main.db");
+    const QString backups = root + QStringLiteral("/Main/Backup/");
+    const QString document = root + QStringLiteral("/Main/Documents/000001/letter.pdf");
+    const QString source = path(QStringLiteral("letter%1.pdf").arg(n));
+    touch(source);
+    ASSERT_TRUE(QFile::setPermissions(source, QFileDevice::Permissions(0x6444)));
+    EXPECT_EQ(asAccount(kFirst, mask,
+                        [&] {
+                          QString told = backupAt(db, 0);
+                          if (!MakeFolderPath(QFileInfo(document).absolutePath())) told += QStringLiteral("no folder");
+                          CopyFileWhole(source, document);
+                          return told;
+                        }),
+              QString());
+    EXPECT_EQ(asAccount(kSecond, mask,
+                        [&] {
+                          QString told = backupAt(db, 1) + readable(backups + QStringLiteral("Main_20140515-1000.arj")) +
+                                         readable(document);
+                          // The external copy reads every file of the share, the first one's
+                          // archive among them.
+                          CopyDataFolder(root, copies + QStringLiteral("/second"));
+                          return told;
+                        }),
+              QString());
+    EXPECT_EQ(asAccount(kFirst, mask,
+                        [&] {
+                          return readable(backups + QStringLiteral("Main_20140515-1001.arj")) +
+                                 readable(copies + QStringLiteral("/second/Main/Backup/Main_20140515-1000.arj"));
+                        }),
+              QString());
+    EXPECT_EQ(outsideTheShare(root) + outsideTheShare(copies), QStringList());
+    // A file one account made its own alone by hand stops the other's copy, named as a file
+    // that cannot be read, not as a write that failed.
+    const QString own = root + QStringLiteral("/Main/own.txt");
+    touch(own);
+    ASSERT_EQ(::chown(QFile::encodeName(own).constData(), kFirst.uid, kShareGroup), 0);
+    ASSERT_TRUE(QFile::setPermissions(own, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    const QString stopped = asAccount(kSecond, mask, [&] {
+      CopyDataFolder(root, copies + QStringLiteral("/again"));
+      return QString();
+    });
+    EXPECT_TRUE(stopped.contains(QStringLiteral("לא ניתן לקרוא את הקובץ ") + own)) << stopped.toStdString();
+  }
+}
+
+// A Backup folder and its lock that an earlier build made one account's alone (0755, 0644):
+// the other account is told the lock is another account's (not to remove it, as though no
+// station were at work), and once the first account's station starts (or takes the lock) the
+// folder and the lock have the share's bits and the other account backs up.
+TEST_F(ShareTest, AnOlderBackupFolderAndLockArePutRightByTheirOwner) {
+  const QString root = makeShare(QStringLiteral("office"));
+  const QString db = root + QStringLiteral("/Main/Main.db");
+  const QString backup = root + QStringLiteral("/Main/Backup");
+  const QString lockFile = backup + QStringLiteral("/Backup.lock");
+  ASSERT_TRUE(QDir().mkpath(backup));
+  {
+    FileLock made(lockFile);
+    ASSERT_TRUE(made.take(FileLock::Mode::Exclusive, 0));
+  }
+  for (const auto& [entry, mode] : {std::pair{backup, mode_t(0755)}, std::pair{lockFile, mode_t(0644)}}) {
+    ASSERT_EQ(::chown(QFile::encodeName(entry).constData(), kFirst.uid, kFirst.gid), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(entry).constData(), mode), 0);
+  }
+  const QString refused = asAccount(kSecond, 022, [&] { return backupAt(db, 0); });
+  EXPECT_TRUE(refused.contains(QStringLiteral("שייך לחשבון אחר"))) << refused.toStdString();
+  EXPECT_FALSE(refused.contains(QStringLiteral("יש להסיר"))) << refused.toStdString();
+  // The first account's station starts: its clean-up puts its folder and lock right.
+  EXPECT_EQ(asAccount(kFirst, 022, [&] {
+              RemoveBackupLeftovers(db);
+              return QString();
+            }),
+            QString());
+  EXPECT_EQ(asAccount(kSecond, 022, [&] { return backupAt(db, 1); }), QString());
+  struct stat folder {}, lock {};
+  ASSERT_EQ(::stat(QFile::encodeName(backup).constData(), &folder), 0);
+  ASSERT_EQ(::stat(QFile::encodeName(lockFile).constData(), &lock), 0);
+  EXPECT_EQ(folder.st_mode & 07777, mode_t(02775));
+  EXPECT_EQ(lock.st_mode & 07777, mode_t(0664));
+  EXPECT_EQ(lock.st_gid, kShareGroup);
+  EXPECT_EQ(outsideTheShare(root), QStringList());
 }
 
 TEST(Processes, WaitKeepsTheEventLoopRunningAndEndsWithTheProgram) {
@@ -587,6 +809,117 @@ TEST_F(BackupTest, ABackupFolderExchangedForALinkAgainAndAgainWritesOnlyInItself
     for (const QString& archive : done)
       EXPECT_TRUE(QFileInfo::exists(backup + u'/' + archive)) << "told done, but not in the backup folder: "
                                                               << archive.toStdString();
+  }
+}
+
+// The Main folder standing exchanged for a link through a station's start and a backup: the
+// link leads to a folder whose "Backup" is the real Main folder. The start's clean-up and the
+// backup find no database where the link leads, and the real folder keeps every database.
+TEST_F(BackupTest, AMainFolderStandingExchangedForALinkKeepsItsDatabases) {
+  const QString main = path(QStringLiteral("office/Main"));
+  const QString db = main + QStringLiteral("/Main.db");
+  ASSERT_TRUE(MakeFolderPath(main + QStringLiteral("/Backup")));
+  test::makeDatabase(db, {QStringLiteral("CREATE TABLE T (N INTEGER)"), QStringLiteral("INSERT INTO T VALUES (7)")});
+  touch(main + QStringLiteral("/MADAD.db"));
+  Database::closeAll();
+  ASSERT_TRUE(MakeFolderPath(path(QStringLiteral("office/swap"))));
+  const QString real = path(QStringLiteral("office/swap/Backup"));
+  ASSERT_TRUE(QDir().rename(main, real));
+  ASSERT_TRUE(QFile::link(path(QStringLiteral("office/swap")), main));
+  RemoveBackupLeftovers(db);
+  if (!FindProgram(QStringLiteral("arj")).isEmpty()) {
+    EXPECT_EQ(MakeBackupArchive(db, QDateTime(QDate(2014, 5, 15), QTime(10, 0))).kind, BackupOutcome::NoDatabase);
+  }
+  EXPECT_EQ(QDir(real).entryList(QDir::Files, QDir::Name),
+            (QStringList{QStringLiteral("MADAD.db"), QStringLiteral("Main.db")}));
+  ASSERT_TRUE(RemoveOwnEntry(main));
+  ASSERT_TRUE(QDir().rename(real, main));
+  EXPECT_EQ(Database::open(db).scalar(QStringLiteral("SELECT N FROM T")).toInt(), 7);
+}
+
+// The Main folder, or the whole data folder, exchanged for a link over and over while backups
+// and starts' clean-ups run, after the office opened (its databases' folders held). Main.db stays
+// whole, nothing is written or removed where the links lead, and every archive told done is in
+// the office's own Backup folder.
+TEST_F(BackupTest, AMainFolderExchangedForALinkAgainAndAgainLosesNothing) {
+  if (FindProgram(QStringLiteral("arj")).isEmpty()) GTEST_SKIP() << "arj is not installed";
+  const struct {
+    const char* name;
+    const char* exchanged;  // under the test's folder
+    const char* aside;      // where the real folder stands while the link is at its name
+    const char* linkTo;
+  } cases[]{
+      {"the Main folder, for a link to a folder whose Backup is the real Main", "office1/Main", "office1/swap/Backup",
+       "office1/swap"},
+      {"the data folder, for a link to another office", "office2", "office2.real", "other"},
+  };
+  int minute = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString exchanged = path(QLatin1String(c.exchanged)), aside = path(QLatin1String(c.aside));
+    const QString root = QLatin1String(c.exchanged).endsWith(QLatin1String("/Main"))
+                             ? QFileInfo(exchanged).absolutePath()
+                             : exchanged;
+    const QString db = root + QStringLiteral("/Main/Main.db");
+    ASSERT_TRUE(MakeFolderPath(root + QStringLiteral("/Main/Backup")));
+    ASSERT_TRUE(MakeFolderPath(QFileInfo(aside).absolutePath()));
+    test::makeDatabase(db, {QStringLiteral("CREATE TABLE T (N INTEGER)"), QStringLiteral("INSERT INTO T VALUES (7)")});
+    // The other office the data folder's link leads to has a database of its own.
+    const QString other = path(QStringLiteral("other/Main/Main.db"));
+    ASSERT_TRUE(MakeFolderPath(QFileInfo(other).absolutePath()));
+    if (!QFileInfo::exists(other))
+      test::makeDatabase(other, {QStringLiteral("CREATE TABLE T (N INTEGER)")});
+    Database::closeAll();
+    HoldDatabaseFolders({db});
+    const auto elsewhere = [&] {
+      QStringList names;
+      QDirIterator it(path(QLatin1String(c.linkTo)), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+      while (it.hasNext()) names << it.next();
+      names.sort();
+      return names;
+    };
+    const QStringList before = elsewhere();
+    std::atomic<bool> stop{false};
+    std::atomic<int> exchanges{0};
+    const QByteArray from = QFile::encodeName(exchanged), to = QFile::encodeName(aside),
+                     link = QFile::encodeName(path(QLatin1String(c.linkTo)));
+    std::thread exchange([&] {
+      while (!stop) {
+        if (::rename(from.constData(), to.constData()) != 0) continue;
+        ::symlink(link.constData(), from.constData());
+        ++exchanges;
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+        ::unlink(from.constData());
+        ::rename(to.constData(), from.constData());
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+      }
+    });
+    QStringList done;
+    int tries = 0;
+    for (int i = 0; i < 40; ++i) {
+      ++tries;
+      try {
+        RemoveBackupLeftovers(db);
+        const BackupOutcome outcome =
+            MakeBackupArchive(db, QDateTime(QDate(2014, 5, 15), QTime(10, 0)).addSecs(60 * minute++));
+        if (outcome.kind == BackupOutcome::Done) done << QFileInfo(outcome.archivePath).fileName();
+      } catch (const GviaError&) {
+      }
+    }
+    stop = true;
+    exchange.join();
+    ASSERT_EQ(EntryAt(exchanged), EntryKind::Folder);
+    const bool whole = EntryAt(db) == EntryKind::PlainFile &&
+                       Database::open(db).scalar(QStringLiteral("SELECT N FROM T")).toInt() == 7;
+    int lost = 0;
+    for (const QString& archive : done)
+      if (!QFileInfo::exists(root + QStringLiteral("/Main/Backup/") + archive)) ++lost;
+    std::printf("%s: %d tries, %d exchanges, %lld backups told done, Main.db %s, %d archives not in the office\n",
+                c.name, tries, int(exchanges), qint64(done.size()), whole ? "whole" : "lost", lost);
+    EXPECT_TRUE(whole);
+    EXPECT_EQ(lost, 0);
+    Database::closeAll();
+    EXPECT_EQ(elsewhere(), before) << "a file was written or removed where a link led";
   }
 }
 

@@ -27,6 +27,7 @@
 #include "core/data/SchemaHelpers.h"
 #include "core/files/Backup.h"
 #include "core/files/Processes.h"
+#include "files/FileNumbers.h"
 #include "reference/TabDat.h"
 #include "schema/builders/LocalTables.h"
 #include "schema/builders/MainTables.h"
@@ -395,6 +396,36 @@ TEST_F(CrashSafetyTest, DeletingAFileTakesItsRowsAndFolderTogether) {
                    EXPECT_EQ(rowsOf(u"000008"_s), 1502);
                    EXPECT_EQ(documentsOf(u"000008"_s), 40);
                  });
+}
+
+// A deletion killed after its commit leaves the deleted file's documents folder aside. Another
+// station opens the next file before any start finishes the deletion: the number stays taken
+// while the folder stands aside, and the start then removes the deleted file's documents,
+// never handing them to the new file.
+TEST_F(CrashSafetyTest, ADeletionKilledAfterItsCommitKeepsItsNumberFromTheNextFile) {
+  const QString main = mainDb();
+  FillStarterCodes(main);
+  // The deleted file is the office's last: the next file's number would be its own.
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000122', '02'), ('000123', '02')"_s, {});
+  const QString documents = context().paths.DocumentsPath;
+  QDir().mkpath(QDir(documents).filePath(u"000123"_s));
+  {
+    QFile doc(QDir(documents).filePath(u"000123/0001.pdf"_s));
+    ASSERT_TRUE(doc.open(QIODevice::WriteOnly));
+    doc.write("%PDF");
+  }
+  EXPECT_FALSE(runWorker({u"delete-file"_s, u"000123"_s}, -1, "delete-file:committed"));
+  ASSERT_TRUE(QDir(QDir(documents).filePath(u".000123.deleted"_s)).exists());
+  Database::closeAll();
+  // Another station's next file, then the next start.
+  const QString next = NextTikNum(main);
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES (?, '02')"_s, {next});
+  FinishTikDeletions();
+  EXPECT_EQ(next, u"000124"_s);
+  EXPECT_FALSE(QFileInfo::exists(QDir(documents).filePath(next + u"/0001.pdf"_s)))
+      << "the new file " << next.toStdString() << " holds the deleted file's letter";
+  EXPECT_FALSE(QDir(QDir(documents).filePath(u".000123.deleted"_s)).exists());
+  expectWhole(main);
 }
 
 // The file-opening lock writes each office's request file as a pending file, commits its

@@ -17,6 +17,7 @@
 #include "core/data/FileLock.h"
 #include "core/data/SchemaHelpers.h"
 #include "bank/leumi/SwitchToBank.h"
+#include "core/files/FileSystem.h"
 #include "core/files/OutsidePrograms.h"
 #include "files/FileNumbers.h"
 #include "schema/builders/StagingTables.h"
@@ -645,6 +646,28 @@ TEST_F(CommandsOfficeTest, ExternalBackupNeverCopiesAnotherStationsUncommittedRo
   QSqlDatabase::removeDatabase(u"other-station-large"_s);
   Database::setBusyTimeoutMs(timeout);
   EXPECT_EQ(count(main(), u"SELECT count(*) FROM TIKIM"_s), 2);
+}
+
+// A link in the data folder (to a private file outside the office, to a folder outside) is never
+// read through: the copy passes it over and names it, and nothing it points at lands in the copy.
+TEST_F(CommandsOfficeTest, ExternalBackupPassesOverAndNamesLinksInTheDataFolder) {
+  const QString outside = dir().path() + u"/private"_s;
+  QDir().mkpath(outside);
+  QFile secret(outside + u"/secret.txt"_s);
+  ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
+  secret.write("not the office's");
+  secret.close();
+  const QString fileLink = paths().DataRootPath + u"Main/notes.txt"_s;
+  const QString folderLink = paths().DataRootPath + u"Main/elsewhere"_s;
+  ASSERT_TRUE(QFile::link(outside + u"/secret.txt"_s, fileLink));
+  ASSERT_TRUE(QFile::link(outside, folderLink));
+  const QString target = dir().path() + u"/Ext/Office"_s;
+  QStringList links;
+  CopyDataFolder(paths().DataRootPath, target, {}, &links);
+  EXPECT_EQ(links, (QStringList{folderLink, fileLink}));
+  EXPECT_EQ(EntryAt(target + u"/Main/notes.txt"_s), EntryKind::None);
+  EXPECT_EQ(EntryAt(target + u"/Main/elsewhere"_s), EntryKind::None);
+  EXPECT_TRUE(QFile::exists(target + u"/Main/Main.db"_s));
 }
 
 // The lock files under the data folder (another workstation's backup at exit holds its lock

@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "core/files/FileSystem.h"
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
 #include "core/errors/GviaError.h"
@@ -308,6 +309,8 @@ ArbFileResult WriteArbFile(const QString& arbPath, const QString& mainPath, cons
   WriteArbLines(lines, file);
   if (!file.commit())
     throw GviaError(err::DiskOrNetwork, u"כתיבת הקובץ %1 נכשלה: %2"_s.arg(outPath, file.errorString()));
+  // The office's other accounts send or replace it.
+  ShareWithFolder(outPath);
   return result;
 }
 

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "bank/leumi/StatusFileSteps.h"
+#include "core/files/FileSystem.h"
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
 #include "core/data/SchemaHelpers.h"
@@ -354,6 +355,8 @@ StatusBuildResult BuildStatusFile(const QString& mainPath, const QString& advBan
   result.lines = written.get();
   if (!out.commit())
     throw GviaError(err::DiskOrNetwork, u"כתיבת הקובץ %1 נכשלה: %2"_s.arg(outPath, out.errorString()));
+  // The office's other accounts send or replace it.
+  ShareWithFolder(outPath);
   return result;
 }
 

@@ -67,6 +67,8 @@ void writeWholeFile(const QString& path, const QByteArray& records, const QByteA
   if (file.write(start) != start.size() || file.write(records) != records.size() || file.write(end) != end.size() ||
       !file.commit())
     fail(u"כתיבת הקובץ %1 נכשלה"_s.arg(path));
+  // Another account's station of the office packs and sends it.
+  ShareWithFolder(path);
 }
 
 // A copy kept aside in Snd/Old: a request file's or an archive's name, a point and a number.

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -45,8 +46,19 @@ bool keptOut(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLIT
         why = u"במקומו עומד קישור (symbolic link), והתוכנה אינה פותחת קובץ נעילה דרך קישור"_s;
       else if ((rc & 0xff) == SQLITE_NOTADB)
         why = u"זהו קובץ אחר, שאינו קובץ נעילה של התוכנה"_s;
-      else if ((rc & 0xff) == SQLITE_READONLY || (rc & 0xff) == SQLITE_PERM)
+      else if ((rc & 0xff) == SQLITE_READONLY || (rc & 0xff) == SQLITE_PERM) {
+        // Another account's lock file may be held by that account's station at this moment:
+        // it is not to be removed, only given the bits that let this account write it.
+        const QFileInfo info(file);
+        const QString owner = info.owner().isEmpty() ? QString::number(info.ownerId()) : info.owner();
+        if (info.exists() && info.ownerId() != ::geteuid())
+          throw GviaError(err::DiskOrNetwork,
+                          u"לא ניתן להשתמש בקובץ הנעילה %1: הוא שייך לחשבון אחר (%2), ואין הרשאה לכתוב בו. ייתכן "
+                          u"שתחנה של אותו חשבון עובדת בו כעת, ולכן אין להסירו: יש להפעיל את התוכנה פעם אחת "
+                          u"באותו חשבון (התוכנה נותנת אז לקובץ את הרשאות התיקייה), או לבקש ממנהל המערכת לתת "
+                          u"לקבוצת המשרד הרשאת כתיבה בו."_s.arg(path, owner));
         why = u"אין הרשאה לכתוב בו"_s;
+      }
       else
         why = u"לא ניתן לפתוח אותו (%1)"_s.arg(detail);
   }
@@ -66,28 +78,6 @@ FileLock::FileLock(const HeldFolder& folder, const QString& name)
 FileLock::~FileLock() { release(); }
 
 namespace {
-
-// The mode a lock file of this folder is made with: writable by whoever may write in the
-// folder, as the office's other accounts must write it to hold it.
-mode_t lockFileMode(const QString& folder) {
-  struct stat in {};
-  mode_t mode = S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH;
-  if (::stat(QFile::encodeName(folder).constData(), &in) != 0) return mode;
-  if (in.st_mode & S_IWGRP) mode |= S_IWGRP;
-  if (in.st_mode & S_IWOTH) mode |= S_IWOTH;
-  return mode;
-}
-
-// Makes the lock file at a name where nothing stands, with its mode given before anything is
-// written in it; false when another made it first. The mask may take bits off the creation, so
-// the mode is set again on the file made, before it is written.
-bool makeLockFile(const QString& file, mode_t mode) {
-  const int fd = ::open(QFile::encodeName(file).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-  if (fd < 0) return false;
-  ::fchmod(fd, mode);
-  ::close(fd);
-  return true;
-}
 
 // A lock file another account is making at this moment: made a moment ago, empty, and not yet
 // given the mode that lets the others write it. Another workstation at work, not a file to
@@ -125,27 +115,30 @@ FileLock::Attempt FileLock::attempt(Mode mode, int waitMs) {
     throw GviaError(err::DiskOrNetwork, u"לא ניתן ליצור את קובץ הנעילה %1: התיקייה %2 אינה קיימת."_s.arg(
                                             path_, given.absolutePath()));
   const QString file = folder + u'/' + given.fileName();
-  const auto entry = [&] { return in_ ? in_->entryAt(name_) : EntryAt(file); };
-  EntryKind before = entry();
+  // The file is made, and its bits put right, only through the folder held, never where its
+  // name may lead once a link is put in the folder's place.
+  std::optional<HeldFolder> own;
+  if (!in_) own.emplace(HeldFolder::open(folder));
+  const HeldFolder& at = in_ ? *in_ : *own;
+  const QString name = in_ ? name_ : given.fileName();
+  EntryKind before = at.entryAt(name);
   if (before != EntryKind::None && before != EntryKind::PlainFile) refuseLockFile(path_, file, SQLITE_OK, {});
-  // A new lock file is made here, writable from its first moment by the accounts that may write
-  // in the folder; SQLite would make it its owner's alone until it was given their bits.
+  // A new lock file is made here, with the folder's group and writable from its first moment by
+  // the accounts that may write in the folder; SQLite would make it its owner's alone. A lock file
+  // of this account's that an earlier build left its own alone is given those bits now.
   if (before == EntryKind::None) {
-    if (in_)
-      in_->makeEmptyFile(name_, lockFileMode(folder));
-    else
-      makeLockFile(file, lockFileMode(folder));
-    before = entry();
+    at.makeEmptyFile(name);
+    before = at.entryAt(name);
     if (before != EntryKind::PlainFile) refuseLockFile(path_, file, SQLITE_OK, {});
+  } else {
+    at.shareFile(name);
   }
 
   sqlite3* handle = nullptr;
   // Never through a link: one put at the name after the look above is refused by the opening.
-  // In a held folder the file was made through its handle; the opening, which goes by the name,
-  // makes nothing where the name may lead by now.
-  const int create = in_ ? 0 : SQLITE_OPEN_CREATE;
-  int rc = sqlite3_open_v2(file.toUtf8().constData(), &handle,
-                           SQLITE_OPEN_READWRITE | create | SQLITE_OPEN_NOFOLLOW, nullptr);
+  // The file was made through the folder's handle; the opening, which goes by the name, makes
+  // nothing where the name may lead by now.
+  int rc = sqlite3_open_v2(file.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
   const auto fail = [&](int code) {
     const QString detail = handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString::fromUtf8(sqlite3_errstr(code));
     sqlite3_close(handle);

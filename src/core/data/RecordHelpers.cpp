@@ -357,7 +357,26 @@ QString deletionsLockPath(const QString& documents) {
   return documents.isEmpty() ? QString() : QDir(documents).filePath(u".deletions.lock"_s);
 }
 
+// The file numbers whose documents folders stand aside in the documents folder.
+QList<qlonglong> tikNumbersAside() {
+  QList<qlonglong> numbers;
+  const QString documents = ctx().paths.DocumentsPath;
+  if (documents.isEmpty()) return numbers;
+  static const QRegularExpression mark(u"^\\.([0-9]{1,6})\\.deleted$"_s);
+  for (const QString& entry : QDir(documents).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+    const QRegularExpressionMatch m = mark.match(entry);
+    if (m.hasMatch()) numbers << m.captured(1).toLongLong();
+  }
+  return numbers;
+}
+
 }  // namespace
+
+bool TikFolderAside(const QString& tikNum) {
+  bool ok = false;
+  const qlonglong number = tikNum.toLongLong(&ok);
+  return ok && tikNumbersAside().contains(number);
+}
 
 void DeleteTikAllData(const QString& tikNum, const HeldRow& asRead) {
   static const QRegularExpression digits(u"^[0-9]+$"_s);
@@ -494,6 +513,11 @@ qlonglong HighestTikNumInUse(const Database& db) {
                                     .toLongLong());
   };
   for (const auto& [table, column] : columns) highestIn(db, table, column);
+  // The number of a file whose deletion left its documents folder aside (a station stopped
+  // after the deletion's commit) stays taken until the folder goes: the start that finishes the
+  // deletion tells the folder's file by its number alone, and would give a new file of that
+  // number the deleted file's documents.
+  for (const qlonglong aside : tikNumbersAside()) highest = std::max(highest, aside);
   // The numbers of files prepared for the Arab bank and deleted before their rows went with them.
   if (const std::optional<Database> arb = arbDatabase())
     for (const QString& table : TablesWithColumn(*arb, u"NUMTIK"_s)) highestIn(*arb, table, u"NUMTIK"_s);

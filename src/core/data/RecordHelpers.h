@@ -176,7 +176,12 @@ QStringList TablesWithColumn(const Database& db, const QString& column);
 // which rows remain (written by an import, or before deletes were guarded) is never given to a
 // new file, which would take them over; 0 when none. The numbers of the rows prepared for the
 // Arab bank count too (rows of a file deleted before a deletion took them with it).
+// A file whose deletion left its documents folder aside counts too while the folder stands.
 qlonglong HighestTikNumInUse(const Database& db);
+// Whether a deleted file's documents folder of the number stands aside (DeleteTikAllData): the
+// number is taken until the folder goes, so that the start's finishing of the deletion never
+// hands the deleted file's documents to a new file of that number.
+bool TikFolderAside(const QString& tikNum);
 
 // Finishes or undoes the deletions a crash interrupted, by the folders left aside in the
 // documents folder: a file whose rows are gone loses its folder, a file whose rows are still

@@ -32,8 +32,17 @@ struct BackupOutcome {
 // "arj a <archive> <copy> -e" (the member without its folder), the archive is tested with
 // "arj t" before the backup counts as done, and the copy is removed. A failed step is a
 // GviaError and leaves no half-written archive and no copy behind. A "Backup" that is a link
-// (or a file) is refused: nothing is removed or written through it.
+// (or a file) is refused: nothing is removed or written through it. The database, and its
+// "Backup", are reached from the database's folder held (HoldDatabaseFolders). The archive is
+// given the folder's group and bits, as the office's other accounts must read it.
 BackupOutcome MakeBackupArchive(const QString& dbPath, const QDateTime& at = QDateTime::currentDateTime());
+
+// Holds the folder of each database by a handle, as the office opens: from then on the
+// backups and the start's clean-up reach each database and its "Backup" from that very
+// folder, whatever is put meanwhile at the folder's name (or at a folder's above it). A folder
+// that holds no database of the name is not held. A database whose folder is not held (or no
+// longer holds it) is looked for where its path leads at the moment.
+void HoldDatabaseFolders(const QStringList& dbPaths);
 
 // Removes what a backup of the database that stopped midway (a crash, a killed program) left
 // in its backup folder: ARJ's temporary archives ("ARJTEMP.$nn"), the snapshot being taken

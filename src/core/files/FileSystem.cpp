@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <dirent.h>
 #include <fcntl.h>
@@ -13,6 +12,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <atomic>
 #include <filesystem>
 
 #include "core/context/AppContext.h"
@@ -55,28 +55,84 @@ QString FileNameFromCaption(const QString& caption) {
 }
 
 void CopyFileWhole(const QString& from, const QString& to) {
-  RefuseLinkAt(to);
-  QFile in(from);
-  QSaveFile out(to);
-  if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)) {
-    throw GviaError(err::General, QStringLiteral("לא ניתן להעתיק את המסמך אל %1").arg(to));
-  }
-  while (!in.atEnd()) {
-    const QByteArray chunk = in.read(1 << 16);
-    if (chunk.isEmpty() || out.write(chunk) != chunk.size()) {
-      out.cancelWriting();
-      break;
+  // Written beside its place through the target's folder held, and renamed over the name at the
+  // end: the copy gets the folder's group and bits, as the office's other accounts must read it.
+  static std::atomic<unsigned> counter{0};
+  const QFileInfo target(to);
+  const QString name = target.fileName();
+  const QString part = u'.' + name + QStringLiteral(".%1-%2.part").arg(::getpid()).arg(counter++);
+  try {
+    RefuseLinkAt(to);
+    const QString folderPath = QFileInfo(target.absolutePath()).canonicalFilePath();
+    if (folderPath.isEmpty())
+      throw GviaError(err::InvalidPath, QStringLiteral("התיקייה %1 אינה קיימת").arg(target.absolutePath()));
+    const HeldFolder folder = HeldFolder::open(folderPath);
+    folder.writeNewFile(part, from);
+    try {
+      folder.rename(part, name);
+    } catch (...) {
+      folder.remove(part);
+      throw;
     }
-  }
-  if (!out.commit() || !IsFileExist(to)) {
-    throw GviaError(err::General, QStringLiteral("לא ניתן להעתיק את המסמך אל %1").arg(to));
+  } catch (const GviaError& e) {
+    throw GviaError(err::General,
+                    QStringLiteral("לא ניתן להעתיק את המסמך אל %1\n%2").arg(to, e.description()));
   }
 }
 
+namespace {
+
+// The bits a folder made in the folder `parent` keeps: what the kernel gave it beyond 0777
+// (the set-group-id bit a shared folder passes on), the owner's full rights, the group's bits
+// of the folder it is made in, and for the others no more than the mask allowed. The others'
+// bits of a parent are never taken: a shared target (sticky and open to everyone) would make
+// the office's folder one anybody may empty.
+mode_t madeFolderMode(mode_t made, mode_t parent) {
+  return (made & 07777 & ~mode_t(S_IRWXG)) | S_IRWXU | (parent & (S_IRWXG | S_ISGID));
+}
+
+// Gives the folder open at `fd`, made by this account or its own, the group and bits it takes
+// from its parent; an older folder gains bits only, it loses none.
+void giveParentBits(int fd, const struct stat& parent, bool made) {
+  struct stat now {};
+  if (::fstat(fd, &now) != 0 || !S_ISDIR(now.st_mode) || now.st_uid != ::geteuid()) return;
+  // The group's bits are those of the parent's group: a folder of another group (the maker's
+  // own, where the parent passes none on) is given the parent's; an account outside that group
+  // is refused the change, and the folder stays as it was.
+  if (now.st_gid != parent.st_gid && ::fchown(fd, uid_t(-1), parent.st_gid) == 0) ::fstat(fd, &now);
+  const mode_t wanted = made ? madeFolderMode(now.st_mode, parent.st_mode)
+                             : mode_t((now.st_mode & 07777) | S_IRWXU | (parent.st_mode & (S_IRWXG | S_ISGID)));
+  if ((now.st_mode & 07777) != wanted) ::fchmod(fd, wanted);
+}
+
+// The read and write bits a file the program makes in a folder is given, for the group and
+// the others alike: those of the folder it stands in. The office's accounts that may work in
+// the folder read (and replace) its backups, copies and documents, whatever the mask of the
+// account that made them.
+// In a sticky folder open to everyone, the others' write is only the right to make entries of
+// their own there: a file is not given it.
+mode_t sharedFileMode(mode_t folder) {
+  const mode_t others = (folder & S_ISVTX) ? S_IROTH : (S_IROTH | S_IWOTH);
+  return S_IRUSR | S_IWUSR | (folder & (S_IRGRP | S_IWGRP | others));
+}
+
+// Gives the plain file open at `fd`, this account's own, the group and the read and write bits
+// of the folder it stands in (held at `dir`); the bits it has already stay.
+void shareWithFolder(int fd, int dir) {
+  struct stat file {}, folder {};
+  if (::fstat(fd, &file) != 0 || ::fstat(dir, &folder) != 0 || !S_ISREG(file.st_mode) || file.st_uid != ::geteuid())
+    return;
+  if (file.st_gid != folder.st_gid) ::fchown(fd, uid_t(-1), folder.st_gid);
+  const mode_t wanted = (file.st_mode & 07777) | sharedFileMode(folder.st_mode);
+  if ((file.st_mode & 07777) != wanted) ::fchmod(fd, wanted);
+}
+
+}  // namespace
+
 bool MakeFolderPath(const QString& path) {
   if (path.isEmpty()) return false;
-  // Each missing level is made with the bits of the folder it is made in: in a data folder the
-  // office's accounts all write, the folders the program adds (backups, mail, sends) stay
+  // Each missing level is given the group bits of the folder it is made in: in a data folder
+  // the office's accounts all write, the folders the program adds (backups, mail, sends) stay
   // writable by all of them, whichever account's station made them first.
   const QString absolute = QFileInfo(path).absoluteFilePath();
   QStringList missing;
@@ -88,20 +144,27 @@ bool MakeFolderPath(const QString& path) {
     at = up;
   }
   for (const QString& folder : missing) {
-    struct stat parent {};
-    const QByteArray up = QFile::encodeName(QFileInfo(folder).absolutePath());
-    const mode_t mode = ::stat(up.constData(), &parent) == 0 ? ((parent.st_mode & 0777) | S_IRWXU) : 0755;
     const QByteArray name = QFile::encodeName(folder);
-    if (::mkdir(name.constData(), mode) != 0 && errno != EEXIST) return false;
-    // The mask takes bits off the making; the folder gets its parent's bits all the same, set
-    // on the folder opened without following a link.
+    if (::mkdir(name.constData(), 0777) != 0 && errno != EEXIST) return false;
+    // The mask takes bits off the making; the folder gets its parent's group bits all the same,
+    // set on the folder opened without following a link.
     const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) continue;
-    struct stat made {};
-    if (::fstat(fd, &made) == 0 && made.st_uid == ::geteuid() && (made.st_mode & 0777) != mode) ::fchmod(fd, mode);
+    struct stat parent {};
+    if (::stat(QFile::encodeName(QFileInfo(folder).absolutePath()).constData(), &parent) == 0)
+      giveParentBits(fd, parent, true);
     ::close(fd);
   }
   return QFileInfo(absolute).isDir();
+}
+
+void MendFolderBits(const QString& path) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat parent {};
+  const QString up = QFileInfo(QDir::cleanPath(QFileInfo(path).absoluteFilePath())).absolutePath();
+  if (::stat(QFile::encodeName(up).constData(), &parent) == 0) giveParentBits(fd, parent, false);
+  ::close(fd);
 }
 
 bool RemoveFolderTree(const QString& path) {
@@ -258,6 +321,14 @@ HeldFolder HeldFolder::open(const QString& path) {
   return HeldFolder(fd, QDir::cleanPath(path));
 }
 
+HeldFolder HeldFolder::openReached(const QString& path) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0)
+    throw GviaError(err::DiskOrNetwork, QStringLiteral("לא ניתן לפתוח את התיקייה %1: %2")
+                                            .arg(path, QString::fromLocal8Bit(strerror(errno))));
+  return HeldFolder(fd, QDir::cleanPath(path));
+}
+
 HeldFolder::HeldFolder(HeldFolder&& other) noexcept : fd_(other.fd_), path_(std::move(other.path_)) {
   other.fd_ = -1;
 }
@@ -285,13 +356,11 @@ FileIdentity HeldFolder::identity() const {
 HeldFolder HeldFolder::sub(const QString& name, bool make) const {
   const QByteArray n = QFile::encodeName(name);
   if (make) {
-    struct stat here {};
-    const mode_t mode = ::fstat(fd_, &here) == 0 ? ((here.st_mode & 0777) | S_IRWXU) : 0755;
-    if (::mkdirat(fd_, n.constData(), mode) == 0) {
+    if (::mkdirat(fd_, n.constData(), 0777) == 0) {
       const int made = ::openat(fd_, n.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
       if (made >= 0) {
-        struct stat now {};
-        if (::fstat(made, &now) == 0 && (now.st_mode & 0777) != mode) ::fchmod(made, mode);
+        struct stat here {};
+        if (::fstat(fd_, &here) == 0) giveParentBits(made, here, true);
         return HeldFolder(made, path_ + u'/' + name);
       }
     } else if (errno != EEXIST) {
@@ -318,16 +387,36 @@ EntryKind HeldFolder::entryAt(const QString& name) const {
 }
 
 void HeldFolder::writeNewFile(const QString& name, const QString& from) const {
+  // The source is read only where it stands itself: a link at its name may lead anywhere,
+  // outside the office too, and what it points at is never copied in.
+  const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  struct stat source {};
+  if (in < 0 || ::fstat(in, &source) != 0 || !S_ISREG(source.st_mode)) {
+    const bool link = errno == ELOOP || EntryAt(from) == EntryKind::Link;
+    const QString why = in >= 0 ? QStringLiteral("אינו קובץ רגיל")
+                        : link  ? QStringLiteral("הוא קישור למקום אחר, והתוכנה אינה קוראת דרך קישור")
+                                : QString::fromLocal8Bit(strerror(errno));
+    if (in >= 0) ::close(in);
+    throw GviaError(err::DiskOrNetwork, QStringLiteral("לא ניתן לקרוא את הקובץ %1: %2").arg(from, why));
+  }
   const QByteArray n = QFile::encodeName(name);
-  const int out = ::openat(fd_, n.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (out < 0) failIn(path_, name, QStringLiteral("לא ניתן ליצור את הקובץ"));
-  QFile in(from);
-  bool ok = in.open(QIODevice::ReadOnly);
-  while (ok && !in.atEnd()) {
-    const QByteArray chunk = in.read(1 << 20);
-    if (chunk.isEmpty() && in.error() != QFileDevice::NoError) ok = false;
-    for (qsizetype done = 0; ok && done < chunk.size();) {
-      const ssize_t wrote = ::write(out, chunk.constData() + done, size_t(chunk.size() - done));
+  const int out = ::openat(fd_, n.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (out < 0) {
+    const int saved = errno;
+    ::close(in);
+    errno = saved;
+    failIn(path_, name, QStringLiteral("לא ניתן ליצור את הקובץ"));
+  }
+  shareWithFolder(out, fd_);
+  QByteArray chunk(1 << 20, Qt::Uninitialized);
+  bool ok = true, readFailed = false;
+  while (ok) {
+    const ssize_t got = ::read(in, chunk.data(), size_t(chunk.size()));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) ok = false, readFailed = true;
+    if (got <= 0) break;
+    for (ssize_t done = 0; ok && done < got;) {
+      const ssize_t wrote = ::write(out, chunk.constData() + done, size_t(got - done));
       if (wrote < 0 && errno == EINTR) continue;
       if (wrote <= 0) ok = false;
       else done += wrote;
@@ -336,20 +425,39 @@ void HeldFolder::writeNewFile(const QString& name, const QString& from) const {
   if (ok && ::fsync(out) != 0) ok = false;
   const int saved = errno;
   ::close(out);
+  ::close(in);
   if (!ok) {
     removeEntryAt(fd_, n.constData());
     errno = saved;
+    if (readFailed)
+      throw GviaError(err::DiskOrNetwork, QStringLiteral("לא ניתן לקרוא את הקובץ %1: %2")
+                                              .arg(from, QString::fromLocal8Bit(strerror(saved))));
     failIn(path_, name, QStringLiteral("כתיבת הקובץ נכשלה"));
   }
 }
 
-bool HeldFolder::makeEmptyFile(const QString& name, unsigned mode) const {
+bool HeldFolder::makeEmptyFile(const QString& name) const {
   const int fd = ::openat(fd_, QFile::encodeName(name).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                          mode_t(mode));
+                          0600);
   if (fd < 0) return false;
-  ::fchmod(fd, mode_t(mode));
+  shareWithFolder(fd, fd_);
   ::close(fd);
   return true;
+}
+
+void HeldFolder::shareFile(const QString& name) const {
+  const int fd = ::openat(fd_, QFile::encodeName(name).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return;
+  shareWithFolder(fd, fd_);
+  ::close(fd);
+}
+
+void HeldFolder::mendBits() const {
+  const int up = ::openat(fd_, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (up < 0) return;
+  struct stat parent {};
+  if (::fstat(up, &parent) == 0) giveParentBits(fd_, parent, false);
+  ::close(up);
 }
 
 void HeldFolder::rename(const QString& from, const QString& to) const {
@@ -367,6 +475,17 @@ QString HeldFolder::handlePath() const {
   // Without a process file system the folder can only be named by its path.
   if (!QFileInfo(QStringLiteral("/proc/self/fd")).isDir()) return path_;
   return QStringLiteral("/proc/%1/fd/%2").arg(::getpid()).arg(fd_);
+}
+
+void ShareWithFolder(const QString& path) {
+  const QFileInfo file(path);
+  const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath();
+  if (folder.isEmpty()) return;
+  try {
+    HeldFolder::open(folder).shareFile(file.fileName());
+  } catch (const GviaError&) {
+    // A folder that cannot be opened leaves the file as its writer made it.
+  }
 }
 
 void DeletePdfFiles(const QString& folder) {

@@ -40,8 +40,16 @@ inline constexpr QChar kGershayim = QChar(0x05F4);
 void CopyFileWhole(const QString& from, const QString& to);
 
 // Creates the folder and every missing level above it. Levels that exist pass silently;
-// returns whether the whole path exists afterwards.
+// returns whether the whole path exists afterwards. Each level made keeps what the kernel gave
+// it beyond 0777 (the set-group-id bit of a shared folder), and takes its parent's group and
+// the group's bits; the others get no more than the process's mask allows, whatever the parent
+// (a shared target open to everyone is no reason to open the office's folders to everyone).
 bool MakeFolderPath(const QString& path);
+
+// Gives a folder this account owns (an older one, made by an earlier build or under another
+// mask) its parent's group and the group's bits, the set-group-id bit among them; it loses no
+// bit. A link, or another account's folder, is left as it is.
+void MendFolderBits(const QString& path);
 
 // Removes a folder with everything in it. A symbolic link, at the path or anywhere inside, is
 // removed as a link and never entered: what it points at may lie outside the office's folders,
@@ -109,6 +117,9 @@ class HeldFolder {
  public:
   // Opens the folder at the path; a link, a file or nothing at its name throws.
   static HeldFolder open(const QString& path);
+  // Opens the folder the path leads to at this moment, links on the way and at its name
+  // followed (an office's folder may be reached through a link); named by the path.
+  static HeldFolder openReached(const QString& path);
   HeldFolder(HeldFolder&& other) noexcept;
   HeldFolder& operator=(HeldFolder&& other) noexcept;
   HeldFolder(const HeldFolder&) = delete;
@@ -122,11 +133,20 @@ class HeldFolder {
   HeldFolder sub(const QString& name, bool make) const;
   EntryKind entryAt(const QString& name) const;
   // Makes a new file at the name (nothing may stand there) and writes the bytes of `from` into
-  // it, flushed to the disk before it returns.
+  // it, flushed to the disk before it returns. The file is given this folder's group and its
+  // read and write bits for the group and the others (shareFile). A source that is a link, or
+  // cannot be read, throws naming the source.
   void writeNewFile(const QString& name, const QString& from) const;
-  // Makes a new, empty file at the name with the mode given (the mask left aside); false when
-  // something already stands there.
-  bool makeEmptyFile(const QString& name, unsigned mode) const;
+  // Makes a new, empty file at the name, shared as shareFile shares it; false when something
+  // already stands there.
+  bool makeEmptyFile(const QString& name) const;
+  // Gives the plain file at the name, when this account's own, the folder's group and the
+  // folder's read and write bits for the group and the others (the mask left aside), so that the
+  // office's other accounts read and write what this one made; it loses no bit. A link is left.
+  void shareFile(const QString& name) const;
+  // Gives this folder, when this account's own, the group bits of the folder it stands in
+  // (MendFolderBits).
+  void mendBits() const;
   // Renames an entry of this folder to another name of it, replacing a file standing there.
   void rename(const QString& from, const QString& to) const;
   // Removes the entry as RemoveOwnEntry does; whether nothing stands at the name afterwards.
@@ -142,6 +162,12 @@ class HeldFolder {
   int fd_ = -1;
   QString path_;
 };
+
+// Gives the plain file at the path, written by its name (by QSaveFile, by a library), the group
+// and the read and write bits of its folder, through the folder held (HeldFolder::shareFile): a
+// document one account of the office made is read by the others, whatever its mask. A link at
+// the name is left as it is.
+void ShareWithFolder(const QString& path);
 
 // Deletes the working PDF files (*.pdf in any letter case) of the folder, read-only ones
 // included. Every file is tried; the ones that could not be deleted (held open by a viewer)

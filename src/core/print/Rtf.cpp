@@ -814,6 +814,8 @@ void saveRtfFile(const QString& path, const QTextDocument& doc) {
   if (!file.open(QIODevice::WriteOnly) || file.write(writeRtf(doc)) < 0 || !file.commit()) {
     throw GviaError(err::General, QStringLiteral("לא ניתן לשמור את הקובץ %1").arg(path));
   }
+  // A form's text in the office's folder is every account's to open and change.
+  ShareWithFolder(path);
 }
 
 }  // namespace gvia

@@ -31,6 +31,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include "actions/ui/FormPeolot.h"
+#include "core/files/FileSystem.h"
 #include "core/data/DataAccess.h"
 #include "core/data/Database.h"
 #include "core/data/RecordHelpers.h"
@@ -241,7 +242,7 @@ void FormQuery2::GetTik(const QString& tikNum, const Recordset& rs) {
 
   const QString folder = ctx().paths.DocumentsPath + u"/"_s + tikNum;
   LabelFilesFolder->setText(QDir::toNativeSeparators(folder));
-  QDir().mkpath(folder);
+  MakeFolderPath(folder);
 
   const QString frame = PrincipalFrameOf(type);
   for (QGroupBox* f : {FrameChecks, FrameKranot, FrameKranotKazov, FrameKranotTvea})

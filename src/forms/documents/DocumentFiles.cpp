@@ -48,6 +48,7 @@ void writeBlankWord(const QString& path) {
   if (!blank.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly) || out.write(blank.readAll()) < 0 ||
       !out.commit())
     throw GviaError(err::General, u"לא ניתן ליצור את המסמך %1"_s.arg(QDir::toNativeSeparators(path)));
+  ShareWithFolder(path);
 }
 
 // An empty workbook with one right-to-left sheet.
@@ -63,6 +64,7 @@ void writeBlankWorkbook(const QString& path) {
     QFile::remove(path);
     throw GviaError(err::General, u"לא ניתן ליצור את הגיליון %1"_s.arg(QDir::toNativeSeparators(path)));
   }
+  ShareWithFolder(path);
 }
 
 [[noreturn]] void refuse(const QString& message) { throw GviaError(err::General, message); }

@@ -111,12 +111,16 @@ void FormBackup::CmdStartBackupClick() {
   timerBlink_->start();
   progress_->setValue(0);
   progress_->setVisible(true);
+  QStringList links;
   const bool done = runReported([&] {
-    CopyDataFolder(ctx().paths.DataRootPath, target, [this](int copied, int total, const QString&) {
-      progress_->setMaximum(std::max(total, 1));
-      progress_->setValue(copied);
-      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    });
+    CopyDataFolder(
+        ctx().paths.DataRootPath, target,
+        [this](int copied, int total, const QString&) {
+          progress_->setMaximum(std::max(total, 1));
+          progress_->setValue(copied);
+          QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        },
+        &links);
   });
   // Whatever came of the copy, the window is ready for the next one.
   QApplication::restoreOverrideCursor();
@@ -129,7 +133,13 @@ void FormBackup::CmdStartBackupClick() {
   // either way. The folder stands alone on its line: a full stop after it would read as part of
   // the path.
   const bool shown = TryOpenFolder(target);
-  MsgRtl(u"הגיבוי הסתיים בהצלחה ליעד :\n"_s + target + (shown ? u"\nהינך מועבר לתיקייה זו."_s : QString()),
+  // Links in the data folder were not copied: they are named, so the office knows what the copy
+  // lacks.
+  const QString passed = links.isEmpty() ? QString()
+                                         : u"\n\nהקישורים הבאים בתיקיית הנתונים לא הועתקו (התוכנה אינה מעתיקה "
+                                           u"דרך קישור):\n"_s +
+                                               links.join(u'\n');
+  MsgRtl(u"הגיבוי הסתיים בהצלחה ליעד :\n"_s + target + (shown ? u"\nהינך מועבר לתיקייה זו."_s : QString()) + passed,
          u"גיבוי חיצוני"_s, msg::Information);
 }
 
