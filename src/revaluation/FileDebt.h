@@ -119,7 +119,8 @@ Recordset DebtActions(const QString& path, const QString& tikNum, const QString&
 // of `classes` in its order, from a list of actions holding NUMINTIK, Scom, TARPEOLA and HATAKH
 // (DebtActions, or the card's actions list): actions with a non-zero amount, each class summed
 // from the highest number down; with `revalue` each by court interest from its date, one without
-// a date at its amount.
+// a date at its amount. Revalued payments (ts) so summed are each grown from its date, not as it
+// paid the debt: a balance takes them from SettledPaymentsToday (ReadFileDebt does).
 QList<CardTotal> ClassTotalsOf(const Recordset& actions, const QStringList& classes, bool revalue);
 
 // The payments (class ts) of `actions` (NUMINTIK, Scom, TARPEOLA, HATAKH, as ClassTotalsOf
