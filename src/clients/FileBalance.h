@@ -40,8 +40,8 @@ QList<std::pair<QString, double>> balanceFields(const FileBalance& balance);
 
 // The balance of a file on the office database at the path, from the file's debt as the
 // internal card reads it (ReadFileDebt): nominal, or with `revalue` each amount brought to the
-// working date (principal rows by their own method, actions by court interest) in the active
-// RevaluationRun.
+// working date (principal rows by their own method, charging actions by court interest, the
+// payments as they paid the debt: SettledPaymentsToday) in the active RevaluationRun.
 FileBalance CalcHeshbon(const QString& path, const QString& tikNum, const QString& sogTik, bool revalue);
 
 }  // namespace gvia

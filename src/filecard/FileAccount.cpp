@@ -107,7 +107,14 @@ LawyerClientFigures lawyerClientOf(const QList<CardTotal>& classes) {
 FileAccountFigures FileAccount(const QString& path, const QString& tikNum, const QString& sogTik,
                                bool revalue, double kerenToday) {
   const double nominal = AccountNominalPrincipal(path, tikNum, sogTik);
-  return fileAccountOf(nominal, kerenToday, ClassTotals(path, tikNum, sogTik, fileAccountClasses(), revalue));
+  const Recordset actions = CardActions(path, tikNum, sogTik);
+  QList<CardTotal> classes = ClassTotalsOf(actions, fileAccountClasses(), revalue);
+  if (revalue) {
+    classes[0].Today = SettledPaymentsToday(
+        ReadPrincipalDebt(path, tikNum, sogTik, true, JudgmentDateOf(path, tikNum)), actions);
+    classes[0].close();
+  }
+  return fileAccountOf(nominal, kerenToday, classes);
 }
 
 Recordset LawyerClientActions(const QString& path, const QString& tikNum, const QString& sogTik) {
@@ -123,8 +130,12 @@ LawyerClientFigures LawyerClientAccount(const QString& path, const QString& tikN
 CardAccounts CardAccountFigures(const Recordset& cardActions, bool revalue,
                                 const PrincipalTotals& principal) {
   // The principal read for the file's type holds a bills file's cheques too.
-  const QList<CardTotal> classes =
-      ClassTotalsOf(cardActions, fileAccountClasses() + lawyerClientClasses(), revalue);
+  QList<CardTotal> classes = ClassTotalsOf(cardActions, fileAccountClasses() + lawyerClientClasses(), revalue);
+  // The payments as they paid the debt, each at its own date.
+  if (revalue) {
+    classes[0].Today = SettledPaymentsToday(principal, cardActions);
+    classes[0].close();
+  }
   return {fileAccountOf(principal.All.Nominal, principal.All.Today, classes.mid(0, 5)),
           lawyerClientOf(classes.mid(5))};
 }

@@ -54,7 +54,8 @@ struct FileAccountFigures {
 };
 
 // The file account: kerenToday is the revalued principal the principal loader left (the
-// cheques' for a bills file), zero after a plain load.
+// cheques' for a bills file), zero after a plain load. Revalued, the payments are those set
+// against the debt they pay (SettledPaymentsToday), so that the balance is the file's debt.
 FileAccountFigures FileAccount(const QString& path, const QString& tikNum, const QString& sogTik,
                                bool revalue, double kerenToday);
 

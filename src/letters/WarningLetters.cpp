@@ -41,14 +41,16 @@ QString twoDigits(const QString& text) {
   return QString::number(qint64(leadingValue(text))).rightJustified(2, u'0');
 }
 
-// Expenses at face value and payments revalued to the working date, read by the account class
-// of their code as the file card reads them (a code of its class without a debit or credit mark
-// counts all the same); a payment without a date has nothing to grow from and is deducted at its
-// amount, as the file card deducts it.
-void expensesAndPayments(const QString& tikNum, const QString& sogTik, double& expenses, double& payments) {
-  const QList<CardTotal> totals = ClassTotalsOf(DebtActions(mainPath(), tikNum, sogTik), {u"hz"_s, u"ts"_s}, true);
-  expenses += totals.at(0).Nominal;
-  payments += totals.at(1).Today;
+// Expenses at face value, read by the account class of their code as the file card reads them
+// (a code of its class without a debit or credit mark counts all the same), and the payments
+// revalued to the working date as the file card's balance deducts them: each set against the
+// debt it paid at its own date (SettledPaymentsToday), the principal's method 0 split at
+// `judgmentDate`.
+void expensesAndPayments(const QString& tikNum, const QString& sogTik, const QDate& judgmentDate, double& expenses,
+                         double& payments) {
+  const FileDebt debt = ReadFileDebt(mainPath(), tikNum, sogTik, true, judgmentDate);
+  expenses += debt.Hozaot.Nominal;
+  payments += debt.Tshlom.Today;
 }
 
 QString htmlEsc(const QString& s) { return s.toHtmlEscaped(); }
@@ -187,7 +189,7 @@ BillsLetterSums ComputeBillsLetterSums(const QString& tikNum, const QString& sog
     const QDate due = dateFromStorage(r[1]);
     if (due.isValid()) s.RibitHatsmada += run->CourtInterest(amount, due, workDate).value - amount;
   }
-  expensesAndPayments(tikNum, sogTik, s.Hotzaot, s.Shulam);
+  expensesAndPayments(tikNum, sogTik, JudgmentDateOf(mainPath(), tikNum), s.Hotzaot, s.Shulam);
   RecomputeHatraaFee(fee, s.Keren + s.RibitHatsmada, maamAhoz);
   s.Total = s.Keren + s.RibitHatsmada + s.Hotzaot - s.Shulam + fee.HatraaSct + fee.HatraaSctMaam;
   return s;
@@ -238,7 +240,7 @@ JudgmentLetterSums ComputeJudgmentLetterSums(const QString& tikNum, const QStrin
   const double maam = Database::open(mainPath()).scalar(u"SELECT Maam FROM KVOIEM LIMIT 1"_s).toDouble();
   s.MaamSct = maam / 100.0 * (s.Keren[2] + s.Tosefet[2]);
   s.TotalPsk = s.Keren[0] + s.Tosefet[0] + s.Keren[1] + s.Tosefet[1] + s.Keren[2] + s.Tosefet[2] + s.MaamSct;
-  expensesAndPayments(tikNum, sogTik, s.Hotzaot, s.Shulam);
+  expensesAndPayments(tikNum, sogTik, judgmentDate, s.Hotzaot, s.Shulam);
   RecomputeHatraaFee(fee, s.Keren[0] + s.Tosefet[0], maamAhoz);
   s.Total = s.TotalPsk + s.Hotzaot - s.Shulam + fee.HatraaSct + fee.HatraaSctMaam;
   return s;
@@ -246,18 +248,10 @@ JudgmentLetterSums ComputeJudgmentLetterSums(const QString& tikNum, const QStrin
 
 double KatzovDebt(const QString& tikNum, const QString& sogTik, bool revalue, const QDate& workDate) {
   ActiveOrOwnRun run;
-  // The principal as the file card reads it, each row by its own method; the payments by court
-  // interest, one without a date at its amount.
-  const PrincipalDebt principal =
-      ReadPrincipalDebt(mainPath(), tikNum, sogTik, revalue, JudgmentDateOf(mainPath(), tikNum));
-  double payments = 0.0;
-  for (const QVariantList& r : FilePayments(tikNum, sogTik).rows()) {
-    if (r[0].isNull()) continue;
-    const QDate from = dateFromStorage(r[1]);
-    payments += revalue && from.isValid() ? run->CourtInterest(r[0].toDouble(), from, workDate).value
-                                          : r[0].toDouble();
-  }
-  return principal.All.value(revalue) - payments;
+  // The principal as the file card reads it, each row by its own method; the payments as the
+  // card's balance deducts them, revalued each set against the debt it paid at its own date.
+  const FileDebt debt = ReadFileDebt(mainPath(), tikNum, sogTik, revalue);
+  return debt.principal.All.value(revalue) - debt.Tshlom.value(revalue);
 }
 
 QList<KatzovRow> KatzovRows(const QString& tikNum, const QString& sogTik) {

@@ -142,8 +142,9 @@ struct KatzovRow {
 // The fixed-sum debt of a file: its principal as the file card reads it (ReadPrincipalDebt: the
 // table of the file's type, each row revalued by its own method when `revalue` is on) less its
 // payments (the file's actions of the payment class "ts", as every document counts them:
-// FilePayments), revalued by court interest. A row without an amount counts 0; revalued, a row
-// without a date counts at its face amount.
+// FilePayments), revalued as the file card's balance deducts them (each set against the debt it
+// paid at its own date, SettledPaymentsToday). A row without an amount counts 0; revalued, a row
+// without a date counts at its face amount. The working date is the context's.
 double KatzovDebt(const QString& tikNum, const QString& sogTik, bool revalue, const QDate& workDate);
 
 // The rows of the fixed-sum letter: every principal sum its debt counts (the table of the file's

@@ -18,7 +18,7 @@ using namespace Qt::StringLiterals;
 
 std::optional<double> RevaluePrincipalRow(double amount, const QDate& start, int method, const QString& table,
                                           const QString& months, double rate, bool judgment,
-                                          const QDate& tarPskDin) {
+                                          const QDate& tarPskDin, const QDate& to) {
   RevaluationTerms terms;
   terms.method = method;
   switch (method) {
@@ -39,7 +39,7 @@ std::optional<double> RevaluePrincipalRow(double amount, const QDate& start, int
       break;
   }
   const std::optional<Revaluation> r =
-      ActiveOrOwnRun()->ByMethodTotals(terms, amount, start, ctx().login.WorkDate);
+      ActiveOrOwnRun()->ByMethodTotals(terms, amount, start, to.isValid() ? to : ctx().login.WorkDate);
   if (!r) return std::nullopt;
   return r->value;
 }
@@ -152,6 +152,8 @@ PrincipalDebt ReadPrincipalDebt(const QString& path, const QString& tikNum, cons
                                 bool revalue, const QDate& judgmentDate) {
   PrincipalDebt debt;
   debt.table = DebtTableOf(sogTik);
+  debt.judgmentDate = judgmentDate;
+  debt.revalued = revalue;
   if (!TableExists(path, debt.table)) return debt;
   const bool ordinary = debt.table == u"KRANOT"_s;
   const bool cheques = debt.table == u"CHECKS"_s;
@@ -169,6 +171,9 @@ PrincipalDebt ReadPrincipalDebt(const QString& path, const QString& tikNum, cons
     row.vat = PrincipalVatFactor(debt.table, row.kind);
     row.nominal *= row.vat;
     row.today = row.nominal;
+    row.bankTable = r.at(tbl).toString();
+    row.months = r.at(months).toString();
+    row.rate = r.at(rate).toDouble();
     if (revalue && row.date.isValid()) {
       std::optional<double> today;
       if (cheques)
@@ -275,6 +280,144 @@ QList<CardTotal> ClassTotalsOf(const Recordset& actions, const QStringList& clas
   return totals;
 }
 
+double DebtRowValueAt(const PrincipalDebt& debt, const DebtRow& row, const QDate& date) {
+  if (!row.date.isValid() || row.faceValue || debt.table == u"KRANOT_TVEA"_s) return row.nominal;
+  if (debt.table == u"CHECKS"_s)
+    return ActiveOrOwnRun()->CourtInterestTotals(row.nominal, row.date, date).value;
+  return RevaluePrincipalRow(row.nominal, row.date, row.method, row.bankTable, row.months, row.rate,
+                             debt.table == u"KRANOT"_s, debt.judgmentDate, date)
+      .value_or(row.nominal);
+}
+
+namespace {
+
+// A debt a payment may pay: a principal row or an action that charges the file.
+struct OwedDebt {
+  QDate date;             // null: owed from the first
+  double nominal = 0.0;
+  double today = 0.0;     // at the working date, as the file's totals count it
+  int rank = 0;           // the order payments pay: 0 expenses, 1 attorney fees, 2 principal
+  const DebtRow* row = nullptr;  // a principal row, else an action revalued by court interest
+  double unpaid = 1.0;    // the share of it not yet paid
+};
+
+// A payment, or a credit set against a charge, at the date it is set.
+struct Settling {
+  QDate date;
+  double amount = 0.0;
+};
+
+// Whether a debt is owed at a date (a debt dated later is not yet).
+bool owedAt(const OwedDebt& d, const QDate& date) { return !d.date.isValid() || d.date <= date; }
+
+}  // namespace
+
+double SettledPaymentsToday(const PrincipalDebt& principal, const Recordset& actions) {
+  const QDate workDate = ctx().login.WorkDate;
+  const int number = actions.fieldIndex(u"NUMINTIK"_s), scom = actions.fieldIndex(u"Scom"_s),
+            when = actions.fieldIndex(u"TARPEOLA"_s), hatakh = actions.fieldIndex(u"HATAKH"_s);
+  if (number < 0 || scom < 0 || when < 0 || hatakh < 0) return 0.0;
+  // A date after the working date counts at the working date, as its revaluation counts it.
+  const auto setAt = [&](const QDate& d) { return !d.isValid() || d > workDate ? workDate : d; };
+
+  QList<OwedDebt> owed;
+  const bool ordinary = principal.table == u"KRANOT"_s;
+  for (const DebtRow& row : principal.rows) {
+    OwedDebt d;
+    d.date = row.date.isValid() ? setAt(row.date) : QDate();
+    d.nominal = row.nominal;
+    d.today = principal.revalued ? row.today : row.nominal;
+    d.rank = ordinary && row.kind == u"02"_s ? 0 : ordinary && row.kind == u"03"_s ? 1 : 2;
+    d.row = &row;
+    owed.append(d);
+  }
+  double paidToday = 0.0;
+  QList<std::pair<Settling, qsizetype>> payments;  // with their place in the list, to keep it
+  for (const QVariantList& r : actions.rows()) {
+    if (!SqlNotZero(r.at(scom))) continue;
+    const QVariant& mark = r.at(hatakh);
+    if (mark.typeId() != QMetaType::QString) continue;
+    const QStringView c = textOf(mark);
+    const double amount = r.at(scom).toDouble();
+    const QDate date = dateFromStorage(r.at(when));
+    if (c == u"ts"_s) {
+      if (amount < 0.0)  // a reversal owes again what it takes back, from its date
+        paidToday += date.isValid() ? courtToday(amount, date) : amount;
+      else
+        payments.append({{setAt(date), amount}, payments.size()});
+      continue;
+    }
+    const int rank = c == u"ag"_s || c == u"hz"_s ? 0 : c == u"s1"_s || c == u"s2"_s ? 1 : -1;
+    if (rank < 0) continue;
+    OwedDebt d;
+    d.date = date.isValid() ? setAt(date) : QDate();
+    d.nominal = amount;
+    d.today = date.isValid() ? courtToday(amount, date) : amount;
+    d.rank = rank;
+    owed.append(d);
+  }
+  if (payments.isEmpty()) return paidToday;
+  // Payments by date, in the order the list holds those of one date; debts oldest first, those
+  // without a date (held at their sums) last: the dated debts grow, and are paid before them.
+  std::stable_sort(payments.begin(), payments.end(),
+                   [](const auto& a, const auto& b) { return a.first.date < b.first.date; });
+  std::stable_sort(owed.begin(), owed.end(), [](const OwedDebt& a, const OwedDebt& b) {
+    if (a.rank != b.rank) return a.rank < b.rank;
+    if (a.date.isValid() != b.date.isValid()) return a.date.isValid();
+    return a.date < b.date;
+  });
+
+  // The values at a payment's date are steps of this reckoning, not figures of the file: their
+  // warnings (the same spans as the working date's, cut shorter) are not told again.
+  RevaluationRun steps;
+  const auto valueAt = [&](const OwedDebt& d, const QDate& date) {
+    if (!d.date.isValid() || date == d.date) return d.nominal;
+    if (date >= workDate) return d.today;
+    return d.row ? DebtRowValueAt(principal, *d.row, date)
+                 : steps.CourtInterestTotals(d.nominal, d.date, date).value;
+  };
+  // Sets an amount against the debts owed at a date; gives back what it leaves over.
+  const auto settle = [&](double amount, const QDate& date) {
+    for (OwedDebt& d : owed) {
+      if (amount <= 0.0) break;
+      if (d.unpaid <= 0.0 || !owedAt(d, date)) continue;
+      const double open = d.unpaid * valueAt(d, date);
+      if (open <= 0.0) continue;
+      if (amount + 0.005 > open) {  // paid in full, to the agora
+        amount = std::max(0.0, amount - open);
+        d.unpaid = 0.0;
+      } else {
+        d.unpaid -= d.unpaid * amount / open;
+        amount = 0.0;
+      }
+    }
+    return amount;
+  };
+
+  double credit = 0.0;
+  // A credit meets each charge at the charge's own date.
+  QList<QDate> chargeDates;
+  for (const OwedDebt& d : owed)
+    if (d.date.isValid()) chargeDates.append(d.date);
+  std::sort(chargeDates.begin(), chargeDates.end());
+  qsizetype nextCharge = 0;
+  const auto creditUpTo = [&](const QDate& date, bool inclusive) {
+    for (; nextCharge < chargeDates.size() &&
+           (chargeDates[nextCharge] < date || (inclusive && chargeDates[nextCharge] == date));
+         ++nextCharge)
+      if (credit > 0.0) credit = settle(credit, chargeDates[nextCharge]);
+  };
+  for (const auto& [p, place] : payments) {
+    creditUpTo(p.date, true);
+    credit += settle(p.amount, p.date);
+  }
+  creditUpTo(workDate, true);
+
+  // What the payments paid of each debt, at that debt's value today, and the credit at its sum.
+  for (const OwedDebt& d : owed) paidToday += (1.0 - d.unpaid) * d.today;
+  return paidToday + credit;
+}
+
 double FileDebt::YetraNominal() const {
   return principal.All.Nominal + Agra.Nominal + Sct1.Nominal + Sct2.Nominal + Hozaot.Nominal - Tshlom.Nominal;
 }
@@ -301,8 +444,13 @@ FileDebt ReadFileDebt(const QString& path, const QString& tikNum, const QString&
   debt.principal = ReadPrincipalDebt(path, tikNum, sogTik, revalue, judgmentDate);
   static const QStringList classes{u"ts"_s,  u"hz"_s,  u"ag"_s,  u"s1"_s, u"s2"_s,
                                    u"tas"_s, u"tah"_s, u"tap"_s, u"tl"_s, u"tal"_s};
-  const QList<CardTotal> t = ClassTotalsOf(DebtActions(path, tikNum, sogTik), classes, revalue);
+  const Recordset actions = DebtActions(path, tikNum, sogTik);
+  const QList<CardTotal> t = ClassTotalsOf(actions, classes, revalue);
   debt.Tshlom = t.at(0);
+  if (revalue) {
+    debt.Tshlom.Today = SettledPaymentsToday(debt.principal, actions);
+    debt.Tshlom.close();
+  }
   debt.Hozaot = t.at(1);
   debt.Agra = t.at(2);
   debt.Sct1 = t.at(3);

@@ -56,11 +56,11 @@ QString PrincipalRowsSql(const QString& table);
 
 // One principal row revalued by its method (0 court interest, with the judgment split at
 // judgmentDate when `judgment` is on; 1 delayed wage; 2 bank table, needing the table and the
-// months; 3 and 4 compound interest) from its date to the working date; nullopt when the method
-// selects no routine or lacks what it needs.
+// months; 3 and 4 compound interest) from its date to `to` (the working date when null);
+// nullopt when the method selects no routine or lacks what it needs.
 std::optional<double> RevaluePrincipalRow(double amount, const QDate& start, int method, const QString& table,
                                           const QString& months, double rate, bool judgment,
-                                          const QDate& judgmentDate);
+                                          const QDate& judgmentDate, const QDate& to = {});
 
 // One principal row of a file as the debt counts it.
 struct DebtRow {
@@ -73,6 +73,10 @@ struct DebtRow {
   double today = 0.0;      // revalued to the working date; the nominal when it is not revalued
   bool faceValue = false;  // dated, but held at its nominal (a bank's calculation kind, a method
                            // that lacks its parameters)
+  // The terms of its method as stored, to revalue it to another date (a payment's).
+  QString bankTable;
+  QString months;
+  double rate = 0.0;
 };
 
 // The principal of a file. Kinds "02" (legal costs) and "03" (attorney fee, with VAT) are told
@@ -85,7 +89,15 @@ struct PrincipalDebt {
   // Dated rows held at their nominal on a revaluing read. A bank file's debts always are: the
   // bank's calculation kind is not a revaluation method.
   int faceValueRows = 0;
+  // The judgment date an ordinary file's method 0 was split at (null for none).
+  QDate judgmentDate;
+  bool revalued = false;
 };
+
+// A principal row of `debt` revalued to a date on or after its own, as the read revalued it to
+// the working date: by its method, a cheque by court interest; an undated row, a row held at
+// its nominal and a bank file's debt at its nominal.
+double DebtRowValueAt(const PrincipalDebt& debt, const DebtRow& row, const QDate& date);
 
 // The principal rows of a file in NUMINTIK order. With `revalue` each dated row is revalued by
 // its own method (an ordinary file's method 0 split at judgmentDate), an undated one or one its
@@ -107,8 +119,26 @@ Recordset DebtActions(const QString& path, const QString& tikNum, const QString&
 // of `classes` in its order, from a list of actions holding NUMINTIK, Scom, TARPEOLA and HATAKH
 // (DebtActions, or the card's actions list): actions with a non-zero amount, each class summed
 // from the highest number down; with `revalue` each by court interest from its date, one without
-// a date at its amount.
+// a date at its amount. Revalued payments (ts) so summed are each grown from its date, not as it
+// paid the debt: a balance takes them from SettledPaymentsToday (ReadFileDebt does).
 QList<CardTotal> ClassTotalsOf(const Recordset& actions, const QStringList& classes, bool revalue);
+
+// The payments (class ts) of `actions` (NUMINTIK, Scom, TARPEOLA, HATAKH, as ClassTotalsOf
+// reads them) grown to the working date by the rule of the debt each pays, from a revaluing
+// read of the file's principal. Each payment is set against the debt at its own date: every
+// debt then owed (the principal rows and the actions of classes ag, hz, s1 and s2) revalued to
+// that date by its own rule, paid in the order expenses (ag, hz, an ordinary file's kind 02),
+// attorney fees (s1, s2, kind 03), principal, the oldest first within each and an undated one
+// (held at its sum) after the dated ones; a debt is paid with
+// its linkage and interest, and what is left of it keeps growing by its rule from its own date.
+// A debt paid to within half an agora is paid in full. What a payment leaves over is a credit
+// held at its sum, set against each later charge at the charge's date. A payment without a date,
+// or dated after the working date, is set at the working date; a negative one (a reversal) is
+// grown by court interest from its date. So the balance, the debts grown less this figure, is
+// 0.00 on every later date for a debt paid in full, and an overpaid file shows its credit.
+// For debts that all grow by court interest without a judgment and a file never overpaid, it
+// is each payment grown by court interest from its date.
+double SettledPaymentsToday(const PrincipalDebt& principal, const Recordset& actions);
 
 // A file's whole debt: its principal and the classes of its actions, those of the file account
 // (ts payments, hz expenses, ag fees, s1 and s2 attorney fees) and those between the office and its
@@ -118,7 +148,8 @@ struct FileDebt {
   PrincipalDebt principal;
   CardTotal Tshlom, Hozaot, Agra, Sct1, Sct2;
   CardTotal HoavarSct, HoavarHozaot, HoavarPikadon, Hitkabil, Hohzar;
-  // Principal, fees, expenses and attorney fees, less the payments.
+  // Principal, fees, expenses and attorney fees, less the payments; revalued, the payments are
+  // those set against the debt they pay (SettledPaymentsToday).
   double YetraNominal() const;
   double YetraToday() const;
   double Yetra(bool revalued) const { return revalued ? YetraToday() : YetraNominal(); }

@@ -10,6 +10,7 @@
 #include "files/TikRecord.h"
 #include "forms/execution/ExecutionRequests.h"
 #include "letters/WarningLetters.h"
+#include "revaluation/FileDebt.h"
 
 namespace gvia {
 namespace {
@@ -134,8 +135,20 @@ TEST_F(WarningLettersTest, BillsLetterSumsRevalueChequesAndPaymentsAndCountEachA
   // Every action counts by its code's class, whatever its debit or credit mark, as the file card
   // counts it (905 of class hz is an expense, 906 of class ts a payment); none twice.
   EXPECT_DOUBLE_EQ(s.Hotzaot, 5200);
-  // Revalued; the undated one at its amount, as the file card deducts it.
-  EXPECT_NEAR(s.Shulam, court(300, QDate(2013, 4, 1)) + court(7000, QDate(2013, 4, 1)) + 900, 1e-9);
+  // Revalued as the file card deducts them: the payments of 01/04/2013 pay every debt then owed
+  // as it then stood (the expenses, the cheque of 2012 and the undated one), the cheque of
+  // 01/05/2013 is paid from what is left over at its date, and the rest, with the undated
+  // payment, is the debtor's credit at its sum.
+  const QDate paid(2013, 4, 1);
+  const auto then = [&](double sum, const QDate& from) {
+    return RevalueCourtInterest(*RateBook::Current(), sum, from, paid).value;
+  };
+  const double credit = 7300 - then(200, QDate(2013, 2, 1)) - 5000 - then(1000, QDate(2012, 1, 1)) - 400 - 250 + 900;
+  ASSERT_GT(credit, 900);
+  EXPECT_NEAR(s.Shulam,
+              court(200, QDate(2013, 2, 1)) + court(5000, paid) + court(1000, QDate(2012, 1, 1)) + 400 +
+                  court(250, QDate(2013, 5, 1)) + credit,
+              1e-9);
   EXPECT_GT(s.Shulam, 7300);
   EXPECT_NEAR(fee.HatraaSct, std::max(0.1 * (1650 + growth), 150.0), 1e-9);
   EXPECT_NEAR(fee.HatraaSctMaam, 0.17 * fee.HatraaSct, 1e-9);
@@ -173,7 +186,9 @@ TEST_F(WarningLettersTest, JudgmentLetterRevaluesEachKindByItsMethodAndKeepsTheM
   EXPECT_NEAR(s.MaamSct, 0.17 * fee03, 1e-9);
   EXPECT_NEAR(s.TotalPsk, p01 + p02 + fee03 * 1.17, 1e-9);
   EXPECT_DOUBLE_EQ(s.Hotzaot, 5200);
-  EXPECT_NEAR(s.Shulam, court(300, QDate(2013, 4, 1)) + court(7000, QDate(2013, 4, 1)) + 900, 1e-9);
+  // The payments as the file card's balance deducts them, each set against the debt it paid.
+  EXPECT_NEAR(s.Shulam, ReadFileDebt(mainDb(), u"000302"_s, u"03"_s, true, j.MyTarPskdin).Tshlom.Today, 1e-9);
+  EXPECT_GT(s.Shulam, 7300);
   // 10 % of principal 01 and its growth is below the minimum of 5,000: the minimum stands.
   EXPECT_LT(0.1 * p01, 5000);
   EXPECT_DOUBLE_EQ(fee.HatraaSct, 5000);

@@ -53,11 +53,16 @@ class DocumentSumsTest : public test::RevaluationTest {
 };
 
 TEST_F(DocumentSumsTest, BalanceOfAJudgmentFile) {
-  // The file's debt as the card reads it: the undated 999 at its sum.
+  // The file's debt as the card reads it: the undated 999 at its sum. The payment of 01/04/2013
+  // pays the costs, the expense and the fee as they then stood, and the rest of it a share of the
+  // principal of 2012, which grows on split at the judgment; the principal of 01/07/2013 is
+  // owed after it.
+  const QDate paid = d(1, 4, 2013);
+  const double toPrincipal = 2000 - court(500, d(1, 1, 2013), paid, judgment) - court(200, d(1, 2, 2013), paid) -
+                             court(100, d(1, 3, 2013), paid);
   const double expected =
-      court(10000, d(1, 1, 2012), today, judgment) + court(500, d(1, 1, 2013), today, judgment) +
-      court(300, d(1, 7, 2013), today, judgment) + 999 + court(200, d(1, 2, 2013), today) +
-      court(100, d(1, 3, 2013), today) - court(2000, d(1, 4, 2013), today);
+      court(10000, d(1, 1, 2012), today, judgment) * (1 - toPrincipal / court(10000, d(1, 1, 2012), paid, judgment)) +
+      court(300, d(1, 7, 2013), today, judgment) + 999;
   EXPECT_NEAR(GetYitraPskdin(u"000100"_s, judgment), expected, 1e-6);
   EXPECT_GT(expected, 10000 + 500 + 300 + 200 + 100 - 2000 + 1000);
   EXPECT_EQ(GetYitraPskdin(u"000999"_s, judgment), 0.0);

@@ -355,6 +355,9 @@ void Preparation::sumRow() {
     *nominal += a.amount();
     *revaluedTotal += revalued(a.amount(), a.date.toDate());
   }
+  // The payments as the file's balance deducts them: each set against the debt it paid at its
+  // own date, so that the sums send the debt the card shows.
+  t_.paymentsW = SettledPaymentsToday(debt_, DebtActions(main_.path(), tikNum_, sogTik_));
   QVariantMap r = head(u"20"_s);
   r.insert(u"SUMKRN"_s, t_.principal);
   r.insert(u"SUMKRNW"_s, t_.principalW);

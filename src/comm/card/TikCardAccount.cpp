@@ -91,7 +91,9 @@ AccountFigures ComputeAccountFigures(const QList<AccountLine>& lines, const QDat
     f.lastDate = last->erechDt;
     f.lastItraHov = last->itraHov;
     if (const auto one = ExecutionBalanceAsOf(stated, std::nullopt, {}, workDate, revalue)) f.balance1 = one->toDate;
-    f.balance2 = revalue(f.yetraHiovZecoi, f.lastDate, workDate);
+    // Nothing owed grows no interest: an overpayment, or an account that is square, stands as
+    // it is, as balances (1) and (3) do.
+    f.balance2 = f.yetraHiovZecoi > 0 ? revalue(f.yetraHiovZecoi, f.lastDate, workDate) : f.yetraHiovZecoi;
   }
   if (schumHov && idkunDt.isValid())
     if (const auto three = ExecutionBalanceAsOf(std::nullopt, schumHov, idkunDt, workDate, revalue))
@@ -131,7 +133,7 @@ SumsToLine ComputeSumsToLine(const QList<AccountLine>& listed, int chosen, const
     if (l.sugTnua == kZecoi) s.zecoi += *l.schum;
   }
   s.yetra = s.hiov - s.zecoi;
-  if (s.date.isValid()) s.yetraRevalued = revalue(s.yetra, s.date, workDate);
+  if (s.date.isValid()) s.yetraRevalued = s.yetra > 0 ? revalue(s.yetra, s.date, workDate) : s.yetra;
   return s;
 }
 

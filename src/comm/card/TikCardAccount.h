@@ -52,7 +52,8 @@ struct AccountFigures {
   QDate lastDate;
   std::optional<double> lastItraHov;
   // (1) the last line's balance revalued from its date; (2) debits less credits revalued from
-  // the same date; (3) the file record's balance revalued from its update date. Each has a
+  // the same date, a difference of 0 or less (an overpayment) as it stands; (3) the file
+  // record's balance revalued from its update date. Each has a
   // value only when its sum and its date are there; (1) and (3) are reconciled: both show the
   // balance of the later date, the file record's on equal dates.
   std::optional<double> balance1;
@@ -76,8 +77,8 @@ AccountFigures ComputeAccountFigures(const QList<AccountLine>& lines, const QDat
 
 // The sums up to a chosen line of the listed lines (the lines as the account list shows them,
 // in its order): debit and credit totals of the lines up to and including it, their
-// difference revalued from the chosen line's date, and the chosen line's balance revalued when
-// it is positive.
+// difference revalued from the chosen line's date when it is positive (0 or less stands as it
+// is), and the chosen line's balance revalued when it is positive.
 struct SumsToLine {
   double hiov = 0;
   double zecoi = 0;

@@ -596,8 +596,10 @@ QString CalculationRule(const QVariant& method) {
 }
 
 double RevaluedPayments(const QString& tikNum, const QString& sogTik) {
-  ActiveOrOwnRun run;
-  return ClassTotalsOf(DebtActions(ctx().paths.MainMdbPath, tikNum, sogTik), {u"ts"_s}, true).constFirst().Today;
+  // The principal is read to know what each payment paid; what it tells of the principal is the
+  // request's own reading's to tell, as the request prints it.
+  RevaluationRun reckoning;
+  return ReadFileDebt(ctx().paths.MainMdbPath, tikNum, sogTik, true).Tshlom.Today;
 }
 
 RequestPageFill ExecutionRequestData::pagePart(int page) const {

@@ -127,8 +127,8 @@ RequestPageFill ParametersFill(ExecutionRequestKind kind, const RequestParameter
 QString CalculationRule(const QVariant& method);
 
 // The payments on account of a file as the file card counts them (its actions of the payment
-// class "ts"), each revalued by court interest from its date to the working date, one without a
-// date at its amount, added up.
+// class "ts"), revalued to the working date as the card's balance deducts them: each set against
+// the debt it paid at its own date (SettledPaymentsToday).
 double RevaluedPayments(const QString& tikNum, const QString& sogTik);
 
 }  // namespace gvia

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -175,6 +176,38 @@ TEST(AccountFiguresTest, SumsUpToTheChosenLine) {
   const SumsToLine last = ComputeSumsToLine(listed, 3, d(1, 6, 2020), fakeRevalue);
   EXPECT_EQ(last.hiov, 1050);
   EXPECT_FALSE(last.itraHov.has_value());
+}
+
+// An overpaid account owes the debtor what it shows: balance (2) and the sums to a line keep a
+// difference of 0 or less as it stands, as balance (1) keeps the line's; a debt still grows.
+TEST(AccountFiguresTest, AnOverpaymentIsNotGrownOnBalanceTwoNorOnTheSumsToALine) {
+  const QList<AccountLine> lines{line(d(1, 1, 2013), "2", Z, 1500, "0001", {}, -500),
+                                 line(d(1, 1, 2013), "1", H, 1000, "0000", {}, 1000),
+                                 line(d(1, 3, 2013), "1", H, 500, "0011", {}, 0),
+                                 line(d(1, 5, 2013), "1", H, 200, "0011", {}, 200)};
+  const struct {
+    const char* name;
+    int lines;
+    double balance;  // what balance (2) and the sums to the last line show
+  } cases[] = {{"overpaid", 2, -500}, {"square", 3, 0}, {"owed again", 4, 200 * (1 + 396 / 1000.0)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QList<AccountLine> taken = lines.mid(0, c.lines);
+    const AccountFigures f =
+        ComputeAccountFigures(taken, d(1, 1, 1900), d(1, 6, 2014), std::nullopt, QDate(), d(1, 6, 2014), fakeRevalue);
+    ASSERT_TRUE(f.balance2);
+    EXPECT_NEAR(*f.balance2, c.balance, 1e-9);
+    if (c.lines == 2) {
+      EXPECT_NEAR(*f.balance1, -500, 1e-9) << "balance (1) beside it";
+    }
+    QList<AccountLine> listed = taken;
+    std::sort(listed.begin(), listed.end(), [](const AccountLine& a, const AccountLine& b) {
+      return a.erechDt != b.erechDt ? a.erechDt < b.erechDt : a.timex < b.timex;
+    });
+    const SumsToLine s = ComputeSumsToLine(listed, int(listed.size()) - 1, d(1, 6, 2014), fakeRevalue);
+    ASSERT_TRUE(s.yetraRevalued);
+    EXPECT_NEAR(*s.yetraRevalued, c.balance, 1e-9);
+  }
 }
 
 class TikCardTest : public test::RevaluationTest {
