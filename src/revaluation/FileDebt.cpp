@@ -299,6 +299,10 @@ struct OwedDebt {
   int rank = 0;           // the order payments pay: 0 expenses, 1 attorney fees, 2 principal
   const DebtRow* row = nullptr;  // a principal row, else an action revalued by court interest
   double unpaid = 1.0;    // the share of it not yet paid
+  // What the payments paid of it, at its value today. Kept as amounts, each part grown by the
+  // debt's own growth from the payment's date, so that without rates the payments count their
+  // own sums to the last digit (a share times the sum would leave 1500.0000000000002).
+  double paidToday = 0.0;
 };
 
 // A payment, or a credit set against a charge, at the date it is set.
@@ -381,13 +385,16 @@ double SettledPaymentsToday(const PrincipalDebt& principal, const Recordset& act
     for (OwedDebt& d : owed) {
       if (amount <= 0.0) break;
       if (d.unpaid <= 0.0 || !owedAt(d, date)) continue;
-      const double open = d.unpaid * valueAt(d, date);
+      const double value = valueAt(d, date);
+      const double open = d.unpaid * value;
       if (open <= 0.0) continue;
       if (amount + 0.005 > open) {  // paid in full, to the agora
         amount = std::max(0.0, amount - open);
         d.unpaid = 0.0;
+        d.paidToday = d.today;
       } else {
-        d.unpaid -= d.unpaid * amount / open;
+        d.unpaid -= amount / value;
+        d.paidToday += amount * (d.today / value);
         amount = 0.0;
       }
     }
@@ -414,7 +421,7 @@ double SettledPaymentsToday(const PrincipalDebt& principal, const Recordset& act
   creditUpTo(workDate, true);
 
   // What the payments paid of each debt, at that debt's value today, and the credit at its sum.
-  for (const OwedDebt& d : owed) paidToday += (1.0 - d.unpaid) * d.today;
+  for (const OwedDebt& d : owed) paidToday += d.paidToday;
   return paidToday + credit;
 }
 
