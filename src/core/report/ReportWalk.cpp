@@ -102,7 +102,8 @@ class Walker {
     return parts.join(QLatin1Char(' '));
   }
 
-  // A count over a field counts its values that are not Null; over no field, the rows.
+  // A count over a field counts its values that are not Null; over no field, the rows. A
+  // distinct count counts each value that is not Null once.
   static void add(const Total& t, int field, const QVariantList& row, Tally& tally) {
     if (t.kind == Aggregate::Count) {
       if (field < 0 || !row.value(field).isNull()) ++tally.count;
