@@ -15,7 +15,7 @@ QString orderOf(bool byCode) { return byCode ? u"MIKOD1, rowid"_s : u"ISHUV, row
 }  // namespace
 
 Recordset PostalCodeList(bool byCode) {
-  RequireTabDatTables(ctx().paths.KontTvMdbPath, u"רשימת הערים והמיקודים נלקחת"_s);
+  RequireTabDatTables(ctx().paths.KontTvMdbPath, u"MHIR_MSIRA"_s, u"רשימת הערים והמיקודים נלקחת"_s);
   return OpenQuery(
       ctx().paths.KontTvMdbPath,
       u"SELECT rowid AS rowid, * FROM MHIR_MSIRA WHERE TABLE_NUM = '0031' ORDER BY "_s + orderOf(byCode));

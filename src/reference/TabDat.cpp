@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/data/FileLock.h"
+#include "core/data/SchemaHelpers.h"
 #include "core/data/SteppedImport.h"
 #include "core/errors/CrashPoint.h"
 #include "core/input/NumberText.h"
@@ -334,8 +335,9 @@ QList<QByteArray> ReadTabDatFile(const QString& path) {
   return SplitTabDatLines(file.readAll());
 }
 
-void RequireTabDatTables(const QString& kontTvPath, const QString& needs) {
-  if (QFile::exists(kontTvPath)) return;
+void RequireTabDatTables(const QString& kontTvPath, const QString& table, const QString& needs) {
+  // A new office has the database from its first start, its tables empty.
+  if (TableHoldsRows(kontTvPath, table)) return;
   throw GviaError(err::General,
                   needs + QStringLiteral(" מטבלאות ההוצל\"פ, וטבלאות אלה עוד לא נקלטו: הן מגיעות בקובץ TAB.DAT של "
                                          "ההוצל\"פ ונקלטות בתפריט מערכת ← \"עדכון טבלאות מ - TAB.DAT\"."));

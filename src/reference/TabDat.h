@@ -88,9 +88,9 @@ QList<QByteArray> ReadTabDatFile(const QString& path);
 // The same for the file's bytes.
 QList<QByteArray> SplitTabDatLines(const QByteArray& bytes);
 
-// A new office has none of these tables until TAB.DAT is taken in. Throws the refusal that
-// says so, and where it is taken in, when KONT_TV is not there; `needs` begins the sentence
-// with what needs them.
-void RequireTabDatTables(const QString& kontTvPath, const QString& needs);
+// A new office has these tables empty until TAB.DAT is taken in. Throws the refusal that
+// says so, and where it is taken in, when KONT_TV or its `table` is not there or holds no row;
+// `needs` begins the sentence with what needs them.
+void RequireTabDatTables(const QString& kontTvPath, const QString& table, const QString& needs);
 
 }  // namespace gvia

@@ -142,7 +142,8 @@ bool FillArvBnk_RibitTbl(const QString& mainPath, const QString& kontTvPath, con
 }
 
 QString BankTablesMissingSource(const QString& kontTvPath) {
-  if (QFileInfo::exists(kontTvPath)) return {};
+  // A new office has the table from its first start, empty until its first TAB.DAT.
+  if (TableHoldsRows(kontTvPath, u"MADAD_RIBIT"_s)) return {};
   return u"טבלאות הבנק נבנות מטבלאות הריבית של ההוצל\"פ, וטבלאות אלה עוד לא נקלטו: "
          u"הן מגיעות בקובץ TAB.DAT של ההוצל\"פ ונקלטות בתפריט מערכת ← \"עדכון טבלאות מ - TAB.DAT\". "
          u"יש לקלוט אותו תחילה ואז לבנות את טבלאות הבנק; עד אז לא שונה דבר."_s;

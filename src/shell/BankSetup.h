@@ -34,7 +34,7 @@ bool FillArvBnk_RibitTbl(const QString& mainPath, const QString& kontTvPath, con
                          const QString& office, const QString& name);
 
 // Why the set-up cannot run yet, or empty when it can: the bank's interest tables are built
-// from the Execution Office's series in KONT_TV.db, which a new office has only once it has
+// from the Execution Office's series in KONT_TV.db, which a new office has empty until it has
 // taken in the Execution Office's TAB.DAT. The text says where that is done.
 QString BankTablesMissingSource(const QString& kontTvPath);
 

@@ -19,6 +19,7 @@
 #include "core/input/NumberText.h"
 #include "core/print/PrintSettings.h"
 #include "schema/builders/BankTables.h"
+#include "schema/builders/KontTvRefresh.h"
 #include "schema/builders/LocalTables.h"
 #include "schema/builders/MainTables.h"
 #include "schema/builders/StarterCodes.h"
@@ -85,6 +86,13 @@ QStringList UpgradeOfficeDatabases(FixNotices& notices, const std::function<void
   } catch (const GviaError& e) {
     problems << generalErrorText(e.number(), e.description());
   }
+  // An office made before the code-table database was made with it gets it here, empty, so
+  // its first TAB.DAT has somewhere to go.
+  try {
+    BuildKontTvTables();
+  } catch (const GviaError& e) {
+    problems << generalErrorText(e.number(), e.description());
+  }
   step(2);
   RunMainFixes(notices);
   // After the fixes, which may move an old type's codes: the codes the forms and transfers use.
@@ -135,7 +143,7 @@ QString FirstDayNotice(const Paths& paths) {
                             "(קוד הלשכה הוא שתי הספרות הראשונות של מספר תיק ההוצל\"פ).");
   if (emptyIn(paths.MainMdbPath, QStringLiteral("SOGBITMISHPT")))
     lists << QStringLiteral("• רשימת בתי המשפט ריקה: יש להזין אותם בתפריט מערכת ← טבלאות ← \"בתי משפט\".");
-  if (!QFileInfo::exists(paths.KontTvMdbPath))
+  if (!KontTvHoldsCodes(paths.KontTvMdbPath))
     lists << QStringLiteral("• טבלאות ההוצל\"פ (צדדים ג' לעיקול, מיקודים ועוד) עוד לא נקלטו: הן מגיעות בקובץ TAB.DAT "
                             "של ההוצל\"פ ונקלטות בתפריט מערכת ← \"עדכון טבלאות מ - TAB.DAT\".");
   QStringList parts;

@@ -1,8 +1,10 @@
 #include <array>
 #include <cstdio>
 #include <functional>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QProcess>
 #include <QSqlQuery>
 #include <sqlite3.h>
@@ -450,14 +452,30 @@ TEST_F(DataAccessTest, AKeptQuerySeesAFieldAddedSince) {
   EXPECT_EQ(db.query(sql, {QStringLiteral("999999")}).fieldNames().size(), 4) << "also with no row";
 }
 
+// What a message says beside the path it names: the office reads Hebrew, never the engine's
+// English.
+bool saysInHebrewBeside(const QString& description, const QString& named) {
+  QString rest = description;
+  rest.remove(QDir::toNativeSeparators(named));
+  return !rest.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))) && rest.size() < description.size();
+}
+
 TEST_F(DataAccessTest, MissingFileIsALostFileAndBadSqlIsGeneral) {
-  try {
-    OpenQuery(path(QStringLiteral("Nowhere.db")), QStringLiteral("SELECT 1"));
-    FAIL() << "a missing database must not be created";
-  } catch (const GviaError& e) {
-    EXPECT_EQ(classifyError(e.number()), ErrorClass::LostFile);
+  const struct {
+    const char* file;
+    const char* named;  // the file or the folder the message names
+  } missing[] = {{"Nowhere.db", "Nowhere.db"}, {"NoFolder/Nowhere.db", "NoFolder"}};
+  for (const auto& m : missing) {
+    try {
+      OpenQuery(path(QString::fromLatin1(m.file)), QStringLiteral("SELECT 1"));
+      ADD_FAILURE() << "a missing database must not be created: " << m.file;
+    } catch (const GviaError& e) {
+      EXPECT_EQ(classifyError(e.number()), ErrorClass::LostFile) << m.file;
+      EXPECT_TRUE(saysInHebrewBeside(e.description(), path(QString::fromLatin1(m.named))))
+          << e.description().toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(path(QString::fromLatin1(m.file))));
   }
-  EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("Nowhere.db"))));
 
   // A file that vanished under a kept connection, its folder still there, is lost as well: the
   // connection is not read on, and no empty database takes the file's place.
@@ -468,6 +486,7 @@ TEST_F(DataAccessTest, MissingFileIsALostFileAndBadSqlIsGeneral) {
     ADD_FAILURE() << "a file gone under its connection must not be read on or made anew";
   } catch (const GviaError& e) {
     EXPECT_EQ(classifyError(e.number()), ErrorClass::LostFile) << e.number();
+    EXPECT_TRUE(saysInHebrewBeside(e.description(), db_)) << e.description().toStdString();
   }
   EXPECT_FALSE(QFileInfo::exists(db_));
   test::makeDatabase(db_, {QStringLiteral("CREATE TABLE HIAVIM (TikNum TEXT(6), NUMINTIK TEXT(2), NAME TEXT(50))")});

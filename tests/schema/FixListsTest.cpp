@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QFile>
 
 #include "TestSupport.h"
 #include "actions/ActionRecord.h"
@@ -427,10 +428,18 @@ TEST_F(FixListsTest, FixThirtySixRecodesAnActionWithinItsOwnFilesList) {
 TEST_F(FixListsTest, KontFixesRepairOnceAndTheRefreshWaitsForItsSource) {
   const Paths& p = context().paths;
   const QString kont = p.KontMdbPath;
-  // A new office has no KONT_TV.db: the refresh numbers stay pending and the pass says nothing.
+  // A new office has KONT_TV.db with its tables empty until its first TAB.DAT: the refresh
+  // numbers stay pending and the pass says nothing; so too without the file.
+  ASSERT_TRUE(TableExists(p.KontTvMdbPath, u"TABLES1"_s));
   EXPECT_EQ(pending(kont), kRefreshNumbers);
   RunKontFixes(rec_);
   EXPECT_TRUE(rec_.events.isEmpty());
+  Database::close(p.KontTvMdbPath);
+  ASSERT_TRUE(QFile::remove(p.KontTvMdbPath));
+  context().office.KontTvUpdated = false;
+  RunKontFixes(rec_);
+  EXPECT_TRUE(rec_.events.isEmpty());
+  EXPECT_EQ(pending(kont), kRefreshNumbers);
 
   // An older database, from before the unique index on the file number.
   exec(kont, {u"DROP INDEX \"TIK$INDEX_0\""_s});

@@ -40,6 +40,11 @@ void OfficeTest::SetUp() {
   QDir().mkpath(workingFolder());
   BuildLocalTables();
   CreateNewOffice();
+  // The office as it stood before its creation made the code-table database: the tests that
+  // need one plant it as a TAB.DAT left it, and the empty one a new office starts with is
+  // tested where the office is made.
+  Database::close(paths.KontTvMdbPath);
+  QFile::remove(paths.KontTvMdbPath);
 }
 
 void expectOfficeDataHolds(const QList<DataRule>& allowed) {

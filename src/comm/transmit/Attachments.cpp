@@ -8,6 +8,7 @@
 #include "comm/transmit/RequestRecordWriter.h"
 #include "core/context/AppContext.h"
 #include "core/data/Database.h"
+#include "core/data/SchemaHelpers.h"
 #include "core/data/RecordHelpers.h"
 #include "core/data/Recordset.h"
 #include "core/errors/CrashPoint.h"
@@ -58,7 +59,8 @@ double CalcAlotGormimByTaderot(const QString& taderot) {
   return kGoremTariff * kontTv().scalar(sql, params).toInt();
 }
 
-bool GormimListPresent() { return QFileInfo::exists(ctx().paths.KontTvMdbPath); }
+// A new office has the table from its first start, empty until its first TAB.DAT.
+bool GormimListPresent() { return TableHoldsRows(ctx().paths.KontTvMdbPath, u"GORMIM"_s); }
 
 QList<Gorem> LoadGormim() {
   QList<Gorem> list;

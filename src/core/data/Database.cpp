@@ -192,10 +192,13 @@ Database Database::openConnection(const QString& path, bool mayCreate) {
   if (!mayCreate && !info.exists()) {
     const bool folderExists = info.absoluteDir().exists();
     throw GviaError(folderExists ? err::DbNotFound : err::InvalidPath,
-                    QStringLiteral("Could not find file '%1'.").arg(path));
+                    folderExists ? QStringLiteral("קובץ מסד הנתונים %1 לא נמצא.").arg(QDir::toNativeSeparators(path))
+                                 : QStringLiteral("תיקיית מסד הנתונים %1 לא נמצאה.")
+                                       .arg(QDir::toNativeSeparators(info.absolutePath())));
   }
   if (mayCreate && !info.absoluteDir().exists())
-    throw GviaError(err::InvalidPath, QStringLiteral("The path '%1' is not valid.").arg(path));
+    throw GviaError(err::InvalidPath, QStringLiteral("תיקיית מסד הנתונים %1 לא נמצאה.")
+                                          .arg(QDir::toNativeSeparators(info.absolutePath())));
 
   const QString name = QStringLiteral("gvia-%1").arg(++connectionCounter);
   {

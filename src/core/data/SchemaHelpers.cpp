@@ -1,5 +1,6 @@
 #include "core/data/SchemaHelpers.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include "core/data/Recordset.h"
@@ -50,6 +51,13 @@ QString physicalIndexName(const QString& table, const QString& index) {
 bool TableExistsIn(const Database& db, const QString& table) {
   return db.schemaHas(Database::SchemaObject::TableOrView, table) &&
          !db.scalar(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name=?"), {table}).isNull();
+}
+
+bool TableHoldsRows(const QString& path, const QString& table) {
+  if (path.isEmpty() || !QFileInfo(path).isFile()) return false;
+  const Database db = Database::open(path);
+  return TableExistsIn(db, table) &&
+         db.scalar(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(quoteName(table))).isValid();
 }
 
 bool IndexExistsIn(const Database& db, const QString& table, const QString& index) {

@@ -39,6 +39,9 @@ bool IndexExists(const QString& path, const QString& table, const QString& index
 // TableExists and IndexExists on a database already open (inside its transaction, say).
 bool TableExistsIn(const Database& db, const QString& table);
 bool IndexExistsIn(const Database& db, const QString& table, const QString& index);
+// Whether the database file is there and its table holds a row: a table made empty at an
+// office's first start, before its rows are taken in, holds none.
+bool TableHoldsRows(const QString& path, const QString& table);
 
 // "APPEND" adds the field when the table lacks it; "DELETE" removes it. Any other action,
 // small letters included, does nothing.

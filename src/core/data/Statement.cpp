@@ -21,7 +21,10 @@ GviaError errorForSqliteCode(int code, const QString& message, const QString& co
     case SQLITE_FULL:
       return GviaError(err::DiskOrNetwork, description);
     case SQLITE_CANTOPEN:
-      return GviaError(err::DbNotFound, description);
+      // The engine's text ("unable to open database file") names neither the cause nor the file.
+      return GviaError(err::DbNotFound,
+                       QStringLiteral("לא ניתן לפתוח את קובץ הנתונים: הקובץ חסר או שאין הרשאה לפתוח אותו.") +
+                           (context.isEmpty() ? QString() : QStringLiteral(" [") + context + QLatin1Char(']')));
     case SQLITE_READONLY:
       // The connection's file was replaced under it (compacted by another workstation), or the
       // file may not be written. The engine's text says neither to an office's staff.

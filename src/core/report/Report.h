@@ -65,10 +65,11 @@ struct Column {
   Align align = Align::Right;
 };
 
-enum class Aggregate { Count, Sum };
+enum class Aggregate { Count, CountDistinct, Sum };
 
 // A count or a sum over the rows of a group or of the whole report. A count over a field counts
-// its values that are not Null; over no field, the rows. The value stands under the column of
+// its values that are not Null; over no field, the rows. A distinct count counts each value
+// that is not Null once, however many rows hold it (the files of a report of a row per action). The value stands under the column of
 // underField when given, otherwise right after the caption.
 struct Total {
   Total(Aggregate kind, QString field, QString caption, QString format = {}, QString underField = {})

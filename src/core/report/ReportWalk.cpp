@@ -1,5 +1,7 @@
 #include "core/report/ReportWalk.h"
 
+#include <QSet>
+
 #include "core/errors/GviaError.h"
 #include "core/input/NumberText.h"
 
@@ -10,6 +12,7 @@ namespace {
 struct Tally {
   long long count = 0;
   double sum = 0;
+  QSet<QString> seen;  // the values a distinct count has met
 };
 
 class Walker {
@@ -99,10 +102,14 @@ class Walker {
     return parts.join(QLatin1Char(' '));
   }
 
-  // A count over a field counts its values that are not Null; over no field, the rows.
+  // A count over a field counts its values that are not Null; over no field, the rows. A
+  // distinct count counts each value that is not Null once.
   static void add(const Total& t, int field, const QVariantList& row, Tally& tally) {
     if (t.kind == Aggregate::Count) {
       if (field < 0 || !row.value(field).isNull()) ++tally.count;
+    } else if (t.kind == Aggregate::CountDistinct) {
+      if (field >= 0 && !row.value(field).isNull()) tally.seen.insert(row.value(field).toString());
+      tally.count = tally.seen.size();
     } else if (field >= 0) {
       tally.sum += row.value(field).toDouble();
     }
@@ -113,7 +120,7 @@ class Walker {
     for (int t = 0; t < totals.size(); ++t) {
       const Total& total = totals[t];
       QString text;
-      if (total.kind == Aggregate::Count)
+      if (total.kind != Aggregate::Sum)
         text = formatValue(tallies[t].count, total.format);
       else
         text = total.format.isEmpty() ? formatNumber(tallies[t].sum, QStringLiteral("0.00"))

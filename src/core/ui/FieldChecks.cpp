@@ -23,7 +23,7 @@ namespace gvia {
 
 namespace {
 
-QString boxText(QLineEdit* box) { return box->displayText(); }
+QString boxText(QLineEdit* box) { return BoxText(box); }
 
 void writeText(QLineEdit* box, const QString& text) {
   if (text == boxText(box)) return;
@@ -88,13 +88,13 @@ void ShowStoredInMask(QLineEdit* box, const QString& stored) {
     box->setText(stored);
   }
   box->setProperty(kStoredValue, stored);
-  box->setProperty(kShownAtLoad, box->displayText());
+  box->setProperty(kShownAtLoad, BoxText(box));
 }
 
 QString TextOrStored(const QLineEdit* box) {
   const QVariant stored = box->property(kStoredValue);
-  if (stored.isValid() && box->displayText() == box->property(kShownAtLoad).toString()) return stored.toString();
-  return box->displayText();
+  if (stored.isValid() && BoxText(box) == box->property(kShownAtLoad).toString()) return stored.toString();
+  return BoxText(box);
 }
 
 void ForgetStored(QLineEdit* box) {
@@ -105,7 +105,7 @@ void ForgetStored(QLineEdit* box) {
 bool NumberBoxNamesShownRow(QLineEdit* box, const QString& shownNumber, const QString& noun,
                             const std::function<bool(const QString& number)>& taken, const QString& pattern) {
   using namespace Qt::StringLiterals;
-  const QString typed = codeKey(box->displayText().trimmed(), pattern);
+  const QString typed = codeKey(BoxText(box).trimmed(), pattern);
   const QString shown = codeKey(shownNumber.trimmed(), pattern);
   if (typed == shown) return true;
   bool held = false;

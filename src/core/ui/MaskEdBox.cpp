@@ -9,6 +9,10 @@
 
 namespace gvia {
 
+QString BoxText(const QLineEdit* box) {
+  return box->echoMode() == QLineEdit::Normal ? box->displayText() : box->text();
+}
+
 // Digits, dates and codes read left to right, also inside a right-to-left window.
 MaskEdBox::MaskEdBox(QWidget* parent) : QLineEdit(parent) { setLayoutDirection(Qt::LeftToRight); }
 

@@ -5,6 +5,10 @@
 
 namespace gvia {
 
+// A box's text as the checks read it: as the box shows it (a masked box's blanks in the places
+// not typed), but a password box's own characters, never the bullets it shows in their place.
+QString BoxText(const QLineEdit* box);
+
 // The masked entry box of the forms: a line edit whose mask takes digits only ("#" a digit,
 // any other character stands where it is), with a blank as the prompt character, and a
 // display format: a number pattern ("000000", "#,##0.00") or the date form "dd/MM/yyyy".
@@ -30,7 +34,7 @@ class MaskEdBox : public QLineEdit {
   bool amountDecimalKey() const { return amountDecimalKey_; }
 
   // The box's text with blanks in the places not typed, as the checks read it.
-  QString boxText() const { return displayText(); }
+  QString boxText() const { return BoxText(this); }
   // Writes a text into the box; a shorter text is right-aligned in a masked box.
   void setBoxText(const QString& text);
 

@@ -24,6 +24,19 @@ QString personName(const QVariant& last, const QVariant& first) {
 
 const QString kUnmarkedTik = u"(TIK.SIMON IS NULL OR TIK.SIMON = '')"_s;
 
+// A range of codes chosen in two lists ("0101 - name"): the code is the entry's first four
+// characters. A list left empty (its code table not taken in yet) bounds nothing on its side.
+void addCodeRange(QString& sql, QVariantList& params, const QString& field, const QString& from, const QString& to) {
+  if (!from.trimmed().isEmpty()) {
+    sql += u" AND %1 >= ?"_s.arg(field);
+    params << from.left(4);
+  }
+  if (!to.trimmed().isEmpty()) {
+    sql += u" AND %1 <= ?"_s.arg(field);
+    params << to.left(4);
+  }
+}
+
 }  // namespace
 
 Recordset NoticeLines(const NoticesCut& cut) {
@@ -48,10 +61,7 @@ Recordset NoticeLines(const NoticesCut& cut) {
     sql += u" AND substr(HODAOT.MELEL_HOD, 11, 10) = ? AND substr(HODAOT.MELEL_HOD, 28, 3) = ?"_s;
     params << cut.account << cut.branch;
   }
-  if (cut.byAiroa) {
-    sql += u" AND HODAOT.CODE_AIROA BETWEEN ? AND ?"_s;
-    params << cut.airoaFrom.left(4) << cut.airoaTo.left(4);
-  }
+  if (cut.byAiroa) addCodeRange(sql, params, u"HODAOT.CODE_AIROA"_s, cut.airoaFrom, cut.airoaTo);
   sql += u" ORDER BY HODAOT.HODA_DT, HODAOT.HODA_NUM, HODAOT.LINE_NUM, HODAOT.rowid"_s;
   return OpenQuery(ctx().paths.KontMdbPath, sql, params);
 }
@@ -122,7 +132,11 @@ QString TransactionsTitle(const TransactionsCut& cut) {
 
 TransactionsResult FillDohByTnhsh(const TransactionsCut& cut, const std::function<void(int, int)>& progress) {
   QString sql =
-      u"SELECT TNHSH.TIK_NUM AS TIK_NUM, TNHSH.KOD_TNUA AS KOD_TNUA, TABLES1.TEUR AS TEUR,"
+      // The movement's name from the Execution Office's code table 0006, once: a movement whose
+      // code the table lacks (or before the table is taken in) is listed without a name.
+      u"SELECT TNHSH.TIK_NUM AS TIK_NUM, TNHSH.KOD_TNUA AS KOD_TNUA,"
+      " (SELECT TABLES1.TEUR FROM TABLES1 WHERE TABLES1.TABLE_NUM = '0006' AND TABLES1.KOD_NUM_1 = TNHSH.KOD_TNUA"
+      " ORDER BY TABLES1.rowid LIMIT 1) AS TEUR,"
       " ZOCI.L_NAME AS Z_L_NAME, ZOCI.F_NAME AS Z_F_NAME, HAIAV.L_NAME AS H_L_NAME, HAIAV.F_NAME AS H_F_NAME,"
       " TNHSH.PAY_DT AS PAY_DT, TNHSH.SCHUM AS SCHUM, TNHSH.ASMACHTA AS ASMACHTA"
       // Each transaction once, with its file's lowest-numbered debtor and creditor ("01" when
@@ -130,11 +144,10 @@ TransactionsResult FillDohByTnhsh(const TransactionsCut& cut, const std::functio
       " FROM TNHSH"_s +
       FirstPartyJoin(u"HAIAV"_s, u"TNHSH.TIK_NUM"_s, {}, u"NUM_TIK"_s, u"NUM"_s) +
       FirstPartyJoin(u"ZOCI"_s, u"TNHSH.TIK_NUM"_s, {}, u"NUM_TIK"_s, u"NUM"_s) +
-      u" INNER JOIN TABLES1 ON TNHSH.KOD_TNUA = TABLES1.KOD_NUM_1"
-      " INNER JOIN TIK ON TNHSH.TIK_NUM = TIK.NUM"
-      " WHERE TABLES1.TABLE_NUM = '0006'"
-      " AND date(TNHSH.PAY_DT) BETWEEN ? AND ? AND TNHSH.KOD_TNUA BETWEEN ? AND ?"_s;
-  QVariantList params{cut.from, cut.to, cut.codeFrom.left(4), cut.codeTo.left(4)};
+      u" INNER JOIN TIK ON TNHSH.TIK_NUM = TIK.NUM"
+      " WHERE date(TNHSH.PAY_DT) BETWEEN ? AND ?"_s;
+  QVariantList params{cut.from, cut.to};
+  addCodeRange(sql, params, u"TNHSH.KOD_TNUA"_s, cut.codeFrom, cut.codeTo);
   if (cut.byId && !cut.id.isEmpty()) {
     sql += u" AND %1 = ?"_s.arg(IdentityKeySql(cut.idOf == 0 ? u"ZOCI.ID"_s : u"HAIAV.ID"_s));
     params << IdentityKey(cut.id);

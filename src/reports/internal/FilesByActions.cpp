@@ -190,7 +190,8 @@ ReportDecl DataReportMPeulot() {
   d.columns = partyColumns();
   d.pageFooter = standardPageFooter(u"Section3"_s);
   d.reportFooter = Band(u"Section5"_s);
-  d.totals = {Total(Aggregate::Count, u"TIKIM.TIKNUM"_s, u"סה\"כ תיקים :"_s)};
+  // A row per action (per code and day in the summary): a file of several counts once.
+  d.totals = {Total(Aggregate::CountDistinct, u"TIKIM.TIKNUM"_s, u"סה\"כ תיקים :"_s)};
   return d;
 }
 

@@ -136,7 +136,8 @@ ReportDecl DataReportTikimPskdinYetra() {
   d.ruleUnderRow = true;
   d.pageFooter = Band(u"Section3"_s);
   d.reportFooter = standardPageFooter(u"Section5"_s);
-  d.totals = {Total(Aggregate::Count, {}, u"סה\"כ תיקים :"_s)};
+  // A row per debtor and judgment: a file of two counts once.
+  d.totals = {Total(Aggregate::CountDistinct, u"TikNum"_s, u"סה\"כ תיקים :"_s)};
   return d;
 }
 

@@ -86,7 +86,9 @@ Recordset LakohReportRows(const QString& mainPath, LakohReportKind kind, const Q
                           const QDate& from, const QDate& to) {
   const QVariantList range{from.toString(Qt::ISODate), to.toString(Qt::ISODate)};
   if (kind == LakohReportKind::TshlomLakoh || kind == LakohReportKind::TshlomTikLakoh) {
-    const QString classes = kind == LakohReportKind::TshlomLakoh ? u"('tl','tap')"_s : u"('ts')"_s;
+    // Between the office and its client: received from it (tl), moved to the deposit (tap) and
+    // handed over to it (tal).
+    const QString classes = kind == LakohReportKind::TshlomLakoh ? u"('tl','tap','tal')"_s : u"('ts')"_s;
     return OpenQuery(
         mainPath,
         u"SELECT TIKIM.LakohNum, TIKIM.TikNum AS TIKNUM, HIAVIM.NUMINTIK, HIAVIM.LNAME, HIAVIM.FNAME,"
@@ -125,8 +127,11 @@ LakohTshlomTotals LakohTshlomTotalsOf(const Recordset& rows) {
   const int scom = rows.fieldIndex(u"SCOM"_s);
   for (const QVariantList& r : rows.rows()) {
     const double sum = r.value(scom).toDouble();
-    if (r.value(hatakh).toString().toLower() == u"tl"_s)
+    const QString kind = r.value(hatakh).toString().toLower();
+    if (kind == u"tl"_s)
       totals.received += sum;
+    else if (kind == u"tal"_s)
+      totals.handedOver += sum;
     else
       totals.passedOn += sum;
   }
@@ -149,6 +154,7 @@ report::Report LakohReport(const QString& mainPath, LakohReportKind kind, const 
   if (kind == LakohReportKind::TshlomLakoh) {
     r.setCaption(u"Section5"_s, u"LabelFromLakoh"_s, report::formatValue(totals.received, kMoney) + u" ₪"_s);
     r.setCaption(u"Section5"_s, u"LabelToLakoh"_s, report::formatValue(totals.passedOn, kMoney) + u" ₪"_s);
+    r.setCaption(u"Section5"_s, u"LabelHohzarLakoh"_s, report::formatValue(totals.handedOver, kMoney) + u" ₪"_s);
   } else if (kind != LakohReportKind::TshlomTikLakoh) {
     r.setCaption(u"Section4"_s, u"LabelTitle"_s, LakohReportTitle(kind));
   }
@@ -170,7 +176,9 @@ ReportDecl DataReportLakohTshlom() {
   d.reportFooter = Band(u"Section5"_s, {{Label({}, u"סה\"כ התקבל :"_s, 1800, Align::Right, Font(12, true)),
                                          Label(u"LabelFromLakoh"_s, u"0.00"_s, 0, Align::Right, Font(12, true))},
                                         {Label({}, u"סה\"כ הועבר :"_s, 1800, Align::Right, Font(12, true)),
-                                         Label(u"LabelToLakoh"_s, u"0.00"_s, 0, Align::Right, Font(12, true))}});
+                                         Label(u"LabelToLakoh"_s, u"0.00"_s, 0, Align::Right, Font(12, true))},
+                                        {Label({}, u"סה\"כ הועבר ללקוח :"_s, 1800, Align::Right, Font(12, true)),
+                                         Label(u"LabelHohzarLakoh"_s, u"0.00"_s, 0, Align::Right, Font(12, true))}});
   return d;
 }
 

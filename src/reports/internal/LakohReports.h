@@ -33,10 +33,12 @@ QString LakohReportTitle(LakohReportKind kind);
 Recordset LakohReportRows(const QString& mainPath, LakohReportKind kind, const QString& lakohNum,
                           const QDate& from, const QDate& to);
 
-// The two totals of the payments from and to a client: received ("tl") and passed on (the rest).
+// The totals of the payments from and to a client: received ("tl"), moved to the deposit ("tap")
+// and handed over to it ("tal").
 struct LakohTshlomTotals {
-  double received = 0.0;
-  double passedOn = 0.0;
+  double received = 0.0;    // received from the client (tl)
+  double passedOn = 0.0;    // moved to the deposit (tap)
+  double handedOver = 0.0;  // handed over to the client (tal), as the file card's figure
 };
 LakohTshlomTotals LakohTshlomTotalsOf(const Recordset& rows);
 
@@ -48,7 +50,7 @@ report::Report LakohReport(const QString& mainPath, LakohReportKind kind, const 
 
 namespace report {
 // The layouts: payments from and to the client (LabelDate, LabelLakoh, LabelDateHatakh;
-// LabelFromLakoh and LabelToLakoh in Section5), payments in the client's files, and the
+// LabelFromLakoh, LabelToLakoh and LabelHohzarLakoh in Section5), payments in the client's files, and the
 // collection (with LabelTitle in its header).
 ReportDecl DataReportLakohTshlom();
 ReportDecl DataReportLakohTikTshlom();

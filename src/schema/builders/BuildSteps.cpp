@@ -29,11 +29,12 @@ void BuildTableSet(const QString& path, const QList<TableDecl>& tables, BuildMod
 }
 
 void EnsureDatabaseFile(const QString& path) {
-  if (path.isEmpty()) throw GviaError(err::InvalidPath, QStringLiteral("The path '' is not valid."));
+  if (path.isEmpty()) throw GviaError(err::InvalidPath, QStringLiteral("לא נקבע נתיב למסד הנתונים."));
   const QFileInfo info(path);
   if (info.exists()) return;
   if (!MakeFolderPath(info.absolutePath()))
-    throw GviaError(err::InvalidPath, QStringLiteral("The path '%1' is not valid.").arg(path));
+    throw GviaError(err::InvalidPath,
+                    QStringLiteral("לא ניתן ליצור את התיקייה %1.").arg(QDir::toNativeSeparators(info.absolutePath())));
   Database::openOrCreate(path);
 }
 

@@ -6,6 +6,7 @@
 #include "core/context/AppContext.h"
 #include "core/data/DataCleanup.h"
 #include "core/data/SchemaHelpers.h"
+#include "schema/builders/BuildSteps.h"
 #include "schema/builders/KontTables.h"
 #include "schema/builders/MainTables.h"
 #include "schema/builders/TableBuilder.h"
@@ -42,6 +43,18 @@ const TableDecl& kontTvTableDecl(const QString& table) {
 bool KontTvSourceExists() {
   const QString path = ctx().paths.KontTvMdbPath;
   return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+bool KontTvHoldsCodes(const QString& kontTvPath) {
+  for (const QString& table : kontTvTables())
+    if (TableHoldsRows(kontTvPath, table)) return true;
+  return false;
+}
+
+void BuildKontTvTables() {
+  const QString path = ctx().paths.KontTvMdbPath;
+  EnsureDatabaseFile(path);
+  BuildTableSet(path, tabDatTables());
 }
 
 QStringList kontTvTargets() {

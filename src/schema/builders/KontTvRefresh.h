@@ -44,6 +44,14 @@ const TableDecl& kontTvTableDecl(const QString& table);
 // Whether KONT_TV.db is there.
 bool KontTvSourceExists();
 
+// Whether KONT_TV.db holds a row in any of the tables a refresh copies: a new office has the
+// file with its tables empty until its first TAB.DAT is taken in.
+bool KontTvHoldsCodes(const QString& kontTvPath);
+
+// Makes KONT_TV.db where it is missing, with the tables TAB.DAT is taken into, and adds a
+// table or field it lacks, so the first TAB.DAT of a new office and every reader find them.
+void BuildKontTvTables();
+
 // The databases a copy goes to: the communication database and, while the office keeps its
 // proceedings in a database of their own (MultiKont), that one too.
 QStringList kontTvTargets();

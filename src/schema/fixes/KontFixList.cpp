@@ -24,12 +24,12 @@ void addField(const QString& table, const QString& field) {
 
 // The refresh of the code tables from KONT_TV.db, shared by twenty numbers: a pass copies at
 // most once and marks every pending refresh number done after a copy that reached every
-// table. Without KONT_TV.db, or after a copy that failed, the numbers stay pending for a
-// later pass.
+// table. Without KONT_TV.db, while it holds no codes yet (a new office before its first
+// TAB.DAT), or after a copy that failed, the numbers stay pending for a later pass.
 void refreshKontTv() {
   OfficeSettings& office = ctx().office;
   if (!office.KontTvUpdated) {
-    if (!KontTvSourceExists()) throw FixDeferred();
+    if (!KontTvHoldsCodes(ctx().paths.KontTvMdbPath)) throw FixDeferred();
     const KontTvRefreshResult result = currentFixNotices().RefreshKontTv();
     office.KontTvUpdated = true;
     office.KontTvFailed = !result.ok();

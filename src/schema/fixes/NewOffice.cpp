@@ -12,6 +12,7 @@
 #include "schema/builders/BankTables.h"
 #include "schema/builders/Indexes.h"
 #include "schema/builders/KontTables.h"
+#include "schema/builders/KontTvRefresh.h"
 #include "schema/builders/MainTables.h"
 #include "schema/fixes/FixRunner.h"
 #include "core/files/FileSystem.h"
@@ -81,6 +82,8 @@ void build() {
 
   // The communication database comes before the fixes: some fixes of Main.db work on it.
   BuildKontTables();
+  // Empty until the office takes in its first TAB.DAT.
+  BuildKontTvTables();
 
   BuildBankDatabases();
 
@@ -107,6 +110,7 @@ void CreateNewOffice() {
   transactions.add(paths.ArbBnkMdbPath);
   transactions.add(paths.MadadMdbPath);
   transactions.add(alichDatabasePath(), true);
+  transactions.add(paths.KontTvMdbPath);
   transactions.add(paths.KontMdbPath);
   transactions.add(paths.MainMdbPath);
   try {

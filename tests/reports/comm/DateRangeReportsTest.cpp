@@ -1,4 +1,5 @@
 #include <QDate>
+#include <utility>
 
 #include "core/data/DataAccess.h"
 #include "reports/comm/DateRangeReports.h"
@@ -94,7 +95,7 @@ TEST_F(DateRangeReportsTest, MovementsFillTheTableWithTheirNamesAndNoOldRows) {
   };
   tn("0123456789", "2026-01-20", "זיכוי", "0001", 50, "אסמכתא ארוכה מעשרה");
   tn("0123456789", "2026-01-03", "חיוב", "0010", 80, "");
-  tn("0123456789", "2026-01-04", "חיוב", "0099", 1, "");  // a code outside the list
+  tn("0123456789", "2026-01-04", "חיוב", "0099", 1, "");  // a code the list does not name: kept, unnamed
   tn("0200000022", "2026-01-05", "חיוב", "0010", 9, "");  // no creditor at all: kept, unnamed
   tn("0400000044", "2026-01-05", "חיוב", "0010", 9, "");  // a marked file
   TransactionsCut cut;
@@ -103,16 +104,19 @@ TEST_F(DateRangeReportsTest, MovementsFillTheTableWithTheirNamesAndNoOldRows) {
   cut.codeFrom = u"0000-"_s;
   cut.codeTo = u"9999-"_s;
   TransactionsResult result = FillDohByTnhsh(cut);
-  EXPECT_EQ(result.rows, 3);
+  EXPECT_EQ(result.rows, 4);
   EXPECT_EQ(result.cutValues, 3);  // the long description (twice) and the long reference
   Recordset r = OpenQuery(context().paths.LocalMdbPath, u"SELECT * FROM DOH_BY_TNHSH ORDER BY rowid"_s);
-  ASSERT_EQ(r.recordCount(), 3);
+  ASSERT_EQ(r.recordCount(), 4);
   EXPECT_EQ(r.text(u"PAY_DT"_s), u"2026-01-03"_s);
   EXPECT_EQ(r.text(u"TEUR"_s).size(), 50);
   EXPECT_EQ(r.text(u"ZOCI_NAME"_s), u"ראשון א"_s);
   EXPECT_EQ(r.text(u"HAIAV_NAME"_s), u"לוי"_s);
   EXPECT_TRUE(r.isNull(u"ASMACHTA"_s));
   EXPECT_EQ(r.text(u"SIMON"_s), u"X"_s);
+  r.moveNext();
+  EXPECT_EQ(r.text(u"KOD_TNUA"_s), u"0099"_s);
+  EXPECT_EQ(r.text(u"TEUR"_s).trimmed(), QString());
   r.moveNext();
   EXPECT_EQ(r.text(u"PAY_DT"_s), u"2026-01-05"_s);  // the file without a creditor
   EXPECT_EQ(r.text(u"ZOCI_NAME"_s).trimmed(), QString());
@@ -138,8 +142,41 @@ TEST_F(DateRangeReportsTest, MovementsFillTheTableWithTheirNamesAndNoOldRows) {
   cut.credits = false;
   cut.byId = false;
   cut.byTik = false;
-  EXPECT_EQ(FillDohByTnhsh(cut).rows, 3);  // neither box: no condition on the kind
+  EXPECT_EQ(FillDohByTnhsh(cut).rows, 4);  // neither box: no condition on the kind
   EXPECT_EQ(TransactionsTitle(cut), u"מתאריך : 01/01/2026 עד תאריך : 31/01/2026"_s);
+}
+
+// Before the Execution Office's code table of movements is taken in, the two code lists of the
+// window list nothing: the movements in the range are listed all the same, without names, and
+// a list left empty bounds nothing; a list that names a code still bounds its side. The same
+// for the event codes of the notices.
+TEST_F(DateRangeReportsTest, MovementsAreListedBeforeTheirCodeTableIsTakenIn) {
+  ASSERT_EQ(OpenQuery(context().paths.KontMdbPath, u"SELECT COUNT(*) FROM TABLES1"_s).rows()[0][0].toInt(), 0);
+  const std::pair<const char*, const char*> movements[] = {
+      {"2026-01-03", "0010"}, {"2026-01-04", "0501"}, {"2026-02-04", "0010"}};
+  for (const auto& [date, code] : movements)
+    kontSql(u"INSERT INTO TNHSH (TIK_NUM, PAY_DT, SUG_TNUA, KOD_TNUA, SCHUM) VALUES ('0123456789', ?, 'חיוב', ?, 5)"_s,
+            {QString::fromLatin1(date), QString::fromLatin1(code)});
+  TransactionsCut cut;
+  cut.from = QDate(2026, 1, 1);
+  cut.to = QDate(2026, 1, 31);
+  EXPECT_EQ(FillDohByTnhsh(cut).rows, 2);
+  EXPECT_EQ(OpenQuery(context().paths.LocalMdbPath, u"SELECT KOD_TNUA FROM DOH_BY_TNHSH ORDER BY rowid"_s)
+                .rows()
+                .value(1)
+                .value(0)
+                .toString(),
+            u"0501"_s);
+  cut.codeTo = u"0100 - "_s;
+  EXPECT_EQ(FillDohByTnhsh(cut).rows, 1);
+
+  hodaa(u"1"_s, u"1"_s, u"2026-01-05"_s, u"0123456789"_s, 5, u"1450"_s, QVariant());
+  NoticesCut notices;
+  notices.from = cut.from;
+  notices.to = cut.to;
+  notices.kind = 0;
+  notices.byAiroa = true;
+  EXPECT_EQ(noticeFiles(notices), QStringList{u"0123456789/ראשון"_s});
 }
 
 }  // namespace

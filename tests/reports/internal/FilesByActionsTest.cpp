@@ -1,5 +1,6 @@
 #include <QDate>
 
+#include "ReportTotals.h"
 #include "TestSupport.h"
 #include "core/report/Report.h"
 #include "reports/internal/FilesByActions.h"
@@ -149,6 +150,16 @@ TEST_F(FilesByActionsTest, AnActionWithoutADateCountsUnderTheWholeRange) {
       if (row.startsWith(u"000004"_s) || row.startsWith(u"000005"_s)) files << row.section(u'|', 0, 0);
     files.removeDuplicates();
     EXPECT_EQ(files, k.files) << k.name;
+  }
+}
+
+// File 1 has three actions of the chosen codes in the range, on two days: it is one file in
+// both totals, the detailed report's row per action and the summary's row per code and day.
+TEST_F(FilesByActionsTest, EachFileIsCountedOnceWhateverItsRows) {
+  for (const bool detailed : {false, true}) {
+    const report::Report r = FilesByActionsReport(mainDb(), choice(detailed), QDate(2024, 3, 1));
+    ASSERT_GT(r.rows().recordCount(), 3) << "file 1 has several rows";
+    EXPECT_EQ(test::reportTotal(r, u"סה\"כ תיקים :"_s), u"3"_s) << (detailed ? "detailed" : "summary");
   }
 }
 

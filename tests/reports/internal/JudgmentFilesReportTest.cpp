@@ -3,6 +3,7 @@
 
 #include "../../revaluation/RevaluationFixture.h"
 #include "PdfTools.h"
+#include "ReportTotals.h"
 #include "core/report/ReportDocument.h"
 #include "core/data/DataAccess.h"
 #include "core/data/Database.h"
@@ -107,7 +108,7 @@ TEST_F(JudgmentFilesReportTest, FiltersAreExactAndBound) {
     EXPECT_EQ(column(JudgmentFilesRows(mainDb(), k.choice), u"TikNum"_s), k.files) << k.name;
 }
 
-TEST_F(JudgmentFilesReportTest, TableExportKeepsNullsAndTheReportCountsEveryRow) {
+TEST_F(JudgmentFilesReportTest, TableExportKeepsNullsAndTheReportCountsEachFileOnce) {
   const Recordset r = JudgmentFilesRows(mainDb(), {});
   WriteJudgmentFilesTable(context().paths.LocalMdbPath, r);
   const Recordset t = local(u"SELECT * FROM TIKIM_PSKDIN ORDER BY rowid"_s);
@@ -121,6 +122,8 @@ TEST_F(JudgmentFilesReportTest, TableExportKeepsNullsAndTheReportCountsEveryRow)
   EXPECT_TRUE(html.contains(u"01/06/2014"_s));
   EXPECT_TRUE(html.contains(u"עבור לקוח : 000001 - כהן דן"_s));
   EXPECT_TRUE(html.contains(u"תיקים :"_s));
+  // Five rows, three files: 10 with two debtors and 11 with two judgments count once each.
+  EXPECT_EQ(test::reportTotal(JudgmentFilesReport(r, {}, QDate(2014, 6, 1)), u"סה\"כ תיקים :"_s), u"3"_s);
 }
 
 // The printed row: the court file read left to right with its year at the right, and the

@@ -2,6 +2,7 @@
 
 #include "TestSupport.h"
 #include "core/report/Report.h"
+#include "filecard/FileAccount.h"
 #include "reports/internal/LakohReports.h"
 
 namespace gvia {
@@ -93,6 +94,30 @@ TEST_F(LakohReportsTest, PaymentsOfAFileWithoutDebtor01AndCorrectionsCount) {
   EXPECT_DOUBLE_EQ(LakohTshlomTotalsOf(r).received, 1000);
   EXPECT_EQ(column(rows(LakohReportKind::TshlomTikLakoh, u"000002"_s), u"TIKNUM"_s), QStringList{u"000005"_s})
       << "a file with no debtor at all";
+}
+
+// File 1 hands 300 over to its client (099, class tal) beside its deposit: the report lists the
+// hand-over and totals it under its own caption with the figure the file's card shows, and the
+// deposit's and the received totals stay as they were.
+TEST_F(LakohReportsTest, AHandOverToTheClientIsListedAndTotalledAsTheCardShowsIt) {
+  mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, NAME, HATAKH) VALUES ('01','099','הועבר ללקוח','tal')"_s);
+  mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom) VALUES"
+          " ('000001','00012','099','2024-02-11',300), ('000001','00013','099','2024-03-11',44)"_s);
+  const Recordset r = rows(LakohReportKind::TshlomLakoh);
+  EXPECT_EQ(column(r, u"CODEPEOLA"_s).count(u"099"_s), 1) << "the hand-over in the range";
+  const report::Report shown = LakohReport(mainDb(), LakohReportKind::TshlomLakoh, u"000001"_s, u"x"_s,
+                                           QDate(2024, 2, 1), QDate(2024, 2, 29), QDate(2024, 5, 6));
+  QStringList footer;
+  for (const QList<report::Label>& line : shown.decl().reportFooter.lines) {
+    QStringList texts;
+    for (const report::Label& label : line) texts << label.caption;
+    footer << texts.join(u'|');
+  }
+  EXPECT_EQ(footer, (QStringList{u"סה\"כ התקבל :|302.00 ₪"_s, u"סה\"כ הועבר :|100.00 ₪"_s,
+                                 u"סה\"כ הועבר ללקוח :|300.00 ₪"_s}));
+  // The card over the range's actions alone: the hand-over after it is left out.
+  mainSql(u"DELETE FROM PEOLOT WHERE TikNum = '000001' AND substr(TARPEOLA,1,10) > '2024-02-29'"_s);
+  EXPECT_DOUBLE_EQ(LawyerClientAccount(mainDb(), u"000001"_s, u"02"_s, false).Hohzar.Nominal, 300);
 }
 
 TEST_F(LakohReportsTest, CollectionReportsGiveOneRowPerFileWithinTheRange) {

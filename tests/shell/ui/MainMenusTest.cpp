@@ -32,6 +32,7 @@
 #include "TestSupport.h"
 #include "clients/ui/FormLogo.h"
 #include "core/data/DataAccess.h"
+#include "core/data/SchemaHelpers.h"
 #include "core/files/Processes.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MsgBox.h"
@@ -567,6 +568,9 @@ TEST_F(MainWindowTest, ASecondClickWhileTheBackupPacksStartsNothingBesideIt) {
 // A bank table whose interest series TAB.DAT lacks is not rebuilt: the set-up names it and ends
 // without calling itself a success.
 TEST_F(MainWindowTest, ABankSetUpThatLeftATableIsNoSuccess) {
+  // KONT_TV.db as a TAB.DAT left it, in place of the empty one the new office got.
+  Database::close(context().paths.KontTvMdbPath);
+  QFile::remove(context().paths.KontTvMdbPath);
   test::makeDatabase(
       context().paths.KontTvMdbPath,
       {u"CREATE TABLE MADAD_RIBIT (TABLE_NUM TEXT, TBL_NUM TEXT, UNTIL_DT DATETIME, RIBIT DOUBLE)"_s,
@@ -585,11 +589,15 @@ TEST_F(MainWindowTest, ABankSetUpThatLeftATableIsNoSuccess) {
       << told.join(u" | "_s).toStdString();
 }
 
-// A new office before its first TAB.DAT has no KONT_TV.db: the bank set-up and the list of sent
-// garnishments say in Hebrew where the Execution Office's tables are taken in, and the set-up
-// changes nothing (and asks no administrator code for nothing).
+// A new office before its first TAB.DAT has KONT_TV.db with its tables empty: the bank set-up
+// and the list of sent garnishments say in Hebrew where the Execution Office's tables are taken
+// in, and the set-up changes nothing (and asks no administrator code for nothing).
 TEST_F(MainWindowTest, ANewOfficesBankSetUpAndSentGarnishmentsSayWhereToTakeInTabDat) {
-  ASSERT_FALSE(QFile::exists(context().paths.KontTvMdbPath));
+  ASSERT_TRUE(TableExists(context().paths.KontTvMdbPath, u"MADAD_RIBIT"_s));
+  const auto kontTvEmpty = [&] {
+    const Database tv = Database::open(context().paths.KontTvMdbPath);
+    return tv.scalar(u"SELECT count(*) FROM MADAD_RIBIT"_s).toInt() + tv.scalar(u"SELECT count(*) FROM GORMIM"_s).toInt() == 0;
+  };
   Database::open(context().paths.MainMdbPath)
       .exec(u"INSERT INTO INFORM (ADMIN_CODE) VALUES (?)"_s, {hashPassword(u"4321"_s)});
   typedCode_ = u"4321"_s;
@@ -606,7 +614,7 @@ TEST_F(MainWindowTest, ANewOfficesBankSetUpAndSentGarnishmentsSayWhereToTakeInTa
                 .scalar(u"SELECT count(*) FROM SOGTIK WHERE CODE = '77'"_s)
                 .toInt(),
             0);
-  EXPECT_FALSE(QFile::exists(context().paths.KontTvMdbPath));
+  EXPECT_TRUE(kontTvEmpty());
 
   boxes_.clear();
   window_->menuAction(u"AicolSend"_s)->trigger();
@@ -616,7 +624,7 @@ TEST_F(MainWindowTest, ANewOfficesBankSetUpAndSentGarnishmentsSayWhereToTakeInTa
   saysWhere(boxes_[0]);
   sent->findChild<QPushButton*>(u"CmdSortAicol"_s)->click();
   EXPECT_EQ(boxes_.size(), 1);
-  EXPECT_FALSE(QFile::exists(context().paths.KontTvMdbPath));
+  EXPECT_TRUE(kontTvEmpty());
 }
 
 // A desktop without a file manager or a browser: the backup's message says where the copy is

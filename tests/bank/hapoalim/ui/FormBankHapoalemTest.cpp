@@ -17,6 +17,7 @@
 #include "bank/hapoalim/ui/FormBankHapoalem.h"
 #include "core/data/Database.h"
 #include "core/data/SchemaHelpers.h"
+#include "core/secrets/SecretStore.h"
 #include "schema/builders/KontTables.h"
 #include "schema/builders/TableBuilder.h"
 
@@ -124,6 +125,34 @@ TEST_F(FormBankHapoalemTest, FullSendThenReopenShowsTheLastSendAndKeepsTheSecret
   EXPECT_EQ(shown_.back().prompt, u"הכנת קובץ הנתונים הסתיימה בהצלחה!"_s);
   EXPECT_TRUE(QFile::exists(path(u"dest/hb002123.zip"_s)));
   EXPECT_EQ(Database::open(bplMdbPath()).scalar(u"SELECT COUNT(*) FROM SENDS"_s).toInt(), 2);
+}
+
+// The secret box shows bullets for what is typed: the number typed key by key is checked, not
+// its bullets, and a short number takes its zeros as the office box does. The send goes
+// through with it, and it is what is kept for the next send.
+TEST_F(FormBankHapoalemTest, TheSecretTypedKeyByKeyIsTakenAndSent) {
+  open();
+  QApplication::setActiveWindow(form_);
+  typeSender();
+  QLineEdit* secret = form_->TextAdvBnk[2];
+  const struct {
+    const char* typed;
+    const char* taken;
+  } cases[] = {{"123456789", "123456789"}, {"111", "000000111"}, {"9876", "000009876"}};
+  for (const auto& c : cases) {
+    shown_.clear();
+    typeOver(secret, QString::fromLatin1(c.typed));
+    QTest::keyClick(secret, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_TRUE(shown_.empty()) << c.typed << ": " << (shown_.empty() ? "" : shown_[0].prompt.toStdString());
+    EXPECT_EQ(secret->text(), QString::fromLatin1(c.taken));
+  }
+  shown_.clear();
+  answer_ = MsgYes;
+  form_->CmdSend->click();
+  ASSERT_FALSE(shown_.empty());
+  EXPECT_EQ(shown_.back().prompt, u"הכנת קובץ הנתונים הסתיימה בהצלחה!"_s);
+  EXPECT_EQ(SecretStore::OfOffice().open(GetAdvInfo(bplMdbPath()).sealedPass), u"000009876"_s);
 }
 
 // A file of the client the data file cannot carry (an identity number longer than the bank's nine

@@ -121,6 +121,23 @@ TEST_F(FormHatakhDateTest, TellsWhatTheReportCutBeforeTheReportIsShown) {
   EXPECT_TRUE(viewer->isVisible());
 }
 
+// Before the code table of movements is taken in, the window's two code lists are empty: the
+// movement in the range is shown all the same, not "no results".
+TEST_F(FormHatakhDateTest, AMovementIsShownBeforeTheCodeTableIsTakenIn) {
+  kontSql(u"DELETE FROM TABLES1"_s);
+  FormHatakhDate* form = formInstance<FormHatakhDate>();
+  form_ = form;
+  form->ShowForMovements();
+  EXPECT_EQ(form->ComboZecoiCodes[0]->count(), 0);
+  form->MyMaskEdBox[0]->setText(u"01/01/2026"_s);
+  form->MyMaskEdBox[1]->setText(u"31/01/2026"_s);
+  form->CmdFilter->click();
+  EXPECT_TRUE(shown_.empty()) << shown_[0].prompt.toStdString();
+  FormDohByTnhsh* viewer = loadedForm<FormDohByTnhsh>();
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_EQ(viewer->Data1->rowCount(), 1);
+}
+
 class FormTReportAlichTest : public test::FormTest<test::OfficeTest, FormTReportAlich> {
  protected:
   void SetUp() override {
