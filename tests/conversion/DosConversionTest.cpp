@@ -212,6 +212,39 @@ TEST_F(DosConversionTest, NumbersTheRegisterHasRefuseTheRunBeforeAnyTableIsCopie
   }
 }
 
+// A DOS register whose actions use codes the office's lists lack (034, and 095, which only the
+// list of type 08 holds, on a file of type 02) is refused before any table is copied, naming each
+// code with its list; once the office defines them the same folder converts.
+TEST_F(DosConversionTest, ActionCodesTheListsLackRefuseTheRunNamingThem) {
+  mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name) VALUES ('08', '095', 'תשלום בשיק')"_s);
+  const auto act = [](const char* tik, double num, const char* code, double sum) {
+    return QVariantList{QByteArray(tik), num, QByteArray(code), QByteArray("01"), QDate(2005, 1, 2), sum,
+                        QVariant(), QVariant()};
+  };
+  writeDbf(dbf(u"PEOLOT.DBF"_s), kPeolotFields,
+           {act("000001", 1, "080", 1000), act("000001", 2, "034", 40), act("000001", 3, "095", 300),
+            act("000002", 1, "095", 50)});
+  writeDosDebtors(folder_, {QByteArray("000001"), QByteArray("000002")});
+  // 000002 is of type 08, whose list holds 095.
+  writeDbf(dbf(u"TIKIM.DBF"_s), kTikimFields,
+           {tikimRow("000001", QDate(2004, 3, 15), {}, {}),
+            {QByteArray("000002"), QByteArray("08"), QByteArray("000005"), QDate(2004, 3, 15), QVariant(), QVariant(),
+             QVariant(), QVariant(), QVariant(), QVariant(), QVariant()}});
+  DosRunResult r = RunOfficeConversion(folder_, mainDb());
+  EXPECT_TRUE(r.tables.isEmpty());
+  EXPECT_FALSE(r.marked);
+  EXPECT_TRUE(r.refused.contains(u": 034 (01), 095 (01);"_s)) << r.refused.toStdString();
+  EXPECT_EQ(main(u"SELECT (SELECT count(*) FROM TIKIM) + (SELECT count(*) FROM PEOLOT)"_s).rows()[0][0].toInt(), 0);
+
+  mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name) VALUES ('01', '034', 'הוצאה'), ('01', '095', 'תשלום')"_s);
+  r = RunOfficeConversion(folder_, mainDb());
+  EXPECT_TRUE(r.marked) << r.report().toStdString();
+  EXPECT_EQ(main(u"SELECT group_concat(CODEPEOLA) FROM (SELECT CODEPEOLA FROM PEOLOT ORDER BY TikNum, NUMINTIK)"_s)
+                .rows()[0][0]
+                .toString(),
+            u"080,034,095,095"_s);
+}
+
 // Actions of a file the DOS files table lacks are set aside: their number is recorded as no
 // converted file, and it keeps no file number taken, so the office still opens new files.
 TEST_F(DosConversionTest, SetAsideActionsRecordNoConvertedFileAndTakeNoNumber) {
