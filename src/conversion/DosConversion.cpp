@@ -498,9 +498,17 @@ QHash<QString, qint64> keptOf(const Database& db, const QString& table) {
   return out;
 }
 
-// The column that says whose a row of an office table is: its file's number, or a client's.
-QString keyColumnOf(const Database& db, const TableRule& rule) {
+// The column that says whose a row of an office table is: its file's number, or a client's. Of
+// the communication tables, only those the office works on by hand have one: the execution
+// files (their group, SIMON2 and archive marks) and their reminders and remarks; the others are
+// the Execution Office's mail, not edited.
+QString keyColumnOf(const Database& db, const TableRule& rule, bool kont = false) {
   if (rule.settingsRow) return {};
+  if (kont) {
+    if (rule.table == u"TIK"_s) return u"NUM"_s;
+    if (rule.table == u"REMIND"_s || rule.table == u"REMARKS"_s) return u"TIK_NUM"_s;
+    return {};
+  }
   const QList<Column> columns = targetColumns(db, rule.table);
   if (columnIndex(columns, u"TikNum"_s) >= 0) return u"TikNum"_s;
   if (rule.table == u"LAKOH"_s) return u"NUM"_s;
@@ -528,17 +536,18 @@ bool takenWhole(const Database& db, const QString& table) {
 
 // Takes out the rows an earlier run left of a table it did not take whole: the steps it noted
 // and, from an older edition, the rows FIRST_ROW to LAST_ROW. Nothing to do for one taken whole.
-// Of the office's tables, what the office has worked on since stays (HAMARA_KEPT): a file with a
-// row of the run changed, a file the run opened on which the office has hung a row, a client
-// changed; the communication data are the Execution Office's mail, not worked on by hand.
+// What the office has worked on since stays (HAMARA_KEPT): a file with a row of the run changed,
+// a file the run opened on which the office has hung a row, a client changed; of the
+// communication data, an execution file whose marks the office set and a file whose reminders or
+// remark it worked on (keyColumnOf).
 void takeOutEarlierRun(const Database& db, const TableRule& rule, bool kont) {
   if (takenWhole(db, rule.table)) return;
   const QString import = u"HAMARA "_s + rule.table;
   SteppedImport::WorkedOn workedOn;
-  if (const QString key = kont ? QString() : keyColumnOf(db, rule); !key.isEmpty())
+  if (const QString key = keyColumnOf(db, rule, kont); !key.isEmpty())
     workedOn = {.changedRows = true,
                 .wholeFiles = true,
-                .filesTable = rule.table == u"TIKIM"_s ? rule.table : QString(),
+                .filesTable = !kont && rule.table == u"TIKIM"_s ? rule.table : QString(),
                 .ownPrefix = u"HAMARA "_s,
                 .keyColumn = key};
   const qint64 reached = SteppedImport::resumeAt(db, import);
@@ -770,7 +779,7 @@ DosTableOutcome convertFile(const Database& db, const QString& folder, const QSt
   const QHash<QString, qint64> kept = keptOf(db, rule->table);
   out.kept = kept.keys();
   out.kept.sort();
-  copy.passOver(keyColumnOf(db, *rule), kept);
+  copy.passOver(keyColumnOf(db, *rule, kont), kept);
   // The settings table is one row filled in place: nothing of it to take out again.
   SteppedImport steps(db, import, rule->settingsRow ? QStringList{} : QStringList{rule->table}, [&] {
     if (progress) progress(file, copy.done(), out.records);

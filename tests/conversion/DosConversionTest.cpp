@@ -942,5 +942,44 @@ TEST_F(DosConversionTest, RemindersJoinTheirLinesAndEventsAreNumberedAndMarkedSe
   EXPECT_EQ(av.rows()[1], (QVariantList{QVariant(), u"0202"_s, u"*"_s, 2}));
 }
 
+// The communication conversion run again after a record was refused and the DOS files
+// corrected: the execution file whose mark the office set since, and the reminder it marked done
+// and rewrote, stay as the office left them and are named; the rest is taken anew.
+TEST_F(DosConversionTest, RunAgainTheCommunicationRowsTheOfficeWorkedOnStayAndAreNamed) {
+  const QString kont = context().paths.KontMdbPath;
+  const auto write = [&](const QByteArray& openDate, const QByteArray& remindDate) {
+    writeDbf(dbf(u"TIK.DBF"_s), {{"NUM", 'C', 10}, {"K", 'N', 3}, {"OPEN_DT", 'C', 10}},
+             {{QByteArray("1234567890"), 1.0, QByteArray("01/02/2001")},
+              {QByteArray("1234567891"), 1.0, QByteArray("01/02/2001")},
+              {QByteArray("1234567892"), 1.0, openDate}});
+    writeDbf(dbf(u"REMIND.DBF"_s), {{"TIK_NUM", 'C', 10}, {"TAR", 'D', 8}, {"L1", 'C', 20}},
+             {{QByteArray("1234567890"), QDate(2001, 2, 3), dos(u"להתקשר"_s)},
+              {QByteArray("1234567891"), QDate(2001, 2, 4), dos(u"לשלוח"_s)},
+              {QByteArray("1234567892"), remindDate, dos(u"לבדוק"_s)}});
+  };
+  write("ab", "2001ab03");
+  const DosRunResult first = RunKontConversion(folder_, kont);
+  ASSERT_FALSE(first.marked) << first.report().toStdString();
+  kontSql(u"UPDATE TIK SET SIMON2 = 'X' WHERE NUM = '1234567890'"_s);
+  kontSql(u"UPDATE REMIND SET SIMON = '*', REM = 'התקשרתי, ישלם ב-10' WHERE TIK_NUM = '1234567890'"_s);
+
+  write("01/02/2001", "20010205");
+  const DosRunResult again = RunKontConversion(folder_, kont);
+  EXPECT_TRUE(again.marked) << again.report().toStdString();
+  const Database db = Database::open(kont);
+  EXPECT_EQ(db.scalar(u"SELECT group_concat(NUM || ':' || ifnull(SIMON2, '-')) FROM (SELECT * FROM TIK ORDER BY NUM)"_s)
+                .toString(),
+            u"1234567890:X,1234567891:-,1234567892:-"_s);
+  EXPECT_EQ(db.scalar(u"SELECT group_concat(TIK_NUM || ':' || ifnull(SIMON, '-') || ':' || REM, '|') FROM"
+                      " (SELECT * FROM REMIND ORDER BY TIK_NUM)"_s)
+                .toString(),
+            u"1234567890:*:התקשרתי, ישלם ב-10|1234567891:-:לשלוח|1234567892:-:לבדוק"_s);
+  for (const char* table : {"TIK", "REMIND"}) {
+    ASSERT_NE(this->table(again, QString::fromLatin1(table)), nullptr);
+    EXPECT_EQ(this->table(again, QString::fromLatin1(table))->kept, QStringList{u"1234567890"_s}) << table;
+  }
+  EXPECT_TRUE(again.report().contains(u"1234567890"_s)) << again.report().toStdString();
+}
+
 }  // namespace
 }  // namespace gvia::test
