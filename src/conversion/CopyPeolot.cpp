@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QVariantMap>
 #include <algorithm>
 #include <optional>
@@ -241,17 +242,31 @@ CopyPeolotResult CopyPeolotFromDatabase(const QString& sourcePath, const QString
     if (const int at = indexOfName(target, name); at >= 0) identity << at;
   CopyPeolotResult result;
   const QString import = u"PEOLOT copy"_s;
+  // The record of each action copied before, by what the copy read of it: a copied action the
+  // office has corrected since (its sum, its date) is still held, and one it has deleted since
+  // stays deleted. A record whose action the undo of a cut copy takes out says nothing.
+  BuildTable(mainPath, actionsCopiedTable(), BuildMode::CreateOnly);
+  const QString gone =
+      u"SELECT rowid, COPY_KEY FROM PEOLOT_COPIED WHERE NOT EXISTS (SELECT 1 FROM PEOLOT p WHERE p.rowid ="
+      " PEOLOT_COPIED.PEOLOT_ROW AND p.TikNum IS PEOLOT_COPIED.TIKNUM AND p.NUMINTIK IS PEOLOT_COPIED.NUMINTIK)"_s;
+  QSet<qint64> deletedByOffice;
+  for (const QVariantList& r : db.query(gone).rows()) deletedByOffice.insert(r[0].toLongLong());
   // An action of the cut copy that the office has changed since is its own now and stays.
   const SteppedImport::Undone undone = SteppedImport::undo(db, import, {}, {.changedRows = true});
   result.takenOut = undone.removed;
   result.kept = undone.kept;
   result.keptFiles = undone.keptFiles;
-  // The record of each action copied before, by what the copy read of it: a copied action the
-  // office has corrected since (its sum, its date) is still held. A record whose action is gone
-  // (taken out above, or deleted by the office) says nothing.
-  BuildTable(mainPath, actionsCopiedTable(), BuildMode::CreateOnly);
-  db.exec(u"DELETE FROM PEOLOT_COPIED WHERE NOT EXISTS (SELECT 1 FROM PEOLOT p WHERE p.rowid = PEOLOT_COPIED.PEOLOT_ROW"
-          " AND p.TikNum IS PEOLOT_COPIED.TIKNUM AND p.NUMINTIK IS PEOLOT_COPIED.NUMINTIK)"_s);
+  QHash<QString, int> deletedCopies;  // by the key the copy read
+  {
+    Transaction tx(db, Transaction::Mode::Immediate);
+    for (const QVariantList& r : db.query(gone).rows()) {
+      if (deletedByOffice.contains(r[0].toLongLong()))
+        ++deletedCopies[r[1].toString()];
+      else
+        db.exec(u"DELETE FROM PEOLOT_COPIED WHERE rowid = ?"_s, {r[0]});
+    }
+    tx.commit();
+  }
   // The office's actions that a source action can be alike (those of the same dates on), taken
   // once into a table of this connection with an index over the compared columns, so that each
   // action is one lookup however many actions share its date. The columns keep their declared
@@ -418,6 +433,12 @@ CopyPeolotResult CopyPeolotFromDatabase(const QString& sourcePath, const QString
     if (++a.seen <= a.held) {
       ++result.skipped;
       steps.wrote();
+      continue;
+    }
+    // A copied action the office has deleted since is not brought back.
+    if (const auto d = deletedCopies.find(keyText); d != deletedCopies.end() && *d > 0) {
+      --*d;
+      setAside(CopySetAside::Why::DeletedAtOffice, row);
       continue;
     }
     // Up to the last number both databases hold under one code, both held the same actions when

@@ -54,6 +54,7 @@ struct CopyPeolotResult {
 //   action of one code (the actions both held when the source was taken): one the office has
 //   changed since (another sum, date, debtor or code under that number) or deleted is the
 //   office's later work, not brought back. Only what the source added above it is copied.
+// - an action copied before that the office has deleted since (DeletedAtOffice too).
 //
 // The copy is written in steps (SteppedImport), so the other workstations can save while it
 // runs, and each step reads its numbers under its own lock. A copy cut short leaves its steps

@@ -133,6 +133,7 @@ TEST_F(CopyPeolotTest, AlikeActionsAreCopiedAsManyAsTheOfficeLacks) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     mainSql(u"DELETE FROM PEOLOT"_s);
+    mainSql(u"DROP TABLE IF EXISTS PEOLOT_COPIED"_s);  // a new office for each case
     const QString p = path(u"alike%1.db"_s.arg(++n));
     Database::openOrCreate(p);
     BuildTable(p, mainBaseTable(u"PEOLOT"_s));
@@ -175,8 +176,8 @@ TEST_F(CopyPeolotTest, AnActionWhoseRemarkWasCorrectedIsStillHeld) {
 }
 
 // A copied action the office corrects since (its sum, its date or its code) is still the action
-// copied: the same source copied again brings it no second time. One the office deletes is
-// copied again, as before.
+// copied: the same source copied again brings it no second time. One the office deletes stays
+// deleted, and is named.
 TEST_F(CopyPeolotTest, ACopiedActionCorrectedSinceIsNotCopiedAgain) {
   const QString p = path(u"corrected.db"_s);
   Database::openOrCreate(p);
@@ -190,20 +191,25 @@ TEST_F(CopyPeolotTest, ACopiedActionCorrectedSinceIsNotCopiedAgain) {
   const struct {
     const char* name;
     const char* correction;
-    int copied;
   } cases[] = {
-      {"the sum corrected", "UPDATE PEOLOT SET Scom = 400", 0},
-      {"the date corrected", "UPDATE PEOLOT SET TARPEOLA = '2024-03-06'", 0},
-      {"the code corrected", "UPDATE PEOLOT SET CODEPEOLA = '087'", 0},
-      {"the action deleted", "DELETE FROM PEOLOT", 1},
+      {"the sum corrected", "UPDATE PEOLOT SET Scom = 400"},
+      {"the date corrected", "UPDATE PEOLOT SET TARPEOLA = '2024-03-06'"},
+      {"the code corrected", "UPDATE PEOLOT SET CODEPEOLA = '087'"},
+      {"the action deleted", "DELETE FROM PEOLOT"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     mainSql(u"DELETE FROM PEOLOT"_s);
+    mainSql(u"DROP TABLE IF EXISTS PEOLOT_COPIED"_s);  // a new office for each case
     ASSERT_EQ(CopyPeolotFromDatabase(p, mainDb(), QDate(2024, 3, 1)).copied, 1);
     mainSql(QString::fromLatin1(c.correction));
-    EXPECT_EQ(CopyPeolotFromDatabase(p, mainDb(), QDate(2024, 3, 1)).copied, c.copied);
-    EXPECT_EQ(rows(u"SELECT COUNT(*) FROM PEOLOT"_s), QStringList{u"1"_s}) << "one action for the one of the source";
+    const CopyPeolotResult again = CopyPeolotFromDatabase(p, mainDb(), QDate(2024, 3, 1));
+    EXPECT_EQ(again.copied, 0);
+    const bool deleted = c.correction[0] == 'D';
+    EXPECT_EQ(rows(u"SELECT COUNT(*) FROM PEOLOT"_s), QStringList{deleted ? u"0"_s : u"1"_s})
+        << "one action for the one of the source, none once the office deleted it";
+    EXPECT_EQ(named(again), deleted ? QStringList{u"%1 000001/00001 080"_s.arg(int(CopySetAside::Why::DeletedAtOffice))}
+                                    : QStringList{});
   }
 }
 
