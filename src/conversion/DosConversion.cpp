@@ -500,13 +500,14 @@ QHash<QString, qint64> keptOf(const Database& db, const QString& table) {
 
 // The column that says whose a row of an office table is: its file's number, or a client's. Of
 // the communication tables, only those the office works on by hand have one: the execution
-// files (their group, SIMON2 and archive marks) and their reminders and remarks; the others are
-// the Execution Office's mail, not edited.
+// files (their group, SIMON2 and archive marks), their reminders and remarks, and the events
+// (marked seen or checked); the others are the Execution Office's mail, not edited.
 QString keyColumnOf(const Database& db, const TableRule& rule, bool kont = false) {
   if (rule.settingsRow) return {};
   if (kont) {
     if (rule.table == u"TIK"_s) return u"NUM"_s;
     if (rule.table == u"REMIND"_s || rule.table == u"REMARKS"_s) return u"TIK_NUM"_s;
+    if (rule.table == u"AV"_s) return u"TIK"_s;
     return {};
   }
   const QList<Column> columns = targetColumns(db, rule.table);
@@ -538,8 +539,8 @@ bool takenWhole(const Database& db, const QString& table) {
 // and, from an older edition, the rows FIRST_ROW to LAST_ROW. Nothing to do for one taken whole.
 // What the office has worked on since stays (HAMARA_KEPT): a file with a row of the run changed,
 // a file the run opened on which the office has hung a row, a client changed; of the
-// communication data, an execution file whose marks the office set and a file whose reminders or
-// remark it worked on (keyColumnOf).
+// communication data, an execution file whose marks the office set and a file whose reminders,
+// remark or events it worked on (keyColumnOf).
 void takeOutEarlierRun(const Database& db, const TableRule& rule, bool kont) {
   if (takenWhole(db, rule.table)) return;
   const QString import = u"HAMARA "_s + rule.table;

@@ -981,5 +981,33 @@ TEST_F(DosConversionTest, RunAgainTheCommunicationRowsTheOfficeWorkedOnStayAndAr
   EXPECT_TRUE(again.report().contains(u"1234567890"_s)) << again.report().toStdString();
 }
 
+// The events of a communication run cut short: the office marks one of the first file's events
+// checked; the next run keeps that file's events as they are, names it, and takes the rest.
+TEST_F(DosConversionTest, RunAgainAfterACutTheEventsTheOfficeMarkedStay) {
+  const QString kont = context().paths.KontMdbPath;
+  const SmallImportSteps small(20);
+  QList<QVariantList> events;
+  for (const char* tik : {"1234567890", "1234567891"})
+    for (int e = 0; e < 20; ++e)
+      events.append({QByteArray(tik), QByteArray("0101"), QByteArray("12"), QByteArray("007")});
+  writeDbf(dbf(u"AV.DBF"_s), {{"TIK", 'C', 12}, {"CODE", 'C', 4}, {"LISHKA", 'C', 2}, {"MIS", 'C', 3}}, events);
+  struct CutShort {};
+  EXPECT_THROW(RunKontConversion(folder_, kont, [](const QString&, int done, int total) {
+                 if (done < total) throw CutShort{};
+               }),
+               CutShort);
+  kontSql(u"UPDATE AV SET SIMON = '1' WHERE TIK = '1234567890' AND LINE = 3"_s);
+
+  const DosRunResult again = RunKontConversion(folder_, kont);
+  EXPECT_TRUE(again.marked) << again.report().toStdString();
+  ASSERT_NE(table(again, u"AV"_s), nullptr);
+  EXPECT_EQ(table(again, u"AV"_s)->kept, QStringList{u"1234567890"_s});
+  EXPECT_EQ(Database::open(kont)
+                .scalar(u"SELECT count(*) || '/' || sum(SIMON = '1') || '/' || count(DISTINCT TIK || LINE) FROM AV"_s)
+                .toString(),
+            u"40/1/40"_s)
+      << again.report().toStdString();
+}
+
 }  // namespace
 }  // namespace gvia::test
