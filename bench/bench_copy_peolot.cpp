@@ -19,6 +19,7 @@
 #include "conversion/CopyPeolot.h"
 #include "core/data/Database.h"
 #include "schema/builders/MainTables.h"
+#include "schema/builders/StarterCodes.h"
 #include "schema/builders/TableBuilder.h"
 
 namespace {
@@ -41,6 +42,16 @@ Office& office() {
     o = std::make_unique<Office>();
     gvia::AppContext::setCurrent(&o->context);
     gvia::bench::makeOffice(o->dir.path());
+    // The 50 files the actions are of, each with its debtor 01, and the action lists: an action
+    // of a file the office does not hold, or under a code its list lacks, is set aside.
+    const QString main = gvia::ctx().paths.MainMdbPath;
+    gvia::FillStarterCodes(main);
+    const gvia::Database db = gvia::Database::open(main);
+    for (int f = 1; f <= 50; ++f) {
+      const QString tik = u"%1"_s.arg(f, 6, 10, QLatin1Char('0'));
+      db.exec(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES (?, '02')"_s, {tik});
+      db.exec(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME) VALUES (?, '01', 'לוי')"_s, {tik});
+    }
     o->emptyMain = o->dir.filePath(u"empty-main.db"_s);
     gvia::Database::closeAll();
     QFile::copy(gvia::ctx().paths.MainMdbPath, o->emptyMain);

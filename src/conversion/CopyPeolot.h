@@ -1,11 +1,25 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
 
 namespace gvia {
+
+// An action of the source that the copy did not write, and why, by the source's file, number
+// and code.
+struct CopySetAside {
+  enum class Why {
+    OtherFile,        // the office's file of the number is another than the source's (opened since)
+    CodeNotInList,    // the file's action list has no code for it
+    DebtorNotOfFile,  // its debtor is none of the file's
+    ChangedAtOffice,  // the office holds another action under its number, changed since the source was taken
+    DeletedAtOffice,  // both held it when the source was taken; the office has deleted it since
+  } why;
+  QString tikNum, numInTik, code;
+};
 
 // What a copy of actions did.
 struct CopyPeolotResult {
@@ -19,15 +33,28 @@ struct CopyPeolotResult {
   // opened under such a number would take them over), and the file numbers they name.
   int notHeld = 0;
   QStringList notHeldFiles;
+  QList<CopySetAside> setAside;
 };
 
 // Copies the actions dated on or after `from` from another office database (a Gvia database,
 // or an older Access ".mdb" read only) into the office database. Each copied action keeps its
 // file number and every other value, and takes the next free action number of its file,
-// the actions of a file numbered on in their source order. An action the office already holds
-// (the same file, code, debtor, date and sum, whatever its story: copied before) is not copied
-// again. An action of a file that the office's TIKIM does not hold is set aside and named in
-// the result.
+// the actions of a file numbered on in their source order; it is written by AddActionRow.
+// An action the office already holds (the same file, code, debtor, date and sum, whatever its
+// story: copied before) is not copied again. An action of a file that the office's TIKIM does
+// not hold is set aside and named in the result (notHeld). So is, in `setAside`:
+// - every action of a file the office holds under the number when the source's register shows
+//   another file under it (its opening date, client or first debtor's identity number differ):
+//   the office deleted the file and a new one took its number;
+// - an action whose code the action list of the office file's type lacks; into a bank file
+//   (type 77) an ordinary code goes under the bank list's code of its meaning when that list
+//   holds it;
+// - an action of a debtor the office's file lacks;
+// - an action numbered at or below the file's last number under which both databases hold an
+//   action of one code (the actions both held when the source was taken): one the office has
+//   changed since (another sum, date, debtor or code under that number) or deleted is the
+//   office's later work, not brought back. Only what the source added above it is copied.
+// - an action copied before that the office has deleted since (DeletedAtOffice too).
 //
 // The copy is written in steps (SteppedImport), so the other workstations can save while it
 // runs, and each step reads its numbers under its own lock. A copy cut short leaves its steps

@@ -10,8 +10,10 @@
 #include <algorithm>
 #include <optional>
 
+#include "actions/ActionRecord.h"
 #include "conversion/DbfTable.h"
 #include "conversion/DosFolder.h"
+#include "core/data/ActionMeanings.h"
 #include "core/data/Database.h"
 #include "core/data/FileLock.h"
 #include "core/data/Recordset.h"
@@ -413,7 +415,35 @@ class TableCopy {
   // Whether the row's file is one the register or the DOS files hold (every row, where the
   // table is not a file's).
   bool ofFileHeld(const QVariantMap& row) const { return !files_ || files_->contains(fileNumberOf(row)); }
+  // A row's value of a column by its name in any letter case; Null when it has none.
+  static QVariant cell(const QVariantMap& row, const QString& column) {
+    for (auto it = row.cbegin(); it != row.cend(); ++it)
+      if (it.key().compare(column, Qt::CaseInsensitive) == 0) return it.value();
+    return {};
+  }
+  // An action goes in through the ledger's writer of copied actions; the values it does not
+  // write follow it onto the row it made.
+  void saveAction(const QVariantMap& row) {
+    // A value the record lacks stays Null, as a column left out of the row.
+    const QString tik = cell(row, u"TikNum"_s).toString(), number = cell(row, u"NUMINTIK"_s).toString();
+    AddActionRow(db_.path(), tik, number, cell(row, u"CODEPEOLA"_s).toString(), cell(row, u"HiavNum"_s),
+                 cell(row, u"TARPEOLA"_s), cell(row, u"Scom"_s), cell(row, u"SIPOR"_s));
+    QVariantMap rest;
+    static const QStringList written{u"TIKNUM"_s, u"NUMINTIK"_s, u"CODEPEOLA"_s, u"HIAVNUM"_s,
+                                     u"TARPEOLA"_s, u"SCOM"_s, u"SIPOR"_s};
+    for (auto it = row.cbegin(); it != row.cend(); ++it)
+      if (!written.contains(it.key().toUpper())) rest.insert(it.key(), it.value());
+    if (rest.isEmpty()) return;
+    const QVariant made =
+        db_.scalar(u"SELECT rowid FROM PEOLOT WHERE TikNum = ? AND NUMINTIK = ? ORDER BY rowid DESC LIMIT 1"_s,
+                   {tik, number});
+    db_.updateRow(u"PEOLOT"_s, made.toLongLong(), rest);
+  }
   void save(const QVariantMap& row) {
+    if (rule_.table == u"PEOLOT"_s && !rule_.settingsRow) {
+      saveAction(row);
+      return;
+    }
     if (!rule_.settingsRow) {
       db_.insertRow(rule_.table, row);
       return;
@@ -468,9 +498,18 @@ QHash<QString, qint64> keptOf(const Database& db, const QString& table) {
   return out;
 }
 
-// The column that says whose a row of an office table is: its file's number, or a client's.
-QString keyColumnOf(const Database& db, const TableRule& rule) {
+// The column that says whose a row of an office table is: its file's number, or a client's. Of
+// the communication tables, only those the office works on by hand have one: the execution
+// files (their group, SIMON2 and archive marks), their reminders and remarks, and the events
+// (marked seen or checked); the others are the Execution Office's mail, not edited.
+QString keyColumnOf(const Database& db, const TableRule& rule, bool kont = false) {
   if (rule.settingsRow) return {};
+  if (kont) {
+    if (rule.table == u"TIK"_s) return u"NUM"_s;
+    if (rule.table == u"REMIND"_s || rule.table == u"REMARKS"_s) return u"TIK_NUM"_s;
+    if (rule.table == u"AV"_s) return u"TIK"_s;
+    return {};
+  }
   const QList<Column> columns = targetColumns(db, rule.table);
   if (columnIndex(columns, u"TikNum"_s) >= 0) return u"TikNum"_s;
   if (rule.table == u"LAKOH"_s) return u"NUM"_s;
@@ -498,17 +537,18 @@ bool takenWhole(const Database& db, const QString& table) {
 
 // Takes out the rows an earlier run left of a table it did not take whole: the steps it noted
 // and, from an older edition, the rows FIRST_ROW to LAST_ROW. Nothing to do for one taken whole.
-// Of the office's tables, what the office has worked on since stays (HAMARA_KEPT): a file with a
-// row of the run changed, a file the run opened on which the office has hung a row, a client
-// changed; the communication data are the Execution Office's mail, not worked on by hand.
+// What the office has worked on since stays (HAMARA_KEPT): a file with a row of the run changed,
+// a file the run opened on which the office has hung a row, a client changed; of the
+// communication data, an execution file whose marks the office set and a file whose reminders,
+// remark or events it worked on (keyColumnOf).
 void takeOutEarlierRun(const Database& db, const TableRule& rule, bool kont) {
   if (takenWhole(db, rule.table)) return;
   const QString import = u"HAMARA "_s + rule.table;
   SteppedImport::WorkedOn workedOn;
-  if (const QString key = kont ? QString() : keyColumnOf(db, rule); !key.isEmpty())
+  if (const QString key = keyColumnOf(db, rule, kont); !key.isEmpty())
     workedOn = {.changedRows = true,
                 .wholeFiles = true,
-                .filesTable = rule.table == u"TIKIM"_s ? rule.table : QString(),
+                .filesTable = !kont && rule.table == u"TIKIM"_s ? rule.table : QString(),
                 .ownPrefix = u"HAMARA "_s,
                 .keyColumn = key};
   const qint64 reached = SteppedImport::resumeAt(db, import);
@@ -659,6 +699,48 @@ QString takenNumbers(const Database& db, const QString& folder, const QStringLis
   return why.join(u'\n');
 }
 
+// The codes of PEOLOT.DBF's actions that the action list of their file's type lacks, each with
+// the list ("034 (01)"): an action under such a code would stand outside the card and the
+// balance. The type is the one TIKIM.DBF gives the file (or the register, for a file an earlier
+// run brought); an action of a file neither holds is set aside by the copy, not checked. An
+// opening (021) with a sum also needs the list's 028, which its sum moves onto.
+QStringList codesTheListsLack(const Database& db, const QString& mainPath, const QString& folder,
+                              const QStringList& files) {
+  if (takenWhole(db, u"PEOLOT"_s)) return {};
+  const std::optional<QStringList> tiks = dbfTexts(folder, files, u"PEOLOT.DBF"_s, u"TIKNUM"_s);
+  const std::optional<QStringList> codes = dbfTexts(folder, files, u"PEOLOT.DBF"_s, u"CODEPEOLA"_s);
+  if (!tiks || !codes) return {};
+  const QStringList sums = dbfTexts(folder, files, u"PEOLOT.DBF"_s, u"SCOM"_s).value_or(QStringList());
+  QHash<QString, QString> typeOf;
+  const QStringList dosTiks = dbfTexts(folder, files, u"TIKIM.DBF"_s, u"TIKNUM"_s).value_or(QStringList());
+  const QStringList dosTypes = dbfTexts(folder, files, u"TIKIM.DBF"_s, u"SOG_TIK"_s).value_or(QStringList());
+  for (qsizetype i = 0; i < std::min(dosTiks.size(), dosTypes.size()); ++i)
+    typeOf.insert(dosTiks.at(i).trimmed(), dosTypes.at(i).trimmed());
+  QStringList lacking;
+  QHash<QString, bool> held;  // "list|code"
+  const auto check = [&](const QString& list, const QString& code) {
+    const QString key = list + u'|' + code;
+    auto it = held.find(key);
+    if (it == held.end()) it = held.insert(key, FindActionCodeInfo(mainPath, list, code).has_value());
+    if (!*it && !lacking.contains(u"%1 (%2)"_s.arg(code, list))) lacking << u"%1 (%2)"_s.arg(code, list);
+  };
+  for (qsizetype r = 0; r < std::min(tiks->size(), codes->size()); ++r) {
+    const QString tik = tiks->at(r).trimmed();
+    auto type = typeOf.find(tik);
+    if (type == typeOf.end()) {
+      const QVariant stored = db.scalar(u"SELECT Sog_Tik FROM TIKIM WHERE TikNum = ? LIMIT 1"_s, {tik});
+      type = typeOf.insert(tik, stored.isValid() ? stored.toString().trimmed() : u"-"_s);
+    }
+    if (*type == u"-"_s) continue;
+    const QString list = ActionListType(*type);
+    const QString code = codes->at(r).trimmed();
+    check(list, code);
+    if (code == u"021"_s && leadingValue(sums.value(r)) != 0) check(list, u"028"_s);
+  }
+  lacking.sort();
+  return lacking;
+}
+
 DosTableOutcome convertFile(const Database& db, const QString& folder, const QString& file, const TableRule* rule,
                             bool kont, const DosProgress& progress, const QSet<QString>* files = nullptr) {
   DosTableOutcome out;
@@ -698,7 +780,7 @@ DosTableOutcome convertFile(const Database& db, const QString& folder, const QSt
   const QHash<QString, qint64> kept = keptOf(db, rule->table);
   out.kept = kept.keys();
   out.kept.sort();
-  copy.passOver(keyColumnOf(db, *rule), kept);
+  copy.passOver(keyColumnOf(db, *rule, kont), kept);
   // The settings table is one row filled in place: nothing of it to take out again.
   SteppedImport steps(db, import, rule->settingsRow ? QStringList{} : QStringList{rule->table}, [&] {
     if (progress) progress(file, copy.done(), out.records);
@@ -740,6 +822,13 @@ DosRunResult runConversion(const QString& folder, const QString& dbPath, const Q
   const QStringList files = listDosFiles(folder, u"*.DBF"_s);
   result.refused = takenNumbers(db, folder, files, kont);
   if (!result.refused.isEmpty()) return result;
+  if (const QStringList lacking = kont ? QStringList() : codesTheListsLack(db, dbPath, folder, files);
+      !lacking.isEmpty()) {
+    result.refused = u"ההמרה לא בוצעה: פעולות הקובץ PEOLOT.DBF רשומות בקודי פעולה שאינם בטבלת קודי הפעולות של "
+                     u"סוג התיק (בסוגריים): %1; בלעדיהם לא היו מוצגות בכרטיס התיק ולא נספרות ביתרתו. יש להגדיר "
+                     u"אותם בטבלת סוגי הפעולות ולהריץ את ההמרה שוב; לא הועברה אף טבלה."_s.arg(SomeOf(lacking));
+    return result;
+  }
   // The proceedings the DOS brings keep its numbering until the repair form switches them: the
   // record tells them from those the Execution Office's mail brings later. (ALICH.DBF has the
   // file and the proceeding number at the places of ALICH's first two columns.)

@@ -69,11 +69,14 @@ using DosProgress = std::function<void(const QString& file, int record, int reco
 // database, then, once every file is taken whole, the move of the converted files' opening
 // actions' (021) sums onto actions 028. Refused whole (`refused`) when the register already has
 // a file or client of a number the DOS files bring (their parties and actions would join the
-// office's own), or when TIKIM.DBF or LAKOH.DBF repeats a number.
+// office's own), or when TIKIM.DBF or LAKOH.DBF repeats a number. Refused whole too, naming them, when
+// PEOLOT.DBF uses action codes that the list of their file's type lacks.
 DosRunResult RunOfficeConversion(const QString& folder, const QString& mainPath, const DosProgress& progress = {});
 // The conversion of the DOS edition's communication data (26 DBF files) into the
 // communication database. Refused whole when the database already has a file of an execution
 // number TIK.DBF brings (the Execution Office's mail brought it), or TIK.DBF repeats one.
+// Run again, it keeps (and names, DosTableOutcome::kept) the execution files whose rows of an
+// earlier run the office has worked on since: their marks (TIK), reminders and remarks.
 DosRunResult RunKontConversion(const QString& folder, const QString& kontPath, const DosProgress& progress = {});
 
 // The opening fees of the files the conversion brought (`tikNums`; the office's own files are

@@ -65,6 +65,27 @@ class CopyPeolotTest : public OfficeTest {
     tx.commit();
     return p;
   }
+  // A copy of the office database as it stands, as a laptop takes one to work outside.
+  QString takeCopy() {
+    const QString p = path(u"laptop.db"_s);
+    Database::open(mainDb()).exec(u"VACUUM INTO ?"_s, {p});
+    return p;
+  }
+  // An action typed into a database: file, number, code, debtor, date, sum.
+  static void act(const QString& db, const QString& tik, int num, const QString& code, double sum,
+                  const QDate& date = QDate(2024, 3, 5), const QString& hiav = u"01"_s) {
+    Database::open(db).insertRow(u"PEOLOT"_s, {{u"TikNum"_s, tik},
+                                               {u"NUMINTIK"_s, u"%1"_s.arg(num, 5, 10, QLatin1Char('0'))},
+                                               {u"CODEPEOLA"_s, code},
+                                               {u"HiavNum"_s, hiav},
+                                               {u"TARPEOLA"_s, date},
+                                               {u"Scom"_s, sum}});
+  }
+  static QStringList named(const CopyPeolotResult& r) {
+    QStringList out;
+    for (const CopySetAside& a : r.setAside) out << u"%1 %2/%3 %4"_s.arg(int(a.why)).arg(a.tikNum, a.numInTik, a.code);
+    return out;
+  }
   QStringList rows(const QString& sql) {
     QStringList out;
     const Recordset rs = Database::open(mainDb()).query(sql);
@@ -92,7 +113,8 @@ TEST_F(CopyPeolotTest, ActionsFromTheDateOnAreNumberedOnInTheirFiles) {
 // Of several alike actions of the source (two payments of 1,000 on one day), as many are copied
 // as the office holds fewer of: it already has one of them, so one more arrives, and the sum it
 // holds is the source's. Actions that differ only in their sum are not alike: beside the office's
-// payment of 50 the source's 1,000 of that day arrives, not a second 50.
+// payment of 50 the source's 1,000 of that day arrives, not a second 50. (The office's payments
+// are numbered apart from the source's: typed since, not held by both when it was taken.)
 TEST_F(CopyPeolotTest, AlikeActionsAreCopiedAsManyAsTheOfficeLacks) {
   const struct {
     const char* name;
@@ -104,13 +126,14 @@ TEST_F(CopyPeolotTest, AlikeActionsAreCopiedAsManyAsTheOfficeLacks) {
        {1000},
        {1000, 1000, 50},
        2,
-       {u"00001|1000"_s, u"00002|1000"_s, u"00003|50"_s}},
-      {"the office holds 50; the source brings 1,000 and 50", {50}, {1000, 50}, 1, {u"00001|50"_s, u"00002|1000"_s}},
+       {u"00005|1000"_s, u"00006|1000"_s, u"00007|50"_s}},
+      {"the office holds 50; the source brings 1,000 and 50", {50}, {1000, 50}, 1, {u"00005|50"_s, u"00006|1000"_s}},
   };
   int n = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     mainSql(u"DELETE FROM PEOLOT"_s);
+    mainSql(u"DROP TABLE IF EXISTS PEOLOT_COPIED"_s);  // a new office for each case
     const QString p = path(u"alike%1.db"_s.arg(++n));
     Database::openOrCreate(p);
     BuildTable(p, mainBaseTable(u"PEOLOT"_s));
@@ -122,7 +145,7 @@ TEST_F(CopyPeolotTest, AlikeActionsAreCopiedAsManyAsTheOfficeLacks) {
                                                  {u"Scom"_s, sum}});
     };
     for (int i = 0; i < c.source.size(); ++i) pay(p, i + 1, c.source[i]);
-    for (int i = 0; i < c.office.size(); ++i) pay(mainDb(), i + 1, c.office[i]);
+    for (int i = 0; i < c.office.size(); ++i) pay(mainDb(), i + 5, c.office[i]);
     EXPECT_EQ(CopyPeolotFromDatabase(p, mainDb(), QDate(2010, 5, 1)).copied, c.copied);
     EXPECT_EQ(rows(u"SELECT NUMINTIK, Scom FROM PEOLOT ORDER BY NUMINTIK"_s), c.after);
   }
@@ -153,8 +176,8 @@ TEST_F(CopyPeolotTest, AnActionWhoseRemarkWasCorrectedIsStillHeld) {
 }
 
 // A copied action the office corrects since (its sum, its date or its code) is still the action
-// copied: the same source copied again brings it no second time. One the office deletes is
-// copied again, as before.
+// copied: the same source copied again brings it no second time. One the office deletes stays
+// deleted, and is named.
 TEST_F(CopyPeolotTest, ACopiedActionCorrectedSinceIsNotCopiedAgain) {
   const QString p = path(u"corrected.db"_s);
   Database::openOrCreate(p);
@@ -168,20 +191,25 @@ TEST_F(CopyPeolotTest, ACopiedActionCorrectedSinceIsNotCopiedAgain) {
   const struct {
     const char* name;
     const char* correction;
-    int copied;
   } cases[] = {
-      {"the sum corrected", "UPDATE PEOLOT SET Scom = 400", 0},
-      {"the date corrected", "UPDATE PEOLOT SET TARPEOLA = '2024-03-06'", 0},
-      {"the code corrected", "UPDATE PEOLOT SET CODEPEOLA = '087'", 0},
-      {"the action deleted", "DELETE FROM PEOLOT", 1},
+      {"the sum corrected", "UPDATE PEOLOT SET Scom = 400"},
+      {"the date corrected", "UPDATE PEOLOT SET TARPEOLA = '2024-03-06'"},
+      {"the code corrected", "UPDATE PEOLOT SET CODEPEOLA = '087'"},
+      {"the action deleted", "DELETE FROM PEOLOT"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     mainSql(u"DELETE FROM PEOLOT"_s);
+    mainSql(u"DROP TABLE IF EXISTS PEOLOT_COPIED"_s);  // a new office for each case
     ASSERT_EQ(CopyPeolotFromDatabase(p, mainDb(), QDate(2024, 3, 1)).copied, 1);
     mainSql(QString::fromLatin1(c.correction));
-    EXPECT_EQ(CopyPeolotFromDatabase(p, mainDb(), QDate(2024, 3, 1)).copied, c.copied);
-    EXPECT_EQ(rows(u"SELECT COUNT(*) FROM PEOLOT"_s), QStringList{u"1"_s}) << "one action for the one of the source";
+    const CopyPeolotResult again = CopyPeolotFromDatabase(p, mainDb(), QDate(2024, 3, 1));
+    EXPECT_EQ(again.copied, 0);
+    const bool deleted = c.correction[0] == 'D';
+    EXPECT_EQ(rows(u"SELECT COUNT(*) FROM PEOLOT"_s), QStringList{deleted ? u"0"_s : u"1"_s})
+        << "one action for the one of the source, none once the office deleted it";
+    EXPECT_EQ(named(again), deleted ? QStringList{u"%1 000001/00001 080"_s.arg(int(CopySetAside::Why::DeletedAtOffice))}
+                                    : QStringList{});
   }
 }
 
@@ -223,7 +251,8 @@ TEST_F(CopyPeolotTest, TheIndexedAlikeCheckCopiesWhatAPlainCountOfTheOfficesActi
   {
     const Database main = Database::open(mainDb());
     Transaction tx(main);
-    for (int i = 1; i <= 150; ++i) put(main, office, i);
+    // Numbered apart from the source's: no number tells the office's actions from the source's.
+    for (int i = 1; i <= 150; ++i) put(main, office, 1000 + i);
     tx.commit();
   }
   // The plain twin: for each kind of action, as many as the source has beyond the office's.
@@ -370,6 +399,85 @@ TEST_F(CopyPeolotTest, AnActionOfACutCopyCorrectedSinceIsKept) {
   EXPECT_EQ(again.copied, total - 1);
   EXPECT_EQ(rows(u"SELECT COUNT(*), COUNT(DISTINCT Scom) FROM PEOLOT"_s), QStringList{u"%1|%1"_s.arg(total)});
   EXPECT_EQ(rows(u"SELECT SIPOR FROM PEOLOT WHERE Scom = 2"_s), QStringList{u"תוקן"_s});
+}
+
+// A laptop's copy goes back into files the office has changed since: 000001 became a bank file,
+// whose list numbers a payment 087 as 190 and the opening fee 083 as 315; the laptop's list holds
+// a payment 095 the office's lacks; an action names a debtor 02 the file has not. The bank file's
+// actions arrive under the bank's codes, the others are set aside and named, and the office's
+// lists hold every action's code.
+TEST_F(CopyPeolotTest, CopiedActionsTakeTheirFilesListCodesOrAreSetAsideByName) {
+  mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME) VALUES ('000002', '01', 'כהן')"_s);
+  const QString laptop = takeCopy();
+  Database::open(laptop).exec(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name) VALUES ('01', '095', 'תשלום בשיק')"_s);
+  act(laptop, u"000001"_s, 1, u"087"_s, 500);
+  act(laptop, u"000001"_s, 2, u"083"_s, 120);
+  act(laptop, u"000002"_s, 1, u"095"_s, 300);
+  act(laptop, u"000002"_s, 2, u"080"_s, 200, QDate(2024, 3, 5), u"02"_s);
+  act(laptop, u"000002"_s, 3, u"080"_s, 250);
+  mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name) VALUES ('77', '190', 'תשלום'), ('77', '315', 'אגרה')"_s);
+  mainSql(u"UPDATE TIKIM SET Sog_Tik = '77' WHERE TikNum = '000001'"_s);
+
+  const CopyPeolotResult r = CopyPeolotFromDatabase(laptop, mainDb(), QDate(2024, 1, 1));
+  EXPECT_EQ(r.copied, 3);
+  EXPECT_EQ(rows(u"SELECT TikNum, NUMINTIK, CODEPEOLA, Scom FROM PEOLOT ORDER BY TikNum, NUMINTIK"_s),
+            (QStringList{u"000001|00001|190|500"_s, u"000001|00002|315|120"_s, u"000002|00001|080|250"_s}));
+  using W = CopySetAside::Why;
+  EXPECT_EQ(named(r), (QStringList{u"%1 000002/00001 095"_s.arg(int(W::CodeNotInList)),
+                                   u"%1 000002/00002 080"_s.arg(int(W::DebtorNotOfFile))}));
+}
+
+// Actions go only into the file the laptop's register shows: a file the office deleted since,
+// whose number a new file took, differs in its opening date, its client or its first debtor's
+// identity number, and the actions typed for the old one are set aside, named by file.
+TEST_F(CopyPeolotTest, AnActionGoesOnlyIntoTheFileTheOtherDatabaseHoldsUnderItsNumber) {
+  for (const char* tik : {"000011", "000012", "000013", "000014"}) {
+    mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, TARKAB, LAKOHNUM) VALUES (?, '02', '2024-01-01', '000001')"_s,
+            {QString::fromLatin1(tik)});
+    mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, Id) VALUES (?, '01', 'לוי', '111111118')"_s,
+            {QString::fromLatin1(tik)});
+  }
+  const QString laptop = takeCopy();
+  for (const char* tik : {"000011", "000012", "000013", "000014"})
+    act(laptop, QString::fromLatin1(tik), 1, u"080"_s, 500);
+  // At the office: each of three files deleted and its number taken by a new file.
+  mainSql(u"UPDATE TIKIM SET TARKAB = '2024-06-01' WHERE TikNum = '000012'"_s);
+  mainSql(u"UPDATE TIKIM SET LAKOHNUM = '000002' WHERE TikNum = '000013'"_s);
+  mainSql(u"UPDATE HIAVIM SET LNAME = 'כהן', Id = '222222226' WHERE TikNum = '000014'"_s);
+
+  const CopyPeolotResult r = CopyPeolotFromDatabase(laptop, mainDb(), QDate(2024, 1, 1));
+  EXPECT_EQ(r.copied, 1);
+  EXPECT_EQ(rows(u"SELECT TikNum, Scom FROM PEOLOT"_s), QStringList{u"000011|500"_s});
+  const int other = int(CopySetAside::Why::OtherFile);
+  EXPECT_EQ(named(r), (QStringList{u"%1 000012/00001 080"_s.arg(other), u"%1 000013/00001 080"_s.arg(other),
+                                   u"%1 000014/00001 080"_s.arg(other)}));
+}
+
+// A laptop takes a copy; at the office a payment of 1,000.00 is corrected to 100.00, a letter
+// deleted, an expense's date moved from the 7th to the 8th, and a payment of 50 typed; on the
+// laptop an expense of 120.00 is typed. The copy back brings the expense alone, after the
+// office's payment, and names the three actions the office changed or deleted.
+TEST_F(CopyPeolotTest, OnlyWhatTheOtherDatabaseAddedSinceItWasTakenIsCopied) {
+  act(mainDb(), u"000001"_s, 1, u"080"_s, 1000);
+  act(mainDb(), u"000001"_s, 2, u"013"_s, 0);
+  act(mainDb(), u"000001"_s, 3, u"086"_s, 300, QDate(2024, 3, 7));
+  const QString laptop = takeCopy();
+  act(laptop, u"000001"_s, 4, u"086"_s, 120);
+  mainSql(u"UPDATE PEOLOT SET Scom = 100 WHERE NUMINTIK = '00001'"_s);
+  mainSql(u"DELETE FROM PEOLOT WHERE NUMINTIK = '00002'"_s);
+  mainSql(u"UPDATE PEOLOT SET TARPEOLA = '2024-03-08' WHERE NUMINTIK = '00003'"_s);
+  act(mainDb(), u"000001"_s, 4, u"080"_s, 50);
+
+  const CopyPeolotResult r = CopyPeolotFromDatabase(laptop, mainDb(), QDate(2024, 1, 1));
+  EXPECT_EQ(r.copied, 1);
+  EXPECT_EQ(rows(u"SELECT CODEPEOLA, SUM(Scom), COUNT(*) FROM PEOLOT GROUP BY CODEPEOLA ORDER BY CODEPEOLA"_s),
+            (QStringList{u"080|150|2"_s, u"086|420|2"_s}));
+  EXPECT_EQ(rows(u"SELECT NUMINTIK, Scom FROM PEOLOT WHERE CODEPEOLA = '086' ORDER BY NUMINTIK"_s),
+            (QStringList{u"00003|300"_s, u"00005|120"_s}));
+  using W = CopySetAside::Why;
+  EXPECT_EQ(named(r), (QStringList{u"%1 000001/00001 080"_s.arg(int(W::ChangedAtOffice)),
+                                   u"%1 000001/00002 013"_s.arg(int(W::DeletedAtOffice)),
+                                   u"%1 000001/00003 086"_s.arg(int(W::ChangedAtOffice))}));
 }
 
 TEST_F(CopyPeolotTest, RefusedSourcesWriteNothing) {

@@ -212,6 +212,39 @@ TEST_F(DosConversionTest, NumbersTheRegisterHasRefuseTheRunBeforeAnyTableIsCopie
   }
 }
 
+// A DOS register whose actions use codes the office's lists lack (034, and 095, which only the
+// list of type 08 holds, on a file of type 02) is refused before any table is copied, naming each
+// code with its list; once the office defines them the same folder converts.
+TEST_F(DosConversionTest, ActionCodesTheListsLackRefuseTheRunNamingThem) {
+  mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name) VALUES ('08', '095', 'תשלום בשיק')"_s);
+  const auto act = [](const char* tik, double num, const char* code, double sum) {
+    return QVariantList{QByteArray(tik), num, QByteArray(code), QByteArray("01"), QDate(2005, 1, 2), sum,
+                        QVariant(), QVariant()};
+  };
+  writeDbf(dbf(u"PEOLOT.DBF"_s), kPeolotFields,
+           {act("000001", 1, "080", 1000), act("000001", 2, "034", 40), act("000001", 3, "095", 300),
+            act("000002", 1, "095", 50)});
+  writeDosDebtors(folder_, {QByteArray("000001"), QByteArray("000002")});
+  // 000002 is of type 08, whose list holds 095.
+  writeDbf(dbf(u"TIKIM.DBF"_s), kTikimFields,
+           {tikimRow("000001", QDate(2004, 3, 15), {}, {}),
+            {QByteArray("000002"), QByteArray("08"), QByteArray("000005"), QDate(2004, 3, 15), QVariant(), QVariant(),
+             QVariant(), QVariant(), QVariant(), QVariant(), QVariant()}});
+  DosRunResult r = RunOfficeConversion(folder_, mainDb());
+  EXPECT_TRUE(r.tables.isEmpty());
+  EXPECT_FALSE(r.marked);
+  EXPECT_TRUE(r.refused.contains(u": 034 (01), 095 (01);"_s)) << r.refused.toStdString();
+  EXPECT_EQ(main(u"SELECT (SELECT count(*) FROM TIKIM) + (SELECT count(*) FROM PEOLOT)"_s).rows()[0][0].toInt(), 0);
+
+  mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name) VALUES ('01', '034', 'הוצאה'), ('01', '095', 'תשלום')"_s);
+  r = RunOfficeConversion(folder_, mainDb());
+  EXPECT_TRUE(r.marked) << r.report().toStdString();
+  EXPECT_EQ(main(u"SELECT group_concat(CODEPEOLA) FROM (SELECT CODEPEOLA FROM PEOLOT ORDER BY TikNum, NUMINTIK)"_s)
+                .rows()[0][0]
+                .toString(),
+            u"080,034,095,095"_s);
+}
+
 // Actions of a file the DOS files table lacks are set aside: their number is recorded as no
 // converted file, and it keeps no file number taken, so the office still opens new files.
 TEST_F(DosConversionTest, SetAsideActionsRecordNoConvertedFileAndTakeNoNumber) {
@@ -907,6 +940,73 @@ TEST_F(DosConversionTest, RemindersJoinTheirLinesAndEventsAreNumberedAndMarkedSe
   ASSERT_EQ(av.recordCount(), 2);
   EXPECT_EQ(av.rows()[0], (QVariantList{u"1234567890"_s, u"0101"_s, u"*"_s, 1}));
   EXPECT_EQ(av.rows()[1], (QVariantList{QVariant(), u"0202"_s, u"*"_s, 2}));
+}
+
+// The communication conversion run again after a record was refused and the DOS files
+// corrected: the execution file whose mark the office set since, and the reminder it marked done
+// and rewrote, stay as the office left them and are named; the rest is taken anew.
+TEST_F(DosConversionTest, RunAgainTheCommunicationRowsTheOfficeWorkedOnStayAndAreNamed) {
+  const QString kont = context().paths.KontMdbPath;
+  const auto write = [&](const QByteArray& openDate, const QByteArray& remindDate) {
+    writeDbf(dbf(u"TIK.DBF"_s), {{"NUM", 'C', 10}, {"K", 'N', 3}, {"OPEN_DT", 'C', 10}},
+             {{QByteArray("1234567890"), 1.0, QByteArray("01/02/2001")},
+              {QByteArray("1234567891"), 1.0, QByteArray("01/02/2001")},
+              {QByteArray("1234567892"), 1.0, openDate}});
+    writeDbf(dbf(u"REMIND.DBF"_s), {{"TIK_NUM", 'C', 10}, {"TAR", 'D', 8}, {"L1", 'C', 20}},
+             {{QByteArray("1234567890"), QDate(2001, 2, 3), dos(u"להתקשר"_s)},
+              {QByteArray("1234567891"), QDate(2001, 2, 4), dos(u"לשלוח"_s)},
+              {QByteArray("1234567892"), remindDate, dos(u"לבדוק"_s)}});
+  };
+  write("ab", "2001ab03");
+  const DosRunResult first = RunKontConversion(folder_, kont);
+  ASSERT_FALSE(first.marked) << first.report().toStdString();
+  kontSql(u"UPDATE TIK SET SIMON2 = 'X' WHERE NUM = '1234567890'"_s);
+  kontSql(u"UPDATE REMIND SET SIMON = '*', REM = 'התקשרתי, ישלם ב-10' WHERE TIK_NUM = '1234567890'"_s);
+
+  write("01/02/2001", "20010205");
+  const DosRunResult again = RunKontConversion(folder_, kont);
+  EXPECT_TRUE(again.marked) << again.report().toStdString();
+  const Database db = Database::open(kont);
+  EXPECT_EQ(db.scalar(u"SELECT group_concat(NUM || ':' || ifnull(SIMON2, '-')) FROM (SELECT * FROM TIK ORDER BY NUM)"_s)
+                .toString(),
+            u"1234567890:X,1234567891:-,1234567892:-"_s);
+  EXPECT_EQ(db.scalar(u"SELECT group_concat(TIK_NUM || ':' || ifnull(SIMON, '-') || ':' || REM, '|') FROM"
+                      " (SELECT * FROM REMIND ORDER BY TIK_NUM)"_s)
+                .toString(),
+            u"1234567890:*:התקשרתי, ישלם ב-10|1234567891:-:לשלוח|1234567892:-:לבדוק"_s);
+  for (const char* table : {"TIK", "REMIND"}) {
+    ASSERT_NE(this->table(again, QString::fromLatin1(table)), nullptr);
+    EXPECT_EQ(this->table(again, QString::fromLatin1(table))->kept, QStringList{u"1234567890"_s}) << table;
+  }
+  EXPECT_TRUE(again.report().contains(u"1234567890"_s)) << again.report().toStdString();
+}
+
+// The events of a communication run cut short: the office marks one of the first file's events
+// checked; the next run keeps that file's events as they are, names it, and takes the rest.
+TEST_F(DosConversionTest, RunAgainAfterACutTheEventsTheOfficeMarkedStay) {
+  const QString kont = context().paths.KontMdbPath;
+  const SmallImportSteps small(20);
+  QList<QVariantList> events;
+  for (const char* tik : {"1234567890", "1234567891"})
+    for (int e = 0; e < 20; ++e)
+      events.append({QByteArray(tik), QByteArray("0101"), QByteArray("12"), QByteArray("007")});
+  writeDbf(dbf(u"AV.DBF"_s), {{"TIK", 'C', 12}, {"CODE", 'C', 4}, {"LISHKA", 'C', 2}, {"MIS", 'C', 3}}, events);
+  struct CutShort {};
+  EXPECT_THROW(RunKontConversion(folder_, kont, [](const QString&, int done, int total) {
+                 if (done < total) throw CutShort{};
+               }),
+               CutShort);
+  kontSql(u"UPDATE AV SET SIMON = '1' WHERE TIK = '1234567890' AND LINE = 3"_s);
+
+  const DosRunResult again = RunKontConversion(folder_, kont);
+  EXPECT_TRUE(again.marked) << again.report().toStdString();
+  ASSERT_NE(table(again, u"AV"_s), nullptr);
+  EXPECT_EQ(table(again, u"AV"_s)->kept, QStringList{u"1234567890"_s});
+  EXPECT_EQ(Database::open(kont)
+                .scalar(u"SELECT count(*) || '/' || sum(SIMON = '1') || '/' || count(DISTINCT TIK || LINE) FROM AV"_s)
+                .toString(),
+            u"40/1/40"_s)
+      << again.report().toStdString();
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "conversion/CopyPeolot.h"
 #include "core/context/AppContext.h"
 #include "core/errors/GviaError.h"
+#include "core/text/TextHelpers.h"
 #include "core/ui/MsgBox.h"
 
 namespace gvia {
@@ -73,13 +74,31 @@ void FormCopyMdbData::CmdCopy_Click() {
     ProgressBar1->setVisible(false);
     // Success only over a copy that brought actions and set none aside; a copy that brought
     // nothing (every action there already, none from the date on) says so.
-    QString message = r.copied == 0   ? u"ההעתקה הסתיימה: לא הועתקה אף פעולה"_s
-                      : r.notHeld > 0 ? u"ההעתקה הסתיימה.\nהועתקו %1 פעולות"_s.arg(r.copied)
-                                      : u"ההעתקה הסתיימה בהצלחה!\nהועתקו %1 פעולות"_s.arg(r.copied);
+    const bool aside = r.notHeld > 0 || !r.setAside.isEmpty();
+    QString message = r.copied == 0 ? u"ההעתקה הסתיימה: לא הועתקה אף פעולה"_s
+                      : aside       ? u"ההעתקה הסתיימה.\nהועתקו %1 פעולות"_s.arg(r.copied)
+                                    : u"ההעתקה הסתיימה בהצלחה!\nהועתקו %1 פעולות"_s.arg(r.copied);
     if (r.notHeld > 0)
       message += u"\n%1 פעולות של תיקים שאינם רשומים במשרד לא הועתקו (תיקים: %2); יש לפתוח את התיקים ולהעתיק שוב"_s.arg(
           r.notHeld)
                      .arg(r.notHeldFiles.join(u", "_s));
+    using W = CopySetAside::Why;
+    const std::pair<W, QString> reasons[] = {
+        {W::OtherFile, u"פעולות של תיקים שמספרם ניתן במשרד לתיק אחר (תאריך פתיחה, לקוח או חייב ראשון אחרים) "
+                       u"לא הועתקו"_s},
+        {W::CodeNotInList, u"פעולות בקודים שאינם בטבלת קודי הפעולות של סוג התיק לא הועתקו; יש להגדיר את הקודים "
+                           u"ולהעתיק שוב"_s},
+        {W::DebtorNotOfFile, u"פעולות של חייב שאינו בתיק לא הועתקו"_s},
+        {W::ChangedAtOffice, u"פעולות שהמשרד מחזיק באותו מספר כשהן שונות (תוקנו במשרד מאז שנלקח העותק) לא "
+                             u"הועתקו; יש לבדוק אותן ולהקליד בתיק פעולה חדשה אם נעשתה"_s},
+        {W::DeletedAtOffice, u"פעולות שנמחקו במשרד מאז שנלקח העותק לא הועתקו"_s},
+    };
+    for (const auto& [why, text] : reasons) {
+      QStringList actions;
+      for (const CopySetAside& a : r.setAside)
+        if (a.why == why) actions << u"%1/%2 (%3)"_s.arg(a.tikNum, a.numInTik, a.code);
+      if (!actions.isEmpty()) message += u"\n%1 %2: %3"_s.arg(actions.size()).arg(text, SomeOf(actions));
+    }
     if (r.skipped > 0)
       message += u"\n%1 פעולות שכבר נמצאות במשרד (הועתקו בעבר) לא הועתקו שוב"_s.arg(r.skipped);
     if (r.takenOut > 0)

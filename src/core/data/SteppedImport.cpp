@@ -153,6 +153,16 @@ void SteppedImport::forgetOthers(const Database& db, const QString& prefix, cons
 
 namespace {
 
+// The column that names the file of a row of the table, for what is kept whole: the worked-on
+// key column where the table has it (a table of the communication data names its file its own
+// way), else TikNum in a table that has it; empty for none.
+QString fileColumnOf(const Database& db, const QString& table, const SteppedImport::WorkedOn& workedOn,
+                     const QStringList& fileTables) {
+  if (!workedOn.keyColumn.isEmpty() && columnsOf(db, table).contains(workedOn.keyColumn, Qt::CaseInsensitive))
+    return workedOn.keyColumn;
+  return fileTables.contains(table.toUpper()) ? u"TikNum"_s : QString();
+}
+
 // What the office worked on since a cut run wrote it, decided over every note of the run before
 // anything goes: the rows changed since (temp.import_kept_rows) and the files kept whole
 // (temp.import_kept_files), for the undo's steps. Returns the files of all that is kept.
@@ -181,10 +191,11 @@ QStringList markWorkedOn(const Database& db, const QString& name, const SteppedI
             u"t.rowid = r.ROW_ID WHERE r.IMPORT_NAME = ? AND r.TABLE_NAME = ? AND r.ROW_ID BETWEEN ? AND ? AND "
             u"r.ROW_TEXT IS NOT (%2)"_s.arg(quoteName(table), rowTextSql(columns, u"t"_s)),
             {table, name, table, note[1], note[2]});
-    if (!fileTables.contains(table.toUpper())) continue;
-    const Recordset files = db.query(u"SELECT DISTINCT t.TikNum FROM %1 t WHERE t.rowid IN (SELECT ROW_ID FROM "
-                                     u"temp.import_kept_rows WHERE TABLE_NAME = ?) AND t.TikNum IS NOT NULL"_s.arg(
-                                         quoteName(table)),
+    const QString fileColumn = fileColumnOf(db, table, workedOn, fileTables);
+    if (fileColumn.isEmpty()) continue;
+    const Recordset files = db.query(u"SELECT DISTINCT t.%2 FROM %1 t WHERE t.rowid IN (SELECT ROW_ID FROM "
+                                     u"temp.import_kept_rows WHERE TABLE_NAME = ?) AND t.%2 IS NOT NULL"_s.arg(
+                                         quoteName(table), quoteName(fileColumn)),
                                      {table});
     for (const QVariantList& f : files.rows()) {
       named.insert(f[0].toString());
@@ -249,9 +260,11 @@ SteppedImport::Undone SteppedImport::undo(const Database& db, const QString& nam
       if (rowsNoted) {
         const QString table = note[1].toString();
         // What the office worked on stays: the rows changed, and every row of their files.
+        const QString fileColumn = fileColumnOf(db, table, workedOn, fileTables);
         const QString ofKeptFile =
-            fileTables.contains(table.toUpper())
-                ? u" AND (TikNum IS NULL OR TikNum NOT IN (SELECT TikNum FROM temp.import_kept_files))"_s
+            !fileColumn.isEmpty()
+                ? u" AND (%1 IS NULL OR %1 NOT IN (SELECT TikNum FROM temp.import_kept_files))"_s.arg(
+                      quoteName(fileColumn))
                 : QString();
         const int there = db.scalar(u"SELECT COUNT(*) FROM %1 WHERE rowid BETWEEN ? AND ?"_s.arg(quoteName(table)),
                                     {note[2], note[3]})

@@ -16,7 +16,8 @@ namespace gvia {
 struct ImportWorkedOn {
   // A row changed since the run wrote it.
   bool changedRows = false;
-  // With changedRows, a row changed keeps every row of its file (TikNum) the run wrote.
+  // With changedRows, a row changed keeps every row of its file (keyColumn where the table has
+  // it, else TikNum) the run wrote.
   bool wholeFiles = false;
   // The table of the files the import opens (TIKIM): a file it opened on which the office has
   // hung a row since (any row under its number that the run did not write) stays whole.

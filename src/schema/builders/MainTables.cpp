@@ -162,12 +162,13 @@ const TableDecl& listRowsTakenTable() {
 
 // The actions a copy from another database made, each with what the copy read of its source
 // action (COPY_KEY: its file, code, debtor, date and sum): an action the office corrects since
-// is still known as copied, and not copied again.
+// is still known as copied, and not copied again. Looked up by the action's row and by the key
+// for every action a copy reads.
 const TableDecl& actionsCopiedTable() {
   static const TableDecl t = {u"PEOLOT_COPIED"_s,
                               {textField(u"TIKNUM"_s, 6), textField(u"NUMINTIK"_s, 5), longField(u"PEOLOT_ROW"_s),
                                textField(u"COPY_KEY"_s, 255)},
-                              {}};
+                              {{u"PEOLOT_ROW"_s, {u"PEOLOT_ROW"_s}, false}, {u"COPY_KEY"_s, {u"COPY_KEY"_s}, false}}};
   return t;
 }
 

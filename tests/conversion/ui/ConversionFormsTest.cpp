@@ -214,22 +214,29 @@ wb.save(sys.argv[1])
   zimrak->close();
 }
 
-class FormCopyMdbDataTest : public FormTest<OfficeTest, FormCopyMdbData> {};
+class FormCopyMdbDataTest : public FormTest<OfficeTest, FormCopyMdbData> {
+ protected:
+  // The office's file 000009 with its debtor 01 and the action lists its actions stand under, and
+  // another database whose actions are the values given (TikNum, NUMINTIK, CODEPEOLA, HiavNum,
+  // TARPEOLA, Scom), named in the form's box.
+  void officeFileAndSource(const QString& values) {
+    FillStarterCodes(mainDb());
+    mainSql(u"INSERT INTO TIKIM (TikNum, LAKOHNUM, Sog_Tik) VALUES ('000009', '000001', '02')"_s);
+    mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME) VALUES ('000009', '01', 'לוי')"_s);
+    const QString source = path(u"other.db"_s);
+    Database::openOrCreate(source);
+    BuildTable(source, mainBaseTable(u"PEOLOT"_s));
+    Database::open(source).exec(
+        u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, HiavNum, TARPEOLA, Scom) VALUES "_s + values);
+    form_->TextMdbFile->setText(source);
+  }
+};
 
 // A copy that finds every action there already, or none from the date on, copied nothing: it does
 // not say it ended well.
 TEST_F(FormCopyMdbDataTest, ACopyThatCopiedNothingIsNoSuccess) {
   open();
-  // The office's file with its debtor 01, and the action lists its actions stand under.
-  FillStarterCodes(mainDb());
-  mainSql(u"INSERT INTO TIKIM (TikNum, LAKOHNUM, Sog_Tik) VALUES ('000009', '000001', '02')"_s);
-  mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME) VALUES ('000009', '01', 'לוי')"_s);
-  const QString source = path(u"other.db"_s);
-  Database::openOrCreate(source);
-  BuildTable(source, mainBaseTable(u"PEOLOT"_s));
-  Database::open(source).exec(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, HiavNum, TARPEOLA, Scom) VALUES"
-                              " ('000009','00001','080','01','2024-02-01',200)"_s);
-  form_->TextMdbFile->setText(source);
+  officeFileAndSource(u"('000009','00001','080','01','2024-02-01',200)"_s);
   form_->DTPicker1->setDate(QDate(2024, 1, 1));
   QTest::mouseClick(form_->CmdCopy, Qt::LeftButton);
   QTest::mouseClick(form_->CmdCopy, Qt::LeftButton);
@@ -241,6 +248,19 @@ TEST_F(FormCopyMdbDataTest, ACopyThatCopiedNothingIsNoSuccess) {
                               u"1 פעולות שכבר נמצאות במשרד (הועתקו בעבר) לא הועתקו שוב"_s);
   EXPECT_EQ(shown_[2].prompt, u"ההעתקה הסתיימה: לא הועתקה אף פעולה"_s);
   EXPECT_EQ(Database::open(mainDb()).scalar(u"SELECT count(*) FROM PEOLOT"_s).toInt(), 1);
+}
+
+// A copy that set an action aside names it, and does not say it ended well.
+TEST_F(FormCopyMdbDataTest, AnActionSetAsideIsNamedAndTheCopyIsNoSuccess) {
+  open();
+  officeFileAndSource(
+      u"('000009','00001','080','01','2024-02-01',200), ('000009','00002','095','01','2024-02-02',300)"_s);
+  form_->DTPicker1->setDate(QDate(2024, 1, 1));
+  QTest::mouseClick(form_->CmdCopy, Qt::LeftButton);
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_[0].prompt, u"ההעתקה הסתיימה.\nהועתקו 1 פעולות\n1 פעולות בקודים שאינם בטבלת קודי הפעולות של סוג "
+                              u"התיק לא הועתקו; יש להגדיר את הקודים ולהעתיק שוב: 000009/00002 (095)"_s);
+  EXPECT_EQ(Database::open(mainDb()).scalar(u"SELECT group_concat(CODEPEOLA) FROM PEOLOT"_s).toString(), u"080"_s);
 }
 
 }  // namespace
