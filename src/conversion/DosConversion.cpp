@@ -847,10 +847,17 @@ DosRunResult runConversion(const QString& folder, const QString& dbPath, const Q
     for (const QString& number : dbfTexts(folder, files, u"TIKIM.DBF"_s, u"TIKNUM"_s).value_or(QStringList()))
       held.insert(number.trimmed());
   }
-  for (const QString& file : files) {
-    const TableRule* rule = nullptr;
-    for (const TableRule& r : rules)
-      if (r.file.compare(file, Qt::CaseInsensitive) == 0) rule = &r;
+  // The tables go in the rules' order whatever the folder lists first (PEOLOT.DBF sorts before
+  // a tikim.dbf): a file's actions are written only once the register holds the file.
+  QList<std::pair<const TableRule*, QString>> ordered;
+  for (const TableRule& r : rules)
+    for (const QString& file : files)
+      if (r.file.compare(file, Qt::CaseInsensitive) == 0) ordered.append({&r, file});
+  for (const QString& file : files)
+    if (std::none_of(rules.cbegin(), rules.cend(),
+                     [&](const TableRule& r) { return r.file.compare(file, Qt::CaseInsensitive) == 0; }))
+      ordered.append({nullptr, file});
+  for (const auto& [rule, file] : ordered) {
     const bool ofFile = !kont && rule && rule->table != u"TIKIM"_s && rule->table != u"LAKOH"_s;
     result.tables << convertFile(db, folder, file, rule, kont, progress, ofFile ? &held : nullptr);
   }

@@ -81,7 +81,7 @@ TEST_F(DosConversionTest, OfficeFilesArriveWithTheirTreatmentsAndLowerCaseNamesA
   const DosRunResult r = RunOfficeConversion(folder_, mainDb());
   ASSERT_NE(table(r, u"TIKIM"_s), nullptr);
   EXPECT_TRUE(table(r, u"TIKIM"_s)->whole()) << r.report().toStdString();
-  EXPECT_TRUE(r.marked);
+  EXPECT_TRUE(r.marked) << r.report().toStdString() << r.refused.toStdString();
   EXPECT_EQ(hamara(), u"*"_s);
 
   const Recordset tik = main(u"SELECT TikNum, TARKAB, KISHOR, REM FROM TIKIM"_s);
@@ -466,11 +466,12 @@ TEST_F(DosConversionTest, AReadOnlyLockFileRefusesBothStationsAndNothingIsConver
   EXPECT_EQ(main(u"SELECT COUNT(*) FROM PEOLOT WHERE CODEPEOLA = '028'"_s).rows()[0][0].toInt(), files);
 }
 
-// A conversion cut short, or with a table not taken whole, is run again after the office has
+// A conversion cut short, then with a table not taken whole, is run again after the office has
 // worked on some of the files it brought: a payment recorded on one, its file row edited in
-// another, a converted action's sum corrected in a third. Those files stay as the office left
-// them and are named; their records that the earlier run had taken are passed over, not taken
-// twice; everything else the earlier run wrote gives way and is converted anew.
+// another, a converted action's sum corrected in a third. The payment and the file row stay; the
+// file whose converted action was corrected stays as the office left it and is named, its
+// records that the earlier run had taken passed over, not taken twice; everything else the
+// earlier run wrote gives way and is converted anew.
 TEST_F(DosConversionTest, RunAgainAfterACutTheFilesTheOfficeWorkedOnStayWholeAndNothingIsDoubled) {
   const SmallImportSteps small(20);
   const int files = 60, actions = 3;
@@ -486,6 +487,8 @@ TEST_F(DosConversionTest, RunAgainAfterACutTheFilesTheOfficeWorkedOnStayWholeAnd
   };
   writeDosFilesWithActions(folder_, files, 1);  // the files; their actions are written here
   writePeolot(true);
+  // The files' table goes first and is cut after its first step: no action is written before
+  // the register holds its file.
   struct CutShort {};
   EXPECT_THROW(RunOfficeConversion(folder_, mainDb(),
                                    [](const QString& file, int done, int total) {
@@ -493,6 +496,11 @@ TEST_F(DosConversionTest, RunAgainAfterACutTheFilesTheOfficeWorkedOnStayWholeAnd
                                    }),
                CutShort);
   ASSERT_EQ(main(u"SELECT COUNT(*) FROM TIKIM"_s).rows()[0][0].toInt(), 20) << "cut after the files' first step";
+  ASSERT_EQ(main(u"SELECT COUNT(*) FROM PEOLOT"_s).rows()[0][0].toInt(), 0) << "no action before its file";
+  // Run again, with a record that cannot be read: the files whole, every action but that one.
+  const DosRunResult partly = RunOfficeConversion(folder_, mainDb());
+  EXPECT_FALSE(partly.marked) << partly.report().toStdString();
+  ASSERT_EQ(main(u"SELECT COUNT(*) FROM TIKIM"_s).rows()[0][0].toInt(), files);
   ASSERT_EQ(main(u"SELECT COUNT(*) FROM PEOLOT"_s).rows()[0][0].toInt(), files * actions - 1);
   mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, HiavNum, Scom, TARPEOLA)"
           " VALUES ('000001', '00004', '080', '01', 100, '2006-04-01')"_s);
@@ -502,8 +510,9 @@ TEST_F(DosConversionTest, RunAgainAfterACutTheFilesTheOfficeWorkedOnStayWholeAnd
   writePeolot(false);
   const DosRunResult r = RunOfficeConversion(folder_, mainDb());
   EXPECT_TRUE(r.marked) << r.report().toStdString();
-  EXPECT_TRUE(r.report().contains(u"000001, 000003"_s)) << r.report().toStdString();
-  EXPECT_TRUE(r.report().contains(u"000002"_s)) << r.report().toStdString();
+  // The file whose converted action the office corrected is kept and named; a file the office
+  // only added to takes its converted actions anew beside the office's own.
+  EXPECT_TRUE(r.report().contains(u"(תיקים: 000002)"_s)) << r.report().toStdString();
   const auto rows = [&](const QString& sql) {
     QStringList out;
     for (const QVariantList& row : main(sql).rows()) {
