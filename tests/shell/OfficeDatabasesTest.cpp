@@ -4,6 +4,7 @@
 #include "SecondWorkstation.h"
 #include "TestSupport.h"
 #include "core/data/Database.h"
+#include "core/data/Recordset.h"
 #include "reports/internal/FilesByActions.h"
 #include "revaluation/FileDebt.h"
 #include "schema/fixes/FixRunner.h"
@@ -130,6 +131,39 @@ TEST_F(OfficeDatabasesTest, AClassStoredAsTypedCountsInTheBalanceAfterStart) {
                         " AND CODE IN ('080', '086', '777') ORDER BY CODE)"_s)
                 .toString(),
             u"ts,hz,xx"_s);
+}
+
+// A fixed-sum, mortgage or general file's principal sums and a client's files are read through
+// an index: the office made today has it, and an office made before it was defined (here its
+// index dropped) scans the whole table for each file until the next start adds it.
+TEST_F(OfficeDatabasesTest, AnOfficeWithoutTheReadingIndexesGetsThemAtStart) {
+  const struct {
+    QString index;
+    QString sql;
+  } reads[] = {
+      {u"KRANOT_KATZOV$TIKNUM"_s, PrincipalRowsSql(u"KRANOT_KATZOV"_s)},
+      {u"MESHKNT$TIKNUM"_s, PrincipalRowsSql(u"MESHKNT"_s)},
+      {u"KRANOT_KLALI$TIKNUM"_s, PrincipalRowsSql(u"KRANOT_KLALI"_s)},
+      {u"TIKIM$LAKOHNUM"_s,
+       u"SELECT TikNum FROM TIKIM WHERE TIKIM.LakohNum = ? AND TIKIM.TIKNUM >= ? AND TIKIM.TIKNUM <= ?"
+       " ORDER BY TIKIM.TIKNUM"_s},
+  };
+  const auto plan = [&](const QString& sql) {
+    QStringList steps;
+    const QVariantList values(sql.count(u'?'), u"000001"_s);
+    Database::close(mainDb());  // a plan is made as its statement is prepared, and kept with it
+    const Recordset rows = Database::open(mainDb()).query(u"EXPLAIN QUERY PLAN "_s + sql, values);
+    for (const QVariantList& row : rows.rows()) steps << row.last().toString();
+    return steps.join(u"; "_s);
+  };
+  for (const auto& read : reads) {
+    EXPECT_TRUE(plan(read.sql).contains(read.index)) << plan(read.sql).toStdString();
+    mainSql(u"DROP INDEX \"%1\""_s.arg(read.index));
+    EXPECT_FALSE(plan(read.sql).contains(read.index));
+  }
+  SilentFixNotices notices;
+  EXPECT_TRUE(UpgradeOfficeDatabases(notices).isEmpty());
+  for (const auto& read : reads) EXPECT_TRUE(plan(read.sql).contains(read.index)) << plan(read.sql).toStdString();
 }
 
 }  // namespace
