@@ -3,7 +3,8 @@
 // LargeOffice.h), beside a baseline that does the same work plainly in the same run. Printed for
 // each: the minimum and median, the ratio to the baseline, the growth (the larger office's median
 // over the smaller's: near 10 is linear in the work, near 1 constant) and the peak memory of the
-// measure (peak_MB, from the process's own figures).
+// measure (peak_MB, from the process's own figures). The paths over every file take three turns
+// each, or GVIA_LARGE_TURNS.
 // - SearchPager: the file search's keystroke, the page of files at and before the typed
 //   execution-office number; baseline SearchRaw, the same two pages by raw statements.
 // - FileCard: the internal card of file 000001 (fixed sums, 500 actions), every tab; baseline
@@ -250,6 +251,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   gvia::bench::initialize(&argc, argv);
   const std::vector<int> n = sizes();
+  // GVIA_LARGE_TURNS: the turns of the paths over every file, three unless set.
+  const int turns = qEnvironmentVariableIntValue("GVIA_LARGE_TURNS");
   // The quick paths take many turns; those over every file three (each is seconds or minutes).
   const struct {
     const char* name;
@@ -270,7 +273,7 @@ int main(int argc, char** argv) {
       auto* b = benchmark::RegisterBenchmark(p.name, p.run)->Arg(files)->Unit(benchmark::kMillisecond);
       if (p.repetitions > 3) b->MinWarmUpTime(0.1);
       else b->Iterations(1);
-      gvia::bench::minAndMedian(b, p.repetitions);
+      gvia::bench::minAndMedian(b, p.repetitions == 3 && turns > 0 ? turns : p.repetitions);
       const std::string at = gvia::bench::large::join({"/", std::to_string(files)});
       if (p.baseline) ratios.push_back({gvia::bench::large::join({p.name, at}), gvia::bench::large::join({p.baseline, at})});
     }
