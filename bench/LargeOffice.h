@@ -211,7 +211,8 @@ inline void fillLargeOffice(const Paths& paths, int files, unsigned seed) {
     const std::string tik = utf8(tikNumber(f)), type = utf8(typeOf(f));
     const int day = int(rng() % 6000);
     const bool bank = type == "77";
-    const std::string hozlp = join({"01", digits(8)});
+    // Office 01, a running number of its own (a multiple of a prime, so unique and scattered).
+    const std::string hozlp = join({"01", utf8(QStringLiteral("%1").arg(qint64(f) * 7919 % 100000000, 8, 10, QLatin1Char('0')))});
     if (f % 20 == 0) executionFiles.push_back(hozlp);
     main.insert(tikim, tik, type, utf8(tikNumber(clientOf(f))), isoDay(day), digits(8), hozlp, name(),
                 std::to_string(rng() % 3).c_str(), bank ? "X" : nullptr);
