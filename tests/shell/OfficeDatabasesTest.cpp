@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
+#include "filecard/CardLists.h"
 #include "reports/internal/FilesByActions.h"
 #include "revaluation/FileDebt.h"
 #include "schema/fixes/FixRunner.h"
@@ -133,8 +134,8 @@ TEST_F(OfficeDatabasesTest, AClassStoredAsTypedCountsInTheBalanceAfterStart) {
             u"ts,hz,xx"_s);
 }
 
-// A fixed-sum, mortgage or general file's principal sums and a client's files are read through
-// an index: the office made today has it, and an office made before it was defined (here its
+// A fixed-sum, mortgage or general file's principal sums, a client's files and a card's remarks
+// and documents are read through an index: the office made today has it, and an office made before it was defined (here its
 // index dropped) scans the whole table for each file until the next start adds it.
 TEST_F(OfficeDatabasesTest, AnOfficeWithoutTheReadingIndexesGetsThemAtStart) {
   const struct {
@@ -147,6 +148,8 @@ TEST_F(OfficeDatabasesTest, AnOfficeWithoutTheReadingIndexesGetsThemAtStart) {
       {u"TIKIM$LAKOHNUM"_s,
        u"SELECT TikNum FROM TIKIM WHERE TIKIM.LakohNum = ? AND TIKIM.TIKNUM >= ? AND TIKIM.TIKNUM <= ?"
        " ORDER BY TIKIM.TIKNUM"_s},
+      {u"REMARKS$TIKNUM"_s, CardListQuery(CardList::Remarks, u"000001"_s).sql},
+      {u"DOCS$CARD_TIK"_s, u"SELECT * FROM DOCS WHERE CARD = ? AND TIK = ? ORDER BY REC_NO ASC"_s},
   };
   const auto plan = [&](const QString& sql) {
     QStringList steps;

@@ -24,6 +24,8 @@ const QList<IndexDefinition>& mainIndexDefinitions() {
       {IndexHome::Main, u"DIARY"_s, u"AdvNum"_s, {u"AdvNum"_s}},
       {IndexHome::Main, u"DIARY"_s, u"NUM"_s, {u"NUM"_s}},
       {IndexHome::Main, u"DIARY"_s, u"TIKNUM"_s, {u"TIKNUM"_s}},
+      // The documents and remarks tabs of a file's card.
+      {IndexHome::Main, u"DOCS"_s, u"CARD_TIK"_s, {u"CARD"_s, u"TIK"_s}},
       {IndexHome::Main, u"HESHBON"_s, u"TAR"_s, {u"TAR"_s}},
       {IndexHome::Main, u"HESHBON_AL"_s, u"TAR"_s, {u"TAR"_s}},
       {IndexHome::Main, u"HIAVIM"_s, u"CITY"_s, {u"CITY"_s}},
@@ -51,6 +53,7 @@ const QList<IndexDefinition>& mainIndexDefinitions() {
       {IndexHome::Main, u"PEOLOT"_s, u"TikNum_TikPeola"_s, {u"TIKNUM"_s, u"NUMINTIK"_s}},
       {IndexHome::Main, u"PSKDIN"_s, u"PrimaryKey"_s, {u"TIKNUM"_s}},
       {IndexHome::Main, u"PSKDIN"_s, u"TIKBITMISH"_s, {u"TIKBITMISH"_s}},
+      {IndexHome::Main, u"REMARKS"_s, u"TIKNUM"_s, {u"TIKNUM"_s}},
       {IndexHome::Main, u"SCTPSK"_s, u"INDEX1"_s, {u"INDEX1"_s}},
       {IndexHome::Main, u"SCTSHTR"_s, u"INDEX1"_s, {u"INDEX1"_s}},
       {IndexHome::Main, u"SCTSHTR_KATAN"_s, u"INDEX1"_s, {u"INDEX1"_s}},

@@ -121,7 +121,7 @@ const TableDecl& docsTable() {
        textField(u"DOC_SOG"_s, 10), textField(u"DOC_TEUR"_s, 50), textField(u"FILE_NAME"_s, 100),
        dateField(u"DATE_CREATE"_s), dateField(u"TIME_CREATE"_s), textField(u"DOC_AIMDA"_s, 2),
        textField(u"SIMON"_s, 1), textField(u"SIMON2"_s, 1), textField(u"SIMON3"_s, 1)},
-      {}};
+      indexesOf(mainIndexDefinitions(), u"DOCS"_s)};
   return t;
 }
 
@@ -134,7 +134,7 @@ const TableDecl& remarksTable() {
   static const TableDecl t = {
       u"REMARKS"_s,
       {textField(u"TIKNUM"_s, 6), longField(u"REM_NUM"_s), dateField(u"REM_TAR"_s), memoField(u"REM"_s)},
-      {}};
+      indexesOf(mainIndexDefinitions(), u"REMARKS"_s)};
   return t;
 }
 
