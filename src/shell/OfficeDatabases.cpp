@@ -19,6 +19,7 @@
 #include "core/input/NumberText.h"
 #include "core/print/PrintSettings.h"
 #include "schema/builders/BankTables.h"
+#include "schema/builders/Indexes.h"
 #include "schema/builders/KontTvRefresh.h"
 #include "schema/builders/LocalTables.h"
 #include "schema/builders/MainTables.h"
@@ -112,6 +113,10 @@ QStringList UpgradeOfficeDatabases(FixNotices& notices, const std::function<void
   step(3);
   ctx().office.KontTvUpdated = false;
   RunKontFixes(notices);
+  // After the fixes, which may create tables: the indexes reading needs, on an office made
+  // before they were defined.
+  for (const IndexFailure& failure : AddMissingReadIndexes())
+    problems << generalErrorText(failure.number, failure.description);
   step(4);
   return problems;
 }

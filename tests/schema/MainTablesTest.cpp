@@ -165,13 +165,14 @@ TEST_F(MainTablesTest, AnOlderDatabaseIsBroughtUpToDateInPlace) {
   EXPECT_TRUE(FieldExists(main_, u"TIKIM"_s, u"TikMikoshar"_s));
   EXPECT_FALSE(IndexExists(main_, u"TIKIM"_s, u"PrimaryKey"_s));
 
-  // The rebuild reports the one index the rows break and builds the rest.
+  // The rebuild reports the one index the rows break, and those of the two tables the fixes
+  // make (not run on this database), and builds the rest.
   QDir().mkpath(QFileInfo(context().paths.MadadMdbPath).absolutePath());
   test::makeDatabase(context().paths.MadadMdbPath);
   BuildMadadTables(context().paths.MadadMdbPath);
-  const QList<IndexFailure> failures = BuildMainIndexes();
-  ASSERT_EQ(failures.size(), 1);
-  EXPECT_EQ(failures.first().table + u"."_s + failures.first().index, u"TIKIM.PrimaryKey"_s);
+  QStringList failed;
+  for (const IndexFailure& f : BuildMainIndexes()) failed << f.table + u"."_s + f.index;
+  EXPECT_EQ(failed, (QStringList{u"KRANOT_KATZOV.TIKNUM"_s, u"KRANOT_KLALI.TIKNUM"_s, u"TIKIM.PrimaryKey"_s}));
   EXPECT_TRUE(IndexExists(main_, u"TIKIM"_s, u"TikHozlp"_s));
   EXPECT_TRUE(IndexExists(context().paths.MadadMdbPath, u"MADADIM"_s, u"YEAR_MONTH"_s));
 }

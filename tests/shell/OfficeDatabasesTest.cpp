@@ -4,7 +4,9 @@
 #include "SecondWorkstation.h"
 #include "TestSupport.h"
 #include "core/data/Database.h"
+#include "core/data/Recordset.h"
 #include "diary/Diary.h"
+#include "filecard/CardLists.h"
 #include "reports/internal/FilesByActions.h"
 #include "revaluation/FileDebt.h"
 #include "schema/builders/StarterCodes.h"
@@ -249,6 +251,41 @@ TEST_F(OfficeDatabasesTest, RemindersOfNoWorkstationStayEveryWorkstationsThrough
   EXPECT_TRUE(UpgradeOfficeDatabases(notices).isEmpty());
   EXPECT_EQ(due(false), 3) << "after the fix ran again";
   EXPECT_EQ(due(true), 4) << "after the fix ran again";
+}
+
+// A fixed-sum, mortgage or general file's principal sums, a client's files and a card's remarks
+// and documents are read through an index: the office made today has it, and an office made before it was defined (here its
+// index dropped) scans the whole table for each file until the next start adds it.
+TEST_F(OfficeDatabasesTest, AnOfficeWithoutTheReadingIndexesGetsThemAtStart) {
+  const struct {
+    QString index;
+    QString sql;
+  } reads[] = {
+      {u"KRANOT_KATZOV$TIKNUM"_s, PrincipalRowsSql(u"KRANOT_KATZOV"_s)},
+      {u"MESHKNT$TIKNUM"_s, PrincipalRowsSql(u"MESHKNT"_s)},
+      {u"KRANOT_KLALI$TIKNUM"_s, PrincipalRowsSql(u"KRANOT_KLALI"_s)},
+      {u"TIKIM$LAKOHNUM"_s,
+       u"SELECT TikNum FROM TIKIM WHERE TIKIM.LakohNum = ? AND TIKIM.TIKNUM >= ? AND TIKIM.TIKNUM <= ?"
+       " ORDER BY TIKIM.TIKNUM"_s},
+      {u"REMARKS$TIKNUM"_s, CardListQuery(CardList::Remarks, u"000001"_s).sql},
+      {u"DOCS$CARD_TIK"_s, u"SELECT * FROM DOCS WHERE CARD = ? AND TIK = ? ORDER BY REC_NO ASC"_s},
+  };
+  const auto plan = [&](const QString& sql) {
+    QStringList steps;
+    const QVariantList values(sql.count(u'?'), u"000001"_s);
+    Database::close(mainDb());  // a plan is made as its statement is prepared, and kept with it
+    const Recordset rows = Database::open(mainDb()).query(u"EXPLAIN QUERY PLAN "_s + sql, values);
+    for (const QVariantList& row : rows.rows()) steps << row.last().toString();
+    return steps.join(u"; "_s);
+  };
+  for (const auto& read : reads) {
+    EXPECT_TRUE(plan(read.sql).contains(read.index)) << plan(read.sql).toStdString();
+    mainSql(u"DROP INDEX \"%1\""_s.arg(read.index));
+    EXPECT_FALSE(plan(read.sql).contains(read.index));
+  }
+  SilentFixNotices notices;
+  EXPECT_TRUE(UpgradeOfficeDatabases(notices).isEmpty());
+  for (const auto& read : reads) EXPECT_TRUE(plan(read.sql).contains(read.index)) << plan(read.sql).toStdString();
 }
 
 }  // namespace

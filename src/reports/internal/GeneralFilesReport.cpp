@@ -1,7 +1,7 @@
 #include "reports/internal/GeneralFilesReport.h"
 
 #include <QHash>
-#include <QSet>
+#include <algorithm>
 #include <cmath>
 
 #include "core/context/AppContext.h"
@@ -70,6 +70,44 @@ QHash<QString, QStringList> lookup(const QString& mainPath, const QString& sql) 
 
 QString personName(const QStringList& row, int last, int first) { return row.value(last) + u' ' + row.value(first); }
 
+// The selected files in file order, read a piece at a time: each piece read whole and let go
+// before the next (a read left open for the whole run would keep the other workstations from
+// writing until it ends), by number and then by row, each going on after the last file of the
+// one before. `select` is the selection without its order; its row's last column is the rowid.
+class FilesInPieces {
+ public:
+  FilesInPieces(const Database& db, const QString& select, const QVariantList& params)
+      : db_(db),
+        first_(select + u" ORDER BY TikNum ASC, rowid ASC LIMIT %1"_s.arg(kPiece)),
+        next_(select + u" AND (TikNum > ? OR (TikNum = ? AND rowid > ?)) ORDER BY TikNum ASC, rowid ASC LIMIT %1"_s.arg(
+                           kPiece)),
+        params_(params) {}
+
+  // The next file's row, or nullptr after the last; valid until the next call.
+  const QVariantList* next() {
+    if (at_ < rows_.recordCount()) return &rows_.rows()[at_++];
+    if (started_ && rows_.recordCount() < kPiece) return nullptr;
+    if (!started_) {
+      rows_ = db_.query(first_, params_);
+    } else {
+      const QVariantList& last = rows_.rows().last();
+      rows_ = db_.query(next_, params_ + QVariantList{last.first(), last.first(), last.last()});
+    }
+    started_ = true;
+    at_ = 0;
+    return at_ < rows_.recordCount() ? &rows_.rows()[at_++] : nullptr;
+  }
+
+ private:
+  static constexpr int kPiece = 1000;
+  Database db_;
+  QString first_, next_;
+  QVariantList params_;
+  Recordset rows_;
+  int at_ = 0;
+  bool started_ = false;
+};
+
 // Names the file being computed for as long as the run lasts.
 struct FileBeingComputed {
   FileBeingComputed() { ctx().sherokh.SherokhTikNum.clear(); }
@@ -87,36 +125,34 @@ FileRunError::FileRunError(const QString& tikNum, const QString& detail)
 int BuildGeneralFilesTable(const QString& mainPath, const QString& localPath, const GeneralFilesChoice& c,
                            const std::function<void(int, int)>& progress, QString* zeroIndexFile) {
   const Filter f = filterOf(c);
-  const Recordset files = OpenQuery(mainPath,
-                                    u"SELECT TikNum, Sog_Tik, TARKAB, KISHOR, TikHozlp, AodNum, SIMON1, LAKOHNUM"
-                                    " FROM TIKIM"_s + f.where + u" ORDER BY TikNum ASC"_s,
-                                    f.params);
-  const int total = files.recordCount();
+  const Database main = Database::open(mainPath);
+  const int total = main.scalar(u"SELECT count(*) FROM TIKIM"_s + f.where, f.params).toInt();
   if (total == 0) return 0;
 
   FileBeingComputed current;
   const TableDecl& decl = localTable(kTable);
   DropAndCreateTable(localPath, decl);
 
-  // Everything the rows need, read once for the whole selection.
+  // The code and person tables the rows name, read once for the whole selection; what is one
+  // file's own (its debtor, whether it has the action, its debt) is read with the file, so that
+  // the run holds a piece of the files at a time however large the office.
   const auto sogTik = lookup(mainPath, u"SELECT CODE, CODE, NAME FROM SOGTIK ORDER BY rowid"_s);
   const auto lishka = lookup(mainPath, u"SELECT CODE, CODE, NAME FROM SOGBITHZLP ORDER BY rowid"_s);
   const auto advocate = lookup(mainPath, u"SELECT NUM, NUM, LNAME, FNAME FROM ADVOCATE ORDER BY rowid"_s);
   QHash<QString, QString> lawyerRows;
   const auto lakoh = lookup(mainPath, u"SELECT NUM, NUM, LNAME, FNAME FROM LAKOH ORDER BY rowid"_s);
-  // Each file's lowest-numbered debtor (lookup keeps a file's first row): "01" when the file has
-  // it, the next one up when "01" was deleted.
-  const auto debtor = lookup(
-      mainPath, u"SELECT TIKNUM, Id, LNAME, FNAME, CITY FROM HIAVIM ORDER BY NUMINTIK, rowid"_s);
-  QSet<QString> withAction;
+  // The file's lowest-numbered debtor: "01" when the file has it, the next one up when "01" was
+  // deleted.
+  const QString debtorSql =
+      u"SELECT Id, LNAME, FNAME, CITY FROM HIAVIM WHERE TIKNUM = ? ORDER BY NUMINTIK, rowid LIMIT 1"_s;
+  enum { kWithAction = 8 };
+  QString select = u"SELECT TikNum, Sog_Tik, TARKAB, KISHOR, TikHozlp, AodNum, SIMON1, LAKOHNUM"_s;
+  QVariantList params;
   if (c.peolaCode) {
-    const Recordset rows = OpenQuery(mainPath,
-                                     u"SELECT DISTINCT PEOLOT.TIKNUM FROM PEOLOT INNER JOIN TIKIM"
-                                     " ON TIKIM.TikNum = PEOLOT.TIKNUM"_s + f.where +
-                                         u" AND PEOLOT.CODEPEOLA = ?"_s,
-                                     f.params + QVariantList{c.peolaCode->left(3)});
-    for (const QVariantList& r : rows.rows()) withAction.insert(r.value(0).toString());
+    select += u", EXISTS (SELECT 1 FROM PEOLOT WHERE PEOLOT.TIKNUM = TIKIM.TikNum AND PEOLOT.CODEPEOLA = ?)"_s;
+    params << c.peolaCode->left(3);
   }
+  FilesInPieces files(main, select + u", rowid FROM TIKIM"_s + f.where, params + f.params);
 
   // A text cut to its column's size.
   QHash<QString, int> sizes;
@@ -133,12 +169,14 @@ int BuildGeneralFilesTable(const QString& mainPath, const QString& localPath, co
 
   const Database local = Database::open(localPath);
   Transaction tx(local);
-  for (int i = 0; i < total; ++i) {
-    const QVariantList& file = files.rows()[i];
+  int done = 0;
+  while (const QVariantList* const read = files.next()) {
+    const QVariantList& file = *read;
     const QString tikNum = file.value(0).toString();
     current.set(tikNum);
-    if (progress) progress(i + 1, total);
-    if (c.peolaCode && !withAction.contains(tikNum)) continue;
+    // A file added while the run goes is written too; the count stays that of the start.
+    if (progress) progress(std::min(++done, total), total);
+    if (c.peolaCode && !SqlNotZero(file.value(kWithAction))) continue;
     try {
       QVariantMap row;
       row.insert(u"TIKNUM"_s, cut(u"TIKNUM"_s, tikNum));
@@ -173,10 +211,12 @@ int BuildGeneralFilesTable(const QString& mainPath, const QString& localPath, co
         row.insert(u"LAKOH_K"_s, cut(u"LAKOH_K"_s, it->value(0)));
         row.insert(u"LAKOH_N"_s, cut(u"LAKOH_N"_s, personName(*it, 1, 2)));
       }
-      if (const auto it = debtor.constFind(tikNum); it != debtor.cend()) {
-        row.insert(u"HAIAV_ID"_s, cut(u"HAIAV_ID"_s, it->value(0)));
-        row.insert(u"HAIAV_N"_s, cut(u"HAIAV_N"_s, personName(*it, 1, 2)));
-        row.insert(u"HAIAV_CITY"_s, cut(u"HAIAV_CITY"_s, it->value(3)));
+      if (const Recordset rows = main.query(debtorSql, {tikNum}); rows.recordCount() > 0) {
+        QStringList debtor;
+        for (const QVariant& v : rows.rows().first()) debtor << v.toString();
+        row.insert(u"HAIAV_ID"_s, cut(u"HAIAV_ID"_s, debtor.value(0)));
+        row.insert(u"HAIAV_N"_s, cut(u"HAIAV_N"_s, personName(debtor, 1, 2)));
+        row.insert(u"HAIAV_CITY"_s, cut(u"HAIAV_CITY"_s, debtor.value(3)));
       }
 
       // The file's debt as the file card reads it, nominal or revalued to the working date.

@@ -24,6 +24,8 @@ const QList<IndexDefinition>& mainIndexDefinitions() {
       {IndexHome::Main, u"DIARY"_s, u"AdvNum"_s, {u"AdvNum"_s}},
       {IndexHome::Main, u"DIARY"_s, u"NUM"_s, {u"NUM"_s}},
       {IndexHome::Main, u"DIARY"_s, u"TIKNUM"_s, {u"TIKNUM"_s}},
+      // The documents and remarks tabs of a file's card.
+      {IndexHome::Main, u"DOCS"_s, u"CARD_TIK"_s, {u"CARD"_s, u"TIK"_s}},
       {IndexHome::Main, u"HESHBON"_s, u"TAR"_s, {u"TAR"_s}},
       {IndexHome::Main, u"HESHBON_AL"_s, u"TAR"_s, {u"TAR"_s}},
       {IndexHome::Main, u"HIAVIM"_s, u"CITY"_s, {u"CITY"_s}},
@@ -34,11 +36,16 @@ const QList<IndexDefinition>& mainIndexDefinitions() {
       {IndexHome::Main, u"INFORM"_s, u"PrimaryKey"_s, {u"AdvName"_s}, true},
       {IndexHome::Main, u"KRANOT"_s, u"PrimaryKey"_s, {u"TIKNUM"_s}},
       {IndexHome::Main, u"KRANOT"_s, u"TikNum_TikKeren"_s, {u"TIKNUM"_s, u"NUMINTIK"_s}},
+      // A fixed-sum, mortgage or general file reads its principal sums by its number: its card,
+      // its balance and every report over all files.
+      {IndexHome::Main, u"KRANOT_KATZOV"_s, u"TIKNUM"_s, {u"TIKNUM"_s}},
+      {IndexHome::Main, u"KRANOT_KLALI"_s, u"TIKNUM"_s, {u"TIKNUM"_s}},
       {IndexHome::Main, u"KVOIEM"_s, u"INDEX1"_s, {u"AHOZAGSHTR"_s}},
       {IndexHome::Main, u"LAKOH"_s, u"CITY"_s, {u"CITY"_s}},
       {IndexHome::Main, u"LAKOH"_s, u"ID"_s, {u"ID"_s}},
       {IndexHome::Main, u"LAKOH"_s, u"LNAME_FNAME"_s, {u"LNAME"_s, u"FNAME"_s}},
       {IndexHome::Main, u"LAKOH"_s, u"PrimaryKey"_s, {u"NUM"_s}, true},
+      {IndexHome::Main, u"MESHKNT"_s, u"TIKNUM"_s, {u"TIKNUM"_s}},
       {IndexHome::Madad, u"MADADIM"_s, u"YEAR_MONTH"_s, {u"YEAR"_s, u"MONTH"_s}},
       {IndexHome::Main, u"PEOLOT"_s, u"PrimaryKey"_s, {u"TIKNUM"_s}},
       {IndexHome::Main, u"PEOLOT"_s, u"TARPEOLA"_s, {u"TARPEOLA"_s}},
@@ -46,6 +53,7 @@ const QList<IndexDefinition>& mainIndexDefinitions() {
       {IndexHome::Main, u"PEOLOT"_s, u"TikNum_TikPeola"_s, {u"TIKNUM"_s, u"NUMINTIK"_s}},
       {IndexHome::Main, u"PSKDIN"_s, u"PrimaryKey"_s, {u"TIKNUM"_s}},
       {IndexHome::Main, u"PSKDIN"_s, u"TIKBITMISH"_s, {u"TIKBITMISH"_s}},
+      {IndexHome::Main, u"REMARKS"_s, u"TIKNUM"_s, {u"TIKNUM"_s}},
       {IndexHome::Main, u"SCTPSK"_s, u"INDEX1"_s, {u"INDEX1"_s}},
       {IndexHome::Main, u"SCTSHTR"_s, u"INDEX1"_s, {u"INDEX1"_s}},
       {IndexHome::Main, u"SCTSHTR_KATAN"_s, u"INDEX1"_s, {u"INDEX1"_s}},
@@ -71,6 +79,8 @@ const QList<IndexDefinition>& mainIndexDefinitions() {
       {IndexHome::Main, u"TAVLATBANK"_s, u"CODE"_s, {u"CODE"_s}},
       {IndexHome::Main, u"TAVLATBANK"_s, u"NAME"_s, {u"NAME"_s}},
       {IndexHome::Main, u"TIKIM"_s, u"Kishor"_s, {u"Kishor"_s}},
+      // A client's files, for the client reports and the client window.
+      {IndexHome::Main, u"TIKIM"_s, u"LAKOHNUM"_s, {u"LAKOHNUM"_s}},
       {IndexHome::Main, u"TIKIM"_s, u"Mafteh"_s, {u"Mafteh"_s}},
       {IndexHome::Main, u"TIKIM"_s, u"PrimaryKey"_s, {u"TikNum"_s}, true},
       {IndexHome::Main, u"TIKIM"_s, u"TarKab"_s, {u"TarKab"_s}},
@@ -184,6 +194,14 @@ QList<IndexFailure> buildIndexes(const QList<IndexDefinition>& list) {
     }
   }
   return failures;
+}
+
+QList<IndexFailure> AddMissingReadIndexes() {
+  QList<IndexDefinition> missing;
+  for (const auto* list : {&mainIndexDefinitions(), &kontIndexDefinitions()})
+    for (const IndexDefinition& d : *list)
+      if (!d.unique && TableExists(indexHomePath(d.home), d.table)) missing.append(d);
+  return buildIndexes(missing);
 }
 
 QList<IndexFailure> BuildMainIndexes() { return buildIndexes(mainIndexDefinitions()); }

@@ -51,4 +51,9 @@ QList<IndexFailure> BuildMainIndexes();
 QList<IndexFailure> BuildKontIndexes();
 QList<IndexFailure> buildIndexes(const QList<IndexDefinition>& list);
 
+// Creates the indexes that only speed reading (every index but the unique ones) on the tables an
+// office has: an office made before an index was defined gets it at start. A unique index is left
+// to the rebuild, where rows that break it are shown to the office.
+QList<IndexFailure> AddMissingReadIndexes();
+
 }  // namespace gvia

@@ -90,7 +90,7 @@ const TableDecl& meshkntTable() {
        dateField(u"SHTAR_DT"_s), doubleField(u"SHTAR_HOV"_s), byteField(u"NECHES_K"_s),
        byteField(u"SHITATHISHOV"_s), textField(u"TAVLARIB"_s, 5), textField(u"JOINMONTHS"_s, 2),
        doubleField(u"AHOZRIBIT"_s), textField(u"FILLER"_s, 255), textField(u"SIMON"_s, 1)},
-      {}};
+      indexesOf(mainIndexDefinitions(), u"MESHKNT"_s)};
   return t;
 }
 
@@ -121,7 +121,7 @@ const TableDecl& docsTable() {
        textField(u"DOC_SOG"_s, 10), textField(u"DOC_TEUR"_s, 50), textField(u"FILE_NAME"_s, 100),
        dateField(u"DATE_CREATE"_s), dateField(u"TIME_CREATE"_s), textField(u"DOC_AIMDA"_s, 2),
        textField(u"SIMON"_s, 1), textField(u"SIMON2"_s, 1), textField(u"SIMON3"_s, 1)},
-      {}};
+      indexesOf(mainIndexDefinitions(), u"DOCS"_s)};
   return t;
 }
 
@@ -134,7 +134,7 @@ const TableDecl& remarksTable() {
   static const TableDecl t = {
       u"REMARKS"_s,
       {textField(u"TIKNUM"_s, 6), longField(u"REM_NUM"_s), dateField(u"REM_TAR"_s), memoField(u"REM"_s)},
-      {}};
+      indexesOf(mainIndexDefinitions(), u"REMARKS"_s)};
   return t;
 }
 
@@ -181,7 +181,7 @@ const TableDecl& kranotKatzovTable() {
        textField(u"MITVASIF"_s, 2), textField(u"TAVLARIB"_s, 5), textField(u"TAVLAHAZ"_s, 5),
        doubleField(u"AHOZHAZ"_s), textField(u"TAVLAMAT"_s, 5), memoField(u"REM"_s), textField(u"SIMON1"_s, 1),
        textField(u"SIMON2"_s, 1)},
-      {}};
+      indexesOf(mainIndexDefinitions(), u"KRANOT_KATZOV"_s)};
   return t;
 }
 
@@ -241,7 +241,7 @@ const TableDecl& kranotKlaliTable() {
        textField(u"SNIF"_s, 3),        textField(u"HISHBON"_s, 15),   textField(u"SHTARNUM"_s, 10),
        doubleField(u"SCHOM_MATBEA"_s), textField(u"MATBEA"_s, 20),    textField(u"REM"_s, 50),
        memoField(u"SIPOR"_s),          textField(u"SIMON1"_s, 1),     textField(u"SIMON2"_s, 1)},
-      {}};
+      indexesOf(mainIndexDefinitions(), u"KRANOT_KLALI"_s)};
   return t;
 }
 

@@ -144,6 +144,40 @@ TEST_F(GeneralFilesReportTest, FiltersSelectFilesWithBoundValues) {
   EXPECT_EQ(table(u"TIKNUM"_s), QStringList{u"000003"_s});
 }
 
+// The files are read a thousand at a time: an office of 2,505 files, stored from the highest
+// number down, one number held by two rows at the turn from the first thousand to the second (an
+// office whose register lacks its unique index), and an action on every seventh file. Every row
+// comes once, in number order, with its own debtor; the action's filter keeps exactly its files.
+TEST_F(GeneralFilesReportTest, AnOfficeOfManyFilesIsListedWholeInFileOrder) {
+  allowInData(test::DataRule::OneNumber, "a file number held by two rows, as an office without the index may hold it");
+  mainSql(u"DROP INDEX \"TIKIM$PrimaryKey\""_s);
+  mainSql(u"WITH RECURSIVE n(i) AS (SELECT 2505 UNION ALL SELECT i - 1 FROM n WHERE i > 5)"
+          " INSERT INTO TIKIM (TikNum, Sog_Tik) SELECT printf('%06d', i), '02' FROM n"_s);
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('001000', '02')"_s);
+  mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, FNAME) SELECT TikNum, '01', 'חייב', TikNum FROM TIKIM"
+          " WHERE TikNum > '000004' GROUP BY TikNum"_s);
+  mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom) SELECT TikNum, '00001', '040',"
+          " '2013-02-01', 5 FROM TIKIM WHERE TikNum > '000004' AND CAST(TikNum AS INTEGER) % 7 = 0 GROUP BY TikNum"_s);
+  QStringList all, withAction;
+  for (int i = 1; i <= 2505; ++i) {
+    const QString tik = u"%1"_s.arg(i, 6, 10, QLatin1Char('0'));
+    const QString debtor = i <= 4 ? QString() : u"חייב "_s + tik;
+    for (int copy = 0; copy < (i == 1000 ? 2 : 1); ++copy) all << tik + u'|' + debtor;
+    if (i == 3 || (i > 4 && i % 7 == 0)) withAction << tik;
+  }
+  int last = 0;
+  GeneralFilesChoice c;
+  EXPECT_EQ(BuildGeneralFilesTable(mainDb(), context().paths.LocalMdbPath, c, [&](int done, int) { last = done; }),
+            2506);
+  EXPECT_EQ(last, 2506);
+  QStringList named = table(u"TIKNUM, coalesce(HAIAV_N, '')"_s);
+  for (int i = 0; i < 4; ++i) named[i] = named[i].section(u'|', 0, 0) + u'|';  // the fixture's own debtors
+  EXPECT_EQ(named, all);
+  c.peolaCode = u"040 - שכט"_s;
+  run(c);
+  EXPECT_EQ(table(u"TIKNUM"_s), withAction);
+}
+
 TEST_F(GeneralFilesReportTest, APrincipalWithoutAnAmountIsLeftOutAsTheCardLeavesIt) {
   mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SOGKRN, SCHOM, TARKEREN) VALUES ('000001','05','01',NULL,NULL)"_s);
   EXPECT_EQ(run({}), 4);
