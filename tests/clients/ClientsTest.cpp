@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "ReportTotals.h"
 #include "TestSupport.h"
 #include "core/data/Database.h"
 #include "clients/ClientFiles.h"
@@ -222,6 +223,7 @@ TEST_F(ClientsTest, StoredBalancesAndTheReportRowsFollowTheFilter) {
   mainSql(u"UPDATE TIKIM SET STATUS = 'ישן' WHERE TikNum = '000011'"_s);
   debtor(u"000010"_s, u"01"_s, u"בבב"_s);
   debtor(u"000013"_s, u"01"_s, u"אאא"_s);
+  debtor(u"000010"_s, u"02"_s, u"גגג"_s);  // a second debtor: the file is still one row
 
   ClientFilesFilter f;
   f.lakohNum = u"000001"_s;
@@ -275,6 +277,7 @@ TEST_F(ClientsTest, StoredBalancesAndTheReportRowsFollowTheFilter) {
   EXPECT_EQ(layout.recordCount(), 15);
   report::Report r(report::DataReportTikimForLakoh(), layout);
   r.setCaption(u"Section4"_s, u"LabelLakoh"_s, u"000001 - כהן דן"_s);
+  EXPECT_EQ(test::reportTotal(r, u"סה\"כ תיקים :"_s), u"3"_s);  // five lines a file, counted once
   EXPECT_GE(r.layout().pageCount(), 1);
 }
 

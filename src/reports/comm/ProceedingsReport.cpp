@@ -87,7 +87,9 @@ Band header(const QString& title) {
                               {Label(u"LabelReport"_s, {}, 0, Align::Right, Font(11, true))}});
 }
 
-ReportDecl layout(const QString& name, const QString& title) {
+// The count is of files by their number: the done proceedings have a row for each proceeding,
+// and a file with two in the range is one file.
+ReportDecl layout(const QString& name, const QString& title, const QString& fileField) {
   ReportDecl d;
   d.name = name;
   d.caption = title;
@@ -96,7 +98,7 @@ ReportDecl layout(const QString& name, const QString& title) {
   d.ruleUnderRow = true;
   d.pageFooter = standardPageFooter(u"Section3"_s);
   d.reportFooter = Band(u"Section5"_s);
-  d.totals = {Total(Aggregate::Count, {}, u"מספר התיקים :"_s)};
+  d.totals = {Total(Aggregate::CountDistinct, fileField, u"מספר התיקים :"_s)};
   return d;
 }
 
@@ -148,7 +150,7 @@ QString ProceedingsDoneTitle(const ProceedingsDone& cut) {
 
 Report ProceedingsDoneReport(const ProceedingsDone& cut, const QDate& workDate) {
   FillScratchTable(u"PEOLA1"_s, {});
-  ReportDecl d = layout(u"DataReportTAlichimDo"_s, u"דו\"ח הליכים שנעשו בתיקים"_s);
+  ReportDecl d = layout(u"DataReportTAlichimDo"_s, u"דו\"ח הליכים שנעשו בתיקים"_s, u"TIK_NUM"_s);
   d.columns = {Column(u"מס' תיק"_s, {u"TIK_NUM"_s}, 1500, u"00-00000-00-0"_s),
                Column(u"בתאריך"_s, {u"BAKASHA_DT"_s}, 1200, u"dd/MM/yyyy"_s),
                Column(u"סוג הליך"_s, {u"SOG_ALICH"_s}, 2800), Column(u"נושא/גורם"_s, {u"NAME_TO_DO"_s}, 0),
@@ -228,8 +230,9 @@ QString FilesWithoutProceedingsTitle(int years, int months, const QDate& workDat
 
 Report ProceedingsResultReport(bool latestProceeding, const QString& title, const QDate& workDate) {
   ReportDecl d = latestProceeding
-                     ? layout(u"DataReportTtikimNoPeola"_s, u"דו\"ח תיקים שלא נעשה בהם פעולה מ-תקופה"_s)
-                     : layout(u"DataReportTAlichimDoNot"_s, u"אינדקס תיקים לפי פעולות"_s);
+                     ? layout(u"DataReportTtikimNoPeola"_s, u"דו\"ח תיקים שלא נעשה בהם פעולה מ-תקופה"_s,
+                              u"NUM_TIK_HZLP"_s)
+                     : layout(u"DataReportTAlichimDoNot"_s, u"אינדקס תיקים לפי פעולות"_s, u"NUM_TIK_HZLP"_s);
   // The columns of the files without a recent proceeding fill the page's width with room for
   // both dates.
   d.columns = {Column(u"מס' תיק"_s, {u"NUM_TIK_HZLP"_s}, 1500, u"00-00000-00-0"_s),

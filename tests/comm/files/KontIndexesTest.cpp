@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "ReportTotals.h"
 #include "TestSupport.h"
+#include "comm/files/KontIndexReports.h"
 #include "comm/files/KontIndexes.h"
 #include "core/data/Database.h"
 
@@ -89,6 +91,16 @@ TEST_F(KontIndexesTest, TheFileListHoldsEveryFileInUseWithItsFirstPartiesInTheKe
   EXPECT_EQ(files(TikimBySimonQuery(u"A"_s, TikByNum)), QStringList{u"0400002150"_s});
   EXPECT_EQ(files(TikimBySimonQuery(u"L"_s, TikByNum)), QStringList{u"0500003160"_s});
   EXPECT_TRUE(files(TikimBySimonQuery(u"Z"_s, TikByNum)).isEmpty());
+}
+
+// The printed index counts files: a file of two creditors and two debtors stands once, with
+// its first of each.
+TEST_F(KontIndexesTest, ThePrintedIndexCountsAFileOfSeveralPartiesOnce) {
+  party(u"ZOCI"_s, u"0200077150"_s, u"02"_s, u"שני"_s, u"112"_s);
+  party(u"HAIAV"_s, u"0200077150"_s, u"02"_s, u"שלישי"_s, u"912"_s);
+  const report::Report r(report::DataReportTIndexZociHiav(), OpenKontList(TikimListQuery(TikByNum)));
+  ASSERT_EQ(r.rows().recordCount(), 4);
+  EXPECT_EQ(test::reportTotal(r, u"סה\"כ תיקים:"_s), u"4"_s);
 }
 
 // A file archived from the debtor index that has no debtor "01" (and one with no party at all)

@@ -2,12 +2,14 @@
 #include <QFile>
 
 #include "../../revaluation/RevaluationFixture.h"
+#include "ReportTotals.h"
 #include "comm/card/TikCard.h"
 #include "comm/card/TikCardAccount.h"
 #include "core/data/DataAccess.h"
 #include "core/data/Database.h"
 #include "core/results/Rounding.h"
 #include "reports/comm/CustomFilesReport.h"
+#include "reports/comm/TikimMotaam2.h"
 #include "revaluation/RevaluationCore.h"
 
 namespace gvia {
@@ -229,6 +231,16 @@ TEST_F(CustomFilesReportTest, RevaluedTableHoldsEachFilesFigures) {
 
   EXPECT_EQ(row(3, "STATUS").toString(), u"גנוז"_s);  // no status name
   for (int i = 0; i < 4; ++i) EXPECT_EQ(row(i, "SIMON").toString(), u"X"_s);
+}
+
+// File 1 has two creditors and two debtors; the selection takes the debtor asked for and the
+// lowest creditor, so the file has one line and the printed count is of files.
+TEST_F(CustomFilesReportTest, TheCountedReportHasOneLineForAFileOfSeveralParties) {
+  TReportsFilter f = filter_;
+  WriteTikimMotaam2(SelectCustomFiles(f, u"55555"_s), f);
+  const report::Report r = TikimMotaam2Report(-1e12, 1e12, {}, {}, f.workDate);
+  ASSERT_EQ(r.rows().recordCount(), 4);
+  EXPECT_EQ(test::reportTotal(r, u"סה\"כ תיקים :"_s), u"4"_s);
 }
 
 TEST_F(CustomFilesReportTest, AFilePaidOffAfterItsRecordShowsItsLaterBalance) {

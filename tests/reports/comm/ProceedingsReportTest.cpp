@@ -1,5 +1,6 @@
 #include <QDate>
 
+#include "ReportTotals.h"
 #include "core/data/DataAccess.h"
 #include "reports/comm/ProceedingsReport.h"
 #include "TestSupport.h"
@@ -69,6 +70,17 @@ TEST_F(ProceedingsReportTest, DoneProceedingsByKindDateDeliveryAndStatus) {
   EXPECT_EQ(files().size(), 3);
 }
 
+// A row per proceeding: file 01 has two in the range and is one file under the count.
+TEST_F(ProceedingsReportTest, DoneProceedingsCountEachFileOnce) {
+  ProceedingsDone cut;
+  cut.from = QDate(2024, 1, 1);
+  cut.to = QDate(2025, 1, 10);
+  cut.kinds = u"'0100','0200'"_s;
+  const report::Report r = ProceedingsDoneReport(cut, QDate(2025, 1, 10));
+  ASSERT_EQ(r.rows().recordCount(), 3);
+  EXPECT_EQ(test::reportTotal(r, u"מספר התיקים :"_s), u"2"_s);
+}
+
 TEST_F(ProceedingsReportTest, KindNotDoneListsEveryUnmarkedFileWithoutIt) {
   // Done on the last day of the range: not listed; the file without proceedings is.
   EXPECT_EQ(BuildKindNotDone(u"0100 - עיקול"_s, QDate(2024, 6, 1), QDate(2024, 6, 30)), 2);
@@ -104,6 +116,7 @@ TEST_F(ProceedingsReportTest, FilesWithoutProceedingsForAPeriod) {
   const report::Report r = ProceedingsResultReport(true, FilesWithoutProceedingsTitle(0, 2, QDate(2025, 3, 1)),
                                                    QDate(2025, 3, 1));
   EXPECT_EQ(r.rows().recordCount(), 3);
+  EXPECT_EQ(test::reportTotal(r, u"מספר התיקים :"_s), u"3"_s);
   EXPECT_TRUE(r.html().contains(u"תקופה עד- (0)  שנים ו- (2) חודשים מיום : 01/03/2025"_s));
 }
 
