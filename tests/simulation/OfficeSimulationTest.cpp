@@ -1,0 +1,98 @@
+// The simulated office: seeded sequences of the office's own operations over every file type,
+// the stored data and every figure checked after each step against a model of what was done.
+// CI runs a fixed set of seeds; scripts/simulate.sh runs one seed as long as asked
+// (GVIA_SIM_SEED, GVIA_SIM_COUNT).
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <iostream>
+
+#include "OfficeOperations.h"
+#include "TestSupport.h"
+
+namespace gvia::sim {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// Runs `count` sequences of up to `steps` steps from the seed; the failure (shrunk to its
+// shortest sequence, printed step by step in the office's words) fails the test.
+void simulate(std::uint64_t seed, int count, int steps) {
+  std::cerr << "simulated office: seed " << seed << ", " << count << " sequences of up to " << steps << " steps\n";
+  rc::detail::TestParams params;
+  params.seed = seed;
+  params.maxSuccess = count;
+  params.maxSize = steps;
+  rc::detail::TestMetadata metadata;
+  metadata.id = "simulated office";
+  metadata.description = metadata.id;
+  const long stepsBefore = runCounts().steps;
+  int sequences = 0;
+  const auto result = rc::detail::checkTestable(
+      [&] {
+        Office office;
+        Model model;
+        rc::state::check(model, office, [](const Model& m) { return anyStep(m); });
+        ++sequences;
+      },
+      metadata, params);
+  rc::detail::printResultMessage(result, std::cerr);
+  std::cerr << "\n";
+  rc::detail::SuccessResult passed{};
+  rc::detail::FailureResult failed{};
+  const int done = result.match(passed) ? passed.numSuccess : result.match(failed) ? failed.numSuccess : 0;
+  std::cerr << "simulated office: seed " << seed << ": "
+            << (result.template is<rc::detail::SuccessResult>() ? "passed " : "failed after ")
+            << done << " sequences; steps run " << runCounts().steps - stepsBefore
+            << "\n";
+  EXPECT_TRUE(result.template is<rc::detail::SuccessResult>()) << "seed " << seed << " (see the sequence above)";
+}
+
+int envNumber(const char* name, int fallback) {
+  const char* v = std::getenv(name);
+  return v && *v ? std::atoi(v) : fallback;
+}
+
+// The fixed seeds of every CI run, each a bounded number of sequences.
+TEST(OfficeSimulation, SequencesOfTheOfficesOperationsKeepItsDataAndFigures) {
+  if (const char* seed = std::getenv("GVIA_SIM_SEED"); seed && *seed) {
+    simulate(std::strtoull(seed, nullptr, 10), envNumber("GVIA_SIM_COUNT", 100), envNumber("GVIA_SIM_STEPS", 50));
+    return;
+  }
+  for (const std::uint64_t seed : {20261225ull, 1403ull, 77ull})
+    simulate(seed, envNumber("GVIA_SIM_COUNT", 40), envNumber("GVIA_SIM_STEPS", 50));
+}
+
+// The sequences the simulation shrank its faults to, kept as they were found.
+struct KeptCase {
+  const char* name;
+  Sequence steps;
+};
+
+void runCase(const KeptCase& c) {
+  SCOPED_TRACE(c.name);
+  try {
+    runKept(c.steps);
+  } catch (const rc::detail::CaseResult& r) {
+    ADD_FAILURE() << c.name << ": " << r.description;
+  }
+}
+
+TEST(OfficeSimulation, KeptSequencesHold) {
+  const QString client;  // a new client
+  const KeptCase cases[] = {
+      {"a payment split and corrected on every type",
+       {openFile(u"1"_s, u"03"_s, client, u"כהן|דוד"_s), addDebtor(u"000001"_s, u"לוי|שרה"_s),
+        addPrincipal(u"000001"_s, 1000000), addPayment(u"000001"_s, 300000, 100000, 100000, 100000, u"01"_s),
+        updateAction(u"000001"_s, u"00001"_s, 150000, 50000, 50000, 50000), deleteAction(u"000001"_s, u"00001"_s)}},
+      {"a deleted file's number given to a new file",
+       {openFile(u"5"_s, u"01"_s, client, u"כהן|דוד"_s), addPrincipal(u"000005"_s, 250000),
+        addOpening(u"000005"_s, 120000, 45000), addReminder(u"000005"_s), deleteFile(u"000005"_s),
+        openFile(u"000005"_s, u"77"_s, u"000001"_s, {}), addOpening(u"000005"_s, 1000, 2000)}},
+  };
+  for (const KeptCase& c : cases) runCase(c);
+}
+
+}  // namespace
+}  // namespace gvia::sim
