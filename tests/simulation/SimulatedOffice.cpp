@@ -4,6 +4,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 #include "TestSupport.h"
@@ -260,7 +262,22 @@ QString fileDiffers(const QString& tik, const SimFile& f) {
 }  // namespace
 
 QString officeDiffers(const Model& model) {
-  const QStringList faults = test::officeDataFaults();
+  // A deleted debtor's actions stay on the file's account under his number, as the office
+  // keeps them (the number stays taken): those rows are what the model expects.
+  QStringList faults;
+  static const QRegularExpression named(u"TikNum=\"(\\d+)\".*HiavNum=\"(\\d+)\""_s);
+  for (const QString& line : test::officeDataFaults()) {
+    if (line.startsWith(u"KnownParty PEOLOT: "_s)) {
+      const QRegularExpressionMatch hit = named.match(line);
+      const auto f = model.files.find(hit.captured(1));
+      const bool kept = line.endsWith(u"rows in all"_s) ||
+                        (hit.hasMatch() && f != model.files.end() && !f->debtors.contains(hit.captured(2)) &&
+                         std::any_of(f->actions.begin(), f->actions.end(),
+                                     [&](const SimAction& a) { return a.debtor == hit.captured(2); }));
+      if (kept) continue;
+    }
+    faults << line;
+  }
   if (!faults.isEmpty()) return u"the office's data breaks its rules: "_s + faults.join(u"; "_s);
   const QString path = ctx().paths.MainMdbPath;
   for (auto it = model.clients.begin(); it != model.clients.end(); ++it)
