@@ -12,6 +12,7 @@
 #include "core/data/RecordHelpers.h"
 #include "core/errors/GviaError.h"
 #include "core/input/NumberText.h"
+#include "schema/builders/LocalTables.h"
 #include "diary/Diary.h"
 #include "files/FileMoves.h"
 #include "files/TikRecord.h"
@@ -19,6 +20,13 @@
 #include "finance/Kranot.h"
 #include "finance/Meshknt.h"
 #include "parties/PartyRecords.h"
+#include "schema/fixes/FixRunner.h"
+#include "schema/repair/Repairs.h"
+#include "shell/ExternalBackup.h"
+#include "shell/OfficeDatabases.h"
+
+#include <QDir>
+#include <QTemporaryDir>
 
 namespace gvia::sim {
 
@@ -44,6 +52,8 @@ enum class Op {
   MergeClients,
   AddReminder,
   DeleteReminder,
+  Repairs,
+  BackupRestored,
 };
 
 const QStringList kTypes{u"01"_s, u"02"_s, u"03"_s, u"04"_s, u"05"_s, u"06"_s, u"07"_s, u"08"_s, u"09"_s, u"77"_s};
@@ -172,6 +182,30 @@ const char* kindName(ActionKind k) {
   return "?";
 }
 
+// The actions the repair of repeated actions takes out: of the actions of a file equal in
+// every stored value but their numbers (the rows they brought with them alike), all but the
+// lowest-numbered. Their numbers, file by file.
+QMap<QString, QStringList> repeatedActions(const Model& m) {
+  QMap<QString, QStringList> repeats;
+  for (auto f = m.files.begin(); f != m.files.end(); ++f) {
+    QSet<QString> seen;
+    for (auto a = f->actions.begin(); a != f->actions.end(); ++a) {
+      const SimAction& x = a.value();
+      const QString key = QStringList{x.code, x.debtor, x.date.toString(Qt::ISODate), QString::number(x.cents), x.sipor,
+                                      QString::number(x.deposit), QString::number(x.expenses), QString::number(x.fee),
+                                      QString::number(x.attorneyFee), QString::number(x.hozlpFee)}
+                              .join(u'|');
+      if (seen.contains(key))
+        repeats[f.key()] << a.key();
+      else
+        seen.insert(key);
+    }
+  }
+  return repeats;
+}
+
+struct QuietProgress : RepairProgress {};
+
 class Operation : public Step {
  public:
   Op op = Op::OpenFile;
@@ -198,7 +232,8 @@ class Operation : public Step {
 QString typed(qint64 thousandths, int style) { return moneyText(thousandths, style); }
 
 void Operation::checkPreconditions(const Model& m) const {
-  const bool fileOp = op != Op::OpenFile && op != Op::DeleteClient && op != Op::MergeClients;
+  const bool fileOp = op != Op::OpenFile && op != Op::DeleteClient && op != Op::MergeClients && op != Op::Repairs &&
+                      op != Op::BackupRestored;
   if (fileOp) RC_PRE(m.files.contains(tik));
   switch (op) {
     case Op::OpenFile:
@@ -267,6 +302,7 @@ void Operation::apply(Model& m) const {
       a.code = actionCode(m);
       a.debtor = debtor;
       a.date = dateOf(day);
+      a.sipor = name;
       const QString own = pad(next++, 5);
       if (kind == ActionKind::Opening) {
         a.cents = typedCents(sum);
@@ -347,6 +383,13 @@ void Operation::apply(Model& m) const {
       if (m.files.contains(of)) m.files[of].reminders--;
       break;
     }
+    case Op::Repairs: {
+      const QMap<QString, QStringList> repeats = repeatedActions(m);
+      for (auto it = repeats.begin(); it != repeats.end(); ++it)
+        for (const QString& n : it.value()) m.files[it.key()].actions.remove(n);
+      break;
+    }
+    case Op::BackupRestored: break;
   }
 }
 
@@ -629,6 +672,56 @@ void Operation::perform(const Model& m) const {
       SIM_EXPECT(n == (m.reminders.isEmpty() ? 0 : m.reminders.lastKey()) + 1, "the reminder's number");
       break;
     }
+    case Op::Repairs: {
+      // The repairs of the system-repair form that find nothing to mend in an office that
+      // worked only through the windows, and the repair of repeated actions, which takes out
+      // what the model says repeats.
+      SIM_EXPECT(FixPeolot() == 0, "no action number to rewrite");
+      SIM_EXPECT(FixZociID() == 0, "no identity number to trim");
+      SIM_EXPECT(FilesToClose() == 0, "no file with a closing action left open");
+      SIM_EXPECT(SetCloseStatus() == 0, "no file to close");
+      QuietProgress progress;
+      const QList<RepeatedAction> found = FindDoublePeolot(progress);
+      const QMap<QString, QStringList> repeats = repeatedActions(m);
+      int rows = 0, actions = 0;
+      for (auto it = repeats.begin(); it != repeats.end(); ++it)
+        for (const QString& n : it.value()) {
+          ++actions;
+          rows += 1 + int(m.files.find(it.key())->actions.value(n).broughtNumbers.size());
+        }
+      SIM_EXPECT(found.size() == actions, "the repeated actions found");
+      SIM_EXPECT(DellDoublePeolot(found) == rows, "the rows of repeated actions deleted");
+      break;
+    }
+    case Op::BackupRestored: {
+      // A backup of the data folder, put back into another folder and opened there as the
+      // program opens an office at its start: it holds what the model holds.
+      QTemporaryDir place;
+      const QString backup = place.filePath(u"backup"_s), restored = place.filePath(u"restored"_s);
+      CopyDataFolder(ctx().paths.DataRootPath, backup);
+      CopyDataFolder(backup, restored);
+      QString differs;
+      {
+        ScopedContext there;
+        there->paths.SetDataPaths(restored + u'/');
+        there->paths.WorkstationFolder = place.filePath(u"ws"_s);
+        there->paths.LocalMdbPath = place.filePath(u"ws/LOCAL.db"_s);
+        there->login.WorkDate = workDate();
+        QDir().mkpath(there->paths.WorkstationFolder);
+        BuildLocalTables();
+        SilentFixNotices notices;
+        const QStringList problems = UpgradeOfficeDatabases(notices);
+        SIM_EXPECT(problems.isEmpty(), "the restored office opens");
+        Model next = m;
+        differs = officeDiffers(next);
+        for (const QString& db : {there->paths.MainMdbPath, there->paths.KontMdbPath, there->paths.LocalMdbPath,
+                                  there->paths.MadadMdbPath, there->paths.AdvBankMdbPath, there->paths.ArbBnkMdbPath})
+          Database::close(db);
+        Database::closeAll();
+      }
+      if (!differs.isEmpty()) RC_FAIL((u"the restored backup: "_s + differs).toStdString());
+      break;
+    }
     case Op::DeleteReminder: {
       const Recordset row =
           Database::open(path).query(u"SELECT rowid AS rowid, * FROM DIARY WHERE NUM = ?"_s, {number.toInt()});
@@ -691,6 +784,8 @@ void Operation::show(std::ostream& os) const {
     case Op::MergeClients: os << "merge client " << s(number) << " into client " << s(client); break;
     case Op::AddReminder: os << "add a reminder to file " << s(tik); break;
     case Op::DeleteReminder: os << "delete reminder " << s(number); break;
+    case Op::Repairs: os << "run the repairs (action numbers, identity numbers, closed files, repeated actions)"; break;
+    case Op::BackupRestored: os << "back up the office, restore it into another folder and open it there"; break;
   }
 }
 
@@ -730,7 +825,8 @@ rc::Gen<StepPtr> anyStep(const Model& m) {
                              Op::UpdateAction,   Op::DeleteAction,   Op::DeleteFile,   Op::DeleteClient,
                              Op::ChangeType,     Op::ChangeType,     Op::MoveFile,     Op::MergeClients,
                              Op::AddReminder,    Op::DeleteReminder, Op::OpenFile,     Op::OpenFile,
-                             Op::AddAction,      Op::AddAction,      Op::AddPrincipal, Op::AddDebtor};
+                             Op::AddAction,      Op::AddAction,      Op::AddPrincipal, Op::AddDebtor,
+                             Op::Repairs,        Op::BackupRestored};
     o->op = draw < 6 ? Op::OpenFile : ops[(draw - 6) % std::size(ops)];
     o->tik = anyOf(files);
     o->name = anyOf(kNames);
@@ -886,6 +982,7 @@ StepPtr changeType(const QString& tik, const QString& type) {
   o->type = type;
   return o;
 }
+StepPtr runRepairs() { return made(Op::Repairs, {}); }
 StepPtr addReminder(const QString& tik) {
   auto o = made(Op::AddReminder, tik);
   o->name = u"לבדוק תיק"_s;

@@ -37,6 +37,7 @@ StepPtr deleteAction(const QString& tik, const QString& number);
 StepPtr deleteFile(const QString& tik);
 StepPtr changeType(const QString& tik, const QString& type);
 StepPtr addReminder(const QString& tik);
+StepPtr runRepairs();
 
 // Runs a kept sequence on a fresh office, checking after each step; the first difference fails.
 void runKept(const Sequence& steps);

@@ -90,6 +90,10 @@ TEST(OfficeSimulation, KeptSequencesHold) {
        {openFile(u"5"_s, u"01"_s, client, u"כהן|דוד"_s), addPrincipal(u"000005"_s, 250000),
         addOpening(u"000005"_s, 120000, 45000), addReminder(u"000005"_s), deleteFile(u"000005"_s),
         openFile(u"000005"_s, u"77"_s, u"000001"_s, {}), addOpening(u"000005"_s, 1000, 2000)}},
+      {"a payment recorded twice, taken out once by the repair of repeated actions",
+       {openFile(u"2"_s, u"77"_s, client, u"לוי|שרה"_s), addPrincipal(u"000002"_s, 500000),
+        addPayment(u"000002"_s, 100000, 40000, 30000, 30000), addPayment(u"000002"_s, 100000, 40000, 30000, 30000),
+        addExpense(u"000002"_s, -12345), runRepairs()}},
   };
   for (const KeptCase& c : cases) runCase(c);
 }

@@ -24,6 +24,7 @@ struct SimAction {
   ActionKind kind = ActionKind::Payment;
   QString code;    // as the window passed it
   QString debtor;  // "00" for none
+  QString sipor;   // its remarks
   QDate date;
   qint64 cents = 0;  // the action's own sum (an opening's total to pay counts in no figure)
   // What the action brought: a payment's parts, an opening's fees (agorot).
