@@ -13,6 +13,7 @@
 #include "core/errors/GviaError.h"
 #include "core/input/NumberText.h"
 #include "schema/builders/LocalTables.h"
+#include "conversion/CopyPeolot.h"
 #include "diary/Diary.h"
 #include "files/FileMoves.h"
 #include "files/TikRecord.h"
@@ -26,6 +27,7 @@
 #include "shell/OfficeDatabases.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 namespace gvia::sim {
@@ -54,7 +56,21 @@ enum class Op {
   DeleteReminder,
   Repairs,
   BackupRestored,
+  TakeLaptopCopy,
+  LaptopPayment,
+  CopyBackFromLaptop,
 };
+
+QString laptopRoot() { return QDir(ctx().paths.DataRootPath).absoluteFilePath(u"../laptop/"_s); }
+QString laptopMain() { return laptopRoot() + u"Main/Main.db"_s; }
+
+// Whether the office holds an action as the copy of actions tells one: the same code, debtor,
+// date and sum in the file.
+bool officeHolds(const SimFile& f, const SimAction& a) {
+  return std::any_of(f.actions.begin(), f.actions.end(), [&](const SimAction& o) {
+    return o.code == a.code && o.debtor == a.debtor && o.date == a.date && o.cents == a.cents;
+  });
+}
 
 const QStringList kTypes{u"01"_s, u"02"_s, u"03"_s, u"04"_s, u"05"_s, u"06"_s, u"07"_s, u"08"_s, u"09"_s, u"77"_s};
 
@@ -231,9 +247,33 @@ class Operation : public Step {
 
 QString typed(qint64 thousandths, int style) { return moneyText(thousandths, style); }
 
+// While a laptop copy is out, the office leaves alone what the copy took: the copy of actions
+// cannot yet tell an action the office corrected or deleted since (or a file it deleted, or made
+// a bank file) from one typed on the laptop, and would bring it back as new. The kept sequence
+// CopyOfActionsBringsBackNoCorrectedAction shows it; these steps come back once it holds.
+bool touchesLaptopCopy(const Model& m, Op op, const QString& tik, const QString& number) {
+  if (!m.laptop) return false;
+  const auto f = m.laptopFiles.find(tik);
+  switch (op) {
+    case Op::UpdateAction:
+    case Op::DeleteAction: return f != m.laptopFiles.end() && f->actions.contains(number);
+    case Op::DeleteFile:
+    case Op::ChangeType:
+    case Op::MergeClients:
+    case Op::MoveFile: return f != m.laptopFiles.end() || op == Op::MergeClients;
+    case Op::Repairs: return true;
+    default: return false;
+  }
+}
+
+// A kept sequence runs every step it names.
+bool keptSequence = false;
+
 void Operation::checkPreconditions(const Model& m) const {
+  if (!keptSequence) RC_PRE(!touchesLaptopCopy(m, op, tik, number));
   const bool fileOp = op != Op::OpenFile && op != Op::DeleteClient && op != Op::MergeClients && op != Op::Repairs &&
-                      op != Op::BackupRestored;
+                      op != Op::BackupRestored && op != Op::TakeLaptopCopy && op != Op::LaptopPayment &&
+                      op != Op::CopyBackFromLaptop;
   if (fileOp) RC_PRE(m.files.contains(tik));
   switch (op) {
     case Op::OpenFile:
@@ -259,6 +299,9 @@ void Operation::checkPreconditions(const Model& m) const {
       RC_PRE(m.clients.contains(client) && m.clients.contains(number) && client != number);
       break;
     case Op::DeleteReminder: RC_PRE(m.reminders.contains(number.toInt())); break;
+    case Op::TakeLaptopCopy: RC_PRE(!m.laptop); break;
+    case Op::LaptopPayment: RC_PRE(m.laptop && m.laptopFiles.contains(tik)); break;
+    case Op::CopyBackFromLaptop: RC_PRE(m.laptop); break;
     default: break;
   }
 }
@@ -390,6 +433,49 @@ void Operation::apply(Model& m) const {
       break;
     }
     case Op::BackupRestored: break;
+    case Op::TakeLaptopCopy:
+      m.laptop = true;
+      m.laptopFiles = m.files;
+      m.laptopNew.clear();
+      break;
+    case Op::LaptopPayment: {
+      SimFile& f = m.laptopFiles[tik];
+      SimAction a;
+      a.kind = ActionKind::Payment;
+      a.code = codesOf(ActionKind::Payment, f.type).first();
+      a.date = dateOf(day);
+      a.sipor = name;
+      a.cents = typedCents(sum);
+      a.deposit = typedCents(deposit);
+      int next = highestActionNumber(f) + 1;
+      const QString own = pad(next++, 5);
+      if (a.deposit != 0) a.broughtNumbers << pad(next, 5);
+      f.actions.insert(own, a);
+      m.laptopNew[tik] << a;
+      break;
+    }
+    case Op::CopyBackFromLaptop: {
+      // The actions recorded on the laptop since it was taken, dated from the day asked, come
+      // into the files the office still holds, numbered on after each file's last action; none
+      // that the office holds already, and none the laptop took with it.
+      for (auto it = m.laptopNew.begin(); it != m.laptopNew.end(); ++it) {
+        if (!m.files.contains(it.key())) continue;
+        SimFile& f = m.files[it.key()];
+        for (SimAction a : it.value()) {
+          if (a.date < dateOf(day) || officeHolds(f, a)) continue;
+          int next = highestActionNumber(f) + 1;
+          const QString own = pad(next++, 5);
+          QStringList brought;
+          for (int i = 0; i < a.broughtNumbers.size(); ++i) brought << pad(next++, 5);
+          a.broughtNumbers = brought;
+          f.actions.insert(own, a);
+        }
+      }
+      m.laptop = false;
+      m.laptopFiles.clear();
+      m.laptopNew.clear();
+      break;
+    }
   }
 }
 
@@ -722,6 +808,34 @@ void Operation::perform(const Model& m) const {
       if (!differs.isEmpty()) RC_FAIL((u"the restored backup: "_s + differs).toStdString());
       break;
     }
+    case Op::TakeLaptopCopy: {
+      QDir(laptopRoot()).removeRecursively();
+      CopyDataFolder(ctx().paths.DataRootPath, laptopRoot());
+      break;
+    }
+    case Op::LaptopPayment: {
+      // The action window on the laptop's own database.
+      const SimFile& f = m.laptopFiles.find(tik).value();
+      ActionEntry e;
+      e.code = codesOf(ActionKind::Payment, f.type).first();
+      e.hiavNum = u"00"_s;
+      e.date = dateOf(day);
+      e.scom = typedMoney(typed(sum, style));
+      e.sipor = name;
+      e.deposit = typedMoney(typed(deposit, 0));
+      const std::optional<int> status = FileStatus(laptopMain(), tik);
+      e.status = status.value_or(0);
+      e.statusAsShown = status;
+      SIM_EXPECT(AddAction(laptopMain(), tik, e) == pad(highestActionNumber(f) + 1, 5), "the laptop's action number");
+      Database::close(laptopMain());
+      break;
+    }
+    case Op::CopyBackFromLaptop: {
+      CopyPeolotFromDatabase(laptopMain(), path, dateOf(day));
+      Database::close(laptopMain());
+      QDir(laptopRoot()).removeRecursively();
+      break;
+    }
     case Op::DeleteReminder: {
       const Recordset row =
           Database::open(path).query(u"SELECT rowid AS rowid, * FROM DIARY WHERE NUM = ?"_s, {number.toInt()});
@@ -786,6 +900,14 @@ void Operation::show(std::ostream& os) const {
     case Op::DeleteReminder: os << "delete reminder " << s(number); break;
     case Op::Repairs: os << "run the repairs (action numbers, identity numbers, closed files, repeated actions)"; break;
     case Op::BackupRestored: os << "back up the office, restore it into another folder and open it there"; break;
+    case Op::TakeLaptopCopy: os << "take a copy of the office database to a laptop"; break;
+    case Op::LaptopPayment:
+      os << "on the laptop, record a payment " << s(typed(sum, style)) << " on " << s(dateOf(day).toString(Qt::ISODate))
+         << " in file " << s(tik) << ", deposit part " << s(typed(deposit, 0));
+      break;
+    case Op::CopyBackFromLaptop:
+      os << "copy the laptop's actions dated from " << s(dateOf(day).toString(Qt::ISODate)) << " back into the office";
+      break;
   }
 }
 
@@ -826,7 +948,8 @@ rc::Gen<StepPtr> anyStep(const Model& m) {
                              Op::ChangeType,     Op::ChangeType,     Op::MoveFile,     Op::MergeClients,
                              Op::AddReminder,    Op::DeleteReminder, Op::OpenFile,     Op::OpenFile,
                              Op::AddAction,      Op::AddAction,      Op::AddPrincipal, Op::AddDebtor,
-                             Op::Repairs,        Op::BackupRestored};
+                             Op::Repairs,        Op::BackupRestored, Op::TakeLaptopCopy, Op::LaptopPayment,
+                             Op::LaptopPayment,  Op::CopyBackFromLaptop};
     o->op = draw < 6 ? Op::OpenFile : ops[(draw - 6) % std::size(ops)];
     o->tik = anyOf(files);
     o->name = anyOf(kNames);
@@ -888,6 +1011,12 @@ rc::Gen<StepPtr> anyStep(const Model& m) {
       }
       case Op::DeleteAction: o->number = anyOf(f ? f->actions.keys() : QStringList(), u"00001"_s); break;
       case Op::DeleteClient: o->client = anyOf(clients); break;
+      case Op::LaptopPayment:
+        o->tik = anyOf(m.laptopFiles.keys());
+        o->sum = std::abs(anySum(false)) + 10;
+        o->deposit = *rc::gen::inRange(0, 2) == 0 ? 0 : o->sum;
+        break;
+      case Op::CopyBackFromLaptop: o->day = *rc::gen::inRange(0, 3) == 0 ? *rc::gen::inRange(0, 1550) : 0; break;
       case Op::ChangeType: o->type = anyOf(kTypes); break;
       case Op::MoveFile: o->client = anyOf(clients); break;
       case Op::MergeClients:
@@ -983,6 +1112,17 @@ StepPtr changeType(const QString& tik, const QString& type) {
   return o;
 }
 StepPtr runRepairs() { return made(Op::Repairs, {}); }
+StepPtr takeLaptopCopy() { return made(Op::TakeLaptopCopy, {}); }
+StepPtr laptopPayment(const QString& tik, qint64 thousandths) {
+  auto o = made(Op::LaptopPayment, tik);
+  o->sum = thousandths;
+  return o;
+}
+StepPtr copyBackFromLaptop() {
+  auto o = made(Op::CopyBackFromLaptop, {});
+  o->day = 0;
+  return o;
+}
 StepPtr addReminder(const QString& tik) {
   auto o = made(Op::AddReminder, tik);
   o->name = u"לבדוק תיק"_s;
@@ -990,6 +1130,8 @@ StepPtr addReminder(const QString& tik) {
 }
 
 void runKept(const Sequence& steps) {
+  keptSequence = true;
+  const auto after = qScopeGuard([] { keptSequence = false; });
   Office office;
   Model model;
   for (const StepPtr& step : steps) {

@@ -38,6 +38,9 @@ StepPtr deleteFile(const QString& tik);
 StepPtr changeType(const QString& tik, const QString& type);
 StepPtr addReminder(const QString& tik);
 StepPtr runRepairs();
+StepPtr takeLaptopCopy();
+StepPtr laptopPayment(const QString& tik, qint64 thousandths);
+StepPtr copyBackFromLaptop();
 
 // Runs a kept sequence on a fresh office, checking after each step; the first difference fails.
 void runKept(const Sequence& steps);

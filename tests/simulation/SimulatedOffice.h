@@ -55,6 +55,11 @@ struct Model {
   QStringList freedFileNumbers;    // numbers of files deleted, free to be given again
   QMap<int, QString> reminders;    // diary number -> its file
   int highestReminder = 0;
+  // A copy of the office database taken to another computer: its files as taken, worked on
+  // there, and the actions recorded there since, file by file in their order.
+  bool laptop = false;
+  QMap<QString, SimFile> laptopFiles;
+  QMap<QString, QList<SimAction>> laptopNew;
   int highestClient = 0;
   int highestFile = 0;
 };
