@@ -729,9 +729,13 @@ void Operation::perform(const Model& m) const {
       const SimFile& f = file(m);
       std::optional<TikRecord> r = ReadTik(path, tik);
       SIM_EXPECT(r.has_value(), "the file is found");
+      const QString before = officeSnapshot();
       const bool allowed = !FoundKranot(path, tik, f.type, type) && ActionsLeftByTypeChange(path, tik, f.type, type).isEmpty();
       SIM_EXPECT(allowed == typeChangeAllowed(f, type), "the type-change guards");
-      if (!allowed) break;
+      if (!allowed) {
+        SIM_EXPECT(officeSnapshot() == before, "a refused type change leaves the office as it was");
+        break;
+      }
       r->Sog_Tik = type;
       SIM_EXPECT(UpdateTik(path, *r) == TikSave::Saved, "the file is updated");
       break;

@@ -61,7 +61,7 @@ TEST(OfficeSimulation, SequencesOfTheOfficesOperationsKeepItsDataAndFigures) {
     return;
   }
   for (const std::uint64_t seed : {20261225ull, 1403ull, 77ull})
-    simulate(seed, envNumber("GVIA_SIM_COUNT", 40), envNumber("GVIA_SIM_STEPS", 50));
+    simulate(seed, envNumber("GVIA_SIM_COUNT", 80), envNumber("GVIA_SIM_STEPS", 50));
 }
 
 // The sequences the simulation shrank its faults to, kept as they were found.

@@ -14,6 +14,7 @@
 #include "core/data/Database.h"
 #include "diary/Diary.h"
 #include "filecard/FileAccount.h"
+#include "letters/WarningLetters.h"
 #include "files/TikRecord.h"
 #include "parties/PartyRecords.h"
 #include "reference/ActionCodes.h"
@@ -21,6 +22,7 @@
 #include "revaluation/FileBalance.h"
 #include "revaluation/FileDebt.h"
 #include "schema/builders/BankTables.h"
+#include "schema/builders/PrincipalTables.h"
 #include "schema/builders/LocalTables.h"
 #include "schema/fixes/FixRunner.h"
 #include "shell/OfficeDatabases.h"
@@ -94,6 +96,8 @@ QString templateOffice() {
   }
   return dir.path();
 }
+
+QString tableOf(const QString& type) { return DebtTableOf(type); }
 
 QString near(double a, double b) {
   return std::fabs(a - b) < 0.005 ? QString() : u"%1 / %2"_s.arg(a, 0, 'f', 2).arg(b, 0, 'f', 2);
@@ -251,6 +255,18 @@ QString fileDiffers(const QString& tik, const SimFile& f) {
   const FileAccountFigures cardToday = FileAccount(path, tik, f.type, true, revalued.Debt.Today);
   if (const QString d = near(cardToday.Tshlom.Today, today.Tshlom.Today); !d.isEmpty())
     return at + u"payments at the working date, card account / card "_s + d;
+
+  // What a warning letter claims as paid: the card's payments at the working date. A fixed-sum
+  // debt as the letters read it, nominal, is the model's principal less its payments.
+  HatraaFee fee;
+  const double lettersPaid =
+      f.type == u"01"_s ? ComputeBillsLetterSums(tik, f.type, fee, 17.0, workDate()).Shulam
+                        : ComputeJudgmentLetterSums(tik, f.type, fee, 17.0, JudgmentDateOf(path, tik), workDate()).Shulam;
+  if (const QString d = near(lettersPaid, today.Tshlom.Today); !d.isEmpty())
+    return at + u"payments a warning letter claims / the card's at the working date "_s + d;
+  if (tableOf(f.type) != u"KRANOT"_s)
+    if (const QString d = near(KatzovDebt(tik, f.type, false, workDate()), e.principal - e.payments); !d.isEmpty())
+      return at + u"the letters' debt (program / model) "_s + d;
 
   // The file's reminders.
   const Recordset diary = RunDiaryQuery(path, FileDiaryReportQuery(tik));
