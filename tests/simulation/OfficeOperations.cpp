@@ -109,16 +109,19 @@ QStringList codesOf(ActionKind kind, const QString& type) {
     case ActionKind::Expense: return bank ? QStringList{u"313"_s, u"086"_s} : QStringList{u"086"_s};
     case ActionKind::Fee: return {bank ? u"290"_s : u"029"_s};
     case ActionKind::Closing: return {bank ? u"271"_s : u"042"_s};
+    case ActionKind::FromClient: return {bank ? u"319"_s : u"093"_s};
+    case ActionKind::ToClient: return {bank ? u"320"_s : u"099"_s};
   }
   return {};
 }
 // Whether the code of an action stands in the list of the type.
 bool listHolds(const QString& type, const QString& code) {
   static const QStringList bankList{u"202"_s, u"275"_s, u"276"_s, u"190"_s, u"080"_s, u"313"_s, u"086"_s,
-                                    u"290"_s, u"271"_s, u"315"_s, u"289"_s, u"316"_s, u"317"_s, u"318"_s};
+                                    u"290"_s, u"271"_s, u"315"_s, u"289"_s, u"316"_s, u"317"_s, u"318"_s,
+                                    u"319"_s, u"320"_s};
   static const QStringList ordinary{u"021"_s, u"080"_s, u"085"_s, u"087"_s, u"088"_s, u"089"_s, u"090"_s,
                                     u"091"_s, u"086"_s, u"029"_s, u"042"_s, u"083"_s, u"028"_s, u"084"_s,
-                                    u"092"_s, u"082"_s};
+                                    u"092"_s, u"082"_s, u"093"_s, u"099"_s};
   return (bankType(type) ? bankList : ordinary).contains(code);
 }
 QString partCode(const QString& part, const QString& type) {
@@ -194,6 +197,8 @@ const char* kindName(ActionKind k) {
     case ActionKind::Expense: return "expenses";
     case ActionKind::Fee: return "attorney fee";
     case ActionKind::Closing: return "closing of the file";
+    case ActionKind::FromClient: return "money received from the client";
+    case ActionKind::ToClient: return "money handed over to the client";
   }
   return "?";
 }
@@ -987,8 +992,9 @@ rc::Gen<StepPtr> anyStep(const Model& m) {
       case Op::DeletePrincipal: o->number = anyOf(f ? f->principals.keys() : QStringList(), u"01"_s); break;
       case Op::AddAction: {
         static const ActionKind kinds[] = {ActionKind::Payment, ActionKind::Payment, ActionKind::Expense,
-                                           ActionKind::Fee,     ActionKind::Opening, ActionKind::Closing};
-        o->kind = kinds[*rc::gen::inRange(0, 6)];
+                                           ActionKind::Fee,     ActionKind::Opening, ActionKind::Closing,
+                                           ActionKind::FromClient, ActionKind::ToClient};
+        o->kind = kinds[*rc::gen::inRange(0, int(std::size(kinds)))];
         o->code = anyOf(codesOf(o->kind, f ? f->type : u"01"_s));
         o->sum = anySum(o->kind != ActionKind::Opening && o->kind != ActionKind::Closing);
         if (o->kind == ActionKind::Closing) o->sum = 0;

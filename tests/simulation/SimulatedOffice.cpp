@@ -165,7 +165,7 @@ namespace {
 
 struct Expected {
   double principal = 0, costs = 0, payments = 0, hozlpFees = 0, attorneyFees = 0, moreFees = 0, expenses = 0;
-  double deposit = 0, toExpenses = 0, toFee = 0;
+  double deposit = 0, toExpenses = 0, toFee = 0, fromClient = 0, toClient = 0;
   double balance() const { return principal + costs + hozlpFees + attorneyFees + moreFees + expenses - payments; }
 };
 
@@ -188,6 +188,8 @@ Expected expectedOf(const SimFile& f) {
         e.attorneyFees += double(a.attorneyFee) / 100.0;
         break;
       case ActionKind::Closing: break;
+      case ActionKind::FromClient: e.fromClient += sum; break;
+      case ActionKind::ToClient: e.toClient += sum; break;
     }
   }
   return e;
@@ -228,6 +230,8 @@ QString fileDiffers(const QString& tik, const SimFile& f) {
       {"moved to the deposit", debt.HoavarPikadon.Nominal, e.deposit},
       {"moved to expenses", debt.HoavarHozaot.Nominal, e.toExpenses},
       {"moved to the attorney fee", debt.HoavarSct.Nominal, e.toFee},
+      {"received from the client", debt.Hitkabil.Nominal, e.fromClient},
+      {"handed over to the client", debt.Hohzar.Nominal, e.toClient},
       {"balance", debt.YetraNominal(), e.balance()},
   };
   for (const auto& fig : figures)
@@ -239,8 +243,21 @@ QString fileDiffers(const QString& tik, const SimFile& f) {
   const FileAccountFigures card = FileAccount(path, tik, f.type, false, 0.0);
   if (const QString d = near(card.YetraNominal, e.balance()); !d.isEmpty()) return at + u"card balance "_s + d;
   const FileBalance report = CalcHeshbon(path, tik, f.type, false);
-  if (const QString d = near(report.YETRAT_TIK(), e.balance()); !d.isEmpty())
-    return at + u"files-of-client balance "_s + d;
+  const struct {
+    const char* name;
+    double program, model;
+  } reported[] = {
+      {"balance", report.YETRAT_TIK(), e.balance()},
+      {"principal", report.KEREN(), e.principal},
+      {"expenses", report.HOZAOT(), e.costs + e.expenses + e.hozlpFees},
+      {"attorney fees", report.SCT(), e.attorneyFees + e.moreFees},
+      {"deposit balance", report.YETRAT_PKDON(), e.principal - e.deposit + e.fromClient - e.toClient},
+      {"expenses balance", report.YETRAT_HOZAOT(), e.costs + e.expenses + e.hozlpFees - e.toExpenses},
+      {"attorney fee balance", report.YETRAT_SCT(), e.attorneyFees + e.moreFees - e.toFee},
+  };
+  for (const auto& fig : reported)
+    if (const QString d = near(fig.program, fig.model); !d.isEmpty())
+      return at + u"files-of-client report's "_s + QString::fromLatin1(fig.name) + u" (program / model) "_s + d;
   if (const QString d = near(Get_YetraTik(tik, f.type, false).toDouble(), e.balance()); !d.isEmpty())
     return at + u"balance text "_s + d;
 

@@ -18,7 +18,7 @@
 namespace gvia::sim {
 
 // The kinds of action the ledger records with a fixed effect on the figures.
-enum class ActionKind { Opening, Payment, Expense, Fee, Closing };
+enum class ActionKind { Opening, Payment, Expense, Fee, Closing, FromClient, ToClient };
 
 struct SimAction {
   ActionKind kind = ActionKind::Payment;
