@@ -227,6 +227,14 @@ QMap<QString, QStringList> repeatedActions(const Model& m) {
 
 struct QuietProgress : RepairProgress {};
 
+// A correction of a payment in which the office also types a part the payment did not bring
+// (drawn in style 2): the ledger refuses it, since no row of that part follows the payment.
+bool typesAMissingPart(const SimAction& a, int style, qint64 deposit, qint64 expenses, qint64 fee) {
+  if (a.kind != ActionKind::Payment || style != 2) return false;
+  return (a.deposit == 0 && typedCents(deposit) != 0) || (a.expenses == 0 && typedCents(expenses) != 0) ||
+         (a.fee == 0 && typedCents(fee) != 0);
+}
+
 class Operation : public Step {
  public:
   Op op = Op::OpenFile;
@@ -373,6 +381,7 @@ void Operation::apply(Model& m) const {
     }
     case Op::UpdateAction: {
       SimAction& a = m.files[tik].actions[number];
+      if (typesAMissingPart(a, style, deposit, expenses, fee)) break;  // refused
       a.cents = typedCents(sum);
       if (a.kind == ActionKind::Payment) {
         // The parts the payment brought take the new sums; one of 0 is deleted.
@@ -700,6 +709,13 @@ void Operation::perform(const Model& m) const {
         e.attorneyFee = typedMoney(typed(fee, 0));
         e.tikHozlp = u"0000000000"_s;
         e.tikHozlpShown = u"0000000000"_s;
+      }
+      if (typesAMissingPart(a, style, deposit, expenses, fee)) {
+        e.deposit = typedMoney(typed(deposit, 0));
+        e.expenses = typedMoney(typed(expenses, 0));
+        e.fee = typedMoney(typed(fee, 0));
+        expectRefusal([&] { UpdateAction(path, tik, e); }, u"a payment's part it did not bring"_s);
+        break;
       }
       SIM_EXPECT(UpdateAction(path, tik, e), "the action is updated");
       break;
@@ -1108,6 +1124,14 @@ StepPtr updateAction(const QString& tik, const QString& number, qint64 thousandt
   o->deposit = deposit;
   o->expenses = expenses;
   o->fee = fee;
+  return o;
+}
+StepPtr correctWithAPartNotBrought(const QString& tik, const QString& number, qint64 thousandths, qint64 deposit) {
+  auto o = made(Op::UpdateAction, tik);
+  o->number = number;
+  o->sum = thousandths;
+  o->deposit = deposit;
+  o->style = 2;
   return o;
 }
 StepPtr deleteAction(const QString& tik, const QString& number) {

@@ -33,6 +33,8 @@ StepPtr addOpening(const QString& tik, qint64 attorneyFee, qint64 hozlpFee);
 StepPtr addExpense(const QString& tik, qint64 thousandths, const QString& debtor = QStringLiteral("00"));
 StepPtr updateAction(const QString& tik, const QString& number, qint64 thousandths, qint64 deposit = 0,
                      qint64 expenses = 0, qint64 fee = 0);
+// A correction of a payment that also types a deposit part the payment did not bring.
+StepPtr correctWithAPartNotBrought(const QString& tik, const QString& number, qint64 thousandths, qint64 deposit);
 StepPtr deleteAction(const QString& tik, const QString& number);
 StepPtr deleteFile(const QString& tik);
 StepPtr changeType(const QString& tik, const QString& type);

@@ -94,6 +94,10 @@ TEST(OfficeSimulation, KeptSequencesHold) {
        {openFile(u"2"_s, u"77"_s, client, u"לוי|שרה"_s), addPrincipal(u"000002"_s, 500000),
         addPayment(u"000002"_s, 100000, 40000, 30000, 30000), addPayment(u"000002"_s, 100000, 40000, 30000, 30000),
         addExpense(u"000002"_s, -12345), runRepairs()}},
+      {"refusals leave the office as it was: a second opening, a part a payment did not bring",
+       {openFile(u"000004"_s, u"08"_s, client, u"O’Brien|Kate"_s), addOpening(u"000004"_s, 1000, 1000),
+        addOpening(u"000004"_s, 5000, 5000), addPayment(u"000004"_s, 99999, 0, 0, 0),
+        correctWithAPartNotBrought(u"000004"_s, u"00004"_s, 99999, 50000)}},
   };
   for (const KeptCase& c : cases) runCase(c);
 }
