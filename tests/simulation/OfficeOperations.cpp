@@ -54,6 +54,7 @@ enum class Op {
   MergeClients,
   AddReminder,
   DeleteReminder,
+  SnoozeReminder,
   Repairs,
   BackupRestored,
   TakeLaptopCopy,
@@ -227,6 +228,18 @@ QMap<QString, QStringList> repeatedActions(const Model& m) {
 
 struct QuietProgress : RepairProgress {};
 
+// The clock of the office's computer when a reminder is snoozed: late on the working day, so
+// that a snooze of hours runs into the next day.
+QDateTime snoozeClock() { return QDateTime(workDate(), QTime(22, 30)); }
+// The day a reminder snoozed by the choice (1 a minute .. 7 twelve hours, 8 a day .. 11 a month)
+// reminds on.
+QDate snoozedTo(int choice) {
+  static const int minutes[] = {1, 5, 30, 60, 120, 300, 720};
+  static const int days[] = {1, 2, 7, 30};
+  const QDateTime now = snoozeClock();
+  return choice <= 7 ? now.addSecs(qint64(minutes[choice - 1]) * 60).date() : now.date().addDays(days[choice - 8]);
+}
+
 // A correction of a payment in which the office also types a part the payment did not bring
 // (drawn in style 2): the ledger refuses it, since no row of that part follows the payment.
 bool typesAMissingPart(const SimAction& a, int style, qint64 deposit, qint64 expenses, qint64 fee) {
@@ -311,7 +324,8 @@ void Operation::checkPreconditions(const Model& m) const {
     case Op::MergeClients:
       RC_PRE(m.clients.contains(client) && m.clients.contains(number) && client != number);
       break;
-    case Op::DeleteReminder: RC_PRE(m.reminders.contains(number.toInt())); break;
+    case Op::DeleteReminder:
+    case Op::SnoozeReminder: RC_PRE(m.reminders.contains(number.toInt())); break;
     case Op::TakeLaptopCopy: RC_PRE(!m.laptop); break;
     case Op::LaptopPayment: RC_PRE(m.laptop && m.laptopFiles.contains(tik)); break;
     case Op::CopyBackFromLaptop: RC_PRE(m.laptop); break;
@@ -406,8 +420,10 @@ void Operation::apply(Model& m) const {
     case Op::DeleteFile: {
       m.files.remove(tik);
       m.freedFileNumbers << tik;
-      for (auto it = m.reminders.begin(); it != m.reminders.end();)
+      for (auto it = m.reminders.begin(); it != m.reminders.end();) {
+        if (it.value() == tik) m.reminderDates.remove(it.key());
         it = it.value() == tik ? m.reminders.erase(it) : std::next(it);
+      }
       break;
     }
     case Op::DeleteClient: {
@@ -432,14 +448,17 @@ void Operation::apply(Model& m) const {
     case Op::AddReminder: {
       const int n = (m.reminders.isEmpty() ? 0 : m.reminders.lastKey()) + 1;
       m.reminders.insert(n, tik);
+      m.reminderDates.insert(n, dateOf(day));
       m.files[tik].reminders++;
       break;
     }
     case Op::DeleteReminder: {
       const QString of = m.reminders.take(number.toInt());
+      m.reminderDates.remove(number.toInt());
       if (m.files.contains(of)) m.files[of].reminders--;
       break;
     }
+    case Op::SnoozeReminder: m.reminderDates[number.toInt()] = snoozedTo(style * 4 + day % 4 + 1); break;
     case Op::Repairs: {
       const QMap<QString, QStringList> repeats = repeatedActions(m);
       for (auto it = repeats.begin(); it != repeats.end(); ++it)
@@ -861,6 +880,13 @@ void Operation::perform(const Model& m) const {
       QDir(laptopRoot()).removeRecursively();
       break;
     }
+    case Op::SnoozeReminder: {
+      const Recordset row =
+          Database::open(path).query(u"SELECT rowid AS rowid, * FROM DIARY WHERE NUM = ?"_s, {number.toInt()});
+      SIM_EXPECT(row.recordCount() == 1, "the reminder is found");
+      SnoozeReminder(path, HeldReminder(path, row), style * 4 + day % 4 + 1, snoozeClock());
+      break;
+    }
     case Op::DeleteReminder: {
       const Recordset row =
           Database::open(path).query(u"SELECT rowid AS rowid, * FROM DIARY WHERE NUM = ?"_s, {number.toInt()});
@@ -923,6 +949,10 @@ void Operation::show(std::ostream& os) const {
     case Op::MergeClients: os << "merge client " << s(number) << " into client " << s(client); break;
     case Op::AddReminder: os << "add a reminder to file " << s(tik); break;
     case Op::DeleteReminder: os << "delete reminder " << s(number); break;
+    case Op::SnoozeReminder:
+      os << "snooze reminder " << s(number) << " by " << s(SnoozeCaption(style * 4 + day % 4 + 1)) << " at "
+         << s(snoozeClock().toString(Qt::ISODate));
+      break;
     case Op::Repairs: os << "run the repairs (action numbers, identity numbers, closed files, repeated actions)"; break;
     case Op::BackupRestored: os << "back up the office, restore it into another folder and open it there"; break;
     case Op::TakeLaptopCopy: os << "take a copy of the office database to a laptop"; break;
@@ -974,7 +1004,7 @@ rc::Gen<StepPtr> anyStep(const Model& m) {
                              Op::AddReminder,    Op::DeleteReminder, Op::OpenFile,     Op::OpenFile,
                              Op::AddAction,      Op::AddAction,      Op::AddPrincipal, Op::AddDebtor,
                              Op::Repairs,        Op::BackupRestored, Op::TakeLaptopCopy, Op::LaptopPayment,
-                             Op::LaptopPayment,  Op::CopyBackFromLaptop};
+                             Op::LaptopPayment,  Op::CopyBackFromLaptop, Op::SnoozeReminder};
     o->op = draw < 6 ? Op::OpenFile : ops[(draw - 6) % std::size(ops)];
     o->tik = anyOf(files);
     o->name = anyOf(kNames);
@@ -1049,6 +1079,10 @@ rc::Gen<StepPtr> anyStep(const Model& m) {
         o->client = anyOf(clients);
         o->number = anyOf(clients);
         break;
+      case Op::SnoozeReminder:
+        o->day = *rc::gen::inRange(0, 4);
+        o->style = o->day == 3 ? *rc::gen::inRange(0, 2) : *rc::gen::inRange(0, 3);  // choices 1 to 11
+        [[fallthrough]];
       case Op::DeleteReminder: o->number = QString::number(m.reminders.isEmpty() ? 1 : *rc::gen::elementOf(std::vector<int>(m.reminders.keyBegin(), m.reminders.keyEnd()))); break;
       default: break;
     }

@@ -54,6 +54,7 @@ struct Model {
   QMap<QString, SimFile> files;    // number -> file
   QStringList freedFileNumbers;    // numbers of files deleted, free to be given again
   QMap<int, QString> reminders;    // diary number -> its file
+  QMap<int, QDate> reminderDates;  // diary number -> the day it reminds on
   int highestReminder = 0;
   // A copy of the office database taken to another computer: its files as taken, worked on
   // there, and the actions recorded there since, file by file in their order.
