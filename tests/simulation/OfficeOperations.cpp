@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <type_traits>
 #include <sstream>
 
 #include "actions/ActionRecord.h"
@@ -227,6 +228,16 @@ QMap<QString, QStringList> repeatedActions(const Model& m) {
 }
 
 struct QuietProgress : RepairProgress {};
+
+// Whether the renumbering of action numbers changed nothing, by the count it returns or by the
+// numbers it names.
+template <typename Fixed>
+bool nothingRenumbered(const Fixed& fixed) {
+  if constexpr (std::is_arithmetic_v<Fixed>)
+    return fixed == 0;
+  else
+    return fixed.padded == 0 && fixed.renumbered.isEmpty();
+}
 
 // The clock of the office's computer when a reminder is snoozed: late on the working day, so
 // that a snooze of hours runs into the next day.
@@ -806,7 +817,7 @@ void Operation::perform(const Model& m) const {
       // The repairs of the system-repair form that find nothing to mend in an office that
       // worked only through the windows, and the repair of repeated actions, which takes out
       // what the model says repeats.
-      SIM_EXPECT(FixPeolot() == 0, "no action number to rewrite");
+      SIM_EXPECT(nothingRenumbered(FixPeolot()), "no action number to rewrite");
       SIM_EXPECT(FixZociID() == 0, "no identity number to trim");
       SIM_EXPECT(FilesToClose() == 0, "no file with a closing action left open");
       SIM_EXPECT(SetCloseStatus() == 0, "no file to close");

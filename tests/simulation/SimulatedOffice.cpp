@@ -40,14 +40,17 @@ void pointAt(Paths& paths, const QString& root) {
   paths.LocalMdbPath = root + u"/ws/LOCAL.db"_s;
 }
 
-// The codes of an office's own type 09 list: those of the ordinary list that the ledger gives a
-// meaning to, with their marks and classes, as an office types them in the codes window.
+// The office's own general type 09 and its list, where the office lacks them: the codes of the
+// ordinary list with their marks and classes, as an office types them in the codes window.
 void addGeneralType(const QString& mainPath) {
-  const CodeSave type = SaveCodeRow(PickTable{mainPath, u"SOGTIK"_s}, std::nullopt, u"09"_s, u"כללי"_s);
-  if (!type.ok()) throw std::runtime_error(type.refusal.toStdString());
+  if (!SogTikName(mainPath, u"09"_s)) {
+    const CodeSave type = SaveCodeRow(PickTable{mainPath, u"SOGTIK"_s}, std::nullopt, u"09"_s, u"כללי"_s);
+    if (!type.ok()) throw std::runtime_error(type.refusal.toStdString());
+  }
   const Database db = Database::open(mainPath);
   for (const QVariantList& r :
        db.query(u"SELECT CODE, Name, HOVA_ZCOT, Hatakh FROM SOGPEOLA WHERE SOG_TIK = '01' ORDER BY CODE"_s).rows()) {
+    if (ActionCodeExists(mainPath, u"09"_s, r.at(0).toString())) continue;
     const ActionCodeSave saved = SaveActionCode(
         mainPath, true,
         ActionCodeRow{u"09"_s, r.at(0).toString(), r.at(1).toString(), {}, r.at(2).toString(), r.at(3).toString()});
