@@ -1,0 +1,103 @@
+#pragma once
+
+// A simulated office: a model of what the office did, kept from its operations alone, and the
+// office's own data (a fresh office in a folder of its own) that the same operations are done
+// on through the engine functions the windows call. After every step the stored data keeps
+// its rules and every figure of every file equals the model's.
+
+#include <QDate>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+#include <optional>
+
+#include "core/context/AppContext.h"
+
+namespace gvia::sim {
+
+// The kinds of action the ledger records with a fixed effect on the figures.
+enum class ActionKind { Opening, Payment, Expense, Fee, Closing, FromClient, ToClient };
+
+struct SimAction {
+  ActionKind kind = ActionKind::Payment;
+  QString code;    // as the window passed it
+  QString debtor;  // "00" for none
+  QString sipor;   // its remarks
+  QDate date;
+  qint64 cents = 0;  // the action's own sum (an opening's total to pay counts in no figure)
+  // What the action brought: a payment's parts, an opening's fees (agorot).
+  qint64 deposit = 0, expenses = 0, fee = 0, attorneyFee = 0, hozlpFee = 0;
+  QStringList broughtNumbers;  // the numbers of the rows it brought, in order
+};
+
+struct SimPrincipal {
+  QString kind;  // "01" debt, "02" legal costs (an ordinary file only)
+  qint64 cents = 0;
+  QDate date;
+};
+
+struct SimFile {
+  QString type;    // "01".."09", "77"
+  QString client;  // six digits
+  QMap<QString, QString> debtors;         // number -> "LNAME|FNAME"
+  QMap<QString, SimPrincipal> principals;  // number -> row
+  QMap<QString, SimAction> actions;        // number -> action
+  int reminders = 0;
+  int highestActionNumber = 0;  // the highest number taken by an action or a row it brought
+  int highestDebtorNumber = 0;  // debtors' numbers are not given again
+};
+
+struct Model {
+  QMap<QString, QString> clients;  // number -> "LNAME|FNAME"
+  QMap<QString, SimFile> files;    // number -> file
+  QStringList freedFileNumbers;    // numbers of files deleted, free to be given again
+  QMap<int, QString> reminders;    // diary number -> its file
+  QMap<int, QDate> reminderDates;  // diary number -> the day it reminds on
+  int highestReminder = 0;
+  // A copy of the office database taken to another computer: its files as taken, worked on
+  // there, and the actions recorded there since, file by file in their order.
+  bool laptop = false;
+  QMap<QString, SimFile> laptopFiles;
+  QMap<QString, QList<SimAction>> laptopNew;
+  int highestClient = 0;
+  int highestFile = 0;
+};
+
+// The office the operations run on: its folder, its context and its databases.
+class Office {
+ public:
+  Office();
+  ~Office();
+  Office(const Office&) = delete;
+  Office& operator=(const Office&) = delete;
+  QString mainPath() const;
+
+ private:
+  QTemporaryDir dir_;
+  ScopedContext context_;
+};
+
+// Money as the office types it and as the model counts it.
+QString moneyText(qint64 thousandths, int style);
+qint64 typedCents(qint64 thousandths);
+QString centsText(qint64 cents);
+
+// The checks after a step: the office's data rules and every figure against the model. The
+// first difference as one line of the office's words; empty when all agree.
+QString officeDiffers(const Model& model);
+// The whole of the office database as text, to tell that a refused operation wrote nothing.
+QString officeSnapshot();
+
+// The working date of the office, where its interest and index run.
+QDate workDate();
+
+// Counts of what a run went through, for the long runs' summary.
+struct RunCounts {
+  long sequences = 0;
+  long steps = 0;
+};
+RunCounts& runCounts();
+
+}  // namespace gvia::sim
