@@ -284,16 +284,15 @@ class Operation : public Step {
 
 QString typed(qint64 thousandths, int style) { return moneyText(thousandths, style); }
 
-// While a laptop copy is out, the office leaves alone what the copy took: the copy of actions
-// cannot yet tell an action the office corrected or deleted since (or a file it deleted, or made
-// a bank file) from one typed on the laptop, and would bring it back as new. The kept sequence
-// CopyOfActionsBringsBackNoCorrectedAction shows it; these steps come back once it holds.
+// While a laptop copy is out, the office corrects and deletes the actions the copy took as it
+// likes: the copy back sets those aside and names them (CopyOfActionsBringsBackNoCorrectedAction).
+// What the model does not follow yet is left alone: a file the copy took deleted, retyped,
+// moved or merged, whose actions the copy back sets aside by its own rules.
 bool touchesLaptopCopy(const Model& m, Op op, const QString& tik, const QString& number) {
+  Q_UNUSED(number);
   if (!m.laptop) return false;
   const auto f = m.laptopFiles.find(tik);
   switch (op) {
-    case Op::UpdateAction:
-    case Op::DeleteAction: return f != m.laptopFiles.end() && f->actions.contains(number);
     case Op::DeleteFile:
     case Op::ChangeType:
     case Op::MergeClients:

@@ -103,11 +103,10 @@ TEST(OfficeSimulation, KeptSequencesHold) {
 }
 
 // A laptop copy taken, a payment of 1,000.00 corrected at the office to 100.00 and one of 250.00
-// typed on the laptop: the copy back brings the laptop's 250.00 alone. Today it brings the
-// 1,000.00 back as a new payment too (the card's payments 1,350.00 for 350.00): the copy of
-// actions knows an action by its file, code, debtor, date and sum, and the corrected one no
-// longer matches. The simulation's steps leave what a laptop copy took alone until it holds.
-TEST(OfficeSimulation, DISABLED_CopyOfActionsBringsBackNoCorrectedAction) {
+// typed on the laptop: the copy back brings the laptop's 250.00 alone, not the 1,000.00 again as
+// a new payment (the card's payments 1,350.00 for 350.00, when the copy knew an action only by
+// its file, code, debtor, date and sum).
+TEST(OfficeSimulation, CopyOfActionsBringsBackNoCorrectedAction) {
   runCase({"a payment corrected at the office after a laptop copy is not brought back by the copy of actions",
            {openFile(u"3"_s, u"02"_s, QString(), u"כהן|דוד"_s), addPayment(u"000003"_s, 1000000, 0, 0, 0),
             takeLaptopCopy(), laptopPayment(u"000003"_s, 250000), updateAction(u"000003"_s, u"00001"_s, 100000),
