@@ -316,10 +316,14 @@ bool owedAt(const OwedDebt& d, const QDate& date) { return !d.date.isValid() || 
 
 }  // namespace
 
-SettledPayments SettlePayments(const PrincipalDebt& principal, const Recordset& actions) {
+SettledPayments SettlePayments(const PrincipalDebt& principal, const Recordset& actions, const QDate& to) {
   SettledPayments out;
   out.parts = QList<double>(actions.recordCount(), 0.0);
-  const QDate workDate = ctx().login.WorkDate;
+  const QDate workDate = to.isValid() ? to : ctx().login.WorkDate;
+  // An action revalued by court interest from its date to the working date.
+  const auto grownToday = [&](double amount, const QDate& from) {
+    return ActiveOrOwnRun()->CourtInterestTotals(amount, from, workDate).value;
+  };
   const int number = actions.fieldIndex(u"NUMINTIK"_s), scom = actions.fieldIndex(u"Scom"_s),
             when = actions.fieldIndex(u"TARPEOLA"_s), hatakh = actions.fieldIndex(u"HATAKH"_s);
   if (number < 0 || scom < 0 || when < 0 || hatakh < 0) return out;
@@ -349,7 +353,7 @@ SettledPayments SettlePayments(const PrincipalDebt& principal, const Recordset& 
     const QDate date = dateFromStorage(r.at(when));
     if (c == u"ts"_s) {
       if (amount < 0.0) {  // a reversal owes again what it takes back, from its date
-        out.parts[at] = date.isValid() ? courtToday(amount, date) : amount;
+        out.parts[at] = date.isValid() ? grownToday(amount, date) : amount;
         paidToday += out.parts[at];
       } else {
         payments.append({{setAt(date), amount}, at});
@@ -361,7 +365,7 @@ SettledPayments SettlePayments(const PrincipalDebt& principal, const Recordset& 
     OwedDebt d;
     d.date = date.isValid() ? setAt(date) : QDate();
     d.nominal = amount;
-    d.today = date.isValid() ? courtToday(amount, date) : amount;
+    d.today = date.isValid() ? grownToday(amount, date) : amount;
     d.rank = rank;
     owed.append(d);
   }
@@ -458,6 +462,7 @@ SettledPayments SettlePayments(const PrincipalDebt& principal, const Recordset& 
     creditUpTo(p.date, true);
     const double left = settle(p.amount, p.date, row);
     if (left > 0.0) pieces.append({row, left});
+    if (left >= 0.005) out.overpaid = true;
     credit += left;
   }
   creditUpTo(workDate, true);

@@ -146,11 +146,16 @@ double SettledPaymentsToday(const PrincipalDebt& principal, const Recordset& act
 // today's value (what it paid of each debt, grown by that debt's rule, and what it left over at
 // its sum; a reversal as it counts there; 0 for a row that is no payment). The parts add up to
 // `today`, so that a page listing the payments adds up to the total under it.
+// `overpaid` tells that some payment left over half an agora or more: without it, debts that all
+// grow by court interest without a judgment give each payment grown by court interest from its
+// date (to the agora). `to` is the working date the debts' Today were revalued to (null: the
+// login's working date).
 struct SettledPayments {
   double today = 0.0;
   QList<double> parts;
+  bool overpaid = false;
 };
-SettledPayments SettlePayments(const PrincipalDebt& principal, const Recordset& actions);
+SettledPayments SettlePayments(const PrincipalDebt& principal, const Recordset& actions, const QDate& to = {});
 
 // A file's whole debt: its principal and the classes of its actions, those of the file account
 // (ts payments, hz expenses, ag fees, s1 and s2 attorney fees) and those between the office and its
