@@ -167,8 +167,11 @@ void checksTable(QStringList& out, AccountStatementInput& in, const QString& tot
       << u"<td width='12%'><font size='2'></td>"_s << u"</tr>"_s << u"</table>"_s;
 }
 
+// The actions of the classes, each revalued by court interest from its date; a payment, when
+// `payments` holds the payments' parts (FileDebt::PaymentsToday), at what it paid of the debt, as
+// the total under them counts it.
 void categoryTable(QStringList& out, Recordset& rs, const QStringList& classes, const QString& nominal,
-                   const QString& today) {
+                   const QString& today, const QHash<QString, double>* payments) {
   out << kTable << u"<tr>"_s << u"<td width='5%'><font size='2'><b>שורה</td>"_s
       << u"<td width='5%'><font size='2'><b>מס'</td>"_s
       << u"<td width='8%'><font size='2'><center><b>תאריך</center></td>"_s
@@ -183,7 +186,9 @@ void categoryTable(QStringList& out, Recordset& rs, const QStringList& classes, 
     const QDate date = rs.date(u"TARPEOLA"_s);
     // An action without a date keeps its amount.
     const double revalued =
-        date.isValid() ? ActiveOrOwnRun()->CourtInterest(amount, date, ctx().login.WorkDate).value : amount;
+        payments ? payments->value(rs.text(u"NUMINTIK"_s), 0.0)
+        : date.isValid() ? ActiveOrOwnRun()->CourtInterest(amount, date, ctx().login.WorkDate).value
+                         : amount;
     out << u"<tr>"_s << u"<td width='5%'><font size='2'>"_s + QString::number(++n) + u" )</td>"_s
         << u"<td width='5%'><font size='2'>"_s + esc(rs.text(u"NUMINTIK"_s)) + u"</td>"_s
         << u"<td width='8%'><font size='2'><center>"_s + day(date) + u"</center></td>"_s
@@ -242,13 +247,14 @@ QStringList AccountStatementLines(AccountStatementInput& in) {
     QString title;
     QStringList classes;
     QString nominal, today;
-  } categories[] = {{u"אגרות בתיק"_s, {u"ag"_s}, agra[0], agra[1]},
-                    {u"שכ''ט בתיק (2+1)"_s, {u"s1"_s, u"s2"_s}, sctNominal, sctToday},
-                    {u"הוצאות בתיק"_s, {u"hz"_s}, hozaot[0], hozaot[1]},
-                    {u"תשלומים בתיק"_s, {u"ts"_s}, tshlom[0], tshlom[1]}};
+    const QHash<QString, double>* settled;
+  } categories[] = {{u"אגרות בתיק"_s, {u"ag"_s}, agra[0], agra[1], nullptr},
+                    {u"שכ''ט בתיק (2+1)"_s, {u"s1"_s, u"s2"_s}, sctNominal, sctToday, nullptr},
+                    {u"הוצאות בתיק"_s, {u"hz"_s}, hozaot[0], hozaot[1], nullptr},
+                    {u"תשלומים בתיק"_s, {u"ts"_s}, tshlom[0], tshlom[1], &debt.PaymentsToday}};
   for (const auto& c : categories) {
     out << para(c.title, u"right"_s, 3, true, true);
-    categoryTable(out, in.actions, c.classes, c.nominal, c.today);
+    categoryTable(out, in.actions, c.classes, c.nominal, c.today, c.settled);
   }
   // The totals stand across the page like the tables above them, every cell on one line: a sum is
   // never broken, and a row of one line is never split between two pages.

@@ -316,11 +316,17 @@ bool owedAt(const OwedDebt& d, const QDate& date) { return !d.date.isValid() || 
 
 }  // namespace
 
-double SettledPaymentsToday(const PrincipalDebt& principal, const Recordset& actions) {
-  const QDate workDate = ctx().login.WorkDate;
+SettledPayments SettlePayments(const PrincipalDebt& principal, const Recordset& actions, const QDate& to) {
+  SettledPayments out;
+  out.parts = QList<double>(actions.recordCount(), 0.0);
+  const QDate workDate = to.isValid() ? to : ctx().login.WorkDate;
+  // An action revalued by court interest from its date to the working date.
+  const auto grownToday = [&](double amount, const QDate& from) {
+    return ActiveOrOwnRun()->CourtInterestTotals(amount, from, workDate).value;
+  };
   const int number = actions.fieldIndex(u"NUMINTIK"_s), scom = actions.fieldIndex(u"Scom"_s),
             when = actions.fieldIndex(u"TARPEOLA"_s), hatakh = actions.fieldIndex(u"HATAKH"_s);
-  if (number < 0 || scom < 0 || when < 0 || hatakh < 0) return 0.0;
+  if (number < 0 || scom < 0 || when < 0 || hatakh < 0) return out;
   // A date after the working date counts at the working date, as its revaluation counts it.
   const auto setAt = [&](const QDate& d) { return !d.isValid() || d > workDate ? workDate : d; };
 
@@ -336,8 +342,9 @@ double SettledPaymentsToday(const PrincipalDebt& principal, const Recordset& act
     owed.append(d);
   }
   double paidToday = 0.0;
-  QList<std::pair<Settling, qsizetype>> payments;  // with their place in the list, to keep it
-  for (const QVariantList& r : actions.rows()) {
+  QList<std::pair<Settling, qsizetype>> payments;  // with their row in the list, for their parts
+  for (qsizetype at = 0; at < actions.rows().size(); ++at) {
+    const QVariantList& r = actions.rows().at(at);
     if (!SqlNotZero(r.at(scom))) continue;
     const QVariant& mark = r.at(hatakh);
     if (mark.typeId() != QMetaType::QString) continue;
@@ -345,10 +352,12 @@ double SettledPaymentsToday(const PrincipalDebt& principal, const Recordset& act
     const double amount = r.at(scom).toDouble();
     const QDate date = dateFromStorage(r.at(when));
     if (c == u"ts"_s) {
-      if (amount < 0.0)  // a reversal owes again what it takes back, from its date
-        paidToday += date.isValid() ? courtToday(amount, date) : amount;
-      else
-        payments.append({{setAt(date), amount}, payments.size()});
+      if (amount < 0.0) {  // a reversal owes again what it takes back, from its date
+        out.parts[at] = date.isValid() ? grownToday(amount, date) : amount;
+        paidToday += out.parts[at];
+      } else {
+        payments.append({{setAt(date), amount}, at});
+      }
       continue;
     }
     const int rank = c == u"ag"_s || c == u"hz"_s ? 0 : c == u"s1"_s || c == u"s2"_s ? 1 : -1;
@@ -356,11 +365,14 @@ double SettledPaymentsToday(const PrincipalDebt& principal, const Recordset& act
     OwedDebt d;
     d.date = date.isValid() ? setAt(date) : QDate();
     d.nominal = amount;
-    d.today = date.isValid() ? courtToday(amount, date) : amount;
+    d.today = date.isValid() ? grownToday(amount, date) : amount;
     d.rank = rank;
     owed.append(d);
   }
-  if (payments.isEmpty()) return paidToday;
+  if (payments.isEmpty()) {
+    out.today = paidToday;
+    return out;
+  }
   // Payments by date, in the order the list holds those of one date; debts oldest first, those
   // without a date (held at their sums) last: the dated debts grow, and are paid before them.
   std::stable_sort(payments.begin(), payments.end(),
@@ -380,8 +392,37 @@ double SettledPaymentsToday(const PrincipalDebt& principal, const Recordset& act
     return d.row ? DebtRowValueAt(principal, *d.row, date)
                  : steps.CourtInterestTotals(d.nominal, d.date, date).value;
   };
+  // The credit as the payments that left it over hold it, the oldest first: a charge it meets
+  // is paid by them in that order.
+  struct Piece {
+    qsizetype row;
+    double amount;
+  };
+  QList<Piece> pieces;
+  // Gives what a payment (its row), or the credit (-1), paid of a debt (`paid` at the payment's
+  // date, `today` at the debt's value today) to the payments that paid it.
+  const auto giveTo = [&](qsizetype payer, double paid, double today) {
+    if (payer >= 0) {
+      out.parts[payer] += today;
+      return;
+    }
+    while (!pieces.isEmpty()) {
+      Piece& p = pieces.first();
+      if (p.amount >= paid || pieces.size() == 1) {
+        out.parts[p.row] += today;
+        p.amount -= paid;
+        if (p.amount <= 0.0) pieces.removeFirst();
+        return;
+      }
+      const double share = today * (p.amount / paid);
+      out.parts[p.row] += share;
+      today -= share;
+      paid -= p.amount;
+      pieces.removeFirst();
+    }
+  };
   // Sets an amount against the debts owed at a date; gives back what it leaves over.
-  const auto settle = [&](double amount, const QDate& date) {
+  const auto settle = [&](double amount, const QDate& date, qsizetype payer) {
     for (OwedDebt& d : owed) {
       if (amount <= 0.0) break;
       if (d.unpaid <= 0.0 || !owedAt(d, date)) continue;
@@ -389,12 +430,15 @@ double SettledPaymentsToday(const PrincipalDebt& principal, const Recordset& act
       const double open = d.unpaid * value;
       if (open <= 0.0) continue;
       if (amount + 0.005 > open) {  // paid in full, to the agora
+        giveTo(payer, std::min(amount, open), d.today - d.paidToday);
         amount = std::max(0.0, amount - open);
         d.unpaid = 0.0;
         d.paidToday = d.today;
       } else {
+        const double part = amount * (d.today / value);
+        giveTo(payer, amount, part);
         d.unpaid -= amount / value;
-        d.paidToday += amount * (d.today / value);
+        d.paidToday += part;
         amount = 0.0;
       }
     }
@@ -412,17 +456,28 @@ double SettledPaymentsToday(const PrincipalDebt& principal, const Recordset& act
     for (; nextCharge < chargeDates.size() &&
            (chargeDates[nextCharge] < date || (inclusive && chargeDates[nextCharge] == date));
          ++nextCharge)
-      if (credit > 0.0) credit = settle(credit, chargeDates[nextCharge]);
+      if (credit > 0.0) credit = settle(credit, chargeDates[nextCharge], -1);
   };
-  for (const auto& [p, place] : payments) {
+  for (const auto& [p, row] : payments) {
     creditUpTo(p.date, true);
-    credit += settle(p.amount, p.date);
+    const double left = settle(p.amount, p.date, row);
+    if (left > 0.0) pieces.append({row, left});
+    if (left >= 0.005) out.overpaid = true;
+    credit += left;
   }
   creditUpTo(workDate, true);
+  // What is left of the credit stands at its sum, with the payments that left it.
+  if (credit > 0.0)
+    for (const Piece& p : pieces) out.parts[p.row] += p.amount;
 
   // What the payments paid of each debt, at that debt's value today, and the credit at its sum.
   for (const OwedDebt& d : owed) paidToday += d.paidToday;
-  return paidToday + credit;
+  out.today = paidToday + credit;
+  return out;
+}
+
+double SettledPaymentsToday(const PrincipalDebt& principal, const Recordset& actions) {
+  return SettlePayments(principal, actions).today;
 }
 
 double FileDebt::YetraNominal() const {
@@ -455,8 +510,12 @@ FileDebt ReadFileDebt(const QString& path, const QString& tikNum, const QString&
   const QList<CardTotal> t = ClassTotalsOf(actions, classes, revalue);
   debt.Tshlom = t.at(0);
   if (revalue) {
-    debt.Tshlom.Today = SettledPaymentsToday(debt.principal, actions);
+    const SettledPayments settled = SettlePayments(debt.principal, actions);
+    debt.Tshlom.Today = settled.today;
     debt.Tshlom.close();
+    const int number = actions.fieldIndex(u"NUMINTIK"_s);
+    for (qsizetype at = 0; at < settled.parts.size(); ++at)
+      if (settled.parts[at] != 0.0) debt.PaymentsToday[actions.rows().at(at).at(number).toString()] += settled.parts[at];
   }
   debt.Hozaot = t.at(1);
   debt.Agra = t.at(2);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -140,6 +141,22 @@ QList<CardTotal> ClassTotalsOf(const Recordset& actions, const QStringList& clas
 // is each payment grown by court interest from its date.
 double SettledPaymentsToday(const PrincipalDebt& principal, const Recordset& actions);
 
+// The same reckoning with what each payment paid: `today` is SettledPaymentsToday's figure and
+// `parts` holds, for each row of `actions` in its order, the part of it that payment paid at
+// today's value (what it paid of each debt, grown by that debt's rule, and what it left over at
+// its sum; a reversal as it counts there; 0 for a row that is no payment). The parts add up to
+// `today`, so that a page listing the payments adds up to the total under it.
+// `overpaid` tells that some payment left over half an agora or more: without it, debts that all
+// grow by court interest without a judgment give each payment grown by court interest from its
+// date (to the agora). `to` is the working date the debts' Today were revalued to (null: the
+// login's working date).
+struct SettledPayments {
+  double today = 0.0;
+  QList<double> parts;
+  bool overpaid = false;
+};
+SettledPayments SettlePayments(const PrincipalDebt& principal, const Recordset& actions, const QDate& to = {});
+
 // A file's whole debt: its principal and the classes of its actions, those of the file account
 // (ts payments, hz expenses, ag fees, s1 and s2 attorney fees) and those between the office and its
 // client (tas moved to the attorney fee, tah to expenses, tap to the deposit, tl received from
@@ -148,6 +165,9 @@ struct FileDebt {
   PrincipalDebt principal;
   CardTotal Tshlom, Hozaot, Agra, Sct1, Sct2;
   CardTotal HoavarSct, HoavarHozaot, HoavarPikadon, Hitkabil, Hohzar;
+  // Each payment's part of Tshlom.Today by the action's NUMINTIK (SettlePayments), after a
+  // revaluing read; empty otherwise.
+  QHash<QString, double> PaymentsToday;
   // Principal, fees, expenses and attorney fees, less the payments; revalued, the payments are
   // those set against the debt they pay (SettledPaymentsToday).
   double YetraNominal() const;

@@ -123,6 +123,20 @@ class SettledPaymentsTest : public test::OfficeTest {
     }
     return cells.value(1);
   }
+
+  // The statement's rows of a table under its title, each row's cells as text.
+  static QList<QStringList> statementTable(const QStringList& lines, const QString& title) {
+    QList<QStringList> rows;
+    qsizetype at = lines.indexOf(QRegularExpression(u".*"_s + title + u".*"_s));
+    if (at < 0) return rows;
+    static const QRegularExpression tag(u"<[^>]*>"_s);
+    for (++at; at < lines.size() && lines[at] != u"</table>"_s; ++at) {
+      if (lines[at] == u"<tr>"_s) rows.append(QStringList());
+      else if (lines[at].startsWith(u"<td"_s) && !rows.isEmpty())
+        rows.last().append(QString(lines[at]).remove(tag).trimmed());
+    }
+    return rows;
+  }
 };
 
 // One file of each kind of debt, two rows where its table holds several (entered out of order):
@@ -252,6 +266,55 @@ TEST_F(SettledPaymentsTest, AnOverpaymentIsNotGrownAndALaterChargeIsSetAgainstIt
   ASSERT_GT(grown, 100.5);
   EXPECT_NEAR(card(tik, u"03"_s), grown, 0.005);
   EXPECT_EQ(Get_YetraTik(tik, u"03"_s, true), formatNumber(RoundCents(grown, RoundMode::HalfAwayFromZero), u"0.00"_s));
+}
+
+// The statement lists each payment at what it paid of the debt today, as the total under the
+// list and the final balance count it: the rows add up to the total. Payments entered out of
+// order against debts growing by different rules, and an overpaid file whose credit meets a
+// later charge.
+TEST_F(SettledPaymentsTest, TheStatementsPaymentRowsAddUpToItsTotalAndBalance) {
+  const QString grown = u"000060"_s, overpaid = u"000061"_s;
+  addFile(grown, u"03"_s);
+  mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, TARKEREN, SOGKRN, SHITATHISHOV, JoinMonths, AhozRibit)"
+          " VALUES (?, '02', 4000, '2020-07-15', '01', 0, NULL, NULL),"
+          " (?, '01', 10000, '2020-01-01', '01', 3, '01', 12)"_s,
+          {grown, grown});
+  action(grown, "00004", "902", QDate(2020, 6, 1), 500);
+  action(grown, "00003", "905", QDate(2023, 3, 1), 3000);
+  action(grown, "00001", "905", QDate(2021, 2, 1), 5000);
+  action(grown, "00002", "905", QDate(2022, 5, 10), 4000);
+  addFile(overpaid, u"03"_s);
+  mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, TARKEREN, SOGKRN, SHITATHISHOV)"
+          " VALUES (?, '01', 1000, '2013-01-01', '01', 0)"_s,
+          {overpaid});
+  action(overpaid, "00002", "905", QDate(2013, 2, 1), 600);
+  action(overpaid, "00001", "905", QDate(2013, 1, 1), 900);
+  action(overpaid, "00003", "902", QDate(2014, 1, 1), 600);
+  context().login.WorkDate = kLater;
+  for (const auto& [tik, payments] : {std::pair{grown, 3}, std::pair{overpaid, 2}}) {
+    const QString path = mainDb();
+    AccountStatementInput in;
+    in.tikNum = tik;
+    in.sogTik = u"03"_s;
+    in.principal = CardPrincipalRows(path, tik, u"03"_s);
+    in.actions = AccountActions(path, tik, u"03"_s);
+    const QStringList lines = AccountStatementLines(in);
+    const QList<QStringList> rows = statementTable(lines, u"תשלומים בתיק"_s);
+    ASSERT_EQ(rows.size(), payments + 2) << qPrintable(tik);  // the heading, the payments, the total
+    double sum = 0.0;
+    for (qsizetype r = 1; r <= payments; ++r) sum += numericValue(rows[r].value(5)).value_or(0.0);
+    const double total = numericValue(rows.last().value(5)).value_or(0.0);
+    EXPECT_NEAR(sum, total, 0.015) << qPrintable(tik) << ": rows " << sum << ", total " << total;
+    // The payments as the reckoning gives them, to the last digit, and the balance they leave.
+    RevaluationRun run;
+    const FileDebt d = ReadFileDebt(path, tik, u"03"_s, true);
+    double parts = 0.0;
+    for (double part : d.PaymentsToday) parts += part;
+    EXPECT_NEAR(parts, d.Tshlom.Today, 1e-6) << qPrintable(tik);
+    EXPECT_NEAR(numericValue(statementBalance(tik, u"03"_s)).value_or(-1e9),
+                d.principal.All.Today + d.Hozaot.Today - sum, 0.015)
+        << qPrintable(tik);
+  }
 }
 
 // Files whose debts all grow by court interest without a judgment keep their balance: each

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 #include <deque>
+#include <optional>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -19,6 +20,7 @@
 #include "core/errors/GviaError.h"
 #include "core/results/SharedLookups.h"
 #include "core/text/TextHelpers.h"
+#include "revaluation/FileDebt.h"
 #include "revaluation/RevaluationCore.h"
 
 namespace gvia::statusfile {
@@ -322,6 +324,7 @@ QDate dateOf(const Cell& v) {
 class FileRevaluations {
  public:
   FileRevaluations(RevaluationRun& run, const QDate& to) : run_(run), to_(to) {}
+  RevaluationSwitches switches() const { return run_.switches(); }
   const Revaluation& operator()(double amount, const QDate& from) {
     const auto bits = std::bit_cast<quint64>(amount);
     for (const Made& m : made_)
@@ -379,6 +382,47 @@ QString lawyerName(const Database& db, const QString& aodNum) {
 
 QString lawyerMissing(const QString& aodNum) {
   return u"רשומה 10, השדה ADV_NAME: "_s + FileLawyerMissingText(aodNum);
+}
+
+// The payments of a bank file (class ts) set against the debts of its record 20 (the principal
+// sums and the attorney fees and expenses, s0 counted with the fees) by SettlePayments, every
+// debt revalued by court interest without a judgment as `revalued` revalues it to `workDate`;
+// nullopt unless a payment left something over.
+std::optional<double> overpaidSettlement(const FileSources& src, const FileRows& rows,
+                                         FileRevaluations& revalued, const QDate& workDate) {
+  PrincipalDebt debt;
+  // No table: each row by its method 0, court interest without a judgment (a bank file's table
+  // would hold its rows at their sums).
+  debt.revalued = true;
+  for (const quint32 r : rows.debts) {
+    DebtRow row;
+    row.nominal = src.debts.at(r, dSchom).toDouble();
+    row.date = dateOf(src.debts.at(r, dTarKeren));
+    row.today = row.date.isValid() ? revalued(row.nominal, row.date).value : row.nominal;
+    debt.rows.append(row);
+  }
+  QList<QVariantList> actions;
+  bool payments = false;
+  for (const quint32 r : rows.classed) {
+    QString held;
+    const QStringView hatakh = textOf(src.types.at(src.actionType[r], sHatakh), held);
+    const QString mark = hatakh == u"s0"_s || hatakh == u"s1"_s || hatakh == u"s2"_s ? u"s1"_s
+                         : hatakh == u"hz"_s || hatakh == u"ts"_s                 ? hatakh.toString()
+                                                                                  : QString();
+    if (mark.isEmpty()) continue;
+    payments = payments || mark == u"ts"_s;
+    const QDate date = dateOf(src.actions.at(r, aDate));
+    actions.append({src.actions.at(r, aNumInTik).toVariant(), src.actions.at(r, aScom).toVariant(),
+                    date.isValid() ? QVariant(date) : QVariant(), mark});
+  }
+  if (!payments) return std::nullopt;
+  // The values at the payments' dates are steps of the reckoning, not figures of the file: their
+  // warnings (the spans of the record's own, cut shorter) are not told again.
+  RevaluationRun steps(revalued.switches().linkage, revalued.switches().interest);
+  const SettledPayments settled = SettlePayments(
+      debt, Recordset({u"NUMINTIK"_s, u"Scom"_s, u"TARPEOLA"_s, u"HATAKH"_s}, actions), workDate);
+  if (!settled.overpaid) return std::nullopt;
+  return settled.today;
 }
 
 }  // namespace
@@ -512,6 +556,13 @@ void FormFileRecords(const Database& db, FileSources& src, const FileRows& rows,
       v[bookedAt] = Cell::ofReal(b);
       v[grownAt] = Cell::ofReal(g);
     }
+    // An overpaid file's payments as they paid the record's own debts, each at its date, all
+    // growing by court interest as the record grows them: the overpayment stands at its sum and
+    // meets a later charge at that charge's date, so the bank is not told the credit grows for
+    // the debtor. A file never overpaid keeps each payment grown by court interest, which that
+    // reckoning gives to the agora.
+    if (const std::optional<double> settled = overpaidSettlement(src, rows, revalued, workDate))
+      v[p.classes[2].second.second] = Cell::ofReal(*settled);
     v[p.gorim] = Cell::ofText(senderName);
     out.form(l20, v);
   }

@@ -840,6 +840,41 @@ TEST_F(StatusFileTest, EqualSumsOnTwoDatesAreEachRevaluedFromTheirOwnDate) {
   EXPECT_EQ(movements, expected);
 }
 
+// An overpaid bank file: record 20 holds the overpayment at its sum and sets it against a later
+// fee at the fee's date, so that its balances leave only what is left of the fee, grown.
+TEST_F(StatusFileTest, AnOverpaymentIsHeldAtItsSumAgainstALaterFeeInTheBalances) {
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, Simon2) VALUES ('000042','77','X')"_s);
+  mainSql(u"INSERT INTO BANK_11 (TIKNUM, NUMTIK, TIKSIDORI) VALUES ('000042','4200001','001')"_s);
+  mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME) VALUES ('000042','01','כהן')"_s);
+  mainSql(u"INSERT INTO KRANOT_TVEA (TIKNUM, NUMINTIK, SCHOM, TARKEREN) VALUES ('000042','01',1000,'2019-03-01')"_s);
+  // The fee first, the payments after it, out of date order.
+  mainSql(
+      u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom, HiavNum) VALUES"
+      " ('000042','00003','300','2020-06-01',600,'01'), ('000042','00002','400','2019-09-01',900,'01'),"
+      " ('000042','00001','400','2019-03-01',600,'01')"_s);
+  const QDate debt(2019, 3, 1), second(2019, 9, 1), fee(2020, 6, 1);
+  RevaluationRun run;
+  BuildStatusFile(mainDb(), context().paths.AdvBankMdbPath, out(), QDate(2024, 5, 1), run);
+  double balance = 0.0;
+  QString keren, paid;
+  for (const QString& line : writtenLines())
+    if (line.left(2) == u"20"_s && field(line, u"TIKNUM"_s) == u"4200001"_s) {
+      keren = field(line, u"SCHOM_SHEROKH_KEREN"_s);
+      paid = field(line, u"SCHOM_SHEROKH_TAKBUL"_s);
+      balance = keren.toDouble() + field(line, u"SCHOM_SHEROKH_SCHAR"_s).toDouble() +
+                field(line, u"SCHOM_SHEROKH_HOSAOT"_s).toDouble() - paid.toDouble();
+    }
+  ASSERT_FALSE(paid.isEmpty());
+  EXPECT_EQ(keren, amount(court(1000, debt)));
+  // 600 paid of the 1000 on its date, the 400 left of it grown to 01/09/2019 paid by the second
+  // payment, whose rest meets the fee: what is left of the fee then grows.
+  RevaluationRun steps;
+  const double leftOfDebt = steps.CourtInterestTotals(400, debt, second).value;
+  const double leftOfFee = 600 - (900 - leftOfDebt);
+  ASSERT_GT(leftOfFee, 50.0);
+  EXPECT_NEAR(balance, court(leftOfFee, fee), 0.02) << paid.toStdString();
+}
+
 // Two debts of one date, two proceedings of one date and two money movements of one date: the
 // file gives each pair in the order it was staged (by its number in the file), not by the rest of
 // its line, and the staged rows give the same file.
