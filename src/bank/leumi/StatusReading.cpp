@@ -331,7 +331,7 @@ const FileRows* FileSources::find(const QString& number) const {
 // when the scope holds at least half of the office's files, whole (every row, those of other
 // files passed over), which then costs less than seeking each file's rows.
 FileSources ReadFileSources(const Database& db, const QString& scope, const QVariantList& params,
-                            bool sumsAsRead) {
+                            bool sumsAsRead, qint64 officeFiles) {
   FileSources s;
   FileTable files(s);
   Members members;
@@ -362,7 +362,8 @@ FileSources ReadFileSources(const Database& db, const QString& scope, const QVar
   std::vector<SqliteSum> sums(sumsHere ? s.rows.size() : 0);
   s.totals.reserve(qsizetype(s.order.size()));
   const bool whole = !members.other && qint64(members.keys.size()) * 2 >=
-                                           db.scalar(u"SELECT COUNT(*) FROM TIKIM"_s).toLongLong();
+                                           (officeFiles >= 0 ? officeFiles
+                                                           : db.scalar(u"SELECT COUNT(*) FROM TIKIM"_s).toLongLong());
   if (whole) {
     members.index();
     // Room for every row of each table at once, rather than grown (and moved) as they come.

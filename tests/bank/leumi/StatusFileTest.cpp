@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <rapidcheck.h>
 
 #include "BankSenderCases.h"
@@ -692,18 +694,25 @@ TEST_F(StatusFileTest, ABuildOfManyFilesStagesThemAllOrNothing) {
   ASSERT_TRUE(before.at(0).startsWith(u"152:"_s)) << before.at(0).toStdString();
 
   // The first file formed changes, and the build fails at one of the last files (after several
-  // batches were staged): nothing of the build stays.
+  // batches were staged, and the files read in several turns): nothing of the build stays, not
+  // even a temporary file beside the file.
   mainSql(u"UPDATE TIKIM SET REM = 'ב' WHERE TikNum = '000100'"_s);
+  const QDir folder = QFileInfo(out()).absoluteDir();
+  const auto everyFile = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+  const QStringList files = folder.entryList(everyFile);
+  StatusBuildRoads roads;
+  roads.filesAtOnce = 40;
   try {
     BuildStatusFile(mainDb(), adv, out(), QDate(2024, 5, 1), run, [](int seen) {
       if (seen == kFiles) throw GviaError(err::DiskOrNetwork, u"the network went"_s);
-    });
+    }, roads);
     FAIL() << "built";
   } catch (const GviaError& e) {
     EXPECT_EQ(e.description(), u"the network went"_s);
   }
   EXPECT_EQ(staged(), before);
   EXPECT_EQ(written(), file);
+  EXPECT_EQ(folder.entryList(everyFile), files);
 }
 
 // The rows of several files entered interleaved and out of order: the opening sum is the first
@@ -945,14 +954,21 @@ TEST_F(StatusFileTest, ManyGroupsMarkedOutOfOrderGiveTheFileByteForByte) {
       "ElLvqhdSxsb/5HpjHyEhVaJ6IWXMRKI5Seh6nW/sYyTop7IESV3sG/umMVnrG/umJPNXTB0XlxJIutGV9oxsNpZWYEMWVdRV9qa2+mKN"
       "Vsg8o7ywZ2yWfAXFQRlPkLzzS4cXPEkoY/sWSDm88aZ/n2C1wuP25n/IsFFh"));
   ASSERT_EQ(expected.count('\n'), 114);
-  RevaluationRun run;
-  BuildStatusFile(mainDb(), context().paths.AdvBankMdbPath, out(), QDate(2024, 5, 1), run);
-  QFile f(out());
-  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  const QByteArray written = f.readAll();
-  const QList<QByteArray> got = written.split('\n'), want = expected.split('\n');
-  for (qsizetype i = 0; i < std::min(got.size(), want.size()); ++i) ASSERT_EQ(got.at(i), want.at(i)) << "line " << i + 1;
-  EXPECT_EQ(written, expected);
+  // Read one file at a time, five (the files of a group in different turns), or all at once.
+  for (const int atOnce : {1, 5, StatusBuildRoads{}.filesAtOnce}) {
+    SCOPED_TRACE(atOnce);
+    StatusBuildRoads roads;
+    roads.filesAtOnce = atOnce;
+    RevaluationRun run;
+    BuildStatusFile(mainDb(), context().paths.AdvBankMdbPath, out(), QDate(2024, 5, 1), run, {}, roads);
+    QFile f(out());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray written = f.readAll();
+    const QList<QByteArray> got = written.split('\n'), want = expected.split('\n');
+    for (qsizetype i = 0; i < std::min(got.size(), want.size()); ++i)
+      ASSERT_EQ(got.at(i), want.at(i)) << "line " << i + 1;
+    EXPECT_EQ(written, expected);
+  }
 }
 
 }  // namespace
