@@ -276,13 +276,13 @@ StatusBuildResult BuildStatusFile(const QString& mainPath, const QString& advBan
   }
   // The records are staged as they are formed, in one transaction of the staging database that
   // is committed only once every file is formed and staged: a refusal or a failure leaves the
-  // staging tables as they were, and the file is not written. Once staged they wait for the file
-  // in the spool, which goes with the build however it ends.
+  // staging tables as they were, and the file is not written. As they are handed over they go to
+  // the spool too, where they wait for the file (the spool goes with the build however it ends).
   GroupSpool spool(outPath);
   const Database adv = Database::open(advBankPath);
   const LargePageCache cache(adv);
   Transaction tx(adv, Transaction::Mode::Immediate);
-  Stager stager(adv, header, spool, roads.vectors);
+  Stager stager(adv, header, roads.vectors);
   QStringList tikColumns;
   for (const QString& c : kTikColumns.split(u", "_s)) tikColumns << u"T."_s + c;
   const QString chunkRows = u"SELECT %1 FROM json_each(?) J JOIN TIKIM T ON T.rowid = J.value ORDER BY J.key"_s.arg(
@@ -329,7 +329,10 @@ StatusBuildResult BuildStatusFile(const QString& mainPath, const QString& advBan
       }
       // Without its sender record nothing is built: the files are formed only for their refusals.
       if (!refusals.isEmpty()) records.truncate(0);
-      if (records.size() >= kBatch) stager.hand(std::exchange(records, FormedBatch(kBatch + 64, roads.vectors)));
+      if (records.size() >= kBatch) {
+        spool.add(records);
+        stager.hand(std::exchange(records, FormedBatch(kBatch + 64, roads.vectors)));
+      }
     }
   }
   // Without its sender record, or with no file left to carry, nothing is built: a file of its
@@ -346,6 +349,7 @@ StatusBuildResult BuildStatusFile(const QString& mainPath, const QString& advBan
     if (refusals.size() > shown) text += u"\n(ועוד %1)"_s.arg(refusals.size() - shown);
     throw GviaError(err::General, text);
   }
+  spool.add(records);
   stager.hand(std::move(records));
   stager.finish();
 

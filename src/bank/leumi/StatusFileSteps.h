@@ -424,15 +424,14 @@ class LargePageCache {
 };
 
 // Stages a build's records in the staging tables on a thread of its own, while the caller goes
-// on reading and forming the next files, and adds them to the build's spool once staged, then
-// lets them go. The caller opens the transaction and prepares every statement on the staging
+// on reading and forming the next files, and lets them go once staged. The caller opens the transaction and prepares every statement on the staging
 // database's connection before the thread starts, and leaves that connection alone until
 // finish() or the destructor returns: the thread only binds and steps those statements (SQLite
 // lets one thread at a time use a connection).
 class Stager {
  public:
   // `vectors`: as the batches' (FormedBatch), for the header's line.
-  Stager(const Database& adv, const std::optional<StatusRecord>& header, GroupSpool& spool, bool vectors = true);
+  Stager(const Database& adv, const std::optional<StatusRecord>& header, bool vectors = true);
   Stager(const Stager&) = delete;
   Stager& operator=(const Stager&) = delete;
   ~Stager();
@@ -440,7 +439,7 @@ class Stager {
   // Hands over the records of one or more whole files. When the staging lags behind by a few
   // batches, waits for it, so that the records waiting stay few.
   void hand(FormedBatch records);
-  // Waits until everything handed over is staged and spooled; throws what the staging met.
+  // Waits until everything handed over is staged; throws what the staging met.
   void finish();
 
  private:
@@ -450,7 +449,6 @@ class Stager {
 
   static constexpr std::size_t kWaiting = 8;  // batches handed over and not yet taken
   std::optional<FormedBatch> header_;
-  GroupSpool& spool_;
   std::vector<std::shared_ptr<Statement>> deletes_, inserts_;  // inserts by layout
   FormedBatch::FieldViews views_;
   FormedBatch::Room room_;

@@ -29,8 +29,7 @@ LargePageCache::~LargePageCache() {
   }
 }
 
-Stager::Stager(const Database& adv, const std::optional<StatusRecord>& header, GroupSpool& spool, bool vectors)
-    : spool_(spool) {
+Stager::Stager(const Database& adv, const std::optional<StatusRecord>& header, bool vectors) {
   if (header) {
     header_.emplace(1, vectors);
     header_->add(*header->layout, header->text);
@@ -106,7 +105,6 @@ void Stager::run() {
       }
       taken_.notify_one();
       for (std::size_t i = 0; i < batch->size(); ++i) stage(*batch, i);
-      spool_.add(*batch);
     }
   } catch (...) {
     error_ = std::current_exception();
