@@ -253,7 +253,8 @@ StatusBuildResult BuildStatusFile(const QString& mainPath, const QString& advBan
   std::vector<qint64> markedRows;
   {
     Statement& st = main.prepared(
-        u"SELECT rowid, %1 FROM TIKIM WHERE SOG_TIK = '77' AND Simon2 = 'X' ORDER BY TIKNUM ASC"_s.arg(kTikColumns));
+        u"SELECT rowid, %1 FROM TIKIM WHERE SOG_TIK = '77' AND Simon2 = 'X' ORDER BY TIKNUM ASC"_s.arg(
+            kTikColumns));
     st.bind({});
     while (st.step()) markedRows.push_back(st.integer(0));
     st.reset();
@@ -285,8 +286,9 @@ StatusBuildResult BuildStatusFile(const QString& mainPath, const QString& advBan
   Stager stager(adv, header, roads.vectors);
   QStringList tikColumns;
   for (const QString& c : kTikColumns.split(u", "_s)) tikColumns << u"T."_s + c;
-  const QString chunkRows = u"SELECT %1 FROM json_each(?) J JOIN TIKIM T ON T.rowid = J.value ORDER BY J.key"_s.arg(
-      tikColumns.join(u", "_s));
+  const QString chunkRows =
+      u"SELECT %1 FROM json_each(?) J JOIN TIKIM T ON T.rowid = J.value ORDER BY J.key"_s.arg(
+          tikColumns.join(u", "_s));
   const QString chunkScope = u"SELECT T.TikNum AS K FROM json_each(?) J JOIN TIKIM T ON T.rowid = J.value"_s;
   const qint64 officeFiles = main.scalar(u"SELECT COUNT(*) FROM TIKIM"_s).toLongLong();
   const std::size_t atOnce = std::size_t(std::max(1, roads.filesAtOnce));
@@ -319,8 +321,8 @@ StatusBuildResult BuildStatusFile(const QString& mainPath, const QString& advBan
       }
       const std::size_t before = records.size();
       try {
-        FormFileRecords(main, src, *file, tik, rowAt<bColumns>(src.bank, file->bank),
-                        sender.name, workDate, run, records);
+        FormFileRecords(main, src, *file, tik, rowAt<bColumns>(src.bank, file->bank), sender.name, workDate,
+                        run, records);
         ++result.files;
       } catch (const GviaError& e) {
         // A file holding a value its records cannot carry is left out and named; the others go.

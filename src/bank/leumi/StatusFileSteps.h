@@ -361,12 +361,12 @@ const std::array<int, 2>& orderPlaces(qsizetype kind);
 
 // The formed records of a build on their way to the file, in a temporary file in the file's
 // folder (removed with this object, however the build ends): a build of any number of files
-// holds only a few of its records in memory. The records are added as staged; the file is then
-// written in the order the staged rows give: each bank file once, by its bank number and serial,
-// with every record that carries that pair (two internal files of one bank file share its
-// group); within a group the kinds 10 to 60 in turn, each kind in the order of its sort column
-// and then as staged. In memory stays only where each run of records of one pair starts, and the
-// pair.
+// holds only a few of its records in memory. The records are added in the order they are handed
+// to the staging; the file is then written in the order the staged rows give: each bank file
+// once, by its bank number and serial, with every record that carries that pair (two internal
+// files of one bank file share its group); within a group the kinds 10 to 60 in turn, each kind
+// in the order of its sort column and then as staged. In memory stays only where each run of
+// records of one pair starts, and the pair.
 class GroupSpool {
  public:
   // Throws, naming `outPath`, when its folder takes no file.
@@ -424,10 +424,11 @@ class LargePageCache {
 };
 
 // Stages a build's records in the staging tables on a thread of its own, while the caller goes
-// on reading and forming the next files, and lets them go once staged. The caller opens the transaction and prepares every statement on the staging
-// database's connection before the thread starts, and leaves that connection alone until
-// finish() or the destructor returns: the thread only binds and steps those statements (SQLite
-// lets one thread at a time use a connection).
+// on reading and forming the next files, and lets them go once staged. The caller opens the
+// transaction and prepares every statement on the staging database's connection before the
+// thread starts, and leaves that connection alone until finish() or the destructor returns: the
+// thread only binds and steps those statements (SQLite lets one thread at a time use a
+// connection).
 class Stager {
  public:
   // `vectors`: as the batches' (FormedBatch), for the header's line.

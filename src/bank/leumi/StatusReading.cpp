@@ -361,9 +361,10 @@ FileSources ReadFileSources(const Database& db, const QString& scope, const QVar
   files.sort();
   std::vector<SqliteSum> sums(sumsHere ? s.rows.size() : 0);
   s.totals.reserve(qsizetype(s.order.size()));
-  const bool whole = !members.other && qint64(members.keys.size()) * 2 >=
-                                           (officeFiles >= 0 ? officeFiles
-                                                           : db.scalar(u"SELECT COUNT(*) FROM TIKIM"_s).toLongLong());
+  const bool whole =
+      !members.other &&
+      qint64(members.keys.size()) * 2 >=
+          (officeFiles >= 0 ? officeFiles : db.scalar(u"SELECT COUNT(*) FROM TIKIM"_s).toLongLong());
   if (whole) {
     members.index();
     // Room for every row of each table at once, rather than grown (and moved) as they come.

@@ -135,7 +135,8 @@ void GroupSpool::add(const FormedBatch& batch) {
       const QByteArrayView number = batch.orderField(i, 0, first_), serial = batch.orderField(i, 1, second_);
       if (runs_.empty() || number != numberOf(runs_.back()) || serial != serialOf(runs_.back())) {
         if (!runs_.empty()) runs_.back().end = size_;
-        runs_.push_back({size_, size_, quint32(pairs_.size()), quint16(number.size()), quint16(serial.size())});
+        runs_.push_back(
+            {size_, size_, quint32(pairs_.size()), quint16(number.size()), quint16(serial.size())});
         pairs_.insert(pairs_.end(), number.begin(), number.end());
         pairs_.insert(pairs_.end(), serial.begin(), serial.end());
       }
@@ -167,7 +168,8 @@ int GroupSpool::write(ChunkedWriter& out) {
   const auto samePair = [&](const Run& a, const Run& b) {
     return numberOf(a) == numberOf(b) && serialOf(a) == serialOf(b);
   };
-  if (!std::is_sorted(runs_.begin(), runs_.end(), runLess)) std::stable_sort(runs_.begin(), runs_.end(), runLess);
+  if (!std::is_sorted(runs_.begin(), runs_.end(), runLess))
+    std::stable_sort(runs_.begin(), runs_.end(), runLess);
   // Within a group the kinds 10 to 60 in turn, each kind in the order of its sort column and then
   // as added. A group is short and mostly in that order already: sorted by insertion.
   const auto before = [](const Spooled& a, const Spooled& b) {
@@ -183,7 +185,8 @@ int GroupSpool::write(ChunkedWriter& out) {
     for (; next != runs_.end() && samePair(*next, *run); ++next) {
       const qsizetype at = bytes.size();
       bytes.resize(at + qsizetype(next->end - next->first));
-      if (!file_->seek(next->first) || file_->read(bytes.data() + at, next->end - next->first) != next->end - next->first)
+      if (!file_->seek(next->first) ||
+          file_->read(bytes.data() + at, next->end - next->first) != next->end - next->first)
         throw GviaError(err::DiskOrNetwork, u"הקריאה מהקובץ הזמני נכשלה: %1"_s.arg(file_->errorString()));
     }
     run = next;
@@ -199,7 +202,8 @@ int GroupSpool::write(ChunkedWriter& out) {
       group.push_back({head.kind, head.width, key, line});
     }
     // Rows whose pair no record 10 carries are not written.
-    if (std::none_of(group.begin(), group.end(), [](const Spooled& l) { return l.kind == kKind10; })) continue;
+    if (std::none_of(group.begin(), group.end(), [](const Spooled& l) { return l.kind == kKind10; }))
+      continue;
     for (std::size_t i = 1; i < group.size(); ++i) {
       const Spooled line = group[i];
       std::size_t at = i;
