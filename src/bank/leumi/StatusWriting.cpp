@@ -110,6 +110,7 @@ struct Spooled {
 };
 
 const qsizetype kKind10 = &StatusLayout(QStringLiteral("10")) - StatusLayouts().constData();
+constexpr qint64 kSpoolPiece = 1 << 20;
 
 }  // namespace
 
@@ -176,19 +177,37 @@ int GroupSpool::write(ChunkedWriter& out) {
     if (a.kind != b.kind) return a.kind < b.kind;
     return a.key < b.key;
   };
+  // The spool is read a large piece at a time where the runs follow one another in it (the files
+  // are mostly in the order of their groups), and a run alone where they do not.
+  QByteArray piece;
+  qint64 pieceAt = 0;  // where `piece` starts in the spool
+  const auto read = [&](qint64 from, qint64 size, char* to) {
+    if (!file_->seek(from) || file_->read(to, size) != size)
+      throw GviaError(err::DiskOrNetwork, u"הקריאה מהקובץ הזמני נכשלה: %1"_s.arg(file_->errorString()));
+  };
+  const auto take = [&](const Run& r, QByteArray& into) {
+    const qsizetype at = into.size();
+    const qint64 size = r.end - r.first;
+    into.resize(at + qsizetype(size));
+    if (r.first < pieceAt || r.end > pieceAt + piece.size()) {
+      // A run that starts within the piece or just after it: the next piece starts there.
+      if (r.first < pieceAt || r.first > pieceAt + piece.size() || size > kSpoolPiece) {
+        read(r.first, size, into.data() + at);
+        return;
+      }
+      pieceAt = r.first;
+      piece.resize(qsizetype(std::min<qint64>(kSpoolPiece, size_ - r.first)));
+      read(pieceAt, piece.size(), piece.data());
+    }
+    std::memcpy(into.data() + at, piece.constData() + (r.first - pieceAt), std::size_t(size));
+  };
   QByteArray bytes;
   std::vector<Spooled> group;
   int lines = 0;
   for (auto run = runs_.begin(); run != runs_.end();) {
     bytes.truncate(0);
     auto next = run;
-    for (; next != runs_.end() && samePair(*next, *run); ++next) {
-      const qsizetype at = bytes.size();
-      bytes.resize(at + qsizetype(next->end - next->first));
-      if (!file_->seek(next->first) ||
-          file_->read(bytes.data() + at, next->end - next->first) != next->end - next->first)
-        throw GviaError(err::DiskOrNetwork, u"הקריאה מהקובץ הזמני נכשלה: %1"_s.arg(file_->errorString()));
-    }
+    for (; next != runs_.end() && samePair(*next, *run); ++next) take(*next, bytes);
     run = next;
     group.clear();
     for (qsizetype at = 0; at < bytes.size();) {

@@ -912,6 +912,11 @@ TEST_F(StatusFileTest, ManyGroupsMarkedOutOfOrderGiveTheFileByteForByte) {
   {
     const Database db = Database::open(mainDb());
     Transaction tx(db);
+    // Files of another type between the bank files, which the file does not carry: a few bank
+    // files read at a time are then not most of those their numbers span.
+    for (int i = 10; i <= 30; ++i)
+      db.exec(u"INSERT INTO TIKIM (TikNum, Sog_Tik, Simon2) VALUES (?, '01', 'X')"_s,
+              {QString::number(i).rightJustified(6, u'0')});
     int n = 0;
     for (const auto& f : files) {
       const QString tik = QString::fromLatin1(f.tik);
@@ -985,7 +990,8 @@ TEST_F(StatusFileTest, ManyGroupsMarkedOutOfOrderGiveTheFileByteForByte) {
       "umJPNXTB0XlxJIutGV9oxsNpZWYEMWVdRV9qa2+mKN"
       "Vsg8o7ywZ2yWfAXFQRlPkLzzS4cXPEkoY/sWSDm88aZ/n2C1wuP25n/IsFFh"));
   ASSERT_EQ(expected.count('\n'), 114);
-  // Read one file at a time, five (the files of a group in different turns), or all at once.
+  // Read one file at a time, five (the files of a group in different turns; the first five
+  // through their numbers, the others over the stretch their numbers span), or all at once.
   for (const int atOnce : {1, 5, StatusBuildRoads{}.filesAtOnce}) {
     SCOPED_TRACE(atOnce);
     StatusBuildRoads roads;
