@@ -81,6 +81,8 @@ void fillOffice() {
       u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, HOVA_ZCOT, Hatakh) VALUES ('77','160','פסק דין','',''),"
       " ('77','300','שכ\"ט','ח','s1'), ('77','400','תשלום','ז','ts')"_s);
   db.exec(u"INSERT INTO ADV_00 (SAPAK_NUM, SAPAK_NAME) VALUES ('12345','כהן ושות')"_s);
+  // The office's one lawyer, whom a file without a lawyer of its own sends.
+  db.exec(u"INSERT INTO ADVOCATE (NUM, LNAME, FNAME) VALUES ('1','כהן','רן')"_s);
   for (int i = 1; i <= kFiles; ++i) {
     const QString tik = QString::number(i).rightJustified(6, u'0');
     const QDate d1 = QDate(2010, 1, 1).addDays(i % 3000);

@@ -248,15 +248,18 @@ StatusBuildResult BuildStatusFile(const QString& mainPath, const QString& advBan
                                   const std::function<void(int)>& progress, StatusBuildRoads roads) {
   requireBankTables(mainPath);
   const Database main = Database::open(mainPath);
-  CellRows marked(tColumns);
+  // The marked files in the order of their numbers, by their rows; each is read again, with its
+  // register's rows, a few thousand files at a time.
+  std::vector<qint64> markedRows;
   {
     Statement& st = main.prepared(
-        u"SELECT %1 FROM TIKIM WHERE SOG_TIK = '77' AND Simon2 = 'X' ORDER BY TIKNUM ASC"_s.arg(kTikColumns));
+        u"SELECT rowid, %1 FROM TIKIM WHERE SOG_TIK = '77' AND Simon2 = 'X' ORDER BY TIKNUM ASC"_s.arg(
+            kTikColumns));
     st.bind({});
-    while (st.step()) marked.append(st);
+    while (st.step()) markedRows.push_back(st.integer(0));
     st.reset();
   }
-  if (marked.size() == 0) throw GviaError(err::General, u"לא סימנתם אף תיק!"_s);
+  if (markedRows.empty()) throw GviaError(err::General, u"לא סימנתם אף תיק!"_s);
 
   // A file without the office's sender details would go to the bank with no sender record of
   // its own (an earlier build's, or none) and sender number 0 in its closing record.
@@ -274,38 +277,64 @@ StatusBuildResult BuildStatusFile(const QString& mainPath, const QString& advBan
   }
   // The records are staged as they are formed, in one transaction of the staging database that
   // is committed only once every file is formed and staged: a refusal or a failure leaves the
-  // staging tables as they were, and the file is not written.
+  // staging tables as they were, and the file is not written. As they are handed over they go to
+  // the spool too, where they wait for the file (the spool goes with the build however it ends).
+  GroupSpool spool(outPath);
   const Database adv = Database::open(advBankPath);
   const LargePageCache cache(adv);
   Transaction tx(adv, Transaction::Mode::Immediate);
   Stager stager(adv, header, roads.vectors);
-  FileSources src = ReadFileSources(
-      main, u"SELECT TikNum AS K FROM TIKIM WHERE SOG_TIK = '77' AND Simon2 = 'X'"_s, {}, roads.sumsAsRead);
+  QStringList tikColumns;
+  for (const QString& c : kTikColumns.split(u", "_s)) tikColumns << u"T."_s + c;
+  const QString chunkRows =
+      u"SELECT %1 FROM json_each(?) J JOIN TIKIM T ON T.rowid = J.value ORDER BY J.key"_s.arg(
+          tikColumns.join(u", "_s));
+  const QString chunkScope = u"SELECT T.TikNum AS K FROM json_each(?) J JOIN TIKIM T ON T.rowid = J.value"_s;
+  const qint64 officeFiles = main.scalar(u"SELECT COUNT(*) FROM TIKIM"_s).toLongLong();
+  const std::size_t atOnce = std::size_t(std::max(1, roads.filesAtOnce));
   // Records go to the stager a few hundred at a time, whole files only.
   constexpr std::size_t kBatch = 512;
   FormedBatch records(kBatch + 64, roads.vectors);
   int seen = 0;
-  for (qsizetype t = 0; t < marked.size(); ++t) {
-    if (progress) progress(++seen);
-    const TikRow tik = rowAt<tColumns>(marked, t);
-    const QString tikNum = tik[tTikNum].toString();
-    const FileRows* file = src.find(tikNum);
-    if (!file || file->bank < 0) {
-      result.withoutDetails << tikNum;
-      continue;
+  for (std::size_t from = 0; from < markedRows.size(); from += atOnce) {
+    QByteArray list = "[";
+    for (std::size_t i = from; i < std::min(markedRows.size(), from + atOnce); ++i)
+      list += (i == from ? "" : ",") + QByteArray::number(markedRows[i]);
+    list += ']';
+    const QVariantList chunk{QString::fromLatin1(list)};
+    CellRows marked(tColumns);
+    {
+      Statement& st = main.prepared(chunkRows);
+      st.bind(chunk);
+      while (st.step()) marked.append(st);
+      st.reset();
     }
-    const std::size_t before = records.size();
-    try {
-      FormFileRecords(main, src, *file, tik, rowAt<bColumns>(src.bank, file->bank), sender.name, workDate, run,
-                      records);
-      ++result.files;
-    } catch (const GviaError& e) {
-      // A file holding a value its records cannot carry is left out and named; the others go.
-      records.truncate(before);
-      result.refused << u"תיק פנימי %1: %2"_s.arg(tikNum, e.description());
-    }
-    if (records.size() >= kBatch && refusals.isEmpty()) {
-      stager.hand(std::exchange(records, FormedBatch(kBatch + 64, roads.vectors)));
+    FileSources src = ReadFileSources(main, chunkScope, chunk, roads.sumsAsRead, officeFiles);
+    for (qsizetype t = 0; t < marked.size(); ++t) {
+      if (progress) progress(++seen);
+      const TikRow tik = rowAt<tColumns>(marked, t);
+      const QString tikNum = tik[tTikNum].toString();
+      const FileRows* file = src.find(tikNum);
+      if (!file || file->bank < 0) {
+        result.withoutDetails << tikNum;
+        continue;
+      }
+      const std::size_t before = records.size();
+      try {
+        FormFileRecords(main, src, *file, tik, rowAt<bColumns>(src.bank, file->bank), sender.name, workDate,
+                        run, records);
+        ++result.files;
+      } catch (const GviaError& e) {
+        // A file holding a value its records cannot carry is left out and named; the others go.
+        records.truncate(before);
+        result.refused << u"תיק פנימי %1: %2"_s.arg(tikNum, e.description());
+      }
+      // Without its sender record nothing is built: the files are formed only for their refusals.
+      if (!refusals.isEmpty()) records.truncate(0);
+      if (records.size() >= kBatch) {
+        spool.add(records);
+        stager.hand(std::exchange(records, FormedBatch(kBatch + 64, roads.vectors)));
+      }
     }
   }
   // Without its sender record, or with no file left to carry, nothing is built: a file of its
@@ -322,6 +351,7 @@ StatusBuildResult BuildStatusFile(const QString& mainPath, const QString& advBan
     if (refusals.size() > shown) text += u"\n(ועוד %1)"_s.arg(refusals.size() - shown);
     throw GviaError(err::General, text);
   }
+  spool.add(records);
   stager.hand(std::move(records));
   stager.finish();
 
@@ -333,16 +363,12 @@ StatusBuildResult BuildStatusFile(const QString& mainPath, const QString& advBan
   QSaveFile out(outPath);
   if (!out.open(QIODevice::WriteOnly))
     throw GviaError(err::DiskOrNetwork, u"לא ניתן ליצור את הקובץ %1: %2"_s.arg(outPath, out.errorString()));
-  // The register's rows and the formed records are no longer needed: the writing thread lets them
-  // go once the file is written, while the staging may still be committing.
-  std::future<int> written = std::async(std::launch::async, [&, sources = std::move(src)]() mutable {
+  std::future<int> written = std::async(std::launch::async, [&]() {
     ChunkedWriter writer(out);
     for (const QString& line : headerLines) writer.putLine(line);
-    const int lines = int(headerLines.size()) + writeFileOrder(stager.lines(), writer);
+    const int lines = int(headerLines.size()) + spool.write(writer);
     writer.putLine(checkedTrailer(senderNumber, lines));
     writer.flush();
-    sources = {};
-    stager.release();
     return lines + 1;
   });
   // The writing thread has the file until it is done, whatever the commit does.

@@ -96,14 +96,19 @@ struct StatusBuildRoads {
   // The processor's vector instructions (SSE2, where the build has them) where a line is turned
   // into its bytes and its fields are looked through for letters; else character by character.
   bool vectors = true;
+  // The marked files read and formed at a time: their register's rows are held together, then let
+  // go. Any number gives the same file; a few thousand keep a build of any size in little memory.
+  int filesAtOnce = 2048;
 };
 
 // The whole build: forms every marked file's records (a file holding a value that cannot be
 // written is left out and named in `refused`, with its internal file number and field; the
 // sender's record refused, or no file left, refuses the whole build before anything is staged),
 // stages them in ADV_BANK.db in one transaction, and writes the file at `outPath` whole (an
-// existing file is replaced only once the new one is complete). Nothing marked throws
-// "לא סימנתם אף תיק!".
+// existing file is replaced only once the new one is complete). The marked files are read and
+// formed a few thousand at a time, and their records wait for the file in a temporary file in
+// its folder, which goes however the build ends: the memory a build takes does not grow with the
+// number of marked files. Nothing marked throws "לא סימנתם אף תיק!".
 // `progress` hears the number of marked files looked at so far.
 StatusBuildResult BuildStatusFile(const QString& mainPath, const QString& advBankPath, const QString& outPath,
                                   const QDate& workDate, RevaluationRun& run,

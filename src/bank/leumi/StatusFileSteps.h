@@ -198,8 +198,10 @@ struct FileSources {
 // `sumsAsRead`: each file's total of its principal sums summed here as they are read, where the
 // SQLite linked is one whose SUM this program knows to the last bit; else (and with any other
 // library) SQLite's own SUM. The two give the same totals, bit for bit.
+// `officeFiles`: the number of the office's files (TIKIM's rows), counted here when -1; a reader
+// of many scopes in turn counts them once.
 FileSources ReadFileSources(const Database& db, const QString& scope, const QVariantList& params,
-                            bool sumsAsRead = true);
+                            bool sumsAsRead = true, qint64 officeFiles = -1);
 
 // ---- Forming (StatusForming.cpp) ---------------------------------------------------------
 
@@ -357,18 +359,50 @@ class ChunkedWriter {
 // for the kinds 30 to 60 the column each is sorted by within its group; -1 for none.
 const std::array<int, 2>& orderPlaces(qsizetype kind);
 
-// A formed record of a build: its batch and its place there.
-struct FormedLine {
-  const FormedBatch* batch;
-  std::size_t record;
+// The formed records of a build on their way to the file, in a temporary file in the file's
+// folder (removed with this object, however the build ends): a build of any number of files
+// holds only a few of its records in memory. The records are added in the order they are handed
+// to the staging; the file is then written in the order the staged rows give: each bank file
+// once, by its bank number and serial, with every record that carries that pair (two internal
+// files of one bank file share its group); within a group the kinds 10 to 60 in turn, each kind
+// in the order of its sort column and then as staged. In memory stays only where each run of
+// records of one pair starts, and the pair.
+class GroupSpool {
+ public:
+  // Throws, naming `outPath`, when its folder takes no file.
+  explicit GroupSpool(const QString& outPath);
+  GroupSpool(const GroupSpool&) = delete;
+  GroupSpool& operator=(const GroupSpool&) = delete;
+  ~GroupSpool();
+
+  // Adds the batch's records after those added before.
+  void add(const FormedBatch& batch);
+  // Writes the records in the file's order, each line checked to be 200 characters. Returns the
+  // number of lines written.
+  int write(ChunkedWriter& out);
+
+ private:
+  void flush();
+  // A run of records that carry one pair each, as added: a file's records come one after
+  // another, its record 10 first, and all carry the file's pair, so a run ends only at a record
+  // 10 whose pair differs from the one before. Its pair stands in `pairs_`.
+  struct Run {
+    qint64 first, end;  // its bytes in the spool
+    quint32 at;         // where its pair starts in `pairs_`
+    quint16 numberSize, serialSize;
+  };
+  QByteArrayView numberOf(const Run& r) const { return QByteArrayView(pairs_.data() + r.at, r.numberSize); }
+  QByteArrayView serialOf(const Run& r) const {
+    return QByteArrayView(pairs_.data() + r.at + r.numberSize, r.serialSize);
+  }
+  std::unique_ptr<QIODevice> file_;
+  QByteArray buffer_;  // bytes added and not yet written to the spool
+  qint64 size_ = 0;    // bytes added in all
+  std::vector<char> pairs_;
+  std::vector<Run> runs_;
+  FormedBatch::Room first_, second_;
 };
 
-// Writes the lines of the bank files' records, each checked to be 200 characters, in the order
-// the staged rows give: each bank file once, by its bank number and serial, with every record
-// that carries that pair (two internal files of one bank file share its group); within a group
-// the kinds 10 to 60 in turn, each kind in the order of its sort column and then as staged.
-// Returns the number of lines written.
-int writeFileOrder(const std::vector<FormedLine>& records, ChunkedWriter& out);
 // The staged sender rows (ADV_00), as the table returns them.
 QList<QString> stagedHeaderLines(const Database& db);
 
@@ -390,10 +424,11 @@ class LargePageCache {
 };
 
 // Stages a build's records in the staging tables on a thread of its own, while the caller goes
-// on reading and forming the next files. The caller opens the transaction and prepares every
-// statement on the staging database's connection before the thread starts, and leaves that
-// connection alone until finish() or the destructor returns: the thread only binds and steps
-// those statements (SQLite lets one thread at a time use a connection).
+// on reading and forming the next files, and lets them go once staged. The caller opens the
+// transaction and prepares every statement on the staging database's connection before the
+// thread starts, and leaves that connection alone until finish() or the destructor returns: the
+// thread only binds and steps those statements (SQLite lets one thread at a time use a
+// connection).
 class Stager {
  public:
   // `vectors`: as the batches' (FormedBatch), for the header's line.
@@ -402,29 +437,26 @@ class Stager {
   Stager& operator=(const Stager&) = delete;
   ~Stager();
 
-  // Hands over the records of one or more whole files; they stay here, unchanged, until the end.
+  // Hands over the records of one or more whole files. When the staging lags behind by a few
+  // batches, waits for it, so that the records waiting stay few.
   void hand(FormedBatch records);
   // Waits until everything handed over is staged; throws what the staging met.
   void finish();
-  // Every record handed over, in the order handed (after finish()).
-  std::vector<FormedLine> lines() const;
-  // Lets the records go, once the file is written from them (after finish()).
-  void release() { batches_.clear(); }
 
  private:
   void run();
   // One row: each field bound as its UTF-8 bytes.
   void stage(const FormedBatch& batch, std::size_t record);
 
+  static constexpr std::size_t kWaiting = 8;  // batches handed over and not yet taken
   std::optional<FormedBatch> header_;
   std::vector<std::shared_ptr<Statement>> deletes_, inserts_;  // inserts by layout
   FormedBatch::FieldViews views_;
   FormedBatch::Room room_;
   std::mutex mutex_;
-  std::condition_variable wake_;
-  // The records as handed over, read by the caller after finish().
-  std::vector<std::unique_ptr<FormedBatch>> batches_;
-  bool closed_ = false, cancelled_ = false;
+  std::condition_variable wake_, taken_;
+  std::deque<std::unique_ptr<FormedBatch>> waiting_;
+  bool closed_ = false, cancelled_ = false, stopped_ = false;
   std::exception_ptr error_;
   std::thread thread_;
 };

@@ -329,9 +329,10 @@ const FileRows* FileSources::find(const QString& number) const {
 // order of its index by file number, so its rows come grouped by file in the order the records
 // need without a sort of the whole result: through the scope (the index sought for each file), or,
 // when the scope holds at least half of the office's files, whole (every row, those of other
-// files passed over), which then costs less than seeking each file's rows.
+// files passed over), which then costs less than seeking each file's rows; or over the stretch of
+// numbers the scope spans, when it holds at least half of the files there.
 FileSources ReadFileSources(const Database& db, const QString& scope, const QVariantList& params,
-                            bool sumsAsRead) {
+                            bool sumsAsRead, qint64 officeFiles) {
   FileSources s;
   FileTable files(s);
   Members members;
@@ -361,8 +362,10 @@ FileSources ReadFileSources(const Database& db, const QString& scope, const QVar
   files.sort();
   std::vector<SqliteSum> sums(sumsHere ? s.rows.size() : 0);
   s.totals.reserve(qsizetype(s.order.size()));
-  const bool whole = !members.other && qint64(members.keys.size()) * 2 >=
-                                           db.scalar(u"SELECT COUNT(*) FROM TIKIM"_s).toLongLong();
+  const bool whole =
+      !members.other &&
+      qint64(members.keys.size()) * 2 >=
+          (officeFiles >= 0 ? officeFiles : db.scalar(u"SELECT COUNT(*) FROM TIKIM"_s).toLongLong());
   if (whole) {
     members.index();
     // Room for every row of each table at once, rather than grown (and moved) as they come.
@@ -378,11 +381,34 @@ FileSources ReadFileSources(const Database& db, const QString& scope, const QVar
       s.actions.reserve(count->integer(3));
     }
   }
-  const QVariantList scoped = whole ? QVariantList() : params;
-  const Members* const kept = whole ? &members : nullptr;
+  // Short of half the office, the files of the scope may still be most of those whose numbers lie
+  // between its least and greatest (a build reads the marked files a few thousand at a time, by
+  // number): then each table is read over that stretch of its index, the rows of other files
+  // passed over, as whole. Only for numbers that are all texts (which the stretch holds, by bytes,
+  // as the index orders them) and that a bound text gives back byte for byte.
+  QVariantList stretch;
+  if (!whole && !members.other && !members.keys.empty() &&
+      std::all_of(members.keys.begin(), members.keys.end(),
+                  [](const Members::Key& k) { return k.type == SQLITE_TEXT; })) {
+    members.index();
+    const std::string_view lo = members.of(members.keys.front()), hi = members.of(members.keys.back());
+    const QString from = QString::fromUtf8(lo.data(), qsizetype(lo.size())),
+                  to = QString::fromUtf8(hi.data(), qsizetype(hi.size()));
+    if (from.toUtf8() == QByteArrayView(lo.data(), qsizetype(lo.size())) &&
+        to.toUtf8() == QByteArrayView(hi.data(), qsizetype(hi.size())) &&
+        qint64(members.keys.size()) * 2 >=
+            db.scalar(u"SELECT COUNT(*) FROM TIKIM WHERE TikNum >= ? AND TikNum <= ?"_s, {from, to})
+                .toLongLong())
+      stretch = {from, to};
+  }
+  const bool overStretch = !stretch.isEmpty();
+  const QVariantList scoped = whole ? QVariantList() : overStretch ? stretch : params;
+  const Members* const kept = whole || overStretch ? &members : nullptr;
   // The condition of a table's rows on its column of file numbers.
   const auto of = [&](const QString& column) {
-    return whole ? QString() : u" WHERE %1 IN (%2)"_s.arg(column, scope);
+    return whole         ? QString()
+           : overStretch ? u" WHERE %1 >= ? AND %1 <= ?"_s.arg(column)
+                         : u" WHERE %1 IN (%2)"_s.arg(column, scope);
   };
   eachRow(db,
           u"SELECT B.TIKNUM, %1 FROM BANK_11 B"_s.arg(qualified(u"B"_s, kBankColumns)) + of(u"B.TIKNUM"_s) +

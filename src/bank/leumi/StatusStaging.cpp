@@ -1,3 +1,4 @@
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -66,8 +67,11 @@ Stager::~Stager() {
 void Stager::hand(FormedBatch records) {
   if (records.size() == 0) return;
   {
-    const std::lock_guard lock(mutex_);
-    batches_.push_back(std::make_unique<FormedBatch>(std::move(records)));
+    std::unique_lock lock(mutex_);
+    taken_.wait(lock, [&] { return stopped_ || waiting_.size() < kWaiting; });
+    // A staging that stopped has its error for finish(); the records would go nowhere.
+    if (stopped_) return;
+    waiting_.push_back(std::make_unique<FormedBatch>(std::move(records)));
   }
   wake_.notify_one();
 }
@@ -82,16 +86,6 @@ void Stager::finish() {
   if (error_) std::rethrow_exception(error_);
 }
 
-std::vector<FormedLine> Stager::lines() const {
-  std::size_t count = 0;
-  for (const auto& b : batches_) count += b->size();
-  std::vector<FormedLine> all;
-  all.reserve(count);
-  for (const auto& b : batches_)
-    for (std::size_t i = 0; i < b->size(); ++i) all.push_back({b.get(), i});
-  return all;
-}
-
 void Stager::run() {
   try {
     for (const auto& d : deletes_) {
@@ -100,19 +94,27 @@ void Stager::run() {
       d->reset();
     }
     if (header_) stage(*header_, 0);
-    for (std::size_t next = 0;; ++next) {
-      const FormedBatch* batch = nullptr;
+    for (;;) {
+      std::unique_ptr<FormedBatch> batch;
       {
         std::unique_lock lock(mutex_);
-        wake_.wait(lock, [&] { return cancelled_ || next < batches_.size() || closed_; });
-        if (cancelled_ || next >= batches_.size()) return;
-        batch = batches_[next].get();
+        wake_.wait(lock, [&] { return cancelled_ || !waiting_.empty() || closed_; });
+        if (cancelled_ || waiting_.empty()) break;
+        batch = std::move(waiting_.front());
+        waiting_.pop_front();
       }
+      taken_.notify_one();
       for (std::size_t i = 0; i < batch->size(); ++i) stage(*batch, i);
     }
   } catch (...) {
     error_ = std::current_exception();
   }
+  {
+    const std::lock_guard lock(mutex_);
+    stopped_ = true;
+    waiting_.clear();
+  }
+  taken_.notify_all();
 }
 
 void Stager::stage(const FormedBatch& batch, std::size_t record) {

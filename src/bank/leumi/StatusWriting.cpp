@@ -1,6 +1,9 @@
+#include <QFileInfo>
 #include <QHash>
+#include <QTemporaryFile>
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <vector>
 
 #include "bank/leumi/StatusFileSteps.h"
@@ -89,43 +92,76 @@ const std::array<int, 2>& orderPlaces(qsizetype kind) {
   return places[std::size_t(kind)];
 }
 
-int writeFileOrder(const std::vector<FormedLine>& records, ChunkedWriter& out) {
-  const QList<BankOutLayout>& layouts = StatusLayouts();
-  static const qsizetype kind10 = &StatusLayout(u"10"_s) - layouts.constData();
-  const auto kindOf = [](const FormedLine& line) { return line.batch->kind(line.record); };
-  // Room for the two fields compared at a time.
-  FormedBatch::Room first, second;
-  const auto orderField = [](const FormedLine& line, int which, FormedBatch::Room& room) {
-    return line.batch->orderField(line.record, which, room);
-  };
-  // The records as staged, cut into runs that carry one pair each: a file's records come one
-  // after another, its record 10 first, and all carry the file's pair, so a run ends only at a
-  // record 10 whose pair differs from the one before. The runs' pairs are copied side by side,
-  // where comparing them does not reach back into the records.
-  struct Run {
-    std::size_t first, end;
-    quint32 at;  // where its pair starts in `pairs`
-    quint32 numberSize, serialSize;
-  };
-  std::vector<char> pairs;
-  std::vector<Run> runs;
-  const auto numberOf = [&](const Run& r) { return QByteArrayView(pairs.data() + r.at, r.numberSize); };
-  const auto serialOf = [&](const Run& r) {
-    return QByteArrayView(pairs.data() + r.at + r.numberSize, r.serialSize);
-  };
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    if (!runs.empty() && kindOf(records[i]) != kind10) continue;
-    const QByteArrayView number = orderField(records[i], 0, first), serial = orderField(records[i], 1, second);
-    if (!runs.empty() && number == numberOf(runs.back()) && serial == serialOf(runs.back())) continue;
-    if (!runs.empty()) runs.back().end = i;
-    runs.push_back({i, records.size(), quint32(pairs.size()), quint32(number.size()), quint32(serial.size())});
-    pairs.insert(pairs.end(), number.begin(), number.end());
-    pairs.insert(pairs.end(), serial.begin(), serial.end());
+namespace {
+
+// A record as the spool holds it: its kind, its width in characters, the UTF-8 bytes of the
+// field it is sorted by within its group (none for the kinds 10 and 20), then its DOS bytes and
+// the line break.
+struct SpooledHead {
+  quint16 kind;
+  quint16 keySize;
+  quint16 width;
+};
+
+struct Spooled {
+  qsizetype kind;
+  qsizetype width;
+  QByteArrayView key, bytes;
+};
+
+const qsizetype kKind10 = &StatusLayout(QStringLiteral("10")) - StatusLayouts().constData();
+constexpr qint64 kSpoolPiece = 1 << 20;
+
+}  // namespace
+
+GroupSpool::GroupSpool(const QString& outPath) {
+  auto file = std::make_unique<QTemporaryFile>(QFileInfo(outPath).absolutePath() + u"/.status-XXXXXX.tmp"_s);
+  if (!file->open())
+    throw GviaError(err::DiskOrNetwork, u"לא ניתן ליצור את הקובץ %1: %2"_s.arg(outPath, file->errorString()));
+  file_ = std::move(file);
+  buffer_.reserve(1 << 20);
+}
+
+GroupSpool::~GroupSpool() = default;
+
+void GroupSpool::flush() {
+  writeAll(*file_, buffer_);
+  buffer_.truncate(0);
+}
+
+void GroupSpool::add(const FormedBatch& batch) {
+  for (std::size_t i = 0; i < batch.size(); ++i) {
+    const qsizetype kind = batch.kind(i);
+    if (runs_.empty() || kind == kKind10) {
+      const QByteArrayView number = batch.orderField(i, 0, first_), serial = batch.orderField(i, 1, second_);
+      if (runs_.empty() || number != numberOf(runs_.back()) || serial != serialOf(runs_.back())) {
+        if (!runs_.empty()) runs_.back().end = size_;
+        runs_.push_back(
+            {size_, size_, quint32(pairs_.size()), quint16(number.size()), quint16(serial.size())});
+        pairs_.insert(pairs_.end(), number.begin(), number.end());
+        pairs_.insert(pairs_.end(), serial.begin(), serial.end());
+      }
+    }
+    // Records 10 (and 20) stay as staged within their group: no sort field.
+    const QByteArrayView key =
+        kind != kKind10 && orderPlaces(kind)[0] >= 0 ? batch.orderField(i, 0, first_) : QByteArrayView();
+    const QByteArrayView bytes = batch.bytes(i);
+    const SpooledHead head{quint16(kind), quint16(key.size()), quint16(batch.width(i))};
+    buffer_.append(reinterpret_cast<const char*>(&head), sizeof head);
+    buffer_ += key;
+    buffer_ += bytes;
+    size_ += qint64(sizeof head) + key.size() + bytes.size();
+    if (buffer_.size() >= (1 << 20)) flush();
   }
-  // The groups by pair, the runs of one pair in the order staged (the files are often in that
-  // order already).
-  // Fields compare as their UTF-8 bytes (QByteArrayView's order), which is the order of their
-  // code points: the order SQLite gives texts, since no rule writes a surrogate into a field.
+  if (!runs_.empty()) runs_.back().end = size_;
+}
+
+int GroupSpool::write(ChunkedWriter& out) {
+  flush();
+  // The groups by pair, the runs of one pair in the order added (the files are often in that
+  // order already). Fields compare as their UTF-8 bytes (QByteArrayView's order), which is the
+  // order of their code points: the order SQLite gives texts, since no rule writes a surrogate
+  // into a field.
   const auto runLess = [&](const Run& a, const Run& b) {
     if (numberOf(a) != numberOf(b)) return numberOf(a) < numberOf(b);
     return serialOf(a) < serialOf(b);
@@ -133,49 +169,72 @@ int writeFileOrder(const std::vector<FormedLine>& records, ChunkedWriter& out) {
   const auto samePair = [&](const Run& a, const Run& b) {
     return numberOf(a) == numberOf(b) && serialOf(a) == serialOf(b);
   };
-  if (!std::is_sorted(runs.begin(), runs.end(), runLess)) std::stable_sort(runs.begin(), runs.end(), runLess);
+  if (!std::is_sorted(runs_.begin(), runs_.end(), runLess))
+    std::stable_sort(runs_.begin(), runs_.end(), runLess);
   // Within a group the kinds 10 to 60 in turn, each kind in the order of its sort column and then
-  // as staged. A group is short and mostly in that order already: sorted by insertion.
-  const auto before = [&](const FormedLine* a, const FormedLine* b) {
-    const qsizetype ka = kindOf(*a), kb = kindOf(*b);
-    if (ka != kb) return ka < kb;
-    // Records 10 (and 20) stay as staged.
-    return ka != kind10 && orderPlaces(ka)[0] >= 0 &&
-           orderField(*a, 0, first) < orderField(*b, 0, second);
+  // as added. A group is short and mostly in that order already: sorted by insertion.
+  const auto before = [](const Spooled& a, const Spooled& b) {
+    if (a.kind != b.kind) return a.kind < b.kind;
+    return a.key < b.key;
   };
-  std::vector<const FormedLine*> group;
-  // The bytes of lines that follow one another in their batch are put as one piece.
-  QByteArrayView piece;
+  // The spool is read a large piece at a time where the runs follow one another in it (the files
+  // are mostly in the order of their groups), and a run alone where they do not.
+  QByteArray piece;
+  qint64 pieceAt = 0;  // where `piece` starts in the spool
+  const auto read = [&](qint64 from, qint64 size, char* to) {
+    if (!file_->seek(from) || file_->read(to, size) != size)
+      throw GviaError(err::DiskOrNetwork, u"הקריאה מהקובץ הזמני נכשלה: %1"_s.arg(file_->errorString()));
+  };
+  const auto take = [&](const Run& r, QByteArray& into) {
+    const qsizetype at = into.size();
+    const qint64 size = r.end - r.first;
+    into.resize(at + qsizetype(size));
+    if (r.first < pieceAt || r.end > pieceAt + piece.size()) {
+      // A run that starts within the piece or just after it: the next piece starts there.
+      if (r.first < pieceAt || r.first > pieceAt + piece.size() || size > kSpoolPiece) {
+        read(r.first, size, into.data() + at);
+        return;
+      }
+      pieceAt = r.first;
+      piece.resize(qsizetype(std::min<qint64>(kSpoolPiece, size_ - r.first)));
+      read(pieceAt, piece.size(), piece.data());
+    }
+    std::memcpy(into.data() + at, piece.constData() + (r.first - pieceAt), std::size_t(size));
+  };
+  QByteArray bytes;
+  std::vector<Spooled> group;
   int lines = 0;
-  for (auto run = runs.begin(); run != runs.end();) {
-    group.clear();
+  for (auto run = runs_.begin(); run != runs_.end();) {
+    bytes.truncate(0);
     auto next = run;
-    for (; next != runs.end() && samePair(*next, *run); ++next)
-      for (std::size_t i = next->first; i < next->end; ++i) group.push_back(&records[i]);
+    for (; next != runs_.end() && samePair(*next, *run); ++next) take(*next, bytes);
     run = next;
+    group.clear();
+    for (qsizetype at = 0; at < bytes.size();) {
+      SpooledHead head;
+      std::memcpy(&head, bytes.constData() + at, sizeof head);
+      at += qsizetype(sizeof head);
+      const QByteArrayView key(bytes.constData() + at, head.keySize);
+      at += head.keySize;
+      const QByteArrayView line(bytes.constData() + at, head.width + 2);
+      at += line.size();
+      group.push_back({head.kind, head.width, key, line});
+    }
     // Rows whose pair no record 10 carries are not written.
-    if (std::none_of(group.begin(), group.end(), [&](const FormedLine* l) { return kindOf(*l) == kind10; }))
+    if (std::none_of(group.begin(), group.end(), [](const Spooled& l) { return l.kind == kKind10; }))
       continue;
     for (std::size_t i = 1; i < group.size(); ++i) {
-      const FormedLine* const line = group[i];
+      const Spooled line = group[i];
       std::size_t at = i;
       for (; at > 0 && before(line, group[at - 1]); --at) group[at] = group[at - 1];
       group[at] = line;
     }
-    for (const FormedLine* line : group) {
-      const FormedBatch& b = *line->batch;
-      checkWidth(b.layout(line->record), b.width(line->record));
-      const QByteArrayView bytes = b.bytes(line->record);
-      if (piece.data() + piece.size() == bytes.data()) {
-        piece = QByteArrayView(piece.data(), piece.size() + bytes.size());
-      } else {
-        out.put(piece);
-        piece = bytes;
-      }
+    for (const Spooled& line : group) {
+      checkWidth(StatusLayouts().at(line.kind), line.width);
+      out.put(line.bytes);
       ++lines;
     }
   }
-  out.put(piece);
   return lines;
 }
 

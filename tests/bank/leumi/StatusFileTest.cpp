@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <rapidcheck.h>
 
 #include "BankSenderCases.h"
@@ -692,18 +694,28 @@ TEST_F(StatusFileTest, ABuildOfManyFilesStagesThemAllOrNothing) {
   ASSERT_TRUE(before.at(0).startsWith(u"152:"_s)) << before.at(0).toStdString();
 
   // The first file formed changes, and the build fails at one of the last files (after several
-  // batches were staged): nothing of the build stays.
+  // batches were staged, and the files read in several turns): nothing of the build stays, not
+  // even a temporary file beside the file.
   mainSql(u"UPDATE TIKIM SET REM = 'ב' WHERE TikNum = '000100'"_s);
+  const QDir folder = QFileInfo(out()).absoluteDir();
+  const auto everyFile = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+  const QStringList files = folder.entryList(everyFile);
+  StatusBuildRoads roads;
+  roads.filesAtOnce = 40;
   try {
-    BuildStatusFile(mainDb(), adv, out(), QDate(2024, 5, 1), run, [](int seen) {
-      if (seen == kFiles) throw GviaError(err::DiskOrNetwork, u"the network went"_s);
-    });
+    BuildStatusFile(
+        mainDb(), adv, out(), QDate(2024, 5, 1), run,
+        [](int seen) {
+          if (seen == kFiles) throw GviaError(err::DiskOrNetwork, u"the network went"_s);
+        },
+        roads);
     FAIL() << "built";
   } catch (const GviaError& e) {
     EXPECT_EQ(e.description(), u"the network went"_s);
   }
   EXPECT_EQ(staged(), before);
   EXPECT_EQ(written(), file);
+  EXPECT_EQ(folder.entryList(everyFile), files);
 }
 
 // The rows of several files entered interleaved and out of order: the opening sum is the first
@@ -910,6 +922,125 @@ TEST_F(StatusFileTest, RecordsOfOneDateKeepTheOrderTheyWereStagedIn) {
   QFile written(out());
   ASSERT_TRUE(written.open(QIODevice::ReadOnly));
   EXPECT_EQ(written.readAll(), fromTables.data());
+}
+
+// Many bank groups, their files marked in no order of either number: two internal files of one
+// bank file far apart by internal number, one bank number with two serials, unmarked files and a
+// marked one without bank details between them. The file is the very one the build wrote when it
+// held every formed record in memory until the end (kept here compressed), whatever the number of
+// files read and formed at a time.
+TEST_F(StatusFileTest, ManyGroupsMarkedOutOfOrderGiveTheFileByteForByte) {
+  const struct {
+    const char* tik;
+    const char* bank;  // NUMTIK, TIKSIDORI; empty: no bank details
+    const char* serial;
+    bool marked;
+  } files[] = {
+      {"000041", "5000001", "001", true},  {"000033", "4000002", "002", true},
+      {"000044", "999", "001", true},      {"000032", "5000001", "001", true},
+      {"000035", "4000002", "001", false}, {"000039", "4000002", "001", true},
+      {"000031", "6000000", "003", true},  {"000038", "", "", true},
+      {"000043", "1000000", "001", true},  {"000036", "4000002", "002", true},
+      {"000040", "7000000", "001", false}, {"000034", "5000001", "002", true},
+      {"000042", "2000000", "001", true},  {"000037", "3000000", "001", true},
+  };
+  {
+    const Database db = Database::open(mainDb());
+    Transaction tx(db);
+    // Files of another type between the bank files, which the file does not carry: a few bank
+    // files read at a time are then not most of those their numbers span.
+    for (int i = 10; i <= 30; ++i)
+      db.exec(u"INSERT INTO TIKIM (TikNum, Sog_Tik, Simon2) VALUES (?, '01', 'X')"_s,
+              {QString::number(i).rightJustified(6, u'0')});
+    int n = 0;
+    for (const auto& f : files) {
+      const QString tik = QString::fromLatin1(f.tik);
+      ++n;
+      db.exec(u"INSERT INTO TIKIM (TikNum, Sog_Tik, REM, Simon2) VALUES (?, '77', ?, ?)"_s,
+              {tik, u"הערה %1"_s.arg(n), f.marked ? QVariant(u"X"_s) : QVariant()});
+      if (*f.bank)
+        db.exec(
+            u"INSERT INTO BANK_11 (TIKNUM, NUMTIK, TIKSIDORI, SNIF_CODE) VALUES (?, ?, ?, ?)"_s,
+            {tik, QString::fromLatin1(f.bank), QString::fromLatin1(f.serial), QString::number(n % 4 * 7)});
+      // Dates that interleave between the files of one group.
+      const QString day = QString::asprintf("2021-%02d-%02d", n % 12 + 1, n % 27 + 1);
+      const QString later = QString::asprintf("2022-%02d-%02d", 12 - n % 12, n % 27 + 1);
+      db.exec(
+          u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, Id) VALUES (?, ?, 'כהן', ?), (?, '01', 'לוי', ?)"_s,
+          {tik, u"0%1"_s.arg(n % 3 + 2), QString::number(20000000 + n), tik, QString::number(30000000 + n)});
+      db.exec(
+          u"INSERT INTO KRANOT_TVEA (TIKNUM, NUMINTIK, SCHOM, TARKEREN) VALUES (?, '01', ?, ?), (?, '02', 40, ?)"_s,
+          {tik, 100 * n, later, tik, day});
+      db.exec(
+          u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom, HiavNum) VALUES"
+          " (?, '00001', '300', ?, ?, '01'), (?, '00002', '160', ?, NULL, '01'), (?, '00003', '400', ?, -30, '01')"_s,
+          {tik, later, 10 * n, tik, day, tik, day});
+    }
+    tx.commit();
+  }
+  const QByteArray expected = qUncompress(QByteArray::fromBase64(
+      "AABZ9Hja3Zzdbts4EIXvA+QdhF61FyE4wx+Jb5ds7c16mzZoUGydPu1Ski3OSHRYxTJNVUGBqo1JfRqKZ86QlpT+AFTaVIfj1/"
+      "Z1W33E"
+      "T9Xz5gtK1NJI6P9ns3v4S6o7Y0z7gaqgQ6rbG5ASuwt1znkkeTy0Hv4qE62MfmG3395X+9231/70Ybd7rJ53n6t/"
+      "99uX6tgkHHtSWgpJ"
+      "DpHqjh+q2uxfNv5W395glIS1r6ERdmBUtGdlBWh2Gezkjn7meKJRODj9mdMnsUEzIN3eqBEJdB33/U/"
+      "uwG77BMkA0ZvqRydI7X98u5cd"
+      "X1MSH6PuT5TE34RySTQnCV2/eei54/niR4wEpUuRKFkgiYnHBCy/"
+      "0Hby+fn9h4Sq0OP2xsZJ9OSWf90+vf7yv3AXm8OkFibMR43QsgSS"
+      "bnSp6eD558OX16ADIxIUSAafcDo/"
+      "SXtl9XB5RBlVHmV05ymjY8oYIaHt+zgpEbgc6RlAC2fnKqMkrS2rjIyEKKNbRhn7NrMoIyMhyuiW"
+      "UcZcJJqThK7XqIwjEv9YpEhcocoYi8k6lTFGMlcZlbBBUKywTQkk3ehKK6NjJI1ohlwNvGnBqygjYOd+"
+      "bU2V0V8pdP8sTTeHtQ75MJup"
+      "6uO3Dy8Pn6rd0/"
+      "3+dSeDPR7G4ud2wo4pI7YTo79XeJjpwRDdOJzMAYBOGeGgjFMS1j4q64QetLAmPWtVi8YklRENPWmcMO4yyshI6LS1"
+      "q75u9g/31fND5YdLH4F3OC2VzTMyEmz/dGfNSBmft/tq/8AfAH99T//tN4fSy4/do1JS+QT0rumbzEmiOUk3jgFM/"
+      "4gcC0iH1KquQ3ZW"
+      "pDKOSEDalDKaQpVxEpN2bplo4OZx96toZTSRmKhl3O/"
+      "hMxmVMaYnaWX8zSkzq8aPYoKylpAiYbriZdQId7RPUINwWAKJai83mXf1ahc0"
+      "UsCgdmh+uyLx0VQ/d6+fqv3fj5tFfDxGfDxm8fFwXoUb1MjHj0lY+2AcinpIV2gODEYJPbvCrcRRmJb38Rjz8bBUhRtBZ/"
+      "PxhEQNPh6W"
+      "qnBnItGcJHS9Th/PSLxpTJCAKtbHT2OyVh8/JZlf4SbzkbuWxsdGVzJbATXy8UqFuVkA5CeBzsROlVHVeZRRn6eMminjlIS17/"
+      "MoI2Q9"
+      "5CVUGa15U+"
+      "VOKaO8UIWbkRBl1Aspo2oLHHl8PCXRQRn1QsqYiURzktD1GpVxROJREiStcJbp4yMxWacyxkjesfbb0LVfLIGkG11pZeQ6"
+      "4IS2pMKtrqWMfcKITBldnrVfe97arx0p44SEtV87J8wwB1jac62FhrnKCMLUl1JGQkLWfu1CyljLOpsyEhKy9msXUsZMJJqThK7XqY"
+      "yM"
+      "BP2jkCCxxSrjNCZrVcYpyXxllCHDqYXBEki60ZWucLPZWHqbSDbpCHTXVsZQQlWZdkXhecqIQRlPktg87lee537lKY3H2J1CZ4UeZj"
+      "Ok"
+      "PaMSjZ3vftUlND5Kwu4UKI2iUcHpEx+PjXBzfbxyomkunq0gzVZwKR/"
+      "fNpg7W6Ekkb7ft+cO2ociPwmp1ctl8q5rkYTaSmR0vbO2kmd0"
+      "8bwLQ9crzyAxDIc/gKTfdvdmlajYfSsjEpCp0YXlZ/"
+      "XDc7LCrN7En5PV+5MhJvP9ibWkcldDESTQL5nOIlFCN2SXrS6CpINJ1yBZhgdS"
+      "YChk+pjoIkig91kJz8iyewmCFC3RB+gqnlEeLDiwamqeHTjyvHXGSjPPKOsICS2SXpIEziMBvpdoGhN2p4x3eWBZojKcNHTO+"
+      "u1vy2p7"
+      "Gc8YiQlf4a0t+d4vsCcdRIPz3W+jLrQrisaEeMal1n6NNNl2RcVJYCGSfjd1FhIak+"
+      "AZ5VKr2FeKCSGBhUgyxURzktD1KneqyRGJkeaP"
+      "IEHZpEi0LHX3ICcBSI0uKHb34PQ5WadnjD0na90HOY3JfM/YAN0HeR2nFYvJfBJliPuFIki6uSvttPTI/"
+      "UpHluqMLWF0dXNXmgRGuao1"
+      "xEDCFUi4ZySrc3neSwTnrTMCnnJaGGkftEURnAv175B4k0Lcn2iB+uL+"
+      "hK0ELbWm1VVqcmf1SHbgwFLrJ5lIeN6FoeuVZ5B9vQsTJFBq"
+      "rT4Wk5VmKxGS+Rrv6L4VBSWQdKMrXRfm1dSazKzgBf86yoihLBfuq8pUg6zPq0HWozf2TUhY+06BMMOvsG/JNrWws7+1AW++5e+8N/"
+      "YR"
+      "ElLvqhdSxsb/5HpjHyEhVaJ6IWXMRKI5Seh6nW/sYyTop7IESV3sG/umMVnrG/"
+      "umJPNXTB0XlxJIutGV9oxsNpZWYEMWVdRV9qa2+mKN"
+      "Vsg8o7ywZ2yWfAXFQRlPkLzzS4cXPEkoY/sWSDm88aZ/n2C1wuP25n/IsFFh"));
+  ASSERT_EQ(expected.count('\n'), 114);
+  // Read one file at a time, five (the files of a group in different turns; the first five
+  // through their numbers, the others over the stretch their numbers span), or all at once.
+  for (const int atOnce : {1, 5, StatusBuildRoads{}.filesAtOnce}) {
+    SCOPED_TRACE(atOnce);
+    StatusBuildRoads roads;
+    roads.filesAtOnce = atOnce;
+    RevaluationRun run;
+    BuildStatusFile(mainDb(), context().paths.AdvBankMdbPath, out(), QDate(2024, 5, 1), run, {}, roads);
+    QFile f(out());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray written = f.readAll();
+    const QList<QByteArray> got = written.split('\n'), want = expected.split('\n');
+    for (qsizetype i = 0; i < std::min(got.size(), want.size()); ++i)
+      ASSERT_EQ(got.at(i), want.at(i)) << "line " << i + 1;
+    EXPECT_EQ(written, expected);
+  }
 }
 
 }  // namespace
