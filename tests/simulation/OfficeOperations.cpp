@@ -948,8 +948,8 @@ void Operation::show(std::ostream& os) const {
     case Op::UpdateDebtor: os << "rename debtor " << s(number) << " of file " << s(tik) << " to " << s(name); break;
     case Op::DeleteDebtor: os << "delete debtor " << s(number) << " of file " << s(tik); break;
     case Op::AddPrincipal:
-      os << "add principal (kind " << s(code) << ") " << s(typed(sum, style)) << " of " << s(dateOf(day).toString(Qt::ISODate))
-         << " to file " << s(tik);
+      os << "add principal (kind " << s(code) << ", method " << method << ", every " << months << " months) "
+         << s(typed(sum, style)) << " of " << s(dateOf(day).toString(Qt::ISODate)) << " to file " << s(tik);
       break;
     case Op::UpdatePrincipal:
       os << "correct principal " << s(number) << " of file " << s(tik) << " to " << s(typed(sum, style));
@@ -1042,10 +1042,51 @@ QString yearOf(const QString& typed) {
   return QString::number(best);
 }
 
+// Whether every charge the file corrected down (a negative expense or fee) corrects charges of its
+// kind recorded by then, each growing by court interest as the correction does: a correction
+// with nothing of its kind before it stands as a debt of its own below zero, and the whole debt
+// paid over it is not the figure this step checks.
+bool correctionsCovered(const SimFile& f) {
+  QList<const SimAction*> byDate;
+  for (const SimAction& a : f.actions) byDate << &a;
+  std::stable_sort(byDate.begin(), byDate.end(), [](const SimAction* a, const SimAction* b) { return a->date < b->date; });
+  // Expenses (with the execution office's fees) and attorney fees, as the payments pay them.
+  qint64 open[2] = {0, 0};
+  bool corrected[2] = {false, false};
+  for (qsizetype i = 0; i < byDate.size();) {
+    const QDate day = byDate[i]->date;
+    qint64 lowered[2] = {0, 0};
+    for (; i < byDate.size() && byDate[i]->date == day; ++i) {
+      const SimAction& a = *byDate[i];
+      const int rank = a.kind == ActionKind::Expense ? 0 : a.kind == ActionKind::Fee ? 1 : -1;
+      if (a.kind == ActionKind::Opening) {
+        open[0] += a.hozlpFee;
+        open[1] += a.attorneyFee;
+      }
+      if (rank < 0) continue;
+      if (a.cents >= 0) open[rank] += a.cents;
+      else {
+        lowered[rank] -= a.cents;
+        corrected[rank] = true;
+      }
+    }
+    for (int r : {0, 1}) {
+      if (lowered[r] > open[r]) return false;
+      open[r] -= lowered[r];
+    }
+  }
+  // An ordinary file's costs and attorney-fee principals grow by their own methods.
+  if (tableOf(f.type) == u"KRANOT"_s)
+    for (const SimPrincipal& p : f.principals)
+      if ((corrected[0] && p.kind == u"02"_s) || (corrected[1] && p.kind == u"03"_s)) return false;
+  return true;
+}
+
 void creditorOrJudgmentHolds(const Operation& o, const Model& m) {
   const SimFile& f = m.files.find(o.tik).value();
   switch (o.op) {
     case Op::AddCreditor: RC_PRE(f.creditors.size() < 99); break;
+    case Op::PayInFull: RC_PRE(correctionsCovered(f)); break;
     case Op::UpdateCreditor:
     case Op::DeleteCreditor: RC_PRE(f.creditors.contains(o.number)); break;
     default: break;

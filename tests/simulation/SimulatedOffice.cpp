@@ -14,6 +14,7 @@
 #include "core/data/Database.h"
 #include "diary/Diary.h"
 #include "core/input/NumberText.h"
+#include "core/results/Rounding.h"
 #include "core/results/SettingsLoaders.h"
 #include "filecard/FileAccount.h"
 #include "finance/PskDin.h"
@@ -105,6 +106,11 @@ QString templateOffice() {
 }
 
 QString tableOf(const QString& type) { return DebtTableOf(type); }
+
+// A figure as the texts print it: to the agora, half away from zero.
+QString agorot(double value, const QString& pattern) {
+  return formatNumber(RoundCents(value, RoundMode::HalfAwayFromZero), pattern);
+}
 
 QString near(double a, double b) {
   return std::fabs(a - b) < 0.005 ? QString() : u"%1 / %2"_s.arg(a, 0, 'f', 2).arg(b, 0, 'f', 2);
@@ -242,9 +248,8 @@ QString datedRoadsDiffer(const QString& tik, const FileDebt& today) {
   if (const QString d = near(rows, today.Tshlom.Today); !d.isEmpty())
     return u"the payments' rows at the working date / their total "_s + d;
   const QString box = RequestDebtToday(tik);
-  if (box != formatNumber(today.YetraToday(), u"#,##0.00"_s))
-    return u"an execution request's debt "_s + box + u", the card's "_s +
-           formatNumber(today.YetraToday(), u"#,##0.00"_s);
+  if (box != agorot(today.YetraToday(), u"#,##0.00"_s))
+    return u"an execution request's debt "_s + box + u", the card's "_s + agorot(today.YetraToday(), u"#,##0.00"_s);
   return {};
 }
 
@@ -313,16 +318,16 @@ QString fileDiffers(const QString& tik, const SimFile& f) {
   for (const auto& fig : reported)
     if (const QString d = near(fig.program, fig.model); !d.isEmpty())
       return at + u"files-of-client report's "_s + QString::fromLatin1(fig.name) + u" (program / model) "_s + d;
-  if (const QString d = near(Get_YetraTik(tik, f.type, false).toDouble(), e.balance()); !d.isEmpty())
-    return at + u"balance text "_s + d;
+  if (const QString text = Get_YetraTik(tik, f.type, false); text != agorot(e.balance(), u"0.00"_s))
+    return at + u"balance text "_s + text + u", the model's "_s + agorot(e.balance(), u"0.00"_s);
 
   // At the working date, with index and interest: the roads agree among themselves.
   const FileDebt today = ReadFileDebt(path, tik, f.type, true);
   const FileBalance reportToday = CalcHeshbon(path, tik, f.type, true);
   if (const QString d = near(reportToday.YETRAT_TIK(), today.YetraToday()); !d.isEmpty())
     return at + u"balance at the working date, files-of-client / card "_s + d;
-  if (const QString d = near(Get_YetraTik(tik, f.type, true).toDouble(), today.YetraToday()); !d.isEmpty())
-    return at + u"balance text at the working date / card "_s + d;
+  if (const QString text = Get_YetraTik(tik, f.type, true); text != agorot(today.YetraToday(), u"0.00"_s))
+    return at + u"balance text at the working date "_s + text + u", the card's "_s + agorot(today.YetraToday(), u"0.00"_s);
   const PrincipalTotals revalued = PrincipalTotal(path, tik, f.type, true, JudgmentDateOf(path, tik));
   const FileAccountFigures cardToday = FileAccount(path, tik, f.type, true, revalued.Debt.Today);
   if (const QString d = near(cardToday.Tshlom.Today, today.Tshlom.Today); !d.isEmpty())
