@@ -343,6 +343,12 @@ SettledPayments SettlePayments(const PrincipalDebt& principal, const Recordset& 
   }
   double paidToday = 0.0;
   QList<std::pair<Settling, qsizetype>> payments;  // with their row in the list, for their parts
+  // A charge corrected down lowers, from its date, the charges of its own kind then owed
+  // (expenses, or attorney fees), as a payment would pay them; the file's totals count it already
+  // (its class grown by court interest), so what it so lowers is no payment's: without it a later
+  // payment of the whole debt paid the charge before its correction and left the correction's
+  // growth over as a credit.
+  QList<std::pair<Settling, int>> corrections;  // with the rank of the charges it corrects
   for (qsizetype at = 0; at < actions.rows().size(); ++at) {
     const QVariantList& r = actions.rows().at(at);
     if (!SqlNotZero(r.at(scom))) continue;
@@ -352,9 +358,18 @@ SettledPayments SettlePayments(const PrincipalDebt& principal, const Recordset& 
     const double amount = r.at(scom).toDouble();
     const QDate date = dateFromStorage(r.at(when));
     if (c == u"ts"_s) {
-      if (amount < 0.0) {  // a reversal owes again what it takes back, from its date
+      if (amount < 0.0) {
+        // A reversal owes again what it takes back, from its date, by court interest: a debt
+        // that later payments (and a credit left before it) pay as they pay any other, so that
+        // paying it off leaves nothing growing after it.
         out.parts[at] = date.isValid() ? grownToday(amount, date) : amount;
         paidToday += out.parts[at];
+        OwedDebt d;
+        d.date = date.isValid() ? setAt(date) : QDate();
+        d.nominal = -amount;
+        d.today = -out.parts[at];
+        d.rank = 2;
+        owed.append(d);
       } else {
         payments.append({{setAt(date), amount}, at});
       }
@@ -362,6 +377,10 @@ SettledPayments SettlePayments(const PrincipalDebt& principal, const Recordset& 
     }
     const int rank = c == u"ag"_s || c == u"hz"_s ? 0 : c == u"s1"_s || c == u"s2"_s ? 1 : -1;
     if (rank < 0) continue;
+    if (amount < 0.0) {  // a correction that takes back part of a charge (below)
+      corrections.append({{setAt(date), -amount}, rank});
+      continue;
+    }
     OwedDebt d;
     d.date = date.isValid() ? setAt(date) : QDate();
     d.nominal = amount;
@@ -400,8 +419,14 @@ SettledPayments SettlePayments(const PrincipalDebt& principal, const Recordset& 
   };
   QList<Piece> pieces;
   // Gives what a payment (its row), or the credit (-1), paid of a debt (`paid` at the payment's
-  // date, `today` at the debt's value today) to the payments that paid it.
+  // date, `today` at the debt's value today) to the payments that paid it; what a correction
+  // (-2) lowered is kept apart.
+  double corrected = 0.0;
   const auto giveTo = [&](qsizetype payer, double paid, double today) {
+    if (payer == -2) {
+      corrected += today;
+      return;
+    }
     if (payer >= 0) {
       out.parts[payer] += today;
       return;
@@ -422,10 +447,10 @@ SettledPayments SettlePayments(const PrincipalDebt& principal, const Recordset& 
     }
   };
   // Sets an amount against the debts owed at a date; gives back what it leaves over.
-  const auto settle = [&](double amount, const QDate& date, qsizetype payer) {
+  const auto settle = [&](double amount, const QDate& date, qsizetype payer, int onlyRank = -1) {
     for (OwedDebt& d : owed) {
       if (amount <= 0.0) break;
-      if (d.unpaid <= 0.0 || !owedAt(d, date)) continue;
+      if (d.unpaid <= 0.0 || !owedAt(d, date) || (onlyRank >= 0 && d.rank != onlyRank)) continue;
       const double value = valueAt(d, date);
       const double open = d.unpaid * value;
       if (open <= 0.0) continue;
@@ -458,7 +483,17 @@ SettledPayments SettlePayments(const PrincipalDebt& principal, const Recordset& 
          ++nextCharge)
       if (credit > 0.0) credit = settle(credit, chargeDates[nextCharge], -1);
   };
+  std::stable_sort(corrections.begin(), corrections.end(),
+                   [](const auto& a, const auto& b) { return a.first.date < b.first.date; });
+  qsizetype nextCorrection = 0;
+  const auto correctUpTo = [&](const QDate& date) {
+    for (; nextCorrection < corrections.size() && corrections[nextCorrection].first.date <= date; ++nextCorrection) {
+      const auto& [c, rank] = corrections[nextCorrection];
+      settle(c.amount, c.date, -2, rank);
+    }
+  };
   for (const auto& [p, row] : payments) {
+    correctUpTo(p.date);
     creditUpTo(p.date, true);
     const double left = settle(p.amount, p.date, row);
     if (left > 0.0) pieces.append({row, left});
@@ -472,7 +507,7 @@ SettledPayments SettlePayments(const PrincipalDebt& principal, const Recordset& 
 
   // What the payments paid of each debt, at that debt's value today, and the credit at its sum.
   for (const OwedDebt& d : owed) paidToday += d.paidToday;
-  out.today = paidToday + credit;
+  out.today = paidToday - corrected + credit;
   return out;
 }
 

@@ -134,8 +134,10 @@ QList<CardTotal> ClassTotalsOf(const Recordset& actions, const QStringList& clas
 // its linkage and interest, and what is left of it keeps growing by its rule from its own date.
 // A debt paid to within half an agora is paid in full. What a payment leaves over is a credit
 // held at its sum, set against each later charge at the charge's date. A payment without a date,
-// or dated after the working date, is set at the working date; a negative one (a reversal) is
-// grown by court interest from its date. So the balance, the debts grown less this figure, is
+// or dated after the working date, is set at the working date; a negative one (a reversal) owes
+// again what it takes back, from its date by court interest, a debt the later payments pay; a
+// charge corrected down (a negative charge) lowers, from its date, the charges of its kind then
+// owed (expenses, attorney fees) as a payment would, counted in no payment. So the balance, the debts grown less this figure, is
 // 0.00 on every later date for a debt paid in full, and an overpaid file shows its credit.
 // For debts that all grow by court interest without a judgment and a file never overpaid, it
 // is each payment grown by court interest from its date.

@@ -239,6 +239,39 @@ TEST_F(SettledPaymentsTest, APaymentPaysExpensesThenFeesThenPrincipalEachByItsOw
   EXPECT_NEAR(card(tik, u"03"_s), left, 0.005);
 }
 
+// A payment taken back (a negative payment) owes again, and a charge corrected down owes less,
+// each from its date: a later payment of the whole debt the card shows pays them off, and three
+// years on nothing is left on any figure (the reversal's growth was left owed, 98.28 on a
+// 200.00 reversal, and a corrected expense's growth stood as a credit).
+TEST_F(SettledPaymentsTest, AReversedPaymentAndACorrectedChargePaidOffLeaveNothing) {
+  const struct Case {
+    const char* name;
+    const char* tik;
+    const char* code;  // the second action: a reversed payment, or an expense corrected down
+  } cases[] = {{"a reversed payment", "000041", "905"}, {"an expense corrected down", "000042", "902"}};
+  for (const Case& c : cases) {
+    const QString tik = s(c.tik);
+    addFile(tik, u"77"_s);
+    mainSql(u"INSERT INTO KRANOT_TVEA (TIKNUM, NUMINTIK, SCHOM, TARKEREN, SOGHOV, SHITATHISHOV)"
+            " VALUES (?, '01', 6000, '2020-01-01', '01', '2')"_s,
+            {tik});
+    action(tik, "00001", "902", QDate(2020, 6, 1), 900);
+    action(tik, "00002", c.code, QDate(2021, 3, 1), -400);
+    context().login.WorkDate = kPaid;
+    const double owed = RoundCents(card(tik, u"77"_s), RoundMode::HalfAwayFromZero);
+    action(tik, "00003", "905", kPaid, owed);
+    context().login.WorkDate = kLater;
+    // The letters claim a file's expenses at their sums and the fixed-sum letter none: they are
+    // not the whole debt of a file with expenses.
+    for (const auto& [name, figure] : figures(tik, u"77"_s)) {
+      if (qstrcmp(name, "judgment letter") != 0 && qstrcmp(name, "fixed-sum letter") != 0) {
+        EXPECT_EQ(formatNumber(figure, u"0.00"_s), u"0.00"_s) << c.name << ", " << name << ": " << figure;
+      }
+    }
+    EXPECT_EQ(statementBalance(tik, u"77"_s), u"0.00"_s) << c.name << ": the statement";
+  }
+}
+
 // An overpaid file owes the debtor its credit as it stands, on the card and wherever its balance
 // is read; a charge after it is set against it at the charge's date, and only what is left of
 // the charge grows.

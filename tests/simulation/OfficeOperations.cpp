@@ -21,6 +21,8 @@
 #include "finance/Checks.h"
 #include "finance/Kranot.h"
 #include "finance/Meshknt.h"
+#include "finance/PskDin.h"
+#include "revaluation/FileDebt.h"
 #include "parties/PartyRecords.h"
 #include "schema/fixes/FixRunner.h"
 #include "schema/repair/Repairs.h"
@@ -61,6 +63,7 @@ enum class Op {
   TakeLaptopCopy,
   LaptopPayment,
   CopyBackFromLaptop,
+  AddCreditor, UpdateCreditor, DeleteCreditor, SetJudgment, PayInFull,
 };
 
 QString laptopRoot() { return QDir(ctx().paths.DataRootPath).absoluteFilePath(u"../laptop/"_s); }
@@ -269,6 +272,7 @@ class Operation : public Step {
   int style = 0;
   int day = 0;
   bool newClient = false;
+  QString courtText, month, year; int method = 0, months = 0;  // a judgment's boxes; a principal's method
 
   void checkPreconditions(const Model& m) const override;
   void apply(Model& m) const override;
@@ -283,6 +287,12 @@ class Operation : public Step {
 };
 
 QString typed(qint64 thousandths, int style) { return moneyText(thousandths, style); }
+
+// The creditors, the judgment and the payment of a file's whole debt (below).
+void creditorOrJudgmentHolds(const Operation& o, const Model& m);
+void applyCreditorOrJudgment(const Operation& o, Model& m);
+void performCreditorOrJudgment(const Operation& o, const Model& m);
+void showCreditorOrJudgment(const Operation& o, std::ostream& os);
 
 // While a laptop copy is out, the office corrects and deletes the actions the copy took as it
 // likes: the copy back sets those aside and names them (CopyOfActionsBringsBackNoCorrectedAction).
@@ -339,6 +349,7 @@ void Operation::checkPreconditions(const Model& m) const {
     case Op::TakeLaptopCopy: RC_PRE(!m.laptop); break;
     case Op::LaptopPayment: RC_PRE(m.laptop && m.laptopFiles.contains(tik)); break;
     case Op::CopyBackFromLaptop: RC_PRE(m.laptop); break;
+    case Op::AddCreditor: case Op::UpdateCreditor: case Op::DeleteCreditor: case Op::SetJudgment: case Op::PayInFull: creditorOrJudgmentHolds(*this, m); break;
     default: break;
   }
 }
@@ -368,7 +379,7 @@ void Operation::apply(Model& m) const {
     case Op::AddPrincipal: {
       SimFile& f = m.files[tik];
       const QString n = f.type == u"08"_s ? u"01"_s : pad(highestKey(f.principals.keys()) + 1, 2);
-      f.principals.insert(n, SimPrincipal{tableOf(f.type) == u"KRANOT"_s ? code : u"01"_s, typedCents(sum), dateOf(day)});
+      f.principals.insert(n, SimPrincipal{tableOf(f.type) == u"KRANOT"_s ? code : u"01"_s, typedCents(sum), dateOf(day), method});
       break;
     }
     case Op::UpdatePrincipal: m.files[tik].principals[number].cents = typedCents(sum); break;
@@ -497,6 +508,7 @@ void Operation::apply(Model& m) const {
       m.laptopNew[tik] << a;
       break;
     }
+    case Op::AddCreditor: case Op::UpdateCreditor: case Op::DeleteCreditor: case Op::SetJudgment: case Op::PayInFull: applyCreditorOrJudgment(*this, m); break;
     case Op::CopyBackFromLaptop: {
       // The actions recorded on the laptop since it was taken, dated from the day asked, come
       // into the files the office still holds, numbered on after each file's last action; none
@@ -536,23 +548,27 @@ void expectRefusal(const std::function<void()>& step, const QString& what) {
 }
 
 QVariantMap principalColumns(const QString& type, const QString& tik, const QString& num, const QString& kind,
-                             qint64 thousandths, int style, const QDate& date) {
+                             qint64 thousandths, int style, const QDate& date, int method = 0, int months = 0) {
   const QString sumText = typed(thousandths, style);
   const QString dateText = date.toString(u"dd/MM/yyyy"_s);
   const QString table = tableOf(type);
   if (table == u"CHECKS"_s) return CheckColumns({tik, num, u"1234567"_s, dateText, sumText, {}, {}, {}, {}, {}});
   if (table == u"KRANOT"_s)
-    return KerenColumns({tik, num, kind == u"02"_s ? u"02-הוצאות משפט"_s : u"01-קרן חוב"_s, dateText, sumText, 0,
-                         {}, {}, {}, {}, u"A"_s});
+    return KerenColumns({tik, num,
+                         kind == u"02"_s   ? u"02-הוצאות משפט"_s
+                         : kind == u"03"_s ? u"03-שכר טרחה"_s
+                                           : u"01-קרן חוב"_s,
+                         dateText, sumText, method, method >= 3 ? u"4.5"_s : QString(),
+                         months > 0 ? QString::number(months) : QString(), {}, {}, u"A"_s});
   QVariantMap v{{u"TIKNUM"_s, tik}, {u"NUMINTIK"_s, num}, {u"SCHOM"_s, typedMoney(sumText)}};
   if (table == u"KRANOT_KATZOV"_s) {
     v.insert(u"SOGKRN"_s, u"01"_s);
     v.insert(u"KERENDATE"_s, date);
-    v.insert(u"SHITAHISH"_s, u"0"_s);
+    v.insert(u"SHITAHISH"_s, QString::number(method == 1 ? 1 : 0));
   } else if (table == u"KRANOT_KLALI"_s) {
     v.insert(u"SOGHOV"_s, u"01"_s);
     v.insert(u"TARKEREN"_s, date);
-    v.insert(u"SHITATHISHOV"_s, u"0"_s);
+    v.insert(u"SHITATHISHOV"_s, QString::number(method == 1 ? 1 : 0));
     v.insert(u"MATBEA"_s, u"0"_s);
   } else {  // KRANOT_TVEA
     v.insert(u"SOGHOV"_s, u"1"_s);
@@ -644,7 +660,7 @@ void Operation::perform(const Model& m) const {
       const NumberedRows& rows = rowsOf(f.type);
       const std::optional<QString> next = rows.nextNumber(tik);
       SIM_EXPECT(next && *next == pad(highestKey(f.principals.keys()) + 1, 2), "the principal number proposed");
-      SIM_EXPECT(rows.add(principalColumns(f.type, tik, *next, code, sum, style, dateOf(day))), "the principal is added");
+      SIM_EXPECT(rows.add(principalColumns(f.type, tik, *next, code, sum, style, dateOf(day), method, months)), "the principal is added");
       break;
     }
     case Op::UpdatePrincipal: {
@@ -890,6 +906,7 @@ void Operation::perform(const Model& m) const {
       QDir(laptopRoot()).removeRecursively();
       break;
     }
+    case Op::AddCreditor: case Op::UpdateCreditor: case Op::DeleteCreditor: case Op::SetJudgment: case Op::PayInFull: performCreditorOrJudgment(*this, m); break;
     case Op::SnoozeReminder: {
       const Recordset row =
           Database::open(path).query(u"SELECT rowid AS rowid, * FROM DIARY WHERE NUM = ?"_s, {number.toInt()});
@@ -931,8 +948,8 @@ void Operation::show(std::ostream& os) const {
     case Op::UpdateDebtor: os << "rename debtor " << s(number) << " of file " << s(tik) << " to " << s(name); break;
     case Op::DeleteDebtor: os << "delete debtor " << s(number) << " of file " << s(tik); break;
     case Op::AddPrincipal:
-      os << "add principal (kind " << s(code) << ") " << s(typed(sum, style)) << " of " << s(dateOf(day).toString(Qt::ISODate))
-         << " to file " << s(tik);
+      os << "add principal (kind " << s(code) << ", method " << method << ", every " << months << " months) "
+         << s(typed(sum, style)) << " of " << s(dateOf(day).toString(Qt::ISODate)) << " to file " << s(tik);
       break;
     case Op::UpdatePrincipal:
       os << "correct principal " << s(number) << " of file " << s(tik) << " to " << s(typed(sum, style));
@@ -970,6 +987,7 @@ void Operation::show(std::ostream& os) const {
       os << "on the laptop, record a payment " << s(typed(sum, style)) << " on " << s(dateOf(day).toString(Qt::ISODate))
          << " in file " << s(tik) << ", deposit part " << s(typed(deposit, 0));
       break;
+    case Op::AddCreditor: case Op::UpdateCreditor: case Op::DeleteCreditor: case Op::SetJudgment: case Op::PayInFull: showCreditorOrJudgment(*this, os); break;
     case Op::CopyBackFromLaptop:
       os << "copy the laptop's actions dated from " << s(dateOf(day).toString(Qt::ISODate)) << " back into the office";
       break;
@@ -996,6 +1014,223 @@ qint64 anySum(bool mayBeNegative) {
   return (mayBeNegative && *rc::gen::inRange(0, 6) == 0) ? -v : v;
 }
 
+
+// --- Creditors, the judgment, and a file's whole debt paid ---------------------------------
+
+QString nextCreditor(const SimFile& f) { return pad(highestKey(f.creditors.keys()) + 1, 2); }
+
+// The latest day the file's principal or actions name: a payment of the whole debt on it
+// leaves no debt that grows after it.
+QDate lastDayOf(const SimFile& f, const QDate& from) {
+  QDate last = from;
+  for (const SimPrincipal& p : f.principals)
+    if (p.date > last) last = p.date;
+  for (const SimAction& a : f.actions)
+    if (a.date > last) last = a.date;
+  return last;
+}
+
+// The four digits a year typed in the judgment's year box is stored with: two digits take the
+// century nearest the working year.
+QString yearOf(const QString& typed) {
+  const int y = typed.toInt();
+  if (typed.size() == 4) return typed;
+  const int base = workDate().year() / 100 * 100;
+  int best = base + y;
+  for (int c : {base - 100 + y, base + 100 + y})
+    if (std::abs(c - workDate().year()) < std::abs(best - workDate().year())) best = c;
+  return QString::number(best);
+}
+
+// Whether every charge the file corrected down (a negative expense or fee) corrects charges of its
+// kind recorded by then, each growing by court interest as the correction does: a correction
+// with nothing of its kind before it stands as a debt of its own below zero, and the whole debt
+// paid over it is not the figure this step checks.
+bool correctionsCovered(const SimFile& f) {
+  QList<const SimAction*> byDate;
+  for (const SimAction& a : f.actions) byDate << &a;
+  std::stable_sort(byDate.begin(), byDate.end(), [](const SimAction* a, const SimAction* b) { return a->date < b->date; });
+  // Expenses (with the execution office's fees) and attorney fees, as the payments pay them.
+  qint64 open[2] = {0, 0};
+  bool corrected[2] = {false, false};
+  for (qsizetype i = 0; i < byDate.size();) {
+    const QDate day = byDate[i]->date;
+    qint64 lowered[2] = {0, 0};
+    for (; i < byDate.size() && byDate[i]->date == day; ++i) {
+      const SimAction& a = *byDate[i];
+      const int rank = a.kind == ActionKind::Expense ? 0 : a.kind == ActionKind::Fee ? 1 : -1;
+      if (a.kind == ActionKind::Opening) {
+        open[0] += a.hozlpFee;
+        open[1] += a.attorneyFee;
+      }
+      if (rank < 0) continue;
+      if (a.cents >= 0) open[rank] += a.cents;
+      else {
+        lowered[rank] -= a.cents;
+        corrected[rank] = true;
+      }
+    }
+    for (int r : {0, 1}) {
+      if (lowered[r] > open[r]) return false;
+      open[r] -= lowered[r];
+    }
+  }
+  // An ordinary file's costs and attorney-fee principals grow by their own methods.
+  if (tableOf(f.type) == u"KRANOT"_s)
+    for (const SimPrincipal& p : f.principals)
+      if ((corrected[0] && p.kind == u"02"_s) || (corrected[1] && p.kind == u"03"_s)) return false;
+  return true;
+}
+
+void creditorOrJudgmentHolds(const Operation& o, const Model& m) {
+  const SimFile& f = m.files.find(o.tik).value();
+  switch (o.op) {
+    case Op::AddCreditor: RC_PRE(f.creditors.size() < 99); break;
+    case Op::PayInFull: RC_PRE(correctionsCovered(f)); break;
+    case Op::UpdateCreditor:
+    case Op::DeleteCreditor: RC_PRE(f.creditors.contains(o.number)); break;
+    default: break;
+  }
+}
+
+void applyCreditorOrJudgment(const Operation& o, Model& m) {
+  SimFile& f = m.files[o.tik];
+  switch (o.op) {
+    case Op::AddCreditor: f.creditors.insert(nextCreditor(f), o.name); break;
+    case Op::UpdateCreditor: f.creditors[o.number] = o.name; break;
+    case Op::DeleteCreditor: f.creditors.remove(o.number); break;
+    case Op::SetJudgment:
+      f.judgment = SimJudgment{dateOf(o.day), o.courtText.section(u'-', 0, 0).toLongLong(),
+                               pad(o.month.toInt(), 2), yearOf(o.year)};
+      break;
+    default: break;  // a payment of the whole debt is taken out again: the model keeps the file as it was
+  }
+}
+
+// A payment of the whole debt as the card shows it on a day, the working date set to that day:
+// on a later working date the card's balance is 0.00. The office then deletes the payment, so
+// that the file is left as it was.
+void payWholeDebt(const Operation& o, const Model& m) {
+  const QString path = ctx().paths.MainMdbPath;
+  const SimFile& f = m.files.find(o.tik).value();
+  const QDate day = lastDayOf(f, dateOf(o.day));
+  const QDate later = day < workDate() ? workDate() : workDate().addMonths(1 + o.style);
+  const QDate working = ctx().login.WorkDate;
+  const auto back = qScopeGuard([&] { ctx().login.WorkDate = working; });
+  ctx().login.WorkDate = day;
+  const double owed = ReadFileDebt(path, o.tik, f.type, true).YetraToday();
+  if (owed < 0.01) return;
+  ActionEntry e;
+  e.code = codesOf(ActionKind::Payment, f.type).first();
+  e.hiavNum = u"00"_s;
+  e.date = day;
+  e.scom = typedMoney(QString::number(owed, 'f', 2));
+  e.sipor = o.name;
+  const std::optional<int> status = FileStatus(path, o.tik);
+  e.status = status.value_or(0);
+  e.statusAsShown = status;
+  const QString number = AddAction(path, o.tik, e);
+  ctx().login.WorkDate = later;
+  const double left = ReadFileDebt(path, o.tik, f.type, true).YetraToday();
+  ctx().login.WorkDate = working;
+  const Recordset row = actionRow(path, o.tik, number);
+  SIM_EXPECT(row.recordCount() == 1, "the payment is found");
+  SIM_EXPECT(DeleteAction(path, o.tik, number, e.code, ActionAsRead(row)), "the payment is deleted");
+  if (std::abs(left) >= 0.005)
+    RC_FAIL(u"file %1 (type %2): %3 paid on %4, the whole debt the card showed, leaves %5 on %6"_s
+                .arg(o.tik, f.type, QString::number(owed, 'f', 2), day.toString(Qt::ISODate),
+                     QString::number(left, 'f', 2), later.toString(Qt::ISODate))
+                .toStdString());
+}
+
+void performCreditorOrJudgment(const Operation& o, const Model& m) {
+  const SimFile& f = m.files.find(o.tik).value();
+  switch (o.op) {
+    case Op::AddCreditor: {
+      const std::optional<QString> next = NextPartyNumber(PartyKind::Zoci, o.tik);
+      SIM_EXPECT(next && *next == nextCreditor(f), "the creditor number proposed");
+      SIM_EXPECT(AddParty(PartyKind::Zoci, {{u"TIKNUM"_s, o.tik}, {u"NUMINTIK"_s, *next}, {u"LNAME"_s, lname(o.name)},
+                                            {u"FNAME"_s, fname(o.name)}}),
+                 "the creditor is added");
+      break;
+    }
+    case Op::UpdateCreditor: {
+      const std::optional<Recordset> row = FindParty(PartyKind::Zoci, o.tik, o.number);
+      SIM_EXPECT(row.has_value(), "the creditor is found");
+      UpdateParty(PartyKind::Zoci, row->held(), {{u"LNAME"_s, lname(o.name)}, {u"FNAME"_s, fname(o.name)}});
+      break;
+    }
+    case Op::DeleteCreditor: {
+      const std::optional<Recordset> row = FindParty(PartyKind::Zoci, o.tik, o.number);
+      SIM_EXPECT(row.has_value(), "the creditor is found");
+      SIM_EXPECT(DeleteParty(PartyKind::Zoci, o.tik, o.number, row->currentAsRead()), "the creditor is deleted");
+      break;
+    }
+    case Op::SetJudgment: {
+      // The judgment window: the court-file number with its month and year boxes, the date.
+      const PskDinEntry entry{o.tik, {}, o.courtText, o.month, o.year, dateOf(o.day).toString(u"dd/MM/yyyy"_s),
+                              1, false, {}, {}};
+      const std::optional<Recordset> row = FindPskDin(o.tik);
+      SIM_EXPECT(row.has_value() == f.judgment.has_value(), "the window opens on the file's judgment");
+      if (row)
+        UpdatePskDin(row->held(), PskDinColumns(entry));
+      else
+        SIM_EXPECT(AddPskDin(PskDinColumns(entry)), "the judgment is added");
+      break;
+    }
+    case Op::PayInFull: payWholeDebt(o, m); break;
+    default: break;
+  }
+}
+
+void showCreditorOrJudgment(const Operation& o, std::ostream& os) {
+  const auto s = [](const QString& t) { return t.toStdString(); };
+  switch (o.op) {
+    case Op::AddCreditor: os << "add creditor " << s(o.name) << " to file " << s(o.tik); break;
+    case Op::UpdateCreditor: os << "rename creditor " << s(o.number) << " of file " << s(o.tik) << " to " << s(o.name); break;
+    case Op::DeleteCreditor: os << "delete creditor " << s(o.number) << " of file " << s(o.tik); break;
+    case Op::SetJudgment:
+      os << "enter the judgment of file " << s(o.tik) << ": given " << s(dateOf(o.day).toString(Qt::ISODate))
+         << ", court file " << s(o.courtText) << " month " << s(o.month) << " year " << s(o.year);
+      break;
+    case Op::PayInFull:
+      os << "pay the whole debt of file " << s(o.tik) << " as the card shows it on the file's last day from "
+         << s(dateOf(o.day).toString(Qt::ISODate)) << ", then delete that payment";
+      break;
+    default: break;
+  }
+}
+
+// A principal's revaluation method as the principal window offers it: court interest mostly,
+// delayed wage, and compound interest every so many months (a bank's table needs tables the
+// new office lacks).
+void drawMethod(Operation& o) {
+  o.method = anyOf({u"0"_s, u"0"_s, u"1"_s, u"3"_s, u"4"_s}).toInt();
+  o.months = o.method >= 3 ? *rc::gen::inRange(1, 13) : 0;
+}
+
+void drawCreditorOrJudgment(Operation& o, const Model& m) {
+  const SimFile* f = m.files.contains(o.tik) ? &m.files.find(o.tik).value() : nullptr;
+  switch (o.op) {
+    case Op::UpdateCreditor:
+    case Op::DeleteCreditor: o.number = anyOf(f ? f->creditors.keys() : QStringList(), u"01"_s); break;
+    case Op::SetJudgment: {
+      // A court-file number plain, padded, with the dash an older edition kept, or written
+      // whole with its month and year; years of two digits and of four.
+      const QString n = anyOf({u"7"_s, u"1234"_s, u"56789"_s});
+      o.month = anyOf({u"1"_s, u"06"_s, u"12"_s});
+      o.year = anyOf({u"12"_s, u"09"_s, u"99"_s, u"2019"_s, u"25"_s});
+      const int how = *rc::gen::inRange(0, 4);
+      o.courtText = how == 0   ? n
+                    : how == 1 ? n.rightJustified(7, u'0')
+                    : how == 2 ? n + u'-'
+                               : n + u'-' + o.month + u'-' + o.year;
+      break;
+    }
+    default: break;
+  }
+}
+
 }  // namespace
 
 rc::Gen<StepPtr> anyStep(const Model& m) {
@@ -1006,6 +1241,7 @@ rc::Gen<StepPtr> anyStep(const Model& m) {
     // Files are opened more often while there are few.
     const int draw = *rc::gen::inRange(0, files.size() < 3 ? 6 : 40);
     static const Op ops[] = {Op::AddDebtor,      Op::AddDebtor,      Op::UpdateDebtor, Op::DeleteDebtor,
+                             Op::AddCreditor, Op::AddCreditor, Op::UpdateCreditor, Op::DeleteCreditor, Op::SetJudgment, Op::SetJudgment, Op::PayInFull, Op::PayInFull,
                              Op::AddPrincipal,   Op::AddPrincipal,   Op::AddPrincipal, Op::UpdatePrincipal,
                              Op::DeletePrincipal, Op::AddAction,     Op::AddAction,    Op::AddAction,
                              Op::AddAction,      Op::AddAction,      Op::AddAction,    Op::UpdateAction,
@@ -1039,7 +1275,8 @@ rc::Gen<StepPtr> anyStep(const Model& m) {
       case Op::DeleteDebtor: o->number = anyOf(f ? f->debtors.keys() : QStringList(), u"01"_s); break;
       case Op::AddPrincipal:
         o->sum = std::abs(anySum(false)) + 10;
-        o->code = *rc::gen::inRange(0, 4) == 0 ? u"02"_s : u"01"_s;
+        o->code = anyOf({u"01"_s, u"01"_s, u"01"_s, u"02"_s, u"03"_s});
+        drawMethod(*o);
         break;
       case Op::UpdatePrincipal:
         o->sum = std::abs(anySum(false)) + 10;
@@ -1093,6 +1330,7 @@ rc::Gen<StepPtr> anyStep(const Model& m) {
         o->day = *rc::gen::inRange(0, 4);
         o->style = o->day == 3 ? *rc::gen::inRange(0, 2) : *rc::gen::inRange(0, 3);  // choices 1 to 11
         [[fallthrough]];
+      case Op::AddCreditor: case Op::UpdateCreditor: case Op::DeleteCreditor: case Op::SetJudgment: case Op::PayInFull: drawCreditorOrJudgment(*o, m); break;
       case Op::DeleteReminder: o->number = QString::number(m.reminders.isEmpty() ? 1 : *rc::gen::elementOf(std::vector<int>(m.reminders.keyBegin(), m.reminders.keyEnd()))); break;
       default: break;
     }
@@ -1199,6 +1437,40 @@ StepPtr laptopPayment(const QString& tik, qint64 thousandths) {
 StepPtr copyBackFromLaptop() {
   auto o = made(Op::CopyBackFromLaptop, {});
   o->day = 0;
+  return o;
+}
+StepPtr addCreditor(const QString& tik, const QString& name) {
+  auto o = made(Op::AddCreditor, tik);
+  o->name = name;
+  return o;
+}
+StepPtr deleteCreditor(const QString& tik, const QString& number) {
+  auto o = made(Op::DeleteCreditor, tik);
+  o->number = number;
+  return o;
+}
+StepPtr addPrincipalByMethod(const QString& tik, qint64 thousandths, const QString& kind, int method, int months,
+                             const QDate& date) {
+  auto o = made(Op::AddPrincipal, tik);
+  o->sum = thousandths;
+  o->code = kind;
+  o->method = method;
+  o->months = months;
+  o->day = int(QDate(2021, 1, 1).daysTo(date));
+  return o;
+}
+StepPtr setJudgment(const QString& tik, const QString& courtText, const QString& month, const QString& year,
+                    const QDate& date) {
+  auto o = made(Op::SetJudgment, tik);
+  o->courtText = courtText;
+  o->month = month;
+  o->year = year;
+  o->day = int(QDate(2021, 1, 1).daysTo(date));
+  return o;
+}
+StepPtr payInFull(const QString& tik, const QDate& from) {
+  auto o = made(Op::PayInFull, tik);
+  o->day = int(QDate(2021, 1, 1).daysTo(from));
   return o;
 }
 StepPtr addReminder(const QString& tik) {

@@ -43,6 +43,16 @@ StepPtr runRepairs();
 StepPtr takeLaptopCopy();
 StepPtr laptopPayment(const QString& tik, qint64 thousandths);
 StepPtr copyBackFromLaptop();
+StepPtr addCreditor(const QString& tik, const QString& name);
+StepPtr deleteCreditor(const QString& tik, const QString& number);
+// A principal revalued by its method (months for the compound methods), dated on the day given.
+StepPtr addPrincipalByMethod(const QString& tik, qint64 thousandths, const QString& kind, int method, int months,
+                             const QDate& date);
+// The judgment window: the court-file number as typed, its month and year boxes, the judgment's date.
+StepPtr setJudgment(const QString& tik, const QString& courtText, const QString& month, const QString& year,
+                    const QDate& date);
+// A payment of the card's whole debt on the file's last day from `from`, taken out again.
+StepPtr payInFull(const QString& tik, const QDate& from);
 
 // Runs a kept sequence on a fresh office, checking after each step; the first difference fails.
 void runKept(const Sequence& steps);

@@ -98,6 +98,16 @@ TEST(OfficeSimulation, KeptSequencesHold) {
        {openFile(u"000004"_s, u"08"_s, client, u"O’Brien|Kate"_s), addOpening(u"000004"_s, 1000, 1000),
         addOpening(u"000004"_s, 5000, 5000), addPayment(u"000004"_s, 99999, 0, 0, 0),
         correctWithAPartNotBrought(u"000004"_s, u"00004"_s, 99999, 50000)}},
+      {"a reversed payment paid off with the whole debt the card shows leaves nothing on a later date",
+       {openFile(u"6"_s, u"03"_s, client, u"כהן|דוד"_s), addPayment(u"000006"_s, -200000, 0, 0, 0),
+        payInFull(u"000006"_s, QDate(2021, 12, 31))}},
+      {"an expense corrected down and then the whole debt paid leaves nothing on a later date",
+       {openFile(u"7"_s, u"77"_s, client, u"O’Brien|Kate"_s), addPrincipal(u"000007"_s, 1000000),
+        addExpense(u"000007"_s, 50000), addExpense(u"000007"_s, -20000), payInFull(u"000007"_s, QDate(2023, 1, 31))}},
+      {"a balance of delayed wages printed to the agora as the card rounds it",
+       {openFile(u"2"_s, u"02"_s, client, u"כהן|דוד"_s),
+        addPrincipalByMethod(u"000002"_s, 1010, u"01"_s, 1, 0, QDate(2022, 3, 7)),
+        addPrincipalByMethod(u"000002"_s, 128010, u"01"_s, 1, 0, QDate(2023, 1, 9))}},
   };
   for (const KeptCase& c : cases) runCase(c);
 }

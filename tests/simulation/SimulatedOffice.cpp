@@ -13,7 +13,12 @@
 #include "clients/PersonRecords.h"
 #include "core/data/Database.h"
 #include "diary/Diary.h"
+#include "core/input/NumberText.h"
+#include "core/results/Rounding.h"
+#include "core/results/SettingsLoaders.h"
 #include "filecard/FileAccount.h"
+#include "finance/PskDin.h"
+#include "forms/requests/RequestFormData.h"
 #include "letters/WarningLetters.h"
 #include "files/TikRecord.h"
 #include "parties/PartyRecords.h"
@@ -102,6 +107,11 @@ QString templateOffice() {
 
 QString tableOf(const QString& type) { return DebtTableOf(type); }
 
+// A figure as the texts print it: to the agora, half away from zero.
+QString agorot(double value, const QString& pattern) {
+  return formatNumber(RoundCents(value, RoundMode::HalfAwayFromZero), pattern);
+}
+
 QString near(double a, double b) {
   return std::fabs(a - b) < 0.005 ? QString() : u"%1 / %2"_s.arg(a, 0, 'f', 2).arg(b, 0, 'f', 2);
 }
@@ -167,14 +177,22 @@ QString officeSnapshot() {
 namespace {
 
 struct Expected {
-  double principal = 0, costs = 0, payments = 0, hozlpFees = 0, attorneyFees = 0, moreFees = 0, expenses = 0;
+  double principal = 0, costs = 0, principalFees = 0, payments = 0, hozlpFees = 0, attorneyFees = 0, moreFees = 0, expenses = 0;
   double deposit = 0, toExpenses = 0, toFee = 0, fromClient = 0, toClient = 0;
-  double balance() const { return principal + costs + hozlpFees + attorneyFees + moreFees + expenses - payments; }
+  double balance() const { return principal + costs + principalFees + hozlpFees + attorneyFees + moreFees + expenses - payments; }
 };
 
 Expected expectedOf(const SimFile& f) {
   Expected e;
-  for (const SimPrincipal& p : f.principals) (p.kind == u"02"_s ? e.costs : e.principal) += double(p.cents) / 100.0;
+  // An ordinary file's attorney fee (kind 03) is typed without its VAT and owed with it, at the
+  // rate the office keeps in its constants.
+  const double vat = 1.0 + StoredMaam() / 100.0;
+  for (const SimPrincipal& p : f.principals) {
+    if (p.kind == u"03"_s)
+      e.principalFees += double(p.cents) / 100.0 * vat;
+    else
+      (p.kind == u"02"_s ? e.costs : e.principal) += double(p.cents) / 100.0;
+  }
   for (const SimAction& a : f.actions) {
     const double sum = double(a.cents) / 100.0;
     switch (a.kind) {
@@ -198,6 +216,43 @@ Expected expectedOf(const SimFile& f) {
   return e;
 }
 
+// The file's creditors, by number and name, and its judgment as the judgment window stored it.
+QString partiesDiffer(const QString& tik, const SimFile& f) {
+  QStringList creditors, model;
+  const Recordset zocim = PartiesOfFile(PartyKind::Zoci, tik);
+  for (const QVariantList& r : zocim.rows())
+    creditors << r.at(zocim.fieldIndex(u"NUMINTIK"_s)).toString() + u' ' + r.at(zocim.fieldIndex(u"LNAME"_s)).toString() +
+                     u'|' + r.at(zocim.fieldIndex(u"FNAME"_s)).toString();
+  for (auto it = f.creditors.begin(); it != f.creditors.end(); ++it) model << it.key() + u' ' + it.value();
+  if (creditors != model)
+    return u"creditors ["_s + creditors.join(u", "_s) + u"], the model's ["_s + model.join(u", "_s) + u']';
+  const std::optional<Recordset> judgment = FindPskDin(tik);
+  if (judgment.has_value() != f.judgment.has_value())
+    return judgment ? u"a judgment the model does not hold"_s : u"the judgment is gone"_s;
+  if (!judgment) return {};
+  const SimJudgment& j = *f.judgment;
+  const QString stored = u"%1 %2-%3-%4"_s.arg(judgment->value(u"TARPSK"_s).toDate().toString(Qt::ISODate),
+                                               judgment->text(u"TIKBITMISH"_s), judgment->text(u"Month"_s),
+                                               judgment->text(u"Year"_s));
+  const QString expected = u"%1 %2-%3-%4"_s.arg(j.date.toString(Qt::ISODate)).arg(j.courtFile).arg(j.month, j.year);
+  if (stored != expected) return u"judgment "_s + stored + u", the model's "_s + expected;
+  return {};
+}
+
+// At the working date the other roads to the revalued debt agree with the card's: the account
+// statement's payment rows add up to its payments, and an execution request's debt box prints
+// the card's balance.
+QString datedRoadsDiffer(const QString& tik, const FileDebt& today) {
+  double rows = 0;
+  for (const double part : today.PaymentsToday) rows += part;
+  if (const QString d = near(rows, today.Tshlom.Today); !d.isEmpty())
+    return u"the payments' rows at the working date / their total "_s + d;
+  const QString box = RequestDebtToday(tik);
+  if (box != agorot(today.YetraToday(), u"#,##0.00"_s))
+    return u"an execution request's debt "_s + box + u", the card's "_s + agorot(today.YetraToday(), u"#,##0.00"_s);
+  return {};
+}
+
 QString fileDiffers(const QString& tik, const SimFile& f) {
   const QString path = ctx().paths.MainMdbPath;
   const QString at = u"file "_s + tik + u" (type "_s + f.type + u"): "_s;
@@ -215,6 +270,7 @@ QString fileDiffers(const QString& tik, const SimFile& f) {
   for (auto it = f.debtors.begin(); it != f.debtors.end(); ++it) modelDebtors << it.key() + u' ' + it.value();
   if (debtors != modelDebtors)
     return at + u"debtors ["_s + debtors.join(u", "_s) + u"], the model's ["_s + modelDebtors.join(u", "_s) + u']';
+  if (const QString d = partiesDiffer(tik, f); !d.isEmpty()) return at + d;
 
   // The card's nominal figures, as the one reading of a file's debt gives them.
   const Expected e = expectedOf(f);
@@ -225,6 +281,7 @@ QString fileDiffers(const QString& tik, const SimFile& f) {
   } figures[] = {
       {"principal", debt.principal.Debt.Nominal, e.principal},
       {"legal costs", debt.principal.Kind02.Nominal, e.costs},
+      {"attorney fee principal with VAT", debt.principal.Kind03.Nominal, e.principalFees},
       {"payments", debt.Tshlom.Nominal, e.payments},
       {"execution-office fees", debt.Agra.Nominal, e.hozlpFees},
       {"opening attorney fee", debt.Sct1.Nominal, e.attorneyFees},
@@ -253,24 +310,24 @@ QString fileDiffers(const QString& tik, const SimFile& f) {
       {"balance", report.YETRAT_TIK(), e.balance()},
       {"principal", report.KEREN(), e.principal},
       {"expenses", report.HOZAOT(), e.costs + e.expenses + e.hozlpFees},
-      {"attorney fees", report.SCT(), e.attorneyFees + e.moreFees},
+      {"attorney fees", report.SCT(), e.principalFees + e.attorneyFees + e.moreFees},
       {"deposit balance", report.YETRAT_PKDON(), e.principal - e.deposit + e.fromClient - e.toClient},
       {"expenses balance", report.YETRAT_HOZAOT(), e.costs + e.expenses + e.hozlpFees - e.toExpenses},
-      {"attorney fee balance", report.YETRAT_SCT(), e.attorneyFees + e.moreFees - e.toFee},
+      {"attorney fee balance", report.YETRAT_SCT(), e.principalFees + e.attorneyFees + e.moreFees - e.toFee},
   };
   for (const auto& fig : reported)
     if (const QString d = near(fig.program, fig.model); !d.isEmpty())
       return at + u"files-of-client report's "_s + QString::fromLatin1(fig.name) + u" (program / model) "_s + d;
-  if (const QString d = near(Get_YetraTik(tik, f.type, false).toDouble(), e.balance()); !d.isEmpty())
-    return at + u"balance text "_s + d;
+  if (const QString text = Get_YetraTik(tik, f.type, false); text != agorot(e.balance(), u"0.00"_s))
+    return at + u"balance text "_s + text + u", the model's "_s + agorot(e.balance(), u"0.00"_s);
 
   // At the working date, with index and interest: the roads agree among themselves.
   const FileDebt today = ReadFileDebt(path, tik, f.type, true);
   const FileBalance reportToday = CalcHeshbon(path, tik, f.type, true);
   if (const QString d = near(reportToday.YETRAT_TIK(), today.YetraToday()); !d.isEmpty())
     return at + u"balance at the working date, files-of-client / card "_s + d;
-  if (const QString d = near(Get_YetraTik(tik, f.type, true).toDouble(), today.YetraToday()); !d.isEmpty())
-    return at + u"balance text at the working date / card "_s + d;
+  if (const QString text = Get_YetraTik(tik, f.type, true); text != agorot(today.YetraToday(), u"0.00"_s))
+    return at + u"balance text at the working date "_s + text + u", the card's "_s + agorot(today.YetraToday(), u"0.00"_s);
   const PrincipalTotals revalued = PrincipalTotal(path, tik, f.type, true, JudgmentDateOf(path, tik));
   const FileAccountFigures cardToday = FileAccount(path, tik, f.type, true, revalued.Debt.Today);
   if (const QString d = near(cardToday.Tshlom.Today, today.Tshlom.Today); !d.isEmpty())
@@ -278,15 +335,29 @@ QString fileDiffers(const QString& tik, const SimFile& f) {
 
   // What a warning letter claims as paid: the card's payments at the working date. A fixed-sum
   // debt as the letters read it, nominal, is the model's principal less its payments.
+  // Its principal with interest and linkage (and the VAT of an attorney fee principal) is the
+  // card's principal at the working date.
   HatraaFee fee;
-  const double lettersPaid =
-      f.type == u"01"_s ? ComputeBillsLetterSums(tik, f.type, fee, 17.0, workDate()).Shulam
-                        : ComputeJudgmentLetterSums(tik, f.type, fee, 17.0, JudgmentDateOf(path, tik), workDate()).Shulam;
+  double lettersPaid = 0, lettersPrincipal = 0;
+  if (f.type == u"01"_s) {
+    const BillsLetterSums bills = ComputeBillsLetterSums(tik, f.type, fee, 17.0, workDate());
+    lettersPaid = bills.Shulam;
+    lettersPrincipal = bills.Keren + bills.RibitHatsmada;
+  } else {
+    const JudgmentLetterSums judgment =
+        ComputeJudgmentLetterSums(tik, f.type, fee, 17.0, JudgmentDateOf(path, tik), workDate());
+    lettersPaid = judgment.Shulam;
+    lettersPrincipal = judgment.TotalPsk;
+  }
   if (const QString d = near(lettersPaid, today.Tshlom.Today); !d.isEmpty())
     return at + u"payments a warning letter claims / the card's at the working date "_s + d;
+  if (const QString d = near(lettersPrincipal, today.principal.All.Today); !d.isEmpty())
+    return at + u"the principal a warning letter claims / the card's at the working date "_s + d;
   if (tableOf(f.type) != u"KRANOT"_s)
     if (const QString d = near(KatzovDebt(tik, f.type, false, workDate()), e.principal - e.payments); !d.isEmpty())
       return at + u"the letters' debt (program / model) "_s + d;
+
+  if (const QString d = datedRoadsDiffer(tik, today); !d.isEmpty()) return at + d;
 
   // The file's reminders.
   const Recordset diary = RunDiaryQuery(path, FileDiaryReportQuery(tik));

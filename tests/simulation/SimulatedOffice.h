@@ -33,15 +33,26 @@ struct SimAction {
 };
 
 struct SimPrincipal {
-  QString kind;  // "01" debt, "02" legal costs (an ordinary file only)
+  QString kind;  // "01" debt, "02" legal costs, "03" attorney fee with VAT (an ordinary file only)
   qint64 cents = 0;
   QDate date;
+  int method = 0;  // its revaluation method (0 court interest)
+};
+
+// A file's judgment as the judgment window stored it: its date, the court file's number and
+// the month and year of that number (the year in four digits).
+struct SimJudgment {
+  QDate date;
+  qint64 courtFile = 0;
+  QString month, year;
 };
 
 struct SimFile {
   QString type;    // "01".."09", "77"
   QString client;  // six digits
   QMap<QString, QString> debtors;         // number -> "LNAME|FNAME"
+  QMap<QString, QString> creditors;       // number -> "LNAME|FNAME"
+  std::optional<SimJudgment> judgment;
   QMap<QString, SimPrincipal> principals;  // number -> row
   QMap<QString, SimAction> actions;        // number -> action
   int reminders = 0;
