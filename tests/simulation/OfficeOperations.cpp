@@ -1000,6 +1000,7 @@ qint64 anySum(bool mayBeNegative) {
 
 rc::Gen<StepPtr> anyStep(const Model& m) {
   return rc::gen::exec([m]() -> StepPtr {
+    if (*rc::gen::resize(100, rc::gen::inRange(0, 8)) == 0) return *anyExecutionOfficeStep(m);
     auto o = std::make_shared<Operation>();
     const QStringList files = m.files.keys();
     const QStringList clients = m.clients.keys();
