@@ -14,6 +14,7 @@
 #include "comm/files/Transfare.h"
 #include "comm/mail/MailFile.h"
 #include "comm/mail/MailIntake.h"
+#include "comm/transmit/FileOpening.h"
 #include "core/data/Database.h"
 #include "core/errors/GviaError.h"
 #include "files/TikRecord.h"
@@ -305,6 +306,71 @@ class TransferFile : public ExecutionOfficeStep {
   }
 };
 
+// The file-opening window: the office marks a file in its list, stages the marked files and
+// locks them into a request file for the execution office. What the request file carries for the
+// file is read back: its number, a creditor line for each creditor, a debtor line for each
+// debtor, and a principal line for each principal with its sum.
+class SendOpeningRequest : public ExecutionOfficeStep {
+ public:
+  QString tik;
+
+  void checkPreconditions(const Model& m) const override {
+    RC_PRE(m.files.contains(tik));
+    const SimFile& f = m.files.find(tik).value();
+    // A file the transfer made has its creditor; the request also wants debtor 01.
+    RC_PRE(!f.tikHozlp.isEmpty() && m.mail.files.contains(f.tikHozlp) && f.debtors.contains(u"01"_s));
+    RC_PRE(QStringList({u"02"_s, u"03"_s, u"04"_s, u"05"_s, u"06"_s, u"07"_s}).contains(f.type));
+  }
+  void apply(Model&) const override {}
+
+  void perform(const Model& m) const override {
+    const SimFile& f = m.files.find(tik).value();
+    Database::open(ctx().paths.MainMdbPath).exec(u"UPDATE TIKIM SET Simon2 = 'X' WHERE TikNum = ?"_s, {tik});
+    SIM_CHECK(GetCountMisoman() == 1, "one file marked");
+    const StagingRun staged = StageMarkedFiles(0, u"07"_s, [](const QString&) { return true; });
+    if (!staged.refused.isEmpty())
+      RC_FAIL((u"the staging refused the file: "_s + staged.refused.first().reason).toStdString());
+    SIM_CHECK(staged.staged == 1 && staged.sentBefore.isEmpty(), "the file is staged");
+    const FileOpeningLock lock = LockFileOpenings(kLawyer, u"07"_s, workDate());
+    if (!lock.refused.isEmpty()) RC_FAIL((u"the lock refused the file: "_s + lock.refused.first().reason).toStdString());
+    SIM_CHECK(lock.outcome == FileOpeningLock::Outcome::Written && lock.incomplete.isEmpty() && lock.unplaced.isEmpty(),
+              "the lock writes the file");
+    SIM_CHECK(lock.files.files.size() == 1, "one request file");
+    SIM_CHECK(GetTikimCount() == 0 && GetCountMisoman() == 0, "the staging emptied and the mark cleared");
+    QFile written(lock.files.files.first());
+    SIM_CHECK(written.open(QIODevice::ReadOnly), "the request file is read");
+    int creditors = 0, debtors = 0;
+    QString number;
+    QList<qint64> sums;
+    for (const QByteArray& line : written.readAll().split('\n')) {
+      if (line.size() < 9 || line.startsWith("START") || line.startsWith("END")) continue;
+      const QByteArray record = line.mid(7, 2);
+      if (record == "01") number = QString::fromLatin1(line.mid(10, 10));
+      if (record == "02") ++creditors;
+      if (record == "03") ++debtors;
+      if (record == "09") sums << line.mid(13, 15).toLongLong();
+    }
+    QList<qint64> model;
+    for (const SimPrincipal& p : f.principals) model << p.cents;
+    std::sort(sums.begin(), sums.end());
+    std::sort(model.begin(), model.end());
+    SIM_CHECK(number == tik.rightJustified(10, u'0'), "the request names the file");
+    SIM_CHECK(creditors == m.mail.files.find(f.tikHozlp)->creditors.size(), "a line for each creditor");
+    SIM_CHECK(debtors == f.debtors.size(), "a line for each debtor");
+    if (sums != model) {
+      QStringList a, b;
+      for (qint64 c : sums) a << centsText(c);
+      for (qint64 c : model) b << centsText(c);
+      RC_FAIL((u"the request's principal sums ["_s + a.join(u", "_s) + u"], the model's ["_s + b.join(u", "_s) + u']')
+                  .toStdString());
+    }
+  }
+
+  void show(std::ostream& os) const override {
+    os << "mark file " << tik.toStdString() << ", stage it and lock its request to open";
+  }
+};
+
 // Of a file of the model and the office: the first difference, or nothing.
 QString executionFileDiffers(const QString& number, const SimExecutionFile& e) {
   const QString at = u"execution file "_s + number + u": "_s;
@@ -367,7 +433,15 @@ qint64 draw64(qint64 from, qint64 to) { return *rc::gen::resize(100, rc::gen::in
 rc::Gen<StepPtr> anyExecutionOfficeStep(const Model& m) {
   return rc::gen::exec([m]() -> StepPtr {
     const QStringList known = m.mail.files.keys();
-    const int what = known.isEmpty() ? 0 : draw(0, 6);
+    const int what = known.isEmpty() ? 0 : draw(0, 7);
+    QStringList transferred;
+    for (auto it = m.files.begin(); it != m.files.end(); ++it)
+      if (!it->tikHozlp.isEmpty()) transferred << it.key();
+    if (what == 5 && !transferred.isEmpty()) {
+      auto r = std::make_shared<SendOpeningRequest>();
+      r->tik = transferred.at(draw(0, int(transferred.size())));
+      return r;
+    }
     if (what >= 4) {
       auto t = std::make_shared<TransferFile>();
       t->number = known.at(draw(0, int(known.size())));
@@ -436,6 +510,12 @@ StepPtr takeInMailFile(const QString& office, const QString& number, const QStri
     o->movements << l;
   }
   return o;
+}
+
+StepPtr sendOpeningRequest(const QString& tik) {
+  auto r = std::make_shared<SendOpeningRequest>();
+  r->tik = tik;
+  return r;
 }
 
 StepPtr transferExecutionFile(const QString& number) {

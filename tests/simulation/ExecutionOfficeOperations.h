@@ -16,5 +16,6 @@ namespace gvia::sim {
 StepPtr takeInMailFile(const QString& office, const QString& number, const QString& kind, const QString& creditor,
                        const QStringList& debtors, const QStringList& movements = {});
 StepPtr transferExecutionFile(const QString& number);
+StepPtr sendOpeningRequest(const QString& tik);
 
 }  // namespace gvia::sim
