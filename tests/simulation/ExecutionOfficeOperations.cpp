@@ -15,6 +15,8 @@
 #include "comm/mail/MailFile.h"
 #include "comm/mail/MailIntake.h"
 #include "comm/transmit/FileOpening.h"
+#include "conversion/ZimrakImport.h"
+#include "core/text/HebrewText.h"
 #include "core/data/Database.h"
 #include "core/errors/GviaError.h"
 #include "files/TikRecord.h"
@@ -244,6 +246,7 @@ class TransferFile : public ExecutionOfficeStep {
       client = pad(highest + 1, 6);
       m.clients.insert(client, creditor.section(u'|', 0, 1));
       m.mail.clientOfId.insert(id, client);
+      m.mail.idOfClient.insert(client, id);
     }
     SimFile f;
     f.type = typeOfKind(e.kind);
@@ -371,6 +374,122 @@ class SendOpeningRequest : public ExecutionOfficeStep {
   }
 };
 
+// The Zimrak import window: an export file of the older office program (one value a line, in
+// DOS Hebrew) becomes an internal file under its number, its creditor the client (a client of
+// the same names whose identity number is none or the same, or a new one), its debtor, its
+// principal sums and its account's expenses and payments. A number the register holds already
+// writes nothing.
+class ImportZimrakFile : public ExecutionOfficeStep {
+ public:
+  QString number;     // five digits
+  QString typeLetter;  // "פ" 02, "מ" 06
+  QString creditor;    // "LNAME|FNAME|ID"
+  QString debtor;      // "LNAME|FNAME"
+  QList<qint64> principals;  // the principal of kind 01, and of 02 when given
+  struct Line {
+    qint64 cents;  // an expense above zero, a payment below
+    QDate date;
+    QString text;
+  };
+  QList<Line> account;
+
+  QString tik() const { return u"0"_s + number; }
+  void checkPreconditions(const Model&) const override {}
+
+  // The client the import gives the file, and whether it is made now.
+  static std::pair<QString, bool> clientOf(const Model& m, const QString& creditor) {
+    const QString name = creditor.section(u'|', 0, 1), id = creditor.section(u'|', 2, 2);
+    QString found;
+    for (auto it = m.clients.begin(); it != m.clients.end(); ++it) {
+      if (it.value() != name) continue;
+      const QString theirs = m.mail.idOfClient.value(it.key());
+      if (!theirs.isEmpty() && theirs != id) continue;
+      if (theirs == id) return {it.key(), false};
+      if (found.isEmpty()) found = it.key();
+    }
+    if (!found.isEmpty()) return {found, false};
+    int highest = 0;
+    for (const QString& c : m.clients.keys()) highest = std::max(highest, c.toInt());
+    return {pad(highest + 1, 6), true};
+  }
+
+  void apply(Model& m) const override {
+    if (m.files.contains(tik())) return;
+    const auto [client, made] = clientOf(m, creditor);
+    if (made) {
+      m.clients.insert(client, creditor.section(u'|', 0, 1));
+      m.mail.idOfClient.insert(client, creditor.section(u'|', 2, 2));
+    }
+    SimFile f;
+    f.type = typeLetter == u"מ"_s ? u"06"_s : u"02"_s;
+    f.client = client;
+    f.debtors.insert(u"01"_s, debtor);
+    for (int i = 0; i < principals.size(); ++i)
+      f.principals.insert(pad(i + 1, 2), SimPrincipal{pad(i + 1, 2), principals.at(i), {}});
+    int n = 0;
+    for (const Line& l : account) {
+      SimAction a;
+      a.kind = l.cents > 0 ? ActionKind::Expense : ActionKind::Payment;
+      a.code = l.cents > 0 ? u"086"_s : u"080"_s;
+      a.date = l.date;
+      a.cents = std::abs(l.cents);
+      a.sipor = l.text;
+      f.actions.insert(pad(++n, 5), a);
+    }
+    m.files.insert(tik(), f);
+    m.freedFileNumbers.removeAll(tik());
+  }
+
+  QByteArray bytes() const {
+    QMap<int, QByteArray> lines{{1, number.toLatin1()},
+                                {2, WinCharToDos(typeLetter)},
+                                {3, "01"},
+                                {4, "15/03/2024"},
+                                {5, WinCharToDos(creditor.section(u'|', 0, 0))},
+                                {6, WinCharToDos(creditor.section(u'|', 1, 1))},
+                                {7, creditor.section(u'|', 2, 2).toLatin1()},
+                                {23, WinCharToDos(debtor.section(u'|', 0, 0))},
+                                {24, WinCharToDos(debtor.section(u'|', 1, 1))}};
+    for (int i = 0; i < principals.size(); ++i) lines.insert(152 + i, centsText(principals.at(i)).toLatin1());
+    for (int i = 0; i < account.size(); ++i) {
+      lines.insert(359 + 3 * i, centsText(account.at(i).cents).toLatin1());
+      lines.insert(360 + 3 * i, account.at(i).date.toString(u"dd/MM/yyyy"_s).toLatin1());
+      lines.insert(361 + 3 * i, WinCharToDos(account.at(i).text));
+    }
+    QByteArray out;
+    for (int n = 1; n <= lines.lastKey(); ++n) out += lines.value(n) + "\r\n";
+    return out;
+  }
+
+  void perform(const Model& m) const override {
+    const QString folder = ctx().paths.WorkstationFolder + u"/zimrak"_s;
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    test::writeFile(folder + u'/' + number + u".tik"_s, bytes());
+    const bool there = m.files.contains(tik());
+    const QString before = there ? officeSnapshot() : QString();
+    const ZimrakRun run = ZimrakImporter(ctx().paths.MainMdbPath, u"000000"_s, u"12"_s).run(folder, false, u"00000"_s, workDate());
+    SIM_CHECK(run.files.size() == 1, "one export file");
+    const ZimrakOutcome& out = run.files.first();
+    if (there) {
+      SIM_CHECK(out.kind == ZimrakOutcome::Kind::AlreadyThere, "a number the register holds is not imported");
+      SIM_CHECK(officeSnapshot() == before, "an import refused leaves the office as it was");
+      return;
+    }
+    if (out.kind != ZimrakOutcome::Kind::Imported) RC_FAIL((u"the import failed: "_s + out.reason).toStdString());
+    SIM_CHECK(out.tikNum == tik(), "the file's number");
+  }
+
+  void show(std::ostream& os) const override {
+    const auto s = [](const QString& t) { return t.toStdString(); };
+    os << "import the Zimrak export file " << s(number) << " (type " << s(typeLetter) << "), creditor " << s(creditor)
+       << ", debtor " << s(debtor) << ", principals";
+    for (qint64 p : principals) os << " " << s(centsText(p));
+    for (const Line& l : account)
+      os << "; account line " << s(centsText(l.cents)) << " on " << s(l.date.toString(Qt::ISODate)) << " " << s(l.text);
+  }
+};
+
 // Of a file of the model and the office: the first difference, or nothing.
 QString executionFileDiffers(const QString& number, const SimExecutionFile& e) {
   const QString at = u"execution file "_s + number + u": "_s;
@@ -433,6 +552,25 @@ qint64 draw64(qint64 from, qint64 to) { return *rc::gen::resize(100, rc::gen::in
 rc::Gen<StepPtr> anyExecutionOfficeStep(const Model& m) {
   return rc::gen::exec([m]() -> StepPtr {
     const QStringList known = m.mail.files.keys();
+    if (draw(0, 5) == 0) {
+      auto z = std::make_shared<ImportZimrakFile>();
+      QStringList low;
+      for (const QString& k : m.files.keys())
+        if (k.toInt() < 100000) low << k;
+      z->number = !low.isEmpty() && draw(0, 4) == 0 ? low.at(draw(0, int(low.size()))).right(5)
+                                                    : pad(40000 + draw(1, 999), 5);
+      z->typeLetter = draw(0, 2) == 0 ? u"מ"_s : u"פ"_s;
+      static const QStringList creditors = kCreditors + QStringList{u"כהן|דוד|000000034"_s};
+      z->creditor = creditors.at(draw(0, int(creditors.size())));
+      z->debtor = kLastNames.at(draw(0, int(kLastNames.size()))) + u'|' + kFirstNames.at(draw(0, int(kFirstNames.size())));
+      for (int i = 0, n = draw(1, 3); i < n; ++i) z->principals << draw64(1, 100000000);
+      for (int i = 0, n = draw(0, 4); i < n; ++i) {
+        const int day = draw(0, 1550);
+        z->account << ImportZimrakFile::Line{(draw(0, 2) == 0 ? -1 : 1) * draw64(1, 5000000),
+                                             QDate(2021, 1, 1).addDays(day), draw(0, 2) == 0 ? u"תשלום"_s : QString()};
+      }
+      return z;
+    }
     const int what = known.isEmpty() ? 0 : draw(0, 7);
     QStringList transferred;
     for (auto it = m.files.begin(); it != m.files.end(); ++it)
@@ -510,6 +648,17 @@ StepPtr takeInMailFile(const QString& office, const QString& number, const QStri
     o->movements << l;
   }
   return o;
+}
+
+StepPtr importZimrakFile(const QString& number, const QString& typeLetter, const QString& creditor,
+                         const QString& debtor, const QList<qint64>& principals) {
+  auto z = std::make_shared<ImportZimrakFile>();
+  z->number = number;
+  z->typeLetter = typeLetter;
+  z->creditor = creditor;
+  z->debtor = debtor;
+  z->principals = principals;
+  return z;
 }
 
 StepPtr sendOpeningRequest(const QString& tik) {

@@ -17,5 +17,9 @@ StepPtr takeInMailFile(const QString& office, const QString& number, const QStri
                        const QStringList& debtors, const QStringList& movements = {});
 StepPtr transferExecutionFile(const QString& number);
 StepPtr sendOpeningRequest(const QString& tik);
+// A Zimrak export file of layout A: its five-digit number, type letter, creditor, debtor and
+// principal sums (agorot), without an account.
+StepPtr importZimrakFile(const QString& number, const QString& typeLetter, const QString& creditor,
+                         const QString& debtor, const QList<qint64>& principals);
 
 }  // namespace gvia::sim
