@@ -28,7 +28,6 @@ struct SimExecutionFile {
 struct MailModel {
   QMap<QString, SimExecutionFile> files;  // ten digits -> file
   QMap<QString, int> lastMis;             // execution office -> its last mail file taken in
-  QMap<QString, QString> clientOfId;      // a creditor's identity number -> the client made for it
   QMap<QString, QString> idOfClient;      // a client made by a transfer or an import -> its identity number
   int lastTimex = 0;
   int lastFile = 0;

@@ -239,13 +239,15 @@ class TransferFile : public ExecutionOfficeStep {
     const SimExecutionFile& e = m.mail.files.find(number).value();
     const QString creditor = e.creditors.first();
     const QString id = creditor.section(u'|', 2, 2);
-    QString client = m.mail.clientOfId.value(id);
-    if (client.isEmpty() || !m.clients.contains(client)) {
+    // The register's client of that identity number, of the lowest number, whatever road made it.
+    QString client;
+    for (auto it = m.mail.idOfClient.begin(); it != m.mail.idOfClient.end() && client.isEmpty(); ++it)
+      if (it.value() == id && m.clients.contains(it.key())) client = it.key();
+    if (client.isEmpty()) {
       int highest = 0;
       for (const QString& c : m.clients.keys()) highest = std::max(highest, c.toInt());
       client = pad(highest + 1, 6);
       m.clients.insert(client, creditor.section(u'|', 0, 1));
-      m.mail.clientOfId.insert(id, client);
       m.mail.idOfClient.insert(client, id);
     }
     SimFile f;
