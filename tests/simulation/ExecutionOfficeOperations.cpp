@@ -129,6 +129,7 @@ void setLawyer(const Model& m) {
 class TakeInMail : public ExecutionOfficeStep {
  public:
   bool dump = false;
+  bool again = false;  // the same file delivered a second time, after it was taken in
   QString office;
   QList<NewExecutionFile> files;
   QList<MovementLine> movements;
@@ -193,6 +194,11 @@ class TakeInMail : public ExecutionOfficeStep {
       const QList<DumpResult> built = BuildFromDumps({path});
       SIM_CHECK(built.size() == 1, "one dump built");
       SIM_CHECK(built.first().status == MailReadStatus::TakenIn, "the dump is built");
+      if (again) {
+        const QList<DumpResult> twice = BuildFromDumps({path});
+        SIM_CHECK(twice.size() == 1 && twice.first().status == MailReadStatus::AlreadyTakenIn,
+                  "a dump built before is passed over");
+      }
       return;
     }
     const MailFolders folders = mailFolders();
@@ -203,12 +209,17 @@ class TakeInMail : public ExecutionOfficeStep {
     const IntakeRun run = AutoMail(kLawyer, {IntakeEntry{name, true}});
     if (!run.refused.isEmpty()) RC_FAIL((u"the mail file is refused: "_s + run.refused.first().message).toStdString());
     SIM_CHECK(run.takenIn == QStringList{name}, "the mail file is taken in");
+    if (again) {
+      test::writeFile(folders.rcv + u'/' + name, content);
+      const IntakeRun twice = AutoMail(kLawyer, {IntakeEntry{name, true}});
+      SIM_CHECK(twice.takenIn.isEmpty() && twice.moved == QStringList{name}, "a copy of a file taken in is moved unread");
+    }
   }
 
   void show(std::ostream& os) const override {
     const auto s = [](const QString& t) { return t.toStdString(); };
     os << (dump ? "build from a full dump of execution office " : "take in a mail file of execution office ")
-       << s(office) << ":";
+       << s(office) << (again ? ", delivered twice" : "") << ":";
     for (const QString& f : restated) os << " restating file " << s(f) << ";";
     for (const NewExecutionFile& f : files)
       os << " new file " << s(f.number) << " of kind " << s(f.kind) << ", creditor " << s(f.creditor) << ", debtors ["
@@ -589,6 +600,7 @@ rc::Gen<StepPtr> anyExecutionOfficeStep(const Model& m) {
     }
     auto o = std::make_shared<TakeInMail>();
     o->dump = what == 3;
+    o->again = draw(0, 4) == 0;
     o->office = kOffices.at(draw(0, int(kOffices.size())));
     const int newFiles = draw(known.isEmpty() ? 1 : 0, 3);
     QStringList all = known;
