@@ -352,10 +352,11 @@ class ExportFile {
       Sum083 = sum ? QVariant(*sum) : QVariant();
       Has083 = true;
     } else if (L == 147) {
-      if (Has083) {
+      // A fee whose sum and date lines are both empty is no fee: no action of nothing.
+      if (Has083 && (!v.isEmpty() || !Sum083.isNull())) {
         insertAction(u"083"_s, Sum083, v.isEmpty() ? QVariant() : QVariant(needDate(text)));
-        Has083 = false;
       }
+      Has083 = false;
     } else if (L == 149) {
       psk_.begin(u"PSKDIN"_s);
       psk_.set(u"TikNum"_s, ImportTikNum);

@@ -681,6 +681,17 @@ TEST_F(ZimrakImportTest, ABillWithoutANumberIsTakenWithItsSumInEitherLayout) {
   }
 }
 
+// An export file whose execution-office fee lines (146, 147) are both empty has no such fee: no
+// action of no sum and no date, which took the file's first action number.
+TEST_F(ZimrakImportTest, AnEmptyExecutionFeeGivesNoAction) {
+  std::map<int, QByteArray> a = sampleA();
+  a[146] = "";
+  a[147] = "";
+  ASSERT_EQ(importer().importExportFile(write(u"12345.tik"_s, layoutA(a))).kind, Kind::Imported);
+  EXPECT_EQ(rows(u"SELECT NUMINTIK, CODEPEOLA FROM PEOLOT ORDER BY NUMINTIK"_s),
+            (QStringList{u"00001|028"_s, u"00002|086"_s, u"00003|080"_s, u"00004|082"_s, u"00005|080"_s}));
+}
+
 // The opening fees of a layout A file whose date line is empty are taken undated, as the
 // execution fee of lines 146 and 147 and the opening fees of layout B are: the sum is not lost.
 // A new office's lists hold no 034: until the office defines it, the file is refused naming the

@@ -21,6 +21,8 @@ using Sequence = std::vector<StepPtr>;
 
 // The generator of one step of any operation, for rc::state::check.
 rc::Gen<StepPtr> anyStep(const Model& model);
+// The steps of the Execution Office's side: its mail, its full dumps, a file's transfer.
+rc::Gen<StepPtr> anyExecutionOfficeStep(const Model& model);
 
 // Steps with their values given, for the sequences kept from the faults found.
 StepPtr openFile(const QString& number, const QString& type, const QString& client, const QString& name);

@@ -396,6 +396,7 @@ QString officeDiffers(const Model& model) {
   if (files != model.files.size()) return u"the register holds %1 files, the model %2"_s.arg(files).arg(model.files.size());
   for (auto it = model.files.begin(); it != model.files.end(); ++it)
     if (const QString d = fileDiffers(it.key(), it.value()); !d.isEmpty()) return d;
+  if (const QString d = executionOfficeDiffers(model); !d.isEmpty()) return d;
   for (auto it = model.reminderDates.begin(); it != model.reminderDates.end(); ++it) {
     const std::optional<DiaryEntry> entry = LoadDiaryEntry(path, it.key());
     if (!entry) return u"reminder %1 is gone"_s.arg(it.key());

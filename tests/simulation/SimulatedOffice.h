@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+#include "ExecutionOfficeModel.h"
 #include "core/context/AppContext.h"
 
 namespace gvia::sim {
@@ -58,6 +59,7 @@ struct SimFile {
   int reminders = 0;
   int highestActionNumber = 0;  // the highest number taken by an action or a row it brought
   int highestDebtorNumber = 0;  // debtors' numbers are not given again
+  QString tikHozlp;  // the execution file it was transferred from, if any
 };
 
 struct Model {
@@ -72,6 +74,7 @@ struct Model {
   bool laptop = false;
   QMap<QString, SimFile> laptopFiles;
   QMap<QString, QList<SimAction>> laptopNew;
+  MailModel mail;  // what the Execution Office's mail brought
   int highestClient = 0;
   int highestFile = 0;
 };
@@ -98,6 +101,8 @@ QString centsText(qint64 cents);
 // The checks after a step: the office's data rules and every figure against the model. The
 // first difference as one line of the office's words; empty when all agree.
 QString officeDiffers(const Model& model);
+// The execution files taken in, against the communication database and the file card.
+QString executionOfficeDiffers(const Model& model);
 // The whole of the office database as text, to tell that a refused operation wrote nothing.
 QString officeSnapshot();
 

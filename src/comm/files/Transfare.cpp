@@ -140,6 +140,14 @@ struct Plan {
   QList<std::pair<int, QString>> moneyLines;
 };
 
+// A party's postal code as the register keeps one: the mail gives its five places blank when the
+// party has none, and a blank is no code (Null), never a code of blanks.
+QVariant postalCodeOf(const QVariant& mikud) {
+  if (mikud.isNull()) return mikud;
+  const QString code = mikud.toString().trimmed();
+  return code.isEmpty() ? QVariant() : QVariant(code);
+}
+
 // The rows of the parties of one kind, ascending by their number, which they keep.
 QList<QVariantMap> partyRows(Recordset& rows, bool debtors) {
   const QString what = debtors ? u"חייב"_s : u"זוכה"_s;
@@ -164,7 +172,7 @@ QList<QVariantMap> partyRows(Recordset& rows, bool debtors) {
                     {u"ZEHOI"_s, zehoiOf(rows.value(u"ID_K"_s))},
                     {u"STREET"_s, rows.value(u"ADDRES"_s)},
                     {u"CITY"_s, rows.value(u"ISHUV"_s)},
-                    {u"MIKUD"_s, rows.value(u"MIKUD"_s)}};
+                    {u"MIKUD"_s, postalCodeOf(rows.value(u"MIKUD"_s))}};
     if (debtors) {
       row.insert(u"KSHEROT"_s, wholeOrNull(rows.value(u"KSHEROT_K"_s)));
       row.insert(u"SHTAHIM"_s, wholeOrNull(rows.value(u"SHTACHEM"_s)));

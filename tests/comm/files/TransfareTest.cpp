@@ -164,6 +164,21 @@ TEST_F(TransfareTest, ActionsAreNumberedThroughTheAccountAndTheProceedings) {
                          u"00007|020|02|2014-06-09|0|הליך 0000000003"_s}));
 }
 
+// The mail gives a party without a postal code five blanks: the client, the creditor and the
+// debtor keep no code, not a code of blanks.
+TEST_F(TransfareTest, APartyWithABlankPostalCodeKeepsNone) {
+  fileB();
+  kontSql(u"UPDATE ZOCI SET MIKUD = '     '"_s);
+  kontSql(u"UPDATE HAIAV SET MIKUD = '     ' WHERE NUM = '01'"_s);
+  const TransfareOutcome out = Transfare(kB, kOffice);
+  ASSERT_EQ(out.kind, K::Transferred) << out.reason.toStdString();
+  EXPECT_EQ(rowsOf(u"SELECT NUMINTIK, ifnull(MIKUD, '∅') FROM ZOCIM UNION ALL "
+                   u"SELECT NUMINTIK, ifnull(MIKUD, '∅') FROM HIAVIM ORDER BY 1, 2"_s),
+            (QStringList{u"01|∅"_s, u"01|∅"_s, u"02|91000"_s, u"03|91000"_s}));
+  EXPECT_EQ(rowsOf(u"SELECT ifnull(MIKUD, '∅') FROM LAKOH WHERE NUM = ?"_s, {out.lakohNum}), QStringList{u"91000"_s});
+  EXPECT_EQ(rowsOf(u"SELECT count(*) FROM LAKOH WHERE MIKUD = '     '"_s), QStringList{u"0"_s});
+}
+
 // The file window shows a file without a status as active, and the reports select active files
 // by SIMON1: a transferred file is stored active.
 TEST_F(TransfareTest, ATransferredFileIsStoredActive) {

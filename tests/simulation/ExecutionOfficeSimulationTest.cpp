@@ -1,0 +1,43 @@
+// The sequences of the Execution Office's side that the simulated office shrank its faults to,
+// kept as they were found.
+
+#include <gtest/gtest.h>
+
+#include "ExecutionOfficeOperations.h"
+#include "OfficeOperations.h"
+
+namespace gvia::sim {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+struct KeptCase {
+  const char* name;
+  Sequence steps;
+};
+
+TEST(OfficeSimulation, KeptExecutionOfficeSequencesHold) {
+  const KeptCase cases[] = {
+      // The mail gives a party without a postal code five blanks: the transfer kept them as the
+      // client's, the creditor's and the debtor's code ("     ", no code of digits).
+      {"an execution file taken in by mail and transferred, its parties without postal codes",
+       {takeInMailFile(u"12"_s, u"1212345001"_s, u"0"_s, u"בנק הפועלים||123456782"_s, {u"כהן|דוד"_s}),
+        transferExecutionFile(u"1212345001"_s)}},
+      // An export file without an execution-office fee (its sum and date lines empty) gave the
+      // file an action 083 of no sum and no date: the office's first action took number 00002.
+      {"a Zimrak file without an execution-office fee, then an expense",
+       {importZimrakFile(u"40360"_s, u"מ"_s, u"בנק הפועלים||123456782"_s, u"כהן|דוד"_s, {1}),
+        addExpense(u"040360"_s, 1000)}},
+  };
+  for (const KeptCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      runKept(c.steps);
+    } catch (const rc::detail::CaseResult& r) {
+      ADD_FAILURE() << c.name << ": " << r.description;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace gvia::sim
