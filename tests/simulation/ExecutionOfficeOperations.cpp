@@ -266,6 +266,8 @@ class TransferFile : public ExecutionOfficeStep {
     f.client = client;
     f.tikHozlp = number;
     f.debtors = e.debtors;
+    for (auto it = e.creditors.cbegin(); it != e.creditors.cend(); ++it)
+      f.creditors.insert(it.key(), it.value().section(u'|', 0, 1));
     // The account in the order the execution office stamped it; each line takes a number.
     QList<SimMovement> lines = e.movements.values();
     std::stable_sort(lines.begin(), lines.end(), [](const SimMovement& a, const SimMovement& b) { return a.timex < b.timex; });
@@ -437,6 +439,7 @@ class ImportZimrakFile : public ExecutionOfficeStep {
     f.type = typeLetter == u"מ"_s ? u"06"_s : u"02"_s;
     f.client = client;
     f.debtors.insert(u"01"_s, debtor);
+    f.creditors.insert(u"01"_s, creditor.section(u'|', 0, 1));
     for (int i = 0; i < principals.size(); ++i)
       f.principals.insert(pad(i + 1, 2), SimPrincipal{pad(i + 1, 2), principals.at(i), {}});
     int n = 0;
