@@ -101,16 +101,7 @@ QByteArray movementLine(const MovementLine& l) {
 class ExecutionOfficeStep : public Step {
  public:
   void run(const Model& m, Office&) const override {
-    try {
-      perform(m);
-    } catch (const GviaError& e) {
-      RC_FAIL((u"the program refused: "_s + e.description()).toStdString());
-    }
-    Model next = m;
-    apply(next);
-    ++runCounts().steps;
-    const QString differs = officeDiffers(next);
-    if (!differs.isEmpty()) RC_FAIL(differs.toStdString());
+    performAndCheck(m, [&] { perform(m); }, [&](Model& next) { apply(next); });
   }
 
  protected:

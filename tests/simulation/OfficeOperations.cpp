@@ -925,16 +925,7 @@ void Operation::perform(const Model& m) const {
 }
 
 void Operation::run(const Model& m, Office&) const {
-  try {
-    perform(m);
-  } catch (const GviaError& e) {
-    RC_FAIL((u"the program refused: "_s + e.description()).toStdString());
-  }
-  Model next = m;
-  apply(next);
-  ++runCounts().steps;
-  const QString differs = officeDiffers(next);
-  if (!differs.isEmpty()) RC_FAIL(differs.toStdString());
+  performAndCheck(m, [&] { perform(m); }, [&](Model& next) { apply(next); });
 }
 
 void Operation::show(std::ostream& os) const {
@@ -1492,6 +1483,19 @@ void runKept(const Sequence& steps) {
     step->run(model, office);
     step->apply(model);
   }
+}
+
+void performAndCheck(const Model& m, const std::function<void()>& perform, const std::function<void(Model&)>& apply) {
+  try {
+    perform();
+  } catch (const GviaError& e) {
+    RC_FAIL((u"the program refused: "_s + e.description()).toStdString());
+  }
+  Model next = m;
+  apply(next);
+  ++runCounts().steps;
+  const QString differs = officeDiffers(next);
+  if (!differs.isEmpty()) RC_FAIL(differs.toStdString());
 }
 
 }  // namespace gvia::sim

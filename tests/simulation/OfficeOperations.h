@@ -8,6 +8,7 @@
 #include <rapidcheck.h>
 #include <rapidcheck/state.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -55,6 +56,10 @@ StepPtr setJudgment(const QString& tik, const QString& courtText, const QString&
                     const QDate& date);
 // A payment of the card's whole debt on the file's last day from `from`, taken out again.
 StepPtr payInFull(const QString& tik, const QDate& from);
+
+// One step as every operation runs it: the program's call (a refusal fails the sequence), then
+// the model moved on by the same step, then the whole office checked against it.
+void performAndCheck(const Model& m, const std::function<void()>& perform, const std::function<void(Model&)>& apply);
 
 // Runs a kept sequence on a fresh office, checking after each step; the first difference fails.
 void runKept(const Sequence& steps);
