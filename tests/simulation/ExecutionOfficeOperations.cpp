@@ -364,7 +364,7 @@ class SendOpeningRequest : public ExecutionOfficeStep {
     std::sort(sums.begin(), sums.end());
     std::sort(model.begin(), model.end());
     SIM_CHECK(number == tik.rightJustified(10, u'0'), "the request names the file");
-    SIM_CHECK(creditors == m.mail.files.find(f.tikHozlp)->creditors.size(), "a line for each creditor");
+    SIM_CHECK(creditors == f.creditors.size(), "a line for each creditor");
     SIM_CHECK(debtors == f.debtors.size(), "a line for each debtor");
     if (sums != model) {
       QStringList a, b;

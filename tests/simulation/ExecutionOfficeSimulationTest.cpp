@@ -28,6 +28,12 @@ TEST(OfficeSimulation, KeptExecutionOfficeSequencesHold) {
       {"a Zimrak file without an execution-office fee, then an expense",
        {importZimrakFile(u"40360"_s, u"מ"_s, u"בנק הפועלים||123456782"_s, u"כהן|דוד"_s, {1}),
         addExpense(u"040360"_s, 1000)}},
+      // A creditor added in the register after the transfer goes into the request to open the
+      // file: the request names the register's creditors, not the mail's.
+      {"a transferred file given a second creditor, then its request to open",
+       {takeInMailFile(u"12"_s, u"1212345001"_s, u"0"_s, u"בנק הפועלים||123456782"_s, {u"כהן|דוד"_s}),
+        transferExecutionFile(u"1212345001"_s), addCreditor(u"000001"_s, u"כהן|דוד"_s),
+        sendOpeningRequest(u"000001"_s)}},
   };
   for (const KeptCase& c : cases) {
     SCOPED_TRACE(c.name);
