@@ -326,8 +326,10 @@ class SendOpeningRequest : public ExecutionOfficeStep {
   void checkPreconditions(const Model& m) const override {
     RC_PRE(m.files.contains(tik));
     const SimFile& f = m.files.find(tik).value();
-    // A file the transfer made has its creditor; the request also wants debtor 01.
-    RC_PRE(!f.tikHozlp.isEmpty() && m.mail.files.contains(f.tikHozlp) && f.debtors.contains(u"01"_s));
+    // A transferred file whose creditor 01 and debtor 01 stand: without either the lock sets the
+    // file aside as incomplete, as its window says.
+    RC_PRE(!f.tikHozlp.isEmpty() && m.mail.files.contains(f.tikHozlp) && f.creditors.contains(u"01"_s) &&
+           f.debtors.contains(u"01"_s));
     RC_PRE(QStringList({u"02"_s, u"03"_s, u"04"_s, u"05"_s, u"06"_s, u"07"_s}).contains(f.type));
   }
   void apply(Model&) const override {}
