@@ -41,15 +41,18 @@ QString twoDigits(const QString& text) {
   return QString::number(qint64(leadingValue(text))).rightJustified(2, u'0');
 }
 
-// Expenses at face value, read by the account class of their code as the file card reads them
-// (a code of its class without a debit or credit mark counts all the same), and the payments
-// revalued to the working date as the file card's balance deducts them: each set against the
-// debt it paid at its own date (SettledPaymentsToday), the principal's method 0 split at
-// `judgmentDate`.
-void expensesAndPayments(const QString& tikNum, const QString& sogTik, const QDate& judgmentDate, double& expenses,
-                         double& payments) {
+// The charges a letter claims beside its principal, as the file card's balance counts them: the
+// court fees (ag), expenses (hz) and attorney fees (s1, s2) of the file's actions, grown by court
+// interest to the working date; and the payments as that balance deducts them, each set against
+// the debt it paid at its own date (SettledPaymentsToday), the principal's method 0 split at
+// `judgmentDate`. The payments pay those charges first, so a letter that claimed them at face
+// value, or not at all, while deducting what was paid of them would claim less than the file
+// owes, below zero once the file is paid in full: the letter's total less its own fee is the
+// card's balance.
+void chargesAndPayments(const QString& tikNum, const QString& sogTik, const QDate& judgmentDate, double& charges,
+                        double& payments) {
   const FileDebt debt = ReadFileDebt(mainPath(), tikNum, sogTik, true, judgmentDate);
-  expenses += debt.Hozaot.Nominal;
+  charges += debt.Agra.Today + debt.Hozaot.Today + debt.Sct1.Today + debt.Sct2.Today;
   payments += debt.Tshlom.Today;
 }
 
@@ -189,7 +192,7 @@ BillsLetterSums ComputeBillsLetterSums(const QString& tikNum, const QString& sog
     const QDate due = dateFromStorage(r[1]);
     if (due.isValid()) s.RibitHatsmada += run->CourtInterest(amount, due, workDate).value - amount;
   }
-  expensesAndPayments(tikNum, sogTik, JudgmentDateOf(mainPath(), tikNum), s.Hotzaot, s.Shulam);
+  chargesAndPayments(tikNum, sogTik, JudgmentDateOf(mainPath(), tikNum), s.Hotzaot, s.Shulam);
   RecomputeHatraaFee(fee, s.Keren + s.RibitHatsmada, maamAhoz);
   s.Total = s.Keren + s.RibitHatsmada + s.Hotzaot - s.Shulam + fee.HatraaSct + fee.HatraaSctMaam;
   return s;
@@ -240,7 +243,7 @@ JudgmentLetterSums ComputeJudgmentLetterSums(const QString& tikNum, const QStrin
   const double maam = Database::open(mainPath()).scalar(u"SELECT Maam FROM KVOIEM LIMIT 1"_s).toDouble();
   s.MaamSct = maam / 100.0 * (s.Keren[2] + s.Tosefet[2]);
   s.TotalPsk = s.Keren[0] + s.Tosefet[0] + s.Keren[1] + s.Tosefet[1] + s.Keren[2] + s.Tosefet[2] + s.MaamSct;
-  expensesAndPayments(tikNum, sogTik, judgmentDate, s.Hotzaot, s.Shulam);
+  chargesAndPayments(tikNum, sogTik, judgmentDate, s.Hotzaot, s.Shulam);
   RecomputeHatraaFee(fee, s.Keren[0] + s.Tosefet[0], maamAhoz);
   s.Total = s.TotalPsk + s.Hotzaot - s.Shulam + fee.HatraaSct + fee.HatraaSctMaam;
   return s;
@@ -248,10 +251,12 @@ JudgmentLetterSums ComputeJudgmentLetterSums(const QString& tikNum, const QStrin
 
 double KatzovDebt(const QString& tikNum, const QString& sogTik, bool revalue, const QDate& workDate) {
   ActiveOrOwnRun run;
-  // The principal as the file card reads it, each row by its own method; the payments as the
-  // card's balance deducts them, revalued each set against the debt it paid at its own date.
+  // The file's balance as the card reads it: the principal, each row by its own method, and the
+  // charges of its actions, less the payments, revalued each set against the debt it paid at its
+  // own date. The payments pay the charges first: a debt of the principal alone less every
+  // payment would claim less than the file owes, below zero once a file with charges is paid.
   const FileDebt debt = ReadFileDebt(mainPath(), tikNum, sogTik, revalue);
-  return debt.principal.All.value(revalue) - debt.Tshlom.value(revalue);
+  return debt.Yetra(revalue);
 }
 
 QList<KatzovRow> KatzovRows(const QString& tikNum, const QString& sogTik) {
@@ -279,19 +284,23 @@ QList<KatzovRow> KatzovRows(const QString& tikNum, const QString& sogTik) {
     row.REM = shown.value(p.numInTik).second;
     rows.push_back(row);
   }
-  // Every payment stands in the table, so that the table and the debt agree; its name is the
-  // code's in the file's own action-code list.
-  const Recordset payments = FilePayments(tikNum, sogTik);
-  for (const QVariantList& r : payments.rows()) {
-    KatzovRow row;
-    row.KERENDATE = r[1];
-    row.CODE = r[2].toString();
-    row.NAME = r[3].toString();
-    row.SCHOM = r[0];
-    row.REM = r[4].toString();
-    row.payment = true;
-    rows.push_back(row);
-  }
+  // Every charge the debt counts and every payment stand in the table, so that the table and the
+  // debt agree; each named by its code's name in the file's own action-code list.
+  const auto addActions = [&rows](const Recordset& actions, bool payment) {
+    for (const QVariantList& r : actions.rows()) {
+      if (!payment && !SqlNotZero(r[0])) continue;  // a charge of nothing owes nothing
+      KatzovRow row;
+      row.KERENDATE = r[1];
+      row.CODE = r[2].toString();
+      row.NAME = r[3].toString();
+      row.SCHOM = r[0];
+      row.REM = r[4].toString();
+      row.payment = payment;
+      rows.push_back(row);
+    }
+  };
+  addActions(FileActionsOfClasses(tikNum, sogTik, {u"ag"_s, u"hz"_s, u"s1"_s, u"s2"_s}), false);
+  addActions(FilePayments(tikNum, sogTik), true);
   for (int i = 0; i < rows.size(); ++i) rows[i].NUMINTIK = QString::number(i + 1).rightJustified(2, u'0');
   return rows;
 }

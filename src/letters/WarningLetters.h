@@ -84,8 +84,11 @@ Recordset ChecksOfFile(const QString& tikNum);
 
 // The sums of the bills letter, revalued to the working date by court interest in the active
 // revaluation run (whose warnings the window shows): cheques for the principal and its
-// interest and linkage, other expenses ("hz" debits) at their face amount, payments ("ts"
-// credits) revalued. The actions are those of the file's own action-code list, so a code kept
+// interest and linkage; other expenses: the charges of the file's actions (court fees "ag",
+// expenses "hz", attorney fees "s1" and "s2") grown by court interest as the file card's balance
+// grows them; payments ("ts") as that balance deducts them, each set against the debt it paid at
+// its own date. So the total less the letter's own fee is the card's balance, and a file paid in
+// full claims nothing. The actions are those of the file's own action-code list, so a code kept
 // under several file types counts once. The fee is computed again when it is by percent.
 struct BillsLetterSums {
   double Keren = 0.0;
@@ -128,7 +131,7 @@ struct JudgmentLetterSums {
 JudgmentLetterSums ComputeJudgmentLetterSums(const QString& tikNum, const QString& sogTik, HatraaFee& fee,
                                              double maamAhoz, const QDate& judgmentDate, const QDate& workDate);
 
-// One row of the fixed-sum letter's table: a principal sum of the file, or a payment.
+// One row of the fixed-sum letter's table: a principal sum of the file, a charge, or a payment.
 struct KatzovRow {
   QString NUMINTIK;  // "01", "02", ... running over the principal sums and then the payments
   QVariant KERENDATE;
@@ -139,17 +142,18 @@ struct KatzovRow {
   bool payment = false;
 };
 
-// The fixed-sum debt of a file: its principal as the file card reads it (ReadPrincipalDebt: the
-// table of the file's type, each row revalued by its own method when `revalue` is on) less its
-// payments (the file's actions of the payment class "ts", as every document counts them:
-// FilePayments), revalued as the file card's balance deducts them (each set against the debt it
-// paid at its own date, SettledPaymentsToday). A row without an amount counts 0; revalued, a row
-// without a date counts at its face amount. The working date is the context's.
+// The fixed-sum debt of a file: the file card's balance (ReadFileDebt): its principal (the table
+// of the file's type, each row revalued by its own method when `revalue` is on) and the charges
+// of its actions (classes "ag", "hz", "s1", "s2", grown by court interest), less its payments
+// (class "ts"), revalued as the balance deducts them (each set against the debt it paid at its
+// own date, SettledPaymentsToday). A row without an amount counts 0; revalued, a row without a
+// date counts at its face amount. The working date is the context's.
 double KatzovDebt(const QString& tikNum, const QString& sogTik, bool revalue, const QDate& workDate);
 
 // The rows of the fixed-sum letter: every principal sum its debt counts (the table of the file's
-// type) in NUMINTIK order with its kind's code and name, then every payment (FilePayments) with
-// the code's name in the file's action-code list.
+// type) in NUMINTIK order with its kind's code and name, then every charge of an amount its debt
+// counts (FileActionsOfClasses: "ag", "hz", "s1", "s2"), then every payment (FilePayments), each
+// with its code's name in the file's action-code list.
 QList<KatzovRow> KatzovRows(const QString& tikNum, const QString& sogTik);
 
 // Puts the rows into the workstation's scratch KRANOT_KATZOV (LOCAL.db), in one transaction.

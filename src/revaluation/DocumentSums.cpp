@@ -25,13 +25,23 @@ double GetYitraPskdin(const QString& tikNum, const QDate& judgmentDate) {
   return ReadFileDebt(mainPath(), tikNum, sogTik, true, judgmentDate).YetraToday();
 }
 
-Recordset FilePayments(const QString& tikNum, const QString& sogTik) {
+Recordset FileActionsOfClasses(const QString& tikNum, const QString& sogTik, const QStringList& classes) {
+  QString marks;
+  QVariantList values{tikNum, ActionListType(sogTik)};
+  for (const QString& c : classes) {
+    marks += marks.isEmpty() ? u"?"_s : u", ?"_s;
+    values << c;
+  }
   return OpenQuery(mainPath(),
                    u"SELECT PEOLOT.Scom, PEOLOT.TARPEOLA, PEOLOT.CODEPEOLA, SOGPEOLA.Name, PEOLOT.SIPOR"
                    " FROM PEOLOT INNER JOIN SOGPEOLA ON PEOLOT.CODEPEOLA = SOGPEOLA.CODE"
-                   " WHERE PEOLOT.TikNum = ? AND SOGPEOLA.SOG_TIK = ? AND SOGPEOLA.Hatakh = 'ts'"
-                   " ORDER BY PEOLOT.NUMINTIK ASC"_s,
-                   {tikNum, ActionListType(sogTik)});
+                   " WHERE PEOLOT.TikNum = ? AND SOGPEOLA.SOG_TIK = ? AND SOGPEOLA.Hatakh IN ("_s +
+                       marks + u") ORDER BY PEOLOT.NUMINTIK ASC"_s,
+                   values);
+}
+
+Recordset FilePayments(const QString& tikNum, const QString& sogTik) {
+  return FileActionsOfClasses(tikNum, sogTik, {u"ts"_s});
 }
 
 double GetChecksSum(const QString& tikNum, bool revalue) {

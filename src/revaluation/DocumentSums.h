@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include "core/data/Recordset.h"
 
@@ -21,6 +22,9 @@ double GetYitraPskdin(const QString& tikNum, const QDate& judgmentDate);
 // code, in NUMINTIK order. The one rule of what a file was paid, for every document that states
 // its payments. Columns: Scom, TARPEOLA, CODEPEOLA, Name (the code's), SIPOR.
 Recordset FilePayments(const QString& tikNum, const QString& sogTik);
+// The same reading of the file's actions whose code has one of the account classes given (the
+// charges a balance counts are "ag", "hz", "s1" and "s2").
+Recordset FileActionsOfClasses(const QString& tikNum, const QString& sogTik, const QStringList& classes);
 
 // The sum of a file's bills and cheques: revalued from each due date to the working date, or at
 // face value; a cheque without a due date counts at face value either way.

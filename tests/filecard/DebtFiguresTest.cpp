@@ -230,8 +230,15 @@ TEST_F(DebtFiguresTest, EveryFigureAgreesWithTheCardForEveryFileType) {
            return l.TotalPsk;
          },
          today.principal.All.Today},
-        {"fixed-sum letter, revalued", [&] { return KatzovDebt(tik, sog, true, kWorkDate); },
-         today.principal.All.Today - today.account.Tshlom.Today},
+        {"judgment letter, total less its fee",
+         [&] {
+           HatraaFee fee;
+           const JudgmentLetterSums l =
+               ComputeJudgmentLetterSums(tik, sog, fee, 17, JudgmentDateOf(path, tik), kWorkDate);
+           return l.Total - fee.HatraaSct - fee.HatraaSctMaam;
+         },
+         owedToday},
+        {"fixed-sum letter, revalued", [&] { return KatzovDebt(tik, sog, true, kWorkDate); }, owedToday},
         {"text sheet balance", [&] { return TextSheetAccount(path, tik, sog).last().total; }, owedNominal},
         {"placeholder principal",
          [&] {
@@ -283,17 +290,22 @@ TEST_F(DebtFiguresTest, EveryFigureAgreesWithTheCardForEveryFileType) {
 }
 
 
-// The fixed-sum letter's table lists the principal rows its total counts, whatever the file's
-// type: the rows less the payments make the total.
+// The fixed-sum letter's table lists the principal rows and the charges its total counts,
+// whatever the file's type: the rows less the payments make the total, the card's balance.
 TEST_F(DebtFiguresTest, TheFixedSumLettersTableHoldsThePrincipalItsTotalCounts) {
   for (const FileType& t : kTypes) {
     const QString tik = s(t.tik), sog = s(t.sog);
     const QList<KatzovRow> rows = KatzovRows(tik, sog);
-    double principal = 0, paid = 0;
-    for (const KatzovRow& r : rows) (r.payment ? paid : principal) += r.SCHOM.toDouble();
-    EXPECT_NEAR(principal, card(t, false).principal.All.Nominal, 1e-9) << t.sog;
-    EXPECT_NEAR(principal - paid, KatzovDebt(tik, sog, false, kWorkDate), 1e-9) << t.sog;
-    EXPECT_EQ(rows.size() - (sog == u"08"_s ? 1 : 6), 2) << t.sog << ": the two payments";
+    const Card plain = card(t, false);
+    const qsizetype principalRows = plain.principal.rows.size();
+    double principal = 0, charges = 0, paid = 0;
+    for (qsizetype i = 0; i < rows.size(); ++i)
+      (rows[i].payment ? paid : i < principalRows ? principal : charges) += rows[i].SCHOM.toDouble();
+    EXPECT_NEAR(principal, plain.principal.All.Nominal, 1e-9) << t.sog;
+    EXPECT_NEAR(charges, 50 + 40 + 100 + 60, 1e-9) << t.sog << ": court fees, expenses, both attorney fees";
+    EXPECT_NEAR(principal + charges - paid, KatzovDebt(tik, sog, false, kWorkDate), 1e-9) << t.sog;
+    EXPECT_NEAR(principal + charges - paid, plain.account.YetraNominal, 1e-9) << t.sog;
+    EXPECT_EQ(rows.size() - principalRows, 4 + 2) << t.sog << ": the four charges and the two payments";
   }
 }
 
@@ -306,7 +318,10 @@ TEST_F(DebtFiguresTest, APaymentWithoutADateIsDeductedWhereverTheCardDeductsIt) 
     mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, HiavNum, TARPEOLA, Scom)"
             " VALUES (?, '00008', '905', '01', NULL, 80)"_s,
             {tik});
-    const double paid = card(t, true).account.Tshlom.Today;
+    const Card revalued = card(t, true);
+    const double paid = revalued.account.Tshlom.Today;
+    const double charges = revalued.account.Agra.Today + revalued.account.Hozaot.Today +
+                           revalued.account.Sct1.Today + revalued.account.Sct2.Today;
     RevaluationRun run;
     HatraaFee fee;
     const struct {
@@ -316,7 +331,7 @@ TEST_F(DebtFiguresTest, APaymentWithoutADateIsDeductedWhereverTheCardDeductsIt) 
         {"judgment letter",
          ComputeJudgmentLetterSums(tik, sog, fee, 17, JudgmentDateOf(path, tik), kWorkDate).Shulam},
         {"bills letter", ComputeBillsLetterSums(tik, sog, fee, 17, kWorkDate).Shulam},
-        {"fixed-sum letter", today(t) - KatzovDebt(tik, sog, true, kWorkDate)},
+        {"fixed-sum letter", today(t) + charges - KatzovDebt(tik, sog, true, kWorkDate)},
         {"execution request", RevaluedPayments(tik, sog)},
     };
     for (const auto& f : figures) EXPECT_NEAR(f.figure, paid, 0.005) << t.sog << ": " << f.name;

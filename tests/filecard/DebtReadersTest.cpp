@@ -192,12 +192,12 @@ TEST_F(DebtReadersTest, EveryReaderGivesTheCardsFigureOnRatesThatMove) {
          return ComputeJudgmentLetterSums(kOrdinary, u"02"_s, fee, 17, kJudgment, kWorkDate).Shulam;
        },
        ord.account.Tshlom.Today, 1e-6},
-      {"judgment letter, expenses at their sum (02)",
+      {"judgment letter, charges grown (02)",
        [&] {
          HatraaFee fee;
          return ComputeJudgmentLetterSums(kOrdinary, u"02"_s, fee, 17, kJudgment, kWorkDate).Hotzaot;
        },
-       ord.account.Hozaot.Nominal, 1e-6},
+       ord.account.Agra.Today + ord.account.Hozaot.Today + ord.account.Sct1.Today + ord.account.Sct2.Today, 1e-6},
       {"money judgment request, principal (02)",
        [&] {
          return money(LoadExecutionRequest(ExecutionRequestKind::PskdinKspi, kOrdinary, account)
@@ -252,7 +252,7 @@ TEST_F(DebtReadersTest, EveryReaderGivesTheCardsFigureOnRatesThatMove) {
       {"file balance (07)", [&] { return Get_YetraTik(kFixedSum, u"07"_s, true).toDouble(); },
        fixed.account.YetraToday, 0.005},
       {"fixed-sum letter (07)", [&] { return KatzovDebt(kFixedSum, u"07"_s, true, kWorkDate); },
-       fixed.principal.All.Today - fixed.account.Tshlom.Today, 1e-6},
+       fixed.account.YetraToday, 1e-6},
       {"fixed-sum request, claim (07)",
        [&] {
          return money(LoadExecutionRequest(ExecutionRequestKind::Katzov, kFixedSum, account)
@@ -296,10 +296,15 @@ TEST_F(DebtReadersTest, ARowWithoutItsTermsOrItsMarkCountsAsTheCardCountsIt) {
   HatraaFee fee;
   const JudgmentLetterSums judgment = ComputeJudgmentLetterSums(kOrdinary, u"02"_s, fee, 17, kJudgment, kWorkDate);
   EXPECT_NEAR(judgment.Shulam, ord.account.Tshlom.Today, 1e-6);
-  EXPECT_NEAR(judgment.Hotzaot, ord.account.Hozaot.Nominal, 1e-6);
+  // The letters' other expenses: every charge of the file's actions, as the card's balance grows it.
+  const auto charges = [](const Card& c) {
+    return c.account.Agra.Today + c.account.Hozaot.Today + c.account.Sct1.Today + c.account.Sct2.Today;
+  };
+  EXPECT_NEAR(judgment.Hotzaot, charges(ord), 1e-6);
   const BillsLetterSums bill = ComputeBillsLetterSums(kBills, u"01"_s, fee, 17, kWorkDate);
   EXPECT_NEAR(bill.Shulam, bills.account.Tshlom.Today, 1e-6);
-  EXPECT_NEAR(bill.Hotzaot, bills.account.Hozaot.Nominal, 1e-6);
+  EXPECT_NEAR(bill.Hotzaot, charges(bills), 1e-6);
+  EXPECT_GT(bill.Hotzaot, bills.account.Hozaot.Nominal);
   EXPECT_NEAR(TextSheetAccount(mainDb(), kOrdinary, u"02"_s).last().total, ord.account.YetraNominal, 0.005);
 }
 

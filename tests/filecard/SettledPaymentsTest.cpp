@@ -139,8 +139,9 @@ class SettledPaymentsTest : public test::OfficeTest {
   }
 };
 
-// One file of each kind of debt, two rows where its table holds several (entered out of order):
-// paid on 01/01/2022 what the card then showed, and read three years later.
+// One file of each kind of debt, two rows where its table holds several (entered out of order),
+// with a court fee, an expense and an attorney fee among its actions: paid on 01/01/2022 what
+// the card then showed, and read three years later.
 TEST_F(SettledPaymentsTest, ADebtPaidInFullOwesNothingOnEveryLaterDateOnEveryFigure) {
   const struct Case {
     const char* name;
@@ -195,10 +196,14 @@ TEST_F(SettledPaymentsTest, ADebtPaidInFullOwesNothingOnEveryLaterDateOnEveryFig
       mainSql(u"INSERT INTO MESHKNT (TIKNUM, SHTAR_K, SHTAR_DT, SHTAR_HOV, SHITATHISHOV, JOINMONTHS, AHOZRIBIT)"
               " VALUES (?, 1, '2020-01-01', 10000, 3, '01', 12)"_s,
               {tik});
+    // The charges, which a payment pays first and every letter claims beside its principal.
+    action(tik, "00001", "901", QDate(2020, 3, 1), 300);
+    action(tik, "00003", "903", QDate(2021, 3, 1), 1170);
+    action(tik, "00002", "902", QDate(2020, 6, 1), 454.64);
     context().login.WorkDate = kPaid;
     const double owed = RoundCents(card(tik, sog), RoundMode::HalfAwayFromZero);
-    ASSERT_GE(owed, 10000.0) << c.name;
-    action(tik, "00001", "905", kPaid, owed);
+    ASSERT_GE(owed, 10000.0 + 300 + 454.64 + 1170) << c.name;
+    action(tik, "00004", "905", kPaid, owed);
     EXPECT_NEAR(card(tik, sog), 0.0, 0.005) << c.name << ": on the day of the payment";
 
     context().login.WorkDate = kLater;

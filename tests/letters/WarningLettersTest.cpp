@@ -133,8 +133,12 @@ TEST_F(WarningLettersTest, BillsLetterSumsRevalueChequesAndPaymentsAndCountEachA
   EXPECT_NEAR(s.RibitHatsmada, growth, 1e-9);
   EXPECT_GT(s.RibitHatsmada, 100);
   // Every action counts by its code's class, whatever its debit or credit mark, as the file card
-  // counts it (905 of class hz is an expense, 906 of class ts a payment); none twice.
-  EXPECT_DOUBLE_EQ(s.Hotzaot, 5200);
+  // counts it (905 of class hz is an expense, 906 of class ts a payment); none twice. The
+  // expenses are claimed grown, as the card's balance grows them, since the payments that paid
+  // them are deducted at what they paid.
+  const double expenses = court(200, QDate(2013, 2, 1)) + court(5000, QDate(2013, 4, 1));
+  EXPECT_NEAR(s.Hotzaot, expenses, 1e-9);
+  EXPECT_GT(s.Hotzaot, 5200);
   // Revalued as the file card deducts them: the payments of 01/04/2013 pay every debt then owed
   // as it then stood (the expenses, the cheque of 2012 and the undated one), the cheque of
   // 01/05/2013 is paid from what is left over at its date, and the rest, with the undated
@@ -152,7 +156,9 @@ TEST_F(WarningLettersTest, BillsLetterSumsRevalueChequesAndPaymentsAndCountEachA
   EXPECT_GT(s.Shulam, 7300);
   EXPECT_NEAR(fee.HatraaSct, std::max(0.1 * (1650 + growth), 150.0), 1e-9);
   EXPECT_NEAR(fee.HatraaSctMaam, 0.17 * fee.HatraaSct, 1e-9);
-  EXPECT_NEAR(s.Total, 1650 + growth + 5200 - s.Shulam + fee.HatraaSct * 1.17, 1e-9);
+  EXPECT_NEAR(s.Total, 1650 + growth + expenses - s.Shulam + fee.HatraaSct * 1.17, 1e-9);
+  // The total less the letter's own fee is the card's balance.
+  EXPECT_NEAR(s.Total - fee.HatraaSct * 1.17, ReadFileDebt(mainDb(), u"000301"_s, u"01"_s, true).YetraToday(), 1e-9);
 
   // Two fills of the same file give the same sums; a fixed fee is kept.
   HatraaFee fixed = ComputeHatraaFee(false, 0, 250, 0, 17);
@@ -185,14 +191,16 @@ TEST_F(WarningLettersTest, JudgmentLetterRevaluesEachKindByItsMethodAndKeepsTheM
   EXPECT_NEAR(s.Tosefet[2], fee03 - 1200, 1e-9);
   EXPECT_NEAR(s.MaamSct, 0.17 * fee03, 1e-9);
   EXPECT_NEAR(s.TotalPsk, p01 + p02 + fee03 * 1.17, 1e-9);
-  EXPECT_DOUBLE_EQ(s.Hotzaot, 5200);
+  EXPECT_NEAR(s.Hotzaot, court(200, QDate(2013, 2, 1)) + court(5000, QDate(2013, 4, 1)), 1e-9);
   // The payments as the file card's balance deducts them, each set against the debt it paid.
   EXPECT_NEAR(s.Shulam, ReadFileDebt(mainDb(), u"000302"_s, u"03"_s, true, j.MyTarPskdin).Tshlom.Today, 1e-9);
   EXPECT_GT(s.Shulam, 7300);
   // 10 % of principal 01 and its growth is below the minimum of 5,000: the minimum stands.
   EXPECT_LT(0.1 * p01, 5000);
   EXPECT_DOUBLE_EQ(fee.HatraaSct, 5000);
-  EXPECT_NEAR(s.Total, s.TotalPsk + 5200 - s.Shulam + 5000 * 1.17, 1e-9);
+  EXPECT_NEAR(s.Total, s.TotalPsk + s.Hotzaot - s.Shulam + 5000 * 1.17, 1e-9);
+  EXPECT_NEAR(s.Total - 5000 * 1.17,
+              ReadFileDebt(mainDb(), u"000302"_s, u"03"_s, true, j.MyTarPskdin).YetraToday(), 1e-9);
 
   // A fee that grows by its method bears VAT on what it has grown to.
   mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SOGKRN, SCHOM, TARKEREN, SHITATHISHOV, AhozRibit, JoinMonths)"
@@ -317,21 +325,25 @@ TEST_F(WarningLettersTest, FixedSumLetterAndRequestCountTheSamePayments) {
   mainSql(
       u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, Scom, TARPEOLA, SIPOR) VALUES"
       " ('000307','00003','901',200,'2013-02-01',NULL), ('000307','00002','903',300,'2013-09-01','שיק')"_s);
-  QStringList payments;
+  QStringList payments, charges;
   for (const KatzovRow& r : KatzovRows(u"000307"_s, u"07"_s))
-    if (r.payment)
-      payments << r.NUMINTIK + u'|' + dateFromStorage(r.KERENDATE).toString(Qt::ISODate) + u'|' + r.CODE + u'|' +
-                      r.NAME + u'|' + r.SCHOM.toString() + u'|' + r.REM;
-  EXPECT_EQ(payments, (QStringList{u"04|2013-06-01|080|תשלום על חשבון|250|העברה בנקאית"_s,
-                                   u"05|2013-09-01|903|תשלום|300|שיק"_s}));
+    if (r.NUMINTIK.toInt() > 3)
+      (r.payment ? payments : charges)
+          << r.NUMINTIK + u'|' + dateFromStorage(r.KERENDATE).toString(Qt::ISODate) + u'|' + r.CODE + u'|' + r.NAME +
+                 u'|' + r.SCHOM.toString() + u'|' + r.REM;
+  // The expense stands in the table and in the debt, which the card's balance counts and the
+  // payments pay first.
+  EXPECT_EQ(charges, (QStringList{u"04|2013-02-01|901|הוצאה|200|"_s}));
+  EXPECT_EQ(payments, (QStringList{u"05|2013-06-01|080|תשלום על חשבון|250|העברה בנקאית"_s,
+                                   u"06|2013-09-01|903|תשלום|300|שיק"_s}));
 
-  EXPECT_DOUBLE_EQ(KatzovDebt(u"000307"_s, u"07"_s, false, today), 1700 - 250 - 300);
+  EXPECT_DOUBLE_EQ(KatzovDebt(u"000307"_s, u"07"_s, false, today), 1700 + 200 - 250 - 300);
   RevaluationRun run;
   const double paid = court(250, QDate(2013, 6, 1)) + court(300, QDate(2013, 9, 1));
   EXPECT_NEAR(RevaluedPayments(u"000307"_s, u"07"_s), paid, 1e-9);
   const double principal =
       court(1000, QDate(2012, 1, 1)) + court(500, QDate(2013, 1, 1)) + court(200, QDate(2013, 3, 1));
-  EXPECT_NEAR(KatzovDebt(u"000307"_s, u"07"_s, true, today), principal - paid, 1e-9);
+  EXPECT_NEAR(KatzovDebt(u"000307"_s, u"07"_s, true, today), principal + court(200, QDate(2013, 2, 1)) - paid, 1e-9);
 }
 
 TEST_F(WarningLettersTest, FixedSumRowsDebtAndHtmlPageAgree) {

@@ -333,28 +333,32 @@ QString fileDiffers(const QString& tik, const SimFile& f) {
   if (const QString d = near(cardToday.Tshlom.Today, today.Tshlom.Today); !d.isEmpty())
     return at + u"payments at the working date, card account / card "_s + d;
 
-  // What a warning letter claims as paid: the card's payments at the working date. A fixed-sum
-  // debt as the letters read it, nominal, is the model's principal less its payments.
-  // Its principal with interest and linkage (and the VAT of an attorney fee principal) is the
-  // card's principal at the working date.
+  // What a warning letter claims as paid: the card's payments at the working date; its whole
+  // claim, less its own fee, the card's balance then. A fixed-sum debt as the letters read it,
+  // nominal, is the model's balance. The principal with interest and linkage (and the VAT of an
+  // attorney fee principal) is the card's principal at the working date.
   HatraaFee fee;
-  double lettersPaid = 0, lettersPrincipal = 0;
+  double lettersPaid = 0, lettersPrincipal = 0, lettersClaim = 0;
   if (f.type == u"01"_s) {
     const BillsLetterSums bills = ComputeBillsLetterSums(tik, f.type, fee, 17.0, workDate());
     lettersPaid = bills.Shulam;
     lettersPrincipal = bills.Keren + bills.RibitHatsmada;
+    lettersClaim = bills.Total - fee.HatraaSct - fee.HatraaSctMaam;
   } else {
     const JudgmentLetterSums judgment =
         ComputeJudgmentLetterSums(tik, f.type, fee, 17.0, JudgmentDateOf(path, tik), workDate());
     lettersPaid = judgment.Shulam;
     lettersPrincipal = judgment.TotalPsk;
+    lettersClaim = judgment.Total - fee.HatraaSct - fee.HatraaSctMaam;
   }
   if (const QString d = near(lettersPaid, today.Tshlom.Today); !d.isEmpty())
     return at + u"payments a warning letter claims / the card's at the working date "_s + d;
   if (const QString d = near(lettersPrincipal, today.principal.All.Today); !d.isEmpty())
     return at + u"the principal a warning letter claims / the card's at the working date "_s + d;
+  if (const QString d = near(lettersClaim, today.YetraToday()); !d.isEmpty())
+    return at + u"the debt a warning letter claims / the card's balance at the working date "_s + d;
   if (tableOf(f.type) != u"KRANOT"_s)
-    if (const QString d = near(KatzovDebt(tik, f.type, false, workDate()), e.principal - e.payments); !d.isEmpty())
+    if (const QString d = near(KatzovDebt(tik, f.type, false, workDate()), e.balance()); !d.isEmpty())
       return at + u"the letters' debt (program / model) "_s + d;
 
   if (const QString d = datedRoadsDiffer(tik, today); !d.isEmpty()) return at + d;

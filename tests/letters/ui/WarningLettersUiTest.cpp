@@ -177,7 +177,8 @@ TEST_F(WarningLettersUiTest, BillsLetterPdfCarriesTheSumsTheLawyersLetterheadAnd
   EXPECT_EQ(l->LabelHatraa2(4)->text(), u"4,150.00"_s);
   EXPECT_EQ(l->LabelHatraa2(16)->text(), u"500.00"_s);
   EXPECT_EQ(l->LabelHatraa2(19)->text(), u"85.00"_s);
-  EXPECT_EQ(l->LabelHatraa2(10)->text(), u"5,200.00"_s);  // expenses by class, as the card counts them
+  // Expenses by class (5,200.00 at face), grown as the card's balance grows them.
+  EXPECT_EQ(l->LabelHatraa2(10)->text(), u"6,138.57"_s);
   EXPECT_EQ(l->LabelHatraa2(28)->text(), u"גולן אבי, עו\"ד"_s);
   EXPECT_EQ(l->LabelHatraa(12)->text(), u"בנק הצפון"_s);
   EXPECT_EQ(l->LabelHatraa(13)->text(), u"בדואר רשום"_s);
@@ -441,7 +442,7 @@ TEST_F(WarningLettersUiTest, AJudgmentFileGetsTheJudgmentLetterWithoutAnotherLaw
   // The VAT of the attorney's fee as it grew by method 0 (stored without a method), as the file
   // card revalues it.
   EXPECT_EQ(j->LabelScom(5)->text(), u"241.40"_s);
-  EXPECT_EQ(j->LabelScom(8)->text(), u"5,200.00"_s);
+  EXPECT_EQ(j->LabelScom(8)->text(), u"6,138.57"_s);
   EXPECT_EQ(j->LabelScom(10)->text(), u"5,000.00"_s);  // the minimum
   EXPECT_EQ(j->LabelScom(11)->text(), u"850.00"_s);
   EXPECT_EQ(j->LabelAdv->text(), u"ברק דנה, עו\"ד"_s);
