@@ -29,6 +29,7 @@
 #include "BenchSupport.h"
 #include "core/data/ActionMeanings.h"
 #include "core/data/Database.h"
+#include "schema/builders/Indexes.h"
 #include "schema/builders/PrincipalTables.h"
 #include "shell/BankSetup.h"
 
@@ -345,6 +346,9 @@ inline void largeOffice(int files, unsigned seed = 1) {
       std::fflush(stdout);
       QFile(executionMark).open(QIODevice::WriteOnly);
     }
+    // An office kept from an earlier build gets the reading indexes defined since, as the
+    // program's start gives them.
+    AddMissingReadIndexes();
     return;
   }
   QDir(folder).removeRecursively();
