@@ -11,7 +11,9 @@
 // every account class, one diary entry and a judgment date for one file in three; one file in
 // ten is a bank file (type 77) with its bank details, its principal and the bank actions, marked
 // for the bank's status file; one in twenty has its execution-office file in the communication
-// database. File 000001 is of a fixed-sum type with 500 actions: the card the benchmarks open.
+// database, with what the Execution Office reported of it (fillExecutionFiles; the execution file
+// of file 000020 has 2,000 account lines). File 000001 is of a fixed-sum type with 500 actions:
+// the card the benchmarks open.
 
 #include <sqlite3.h>
 
