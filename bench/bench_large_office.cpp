@@ -304,17 +304,15 @@ const QString kCollectionClient = u"000001"_s;
 
 void ClientCollection(benchmark::State& state) {
   QTemporaryDir dir;
-  int rows = 0;
   measure(state, [&] {
     const gvia::report::Report report =
         gvia::LakohReport(gvia::ctx().paths.MainMdbPath, gvia::LakohReportKind::RecozLakohTAP, kCollectionClient,
                           u"000001 - לקוח"_s, QDate(1900, 1, 1), kWorkDate, kWorkDate);
     report.writePdf(dir.filePath(u"collection.pdf"_s));
-    rows = gvia::LakohReportRows(gvia::ctx().paths.MainMdbPath, gvia::LakohReportKind::RecozLakohTAP,
-                                 kCollectionClient, QDate(1900, 1, 1), kWorkDate)
-               .recordCount();
   });
-  state.counters["rows"] = rows;
+  state.counters["rows"] = gvia::LakohReportRows(gvia::ctx().paths.MainMdbPath, gvia::LakohReportKind::RecozLakohTAP,
+                                                 kCollectionClient, QDate(1900, 1, 1), kWorkDate)
+                               .recordCount();
 }
 
 void CollectionRaw(benchmark::State& state) {
