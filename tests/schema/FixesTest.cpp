@@ -101,7 +101,7 @@ TEST_F(FixesTest, AFailingFixStopsThePassAndStaysPending) {
 }
 
 TEST_F(FixesTest, IndexListsAndTheirHomes) {
-  EXPECT_EQ(mainIndexDefinitions().size(), 76);
+  EXPECT_EQ(mainIndexDefinitions().size(), 77);
   EXPECT_EQ(kontIndexDefinitions().size(), 62);
   QStringList unique;
   for (const auto* list : {&mainIndexDefinitions(), &kontIndexDefinitions()})

@@ -271,6 +271,8 @@ TEST_F(OfficeDatabasesTest, AnOfficeWithoutTheReadingIndexesGetsThemAtStart) {
        " ORDER BY TIKIM.TIKNUM"_s},
       {main, u"REMARKS$TIKNUM"_s, CardListQuery(CardList::Remarks, u"000001"_s).sql},
       {main, u"DOCS$CARD_TIK"_s, u"SELECT * FROM DOCS WHERE CARD = ? AND TIK = ? ORDER BY REC_NO ASC"_s},
+      // The next document's running number, asked at every document archived.
+      {main, u"DOCS$REC_NO"_s, u"SELECT MAX(REC_NO) AS MAX_REC_NO FROM DOCS"_s},
       // The execution-office card: its notices, information items and dated remarks, and the
       // code list's text of every account line.
       {kont, u"HODAOT$INDEX_1"_s, u"SELECT * FROM HODAOT WHERE TIK_NUM = ? ORDER BY HODA_DT, rowid"_s},

@@ -26,6 +26,7 @@ const QList<IndexDefinition>& mainIndexDefinitions() {
       {IndexHome::Main, u"DIARY"_s, u"TIKNUM"_s, {u"TIKNUM"_s}},
       // The documents and remarks tabs of a file's card.
       {IndexHome::Main, u"DOCS"_s, u"CARD_TIK"_s, {u"CARD"_s, u"TIK"_s}},
+      {IndexHome::Main, u"DOCS"_s, u"REC_NO"_s, {u"REC_NO"_s}},
       {IndexHome::Main, u"HESHBON"_s, u"TAR"_s, {u"TAR"_s}},
       {IndexHome::Main, u"HESHBON_AL"_s, u"TAR"_s, {u"TAR"_s}},
       {IndexHome::Main, u"HIAVIM"_s, u"CITY"_s, {u"CITY"_s}},
