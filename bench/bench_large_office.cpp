@@ -26,7 +26,8 @@
 //   and a line of 300 characters written for each.
 // - StageAndLock: in an office of its own (99,999 files, seed 2), 1,000 or 10,000 marked files
 //   staged for opening and locked into the request file; baseline StagingRaw, the same files'
-//   rows read, written one by one into a scratch database, read back and written as lines.
+//   rows read, written one by one into a scratch database (each file committed on its own, as
+//   the staging commits it), read back and written as lines.
 #include <sys/resource.h>
 
 #include <QApplication>
@@ -477,7 +478,6 @@ void StagingRaw(benchmark::State& state) {
     const gvia::Database scratch = gvia::Database::openOrCreate(dir.filePath(u"scratch.db"_s));
     scratch.execDirect(u"DROP TABLE IF EXISTS STAGED"_s);
     scratch.execDirect(u"CREATE TABLE STAGED (TIK TEXT, KIND INTEGER, LINE TEXT)"_s);
-    gvia::Transaction tx(scratch);
     gvia::Statement& insert = scratch.prepared(u"INSERT INTO STAGED VALUES (?, ?, ?)"_s);
     gvia::Statement& files =
         db.prepared(u"SELECT TikNum, Sog_Tik FROM TIKIM WHERE Simon2 = 'X' AND Sog_Tik IN ('01','02','07','08')"
@@ -487,6 +487,7 @@ void StagingRaw(benchmark::State& state) {
     while (files.step()) tiks.append({files.value(0).toString(), files.value(1).toString()});
     files.reset();
     for (const auto& [tik, type] : tiks) {
+      gvia::Transaction tx(scratch);  // each file in a transaction of its own, as the staging keeps it
       const QString principals = type == u"01"_s   ? u"CHECKS"_s
                                  : type == u"02"_s ? u"KRANOT"_s
                                  : type == u"07"_s ? u"KRANOT_KATZOV"_s
@@ -505,8 +506,8 @@ void StagingRaw(benchmark::State& state) {
         rows.reset();
         ++kind;
       }
+      tx.commit();
     }
-    tx.commit();
     QFile out(dir.filePath(u"plain.O01"_s));
     out.open(QIODevice::WriteOnly);
     gvia::Statement& back = scratch.prepared(u"SELECT LINE FROM STAGED ORDER BY TIK, KIND, rowid"_s);
