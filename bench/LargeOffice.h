@@ -11,7 +11,9 @@
 // every account class, one diary entry and a judgment date for one file in three; one file in
 // ten is a bank file (type 77) with its bank details, its principal and the bank actions, marked
 // for the bank's status file; one in twenty has its execution-office file in the communication
-// database. File 000001 is of a fixed-sum type with 500 actions: the card the benchmarks open.
+// database, with what the Execution Office reported of it (fillExecutionFiles; the execution file
+// of file 000020 has 2,000 account lines). File 000001 is of a fixed-sum type with 500 actions:
+// the card the benchmarks open.
 
 #include <sqlite3.h>
 
@@ -29,6 +31,7 @@
 #include "BenchSupport.h"
 #include "core/data/ActionMeanings.h"
 #include "core/data/Database.h"
+#include "schema/builders/Indexes.h"
 #include "schema/builders/PrincipalTables.h"
 #include "shell/BankSetup.h"
 
@@ -147,6 +150,81 @@ inline void fillCodesAndRates(const Paths& paths) {
   madad.commit();
 }
 
+// The execution-office number of file `file` (office 01, a running number of its own).
+inline std::string executionNumber(int file) {
+  return join({"01", utf8(QStringLiteral("%1").arg(qint64(file) * 7919 % 100000000, 8, 10, QLatin1Char('0')))});
+}
+// The execution file with many account lines, the one the execution-office card opens: file 000020's.
+inline QString executionCardNumber() { return QString::fromStdString(executionNumber(20)); }
+constexpr int kCardAccountLines = 2000;
+
+// What the Execution Office reported of each execution file (`numbers`, in TIK already): two
+// creditors and two debtors, a judgment, two principals, 40 account lines (the card's file
+// kCardAccountLines), three notices, two information items, two requests, two dated remarks, a
+// reminder and a free remark; and the code lists the card names the codes by.
+inline void fillExecutionFiles(const Paths& paths, const std::vector<std::string>& numbers, unsigned seed) {
+  std::mt19937 rng(seed * 31 + 7);
+  Sqlite kont(paths.KontMdbPath);
+  sqlite3_stmt* code = kont.prepare("INSERT INTO TABLES1 (TABLE_NUM, KOD_NUM_1, TEUR) VALUES (?, ?, ?)");
+  for (int table = 1; table <= 18; ++table)
+    for (int c = 0; c < 150; ++c) {
+      const std::string t = utf8(QStringLiteral("%1").arg(table, 4, 10, QLatin1Char('0')));
+      const std::string k = utf8(QStringLiteral("%1").arg(c, 4, 10, QLatin1Char('0')));
+      kont.insert(code, t, k, join({"קוד ", k}));
+    }
+  sqlite3_stmt* zoci = kont.prepare(
+      "INSERT INTO ZOCI (NUM_TIK, NUM, ID, ID_K, F_NAME, L_NAME) VALUES (?, ?, ?, '0001', 'זוכה', 'בנק')");
+  sqlite3_stmt* haiav = kont.prepare(
+      "INSERT INTO HAIAV (NUM_TIK, NUM, ID, ID_K, F_NAME, L_NAME, ISHUV) VALUES (?, ?, ?, '0001', 'חייב', 'כהן', 'עיר')");
+  sqlite3_stmt* pd = kont.prepare("INSERT INTO PD (TIK_NUM, BMSH_K, PD_DT, PD_K) VALUES (?, '01', ?, '1')");
+  sqlite3_stmt* keren = kont.prepare(
+      "INSERT INTO KRANOT (TIK_NUM, KEREN_NUM, HOV_DT, HOV_SCHOM, OPEN_SCHOM) VALUES (?, ?, ?, ?, ?)");
+  sqlite3_stmt* line = kont.prepare(
+      "INSERT INTO TNHSH (TIK_NUM, ERECH_DT, PAY_DT, SCHUM, SUG_TNUA, KOD_TNUA, ASMACHTA, ITRA_HOV, TIMEX)"
+      " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+  sqlite3_stmt* hoda = kont.prepare(
+      "INSERT INTO HODAOT (HODA_NUM, LINE_NUM, HODA_DT, TIK_NUM, MELEL_HOD, CODE_AIROA) VALUES (?, '001', ?, ?, 'הודעה', '1450')");
+  sqlite3_stmt* meida = kont.prepare(
+      "INSERT INTO MEIDA (TIK_NUM, ALICH_NUM, RATZ_IN_TIK, SUG_MEIDA, ADDRESS, MAAMAD) VALUES (?, '0000000001', ?, 1, 'רחוב', 1)");
+  sqlite3_stmt* bakasha = kont.prepare(
+      "INSERT INTO BAKASHA (TIK_NUM, H_NUM, NUMERATOR, BAKASHA_DT, MEGISH_K, SIDURI, TAMTZIT) VALUES (?, '01', ?, ?, '1', '001', 'בקשה')");
+  sqlite3_stmt* remark2 = kont.prepare(
+      "INSERT INTO REMARKS2 (TIK_NUM, H_Z, H_Z_NUM, REM_DATE, REM_TIME, REM, AIMDA_NUM) VALUES (?, 'ח', '01', ?, '10:00', 'שיחה', '01')");
+  sqlite3_stmt* remind = kont.prepare(
+      "INSERT INTO REMIND (TIK_NUM, TAR, TIME, REM, AIMDA_NUM) VALUES (?, ?, '09:00', 'תזכורת', '01')");
+  sqlite3_stmt* remark = kont.prepare("INSERT INTO REMARKS (TIK_NUM, REM) VALUES (?, 'הערה חופשית')");
+  const std::string card = executionNumber(20);
+  int notice = 0;
+  for (const std::string& n : numbers) {
+    const int day = int(rng() % 6000);
+    for (int k = 1; k <= 2; ++k) {
+      const std::string num = join({"0", std::to_string(k)});
+      kont.insert(zoci, n, num, utf8(QString::number(100000000 + rng() % 900000000)));
+      kont.insert(haiav, n, num, utf8(QString::number(100000000 + rng() % 900000000)));
+      kont.insert(keren, n, join({"00", std::to_string(k)}), isoDay(day), 1000.0 + rng() % 9000, 1000.0);
+      kont.insert(meida, n, k);
+      kont.insert(bakasha, n, join({"00000000", num}), isoDay(day + 40 * k));
+      kont.insert(remark2, n, isoDay(day + 50 * k));
+    }
+    kont.insert(pd, n, isoDay(day));
+    for (int k = 1; k <= 3; ++k) kont.insert(hoda, std::to_string(++notice), isoDay(day + 30 * k), n);
+    kont.insert(remind, n, isoDay(day + 100));
+    kont.insert(remark, n);
+    const int lines = n == card ? kCardAccountLines : 40;
+    double balance = 10000;
+    for (int l = 1; l <= lines; ++l) {
+      const bool debit = l % 4 == 1;
+      const double sum = double(rng() % 100000) / 100.0;
+      balance += debit ? sum : -sum;
+      const std::string date = isoDay(day + l);
+      kont.insert(line, n, date, date, sum, std::string(debit ? "חיוב" : "זיכוי"),
+                  utf8(QStringLiteral("%1").arg(rng() % 150, 4, 10, QLatin1Char('0'))), std::to_string(l), balance,
+                  utf8(QStringLiteral("%1").arg(l, 8, 10, QLatin1Char('0'))));
+    }
+  }
+  kont.commit();
+}
+
 // Fills the office made at `paths` (a new, empty office) with `files` files.
 inline void fillLargeOffice(const Paths& paths, int files, unsigned seed) {
   Database::closeAll();
@@ -212,7 +290,7 @@ inline void fillLargeOffice(const Paths& paths, int files, unsigned seed) {
     const int day = int(rng() % 6000);
     const bool bank = type == "77";
     // Office 01, a running number of its own (a multiple of a prime, so unique and scattered).
-    const std::string hozlp = join({"01", utf8(QStringLiteral("%1").arg(qint64(f) * 7919 % 100000000, 8, 10, QLatin1Char('0')))});
+    const std::string hozlp = executionNumber(f);
     if (f % 20 == 0) executionFiles.push_back(hozlp);
     main.insert(tikim, tik, type, utf8(tikNumber(clientOf(f))), isoDay(day), digits(8), hozlp, name(),
                 std::to_string(rng() % 3).c_str(), bank ? "X" : nullptr);
@@ -246,6 +324,7 @@ inline void fillLargeOffice(const Paths& paths, int files, unsigned seed) {
   sqlite3_stmt* tik = kont.prepare("INSERT INTO TIK (NUM, OPEN_DT, Status) VALUES (?, ?, '1')");
   for (const std::string& number : executionFiles) kont.insert(tik, number, isoDay(int(rng() % 6000)));
   kont.commit();
+  fillExecutionFiles(paths, executionFiles, seed);
 }
 
 // The office of `files` files for this seed, made once and kept; its paths set in the context.
@@ -254,8 +333,24 @@ inline void largeOffice(int files, unsigned seed = 1) {
   const QString folder = (root.isEmpty() ? QStringLiteral("/tmp/gvia-large-office") : QString::fromLocal8Bit(root)) +
                          QStringLiteral("/%1-%2").arg(files).arg(seed);
   const QString mark = folder + QStringLiteral("/made");
+  // An office made before its execution files had their rows gets them now, once.
+  const QString executionMark = folder + QStringLiteral("/made-execution-files");
   if (QFile::exists(mark)) {
     setOfficePaths(folder);
+    if (!QFile::exists(executionMark)) {
+      const auto start = Clock::now();
+      Database::closeAll();
+      std::vector<std::string> numbers;
+      for (int f = 20; f <= files; f += 20) numbers.push_back(executionNumber(f));
+      fillExecutionFiles(ctx().paths, numbers, seed);
+      std::printf("gave the %zu execution files of %d files their rows in %.1f s\n", numbers.size(), files,
+                  secondsSince(start));
+      std::fflush(stdout);
+      QFile(executionMark).open(QIODevice::WriteOnly);
+    }
+    // An office kept from an earlier build gets the reading indexes defined since, as the
+    // program's start gives them.
+    AddMissingReadIndexes();
     return;
   }
   QDir(folder).removeRecursively();
@@ -268,6 +363,7 @@ inline void largeOffice(int files, unsigned seed = 1) {
   std::printf("made an office of %d files in %.1f s\n", files, secondsSince(start));
   std::fflush(stdout);
   QFile(mark).open(QIODevice::WriteOnly);
+  QFile(executionMark).open(QIODevice::WriteOnly);
 }
 
 }  // namespace large

@@ -15,19 +15,45 @@
 //   ClientRowsOnce, those files' principal and action rows read once.
 // - LeumiStatus: the bank's status file over every marked bank file (one file in ten); baseline
 //   BankRowsOnce, those files' rows read once and a line of 200 characters written for each.
+// - ExecutionCard: the execution-office card of the execution file with 2,000 account lines
+//   (LoadTikCard: every tab, the figures); baseline ExecutionCardRaw, that file's rows of every
+//   table read raw by their file number.
+// - ClientCollection: client 000001's collection report (deposits) laid out and printed to PDF;
+//   baseline CollectionRaw, the same actions read by one plain query, summed per file and drawn
+//   a line a row on PDF pages.
+// - HapoalimData: the Bank Hapoalim data file of client 000001's files (the gathering into
+//   BPL.db, then the file written from it); baseline HapoalimRaw, those files' rows read once
+//   and a line of 300 characters written for each.
+// - StageAndLock: in an office of its own (99,999 files, seed 2), 1,000 or 10,000 marked files
+//   staged for opening and locked into the request file; baseline StagingRaw, the same files'
+//   rows read, written one by one into a scratch database (each file committed on its own, as
+//   the staging commits it), read back and written as lines.
 #include <sys/resource.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QTemporaryDir>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
+
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
 
 #include "BenchSupport.h"
 #include "LargeOffice.h"
+#include "bank/hapoalim/BplDatabase.h"
+#include "bank/hapoalim/HapoalimGather.h"
+#include "bank/hapoalim/HapoalimLayout.h"
 #include "bank/leumi/StatusFile.h"
+#include "comm/card/TikCard.h"
+#include "comm/transmit/FileOpening.h"
+#include "comm/transmit/RequestFiles.h"
+#include "reports/internal/LakohReports.h"
 #include "clients/ClientFiles.h"
 #include "core/data/DataAccess.h"
 #include "core/data/Database.h"
@@ -244,6 +270,261 @@ void BankRowsOnce(benchmark::State& state) {
   });
 }
 
+
+// ---- The execution-office card, the client's collection report, the Hapoalim data file and the
+// file-opening staging.
+
+void ExecutionCard(benchmark::State& state) {
+  const QString number = gvia::bench::large::executionCardNumber();
+  int lines = 0;
+  measure(state, [&] {
+    const std::optional<gvia::TikCardData> card =
+        gvia::LoadTikCard(number, QDate(1900, 1, 1), kWorkDate, gvia::ctx().login, gvia::courtInterestRevalue());
+    lines = card ? card->hishbon.recordCount() : -1;
+  });
+  state.counters["lines"] = lines;
+}
+
+void ExecutionCardRaw(benchmark::State& state) {
+  const QString number = gvia::bench::large::executionCardNumber();
+  measure(state, [&] {
+    const gvia::Database kont = gvia::Database::open(gvia::ctx().paths.KontMdbPath);
+    qint64 bytes = readAll(gvia::Database::open(gvia::ctx().paths.MainMdbPath),
+                           u"SELECT TikNum, Sog_Tik FROM TIKIM WHERE TikHozlp = ?"_s, {number});
+    bytes += readAll(kont, u"SELECT * FROM TIK WHERE NUM = ?"_s, {number});
+    for (const QString& table : {u"ZOCI"_s, u"HAIAV"_s})
+      bytes += readAll(kont, u"SELECT * FROM %1 WHERE NUM_TIK = ?"_s.arg(table), {number});
+    for (const QString& table : {u"PD"_s, u"\"CHECK\""_s, u"KRANOT"_s, u"TNHSH"_s, u"BAKASHA"_s, u"HODAOT"_s,
+                                 u"MEIDA"_s, u"REMARKS"_s, u"REMARKS2"_s, u"REMIND"_s})
+      bytes += readAll(kont, u"SELECT * FROM %1 WHERE TIK_NUM = ?"_s.arg(table), {number});
+    benchmark::DoNotOptimize(bytes);
+  });
+}
+
+const QString kCollectionClient = u"000001"_s;
+
+void ClientCollection(benchmark::State& state) {
+  QTemporaryDir dir;
+  measure(state, [&] {
+    const gvia::report::Report report =
+        gvia::LakohReport(gvia::ctx().paths.MainMdbPath, gvia::LakohReportKind::RecozLakohTAP, kCollectionClient,
+                          u"000001 - לקוח"_s, QDate(1900, 1, 1), kWorkDate, kWorkDate);
+    report.writePdf(dir.filePath(u"collection.pdf"_s));
+  });
+  state.counters["rows"] = gvia::LakohReportRows(gvia::ctx().paths.MainMdbPath, gvia::LakohReportKind::RecozLakohTAP,
+                                                 kCollectionClient, QDate(1900, 1, 1), kWorkDate)
+                               .recordCount();
+}
+
+void CollectionRaw(benchmark::State& state) {
+  QTemporaryDir dir;
+  measure(state, [&] {
+    const gvia::Database db = gvia::Database::open(gvia::ctx().paths.MainMdbPath);
+    gvia::Statement& st = db.prepared(
+        u"SELECT T.TikNum, T.TikHozlp, H.LNAME, H.FNAME, P.SCOM, P.TARPEOLA FROM TIKIM T"
+        " JOIN PEOLOT P ON P.TIKNUM = T.TikNum JOIN SOGPEOLA S ON S.CODE = P.CODEPEOLA AND S.SOG_TIK = '01'"
+        " LEFT JOIN HIAVIM H ON H.TIKNUM = T.TikNum AND H.NUMINTIK = '01'"
+        " WHERE T.LAKOHNUM = ? AND S.Hatakh = 'tap' ORDER BY T.TikNum"_s);
+    st.bind({kCollectionClient});
+    struct Row {
+      QString tik, hozlp, name, last;
+      double sum = 0;
+    };
+    QList<Row> rows;
+    while (st.step()) {
+      if (rows.isEmpty() || rows.last().tik != st.value(0).toString())
+        rows.append({st.value(0).toString(), st.value(1).toString(),
+                     st.value(2).toString() + u' ' + st.value(3).toString(), {}, 0});
+      rows.last().sum += st.value(4).toDouble();
+      rows.last().last = std::max(rows.last().last, st.value(5).toString().left(10));
+    }
+    st.reset();
+    QPdfWriter writer(dir.filePath(u"plain.pdf"_s));
+    writer.setResolution(1200);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    QPainter painter(&writer);
+    painter.scale(writer.logicalDpiX() / 1440.0, writer.logicalDpiY() / 1440.0);
+    QFont font(u"David CLM"_s);
+    font.setPixelSize(228);
+    painter.setFont(font);
+    painter.setLayoutDirection(Qt::RightToLeft);
+    double y = 1440;
+    for (const Row& r : rows) {
+      if (y > 15000) {
+        writer.newPage();
+        y = 1440;
+      }
+      const QString texts[] = {r.tik, r.hozlp, r.name, QString::number(r.sum, 'f', 2), r.last};
+      double x = 10400;
+      for (const QString& text : texts) {
+        painter.drawText(QRectF(x - 1700, y, 1700, 300), Qt::AlignRight, text);
+        x -= 1800;
+      }
+      y += 300;
+    }
+  });
+}
+
+gvia::HapSender hapSender() { return {u"12345"_s, u"54321"_s, u"123456789"_s, u"01"_s}; }
+
+void HapoalimData(benchmark::State& state) {
+  QTemporaryDir dir;
+  const QString bpl = dir.filePath(u"BPL.db"_s);
+  int files = 0, records = 0;
+  measure(state, [&] {
+    gvia::OpenBplDatabase(bpl);
+    gvia::RebuildStagingTables(bpl);
+    gvia::RevaluationRun run;
+    files = gvia::GatherBankHapFiles({gvia::ctx().paths.MainMdbPath, bpl, kCollectionClient, hapSender(), kWorkDate,
+                                      &run.rates(), {}, {}})
+                .files;
+    QFile out(dir.filePath(u"hb001123.txt"_s));
+    out.open(QIODevice::WriteOnly);
+    records = gvia::FillPnemiTablesToTxtFile(bpl, hapSender(), {u"20260601"_s, u"1000"_s, u"001"_s, u"2"_s}, out)
+                  .records;
+  });
+  state.counters["files"] = files;
+  state.counters["records"] = records;
+}
+
+void HapoalimRaw(benchmark::State& state) {
+  QTemporaryDir dir;
+  measure(state, [&] {
+    const gvia::Database db = gvia::Database::open(gvia::ctx().paths.MainMdbPath);
+    QFile out(dir.filePath(u"plain.txt"_s));
+    out.open(QIODevice::WriteOnly);
+    const QString files = u"FROM TIKIM T JOIN %1 R ON R.TIKNUM = T.TikNum WHERE T.LAKOHNUM = ?"
+                          " AND T.Sog_Tik IN ('01','02','03','04','05','06','07','08') ORDER BY T.TikNum"_s;
+    for (const QString& sql :
+         {u"SELECT T.*, R.* FROM TIKIM T LEFT JOIN PSKDIN R ON R.TikNum = T.TikNum WHERE T.LAKOHNUM = ?"
+          " AND T.Sog_Tik IN ('01','02','03','04','05','06','07','08') ORDER BY T.TikNum"_s,
+          u"SELECT R.* "_s + files.arg(u"HIAVIM"_s), u"SELECT R.* "_s + files.arg(u"PEOLOT"_s),
+          u"SELECT R.* "_s + files.arg(u"CHECKS"_s), u"SELECT R.* "_s + files.arg(u"KRANOT"_s),
+          u"SELECT R.* "_s + files.arg(u"KRANOT_KATZOV"_s), u"SELECT R.* "_s + files.arg(u"MESHKNT"_s)}) {
+      gvia::Statement& st = db.prepared(sql);
+      st.bind({kCollectionClient});
+      QByteArray line(300, ' ');
+      line += "\r\n";
+      while (st.step()) {
+        QByteArray values;
+        for (int c = 0; c < st.columnCount(); ++c) values += st.value(c).toString().toUtf8();
+        line.replace(0, std::min<qsizetype>(values.size(), 300), values.left(300));
+        out.write(line);
+      }
+      st.reset();
+    }
+  });
+}
+
+// The file-opening staging works in an office of its own: it marks, stages, sends and clears.
+constexpr int kStagingOfficeFiles = 99999;
+const QString kSender = u"40517"_s;
+
+gvia::AppContext& stagingOffice() {
+  static std::unique_ptr<gvia::AppContext> c;
+  if (!c) {
+    c = std::make_unique<gvia::AppContext>();
+    gvia::AppContext::setCurrent(c.get());
+    gvia::bench::large::largeOffice(kStagingOfficeFiles, 2);
+    gvia::ctx().login.WorkDate = kWorkDate;
+  }
+  gvia::AppContext::setCurrent(c.get());
+  return *c;
+}
+
+// The first `marked` files of the types a request opens, marked; nothing staged or sent before.
+void markForOpening(int marked) {
+  gvia::DelAllStaging();
+  const gvia::Database db = gvia::Database::open(gvia::ctx().paths.MainMdbPath);
+  db.exec(u"UPDATE TIKIM SET Simon2 = NULL WHERE Simon2 = 'X' AND Sog_Tik <> '77'"_s);
+  db.exec(u"UPDATE TIKIM SET Simon2 = 'X' WHERE TikNum IN (SELECT TikNum FROM TIKIM"
+          " WHERE Sog_Tik IN ('01','02','07','08') ORDER BY TikNum LIMIT ?)"_s,
+          {marked});
+  const gvia::Database kont = gvia::Database::open(gvia::ctx().paths.KontMdbPath);
+  for (const QString& table : {u"YIZ_F"_s, u"YIZ_F_TIK"_s})
+    if (kont.scalar(u"SELECT 1 FROM sqlite_master WHERE name = ?"_s, {table}).isValid())
+      kont.exec(u"DELETE FROM %1"_s.arg(table));
+  QDir snd(gvia::outgoingFolders().snd);
+  for (const QString& name : snd.entryList(QDir::Files)) snd.remove(name);
+}
+
+void StageAndLock(benchmark::State& state) {
+  stagingOffice();
+  const int marked = int(state.range(0));
+  int staged = 0;
+  gvia::bench::resetPeakMemory();
+  for (auto _ : state) {
+    markForOpening(marked);
+    const auto start = Clock::now();
+    staged = gvia::StageMarkedFiles(0, u"00"_s, [](const QString&) { return true; }).staged;
+    const gvia::FileOpeningLock lock = gvia::LockFileOpenings(kSender, u"00"_s, kWorkDate);
+    state.SetIterationTime(secondsSince(start));
+    if (lock.outcome != gvia::FileOpeningLock::Outcome::Written || lock.files.files.isEmpty())
+      state.SkipWithError("the lock wrote no request file");
+  }
+  state.counters["staged"] = staged;
+  state.counters["peak_MB"] = gvia::bench::peakMemoryMb();
+}
+
+void StagingRaw(benchmark::State& state) {
+  stagingOffice();
+  const int marked = int(state.range(0));
+  QTemporaryDir dir;
+  gvia::bench::resetPeakMemory();
+  for (auto _ : state) {
+    markForOpening(marked);
+    const auto start = Clock::now();
+    const gvia::Database db = gvia::Database::open(gvia::ctx().paths.MainMdbPath);
+    const gvia::Database scratch = gvia::Database::openOrCreate(dir.filePath(u"scratch.db"_s));
+    scratch.execDirect(u"DROP TABLE IF EXISTS STAGED"_s);
+    scratch.execDirect(u"CREATE TABLE STAGED (TIK TEXT, KIND INTEGER, LINE TEXT)"_s);
+    gvia::Statement& insert = scratch.prepared(u"INSERT INTO STAGED VALUES (?, ?, ?)"_s);
+    gvia::Statement& files =
+        db.prepared(u"SELECT TikNum, Sog_Tik FROM TIKIM WHERE Simon2 = 'X' AND Sog_Tik IN ('01','02','07','08')"
+                    " ORDER BY TikNum"_s);
+    files.bind({});
+    QList<std::pair<QString, QString>> tiks;
+    while (files.step()) tiks.append({files.value(0).toString(), files.value(1).toString()});
+    files.reset();
+    for (const auto& [tik, type] : tiks) {
+      gvia::Transaction tx(scratch);  // each file in a transaction of its own, as the staging keeps it
+      const QString principals = type == u"01"_s   ? u"CHECKS"_s
+                                 : type == u"02"_s ? u"KRANOT"_s
+                                 : type == u"07"_s ? u"KRANOT_KATZOV"_s
+                                                   : u"MESHKNT"_s;
+      int kind = 0;
+      for (const QString& table : {u"TIKIM"_s, u"ZOCIM"_s, u"HIAVIM"_s, principals}) {
+        gvia::Statement& rows = db.prepared(u"SELECT * FROM %1 WHERE TIKNUM = ?"_s.arg(table));
+        rows.bind({tik});
+        while (rows.step()) {
+          QString line;
+          for (int c = 0; c < rows.columnCount(); ++c) line += rows.value(c).toString();
+          insert.bind({tik, kind, line});
+          insert.step();
+          insert.reset();
+        }
+        rows.reset();
+        ++kind;
+      }
+      tx.commit();
+    }
+    QFile out(dir.filePath(u"plain.O01"_s));
+    out.open(QIODevice::WriteOnly);
+    gvia::Statement& back = scratch.prepared(u"SELECT LINE FROM STAGED ORDER BY TIK, KIND, rowid"_s);
+    back.bind({});
+    QByteArray line(300, ' ');
+    line += "\r\n";
+    while (back.step()) {
+      const QByteArray text = back.value(0).toString().toUtf8();
+      line.replace(0, std::min<qsizetype>(text.size(), 300), text.left(300));
+      out.write(line);
+    }
+    back.reset();
+    state.SetIterationTime(secondsSince(start));
+  }
+  state.counters["peak_MB"] = gvia::bench::peakMemoryMb();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -266,6 +547,9 @@ int main(int argc, char** argv) {
       {"EveryRowOnce", EveryRowOnce, nullptr, 3},          {"ClientFiles", ClientFiles, "ClientRowsOnce", 5},
       {"ClientRowsOnce", ClientRowsOnce, nullptr, 5},      {"LeumiStatus", LeumiStatus, "BankRowsOnce", 3},
       {"BankRowsOnce", BankRowsOnce, nullptr, 3},
+      {"ExecutionCard", ExecutionCard, "ExecutionCardRaw", 15}, {"ExecutionCardRaw", ExecutionCardRaw, nullptr, 15},
+      {"ClientCollection", ClientCollection, "CollectionRaw", 7}, {"CollectionRaw", CollectionRaw, nullptr, 7},
+      {"HapoalimData", HapoalimData, "HapoalimRaw", 5},         {"HapoalimRaw", HapoalimRaw, nullptr, 5},
   };
   std::vector<gvia::bench::Ratio> ratios;
   for (const auto& p : paths) {
@@ -280,6 +564,24 @@ int main(int argc, char** argv) {
     for (std::size_t i = 1; i < n.size(); ++i)
       ratios.push_back({gvia::bench::large::join({p.name, "/", std::to_string(n[i])}),
                         gvia::bench::large::join({p.name, "/", std::to_string(n[i - 1])})});
+  }
+  // The staging of 1,000 and of 10,000 marked files, in the staging office.
+  const int marked[] = {1000, 10000};
+  struct Staging {
+    const char* name;
+    void (*run)(benchmark::State&);
+    const char* baseline;
+  };
+  for (const auto& [name, run, baseline] :
+       {Staging{"StageAndLock", StageAndLock, "StagingRaw"}, Staging{"StagingRaw", StagingRaw, nullptr}}) {
+    for (int m : marked) {
+      gvia::bench::minAndMedian(
+          benchmark::RegisterBenchmark(name, run)->Arg(m)->Unit(benchmark::kMillisecond)->Iterations(1),
+          turns > 0 ? turns : 3);
+      const std::string at = gvia::bench::large::join({"/", std::to_string(m)});
+      if (baseline) ratios.push_back({gvia::bench::large::join({name, at}), gvia::bench::large::join({baseline, at})});
+    }
+    ratios.push_back({gvia::bench::large::join({name, "/10000"}), gvia::bench::large::join({name, "/1000"})});
   }
   gvia::bench::runWithRatios(ratios);
   benchmark::Shutdown();

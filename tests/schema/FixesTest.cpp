@@ -101,8 +101,8 @@ TEST_F(FixesTest, AFailingFixStopsThePassAndStaysPending) {
 }
 
 TEST_F(FixesTest, IndexListsAndTheirHomes) {
-  EXPECT_EQ(mainIndexDefinitions().size(), 76);
-  EXPECT_EQ(kontIndexDefinitions().size(), 58);
+  EXPECT_EQ(mainIndexDefinitions().size(), 77);
+  EXPECT_EQ(kontIndexDefinitions().size(), 62);
   QStringList unique;
   for (const auto* list : {&mainIndexDefinitions(), &kontIndexDefinitions()})
     for (const IndexDefinition& d : *list)
@@ -116,7 +116,7 @@ TEST_F(FixesTest, IndexListsAndTheirHomes) {
   test::makeDatabase(context().paths.KontMdbPath, {u"CREATE TABLE TIK (NUM TEXT(10))"_s});
   test::makeDatabase(context().paths.AlichMdbPath, {u"CREATE TABLE ALICH (TIK_NUM TEXT(10), NUM TEXT(3))"_s});
   const QList<IndexFailure> failures = BuildKontIndexes();
-  EXPECT_EQ(failures.size(), 58 - 3);  // every other table is missing here
+  EXPECT_EQ(failures.size(), 62 - 3);  // every other table is missing here
   EXPECT_TRUE(IndexExists(context().paths.AlichMdbPath, u"ALICH"_s, u"INDEX_1"_s));
   EXPECT_TRUE(IndexExists(context().paths.KontMdbPath, u"TIK"_s, u"INDEX_0"_s));
   EXPECT_FALSE(TableExists(context().paths.KontMdbPath, u"ALICH"_s));

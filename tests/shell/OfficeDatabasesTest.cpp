@@ -257,35 +257,48 @@ TEST_F(OfficeDatabasesTest, RemindersOfNoWorkstationStayEveryWorkstationsThrough
 // and documents are read through an index: the office made today has it, and an office made before it was defined (here its
 // index dropped) scans the whole table for each file until the next start adds it.
 TEST_F(OfficeDatabasesTest, AnOfficeWithoutTheReadingIndexesGetsThemAtStart) {
+  const QString main = mainDb(), kont = context().paths.KontMdbPath;
   const struct {
+    QString db;
     QString index;
     QString sql;
   } reads[] = {
-      {u"KRANOT_KATZOV$TIKNUM"_s, PrincipalRowsSql(u"KRANOT_KATZOV"_s)},
-      {u"MESHKNT$TIKNUM"_s, PrincipalRowsSql(u"MESHKNT"_s)},
-      {u"KRANOT_KLALI$TIKNUM"_s, PrincipalRowsSql(u"KRANOT_KLALI"_s)},
-      {u"TIKIM$LAKOHNUM"_s,
+      {main, u"KRANOT_KATZOV$TIKNUM"_s, PrincipalRowsSql(u"KRANOT_KATZOV"_s)},
+      {main, u"MESHKNT$TIKNUM"_s, PrincipalRowsSql(u"MESHKNT"_s)},
+      {main, u"KRANOT_KLALI$TIKNUM"_s, PrincipalRowsSql(u"KRANOT_KLALI"_s)},
+      {main, u"TIKIM$LAKOHNUM"_s,
        u"SELECT TikNum FROM TIKIM WHERE TIKIM.LakohNum = ? AND TIKIM.TIKNUM >= ? AND TIKIM.TIKNUM <= ?"
        " ORDER BY TIKIM.TIKNUM"_s},
-      {u"REMARKS$TIKNUM"_s, CardListQuery(CardList::Remarks, u"000001"_s).sql},
-      {u"DOCS$CARD_TIK"_s, u"SELECT * FROM DOCS WHERE CARD = ? AND TIK = ? ORDER BY REC_NO ASC"_s},
+      {main, u"REMARKS$TIKNUM"_s, CardListQuery(CardList::Remarks, u"000001"_s).sql},
+      {main, u"DOCS$CARD_TIK"_s, u"SELECT * FROM DOCS WHERE CARD = ? AND TIK = ? ORDER BY REC_NO ASC"_s},
+      // The next document's running number, asked at every document archived.
+      {main, u"DOCS$REC_NO"_s, u"SELECT MAX(REC_NO) AS MAX_REC_NO FROM DOCS"_s},
+      // The execution-office card: its notices, information items and dated remarks, and the
+      // code list's text of every account line.
+      {kont, u"HODAOT$INDEX_1"_s, u"SELECT * FROM HODAOT WHERE TIK_NUM = ? ORDER BY HODA_DT, rowid"_s},
+      {kont, u"MEIDA$INDEX_0"_s, u"SELECT * FROM MEIDA WHERE TIK_NUM = ? ORDER BY RATZ_IN_TIK, rowid"_s},
+      {kont, u"REMARKS2$INDEX_0"_s, u"SELECT * FROM REMARKS2 WHERE TIK_NUM = ? ORDER BY REM_DATE, REM_TIME, rowid"_s},
+      {kont, u"TABLES1$INDEX_0"_s,
+       u"SELECT TNHSH.*, (SELECT TEUR FROM TABLES1 WHERE TABLE_NUM = '0006' AND KOD_NUM_1 = TNHSH.KOD_TNUA"
+       " ORDER BY rowid LIMIT 1) AS TEUR FROM TNHSH WHERE TIK_NUM = ? ORDER BY ERECH_DT, TIMEX, rowid"_s},
   };
-  const auto plan = [&](const QString& sql) {
+  const auto plan = [&](const QString& db, const QString& sql) {
     QStringList steps;
     const QVariantList values(sql.count(u'?'), u"000001"_s);
-    Database::close(mainDb());  // a plan is made as its statement is prepared, and kept with it
-    const Recordset rows = Database::open(mainDb()).query(u"EXPLAIN QUERY PLAN "_s + sql, values);
+    Database::close(db);  // a plan is made as its statement is prepared, and kept with it
+    const Recordset rows = Database::open(db).query(u"EXPLAIN QUERY PLAN "_s + sql, values);
     for (const QVariantList& row : rows.rows()) steps << row.last().toString();
     return steps.join(u"; "_s);
   };
   for (const auto& read : reads) {
-    EXPECT_TRUE(plan(read.sql).contains(read.index)) << plan(read.sql).toStdString();
-    mainSql(u"DROP INDEX \"%1\""_s.arg(read.index));
-    EXPECT_FALSE(plan(read.sql).contains(read.index));
+    EXPECT_TRUE(plan(read.db, read.sql).contains(read.index)) << plan(read.db, read.sql).toStdString();
+    Database::open(read.db).exec(u"DROP INDEX \"%1\""_s.arg(read.index));
+    EXPECT_FALSE(plan(read.db, read.sql).contains(read.index));
   }
   SilentFixNotices notices;
   EXPECT_TRUE(UpgradeOfficeDatabases(notices).isEmpty());
-  for (const auto& read : reads) EXPECT_TRUE(plan(read.sql).contains(read.index)) << plan(read.sql).toStdString();
+  for (const auto& read : reads)
+    EXPECT_TRUE(plan(read.db, read.sql).contains(read.index)) << plan(read.db, read.sql).toStdString();
 }
 
 }  // namespace

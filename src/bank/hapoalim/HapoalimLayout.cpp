@@ -148,6 +148,9 @@ TableDecl hapTableDecl(const HapRecord& record) {
   for (const HapField& f : hapPrefix())
     t.fields << textField(f.name, sealedPass && f.name == u"ADV_PASS"_s ? kSealedPassWidth : f.width);
   for (const HapField& f : record.fields) t.fields << textField(f.name, f.width);
+  // The writer reads each file's rows of a staging table by the file's number: without an index
+  // every file would read the whole table.
+  if (!sealedPass) t.indexes << IndexDecl{u"MISRAD_TIK"_s, {u"MISRAD_TIK"_s}};
   return t;
 }
 

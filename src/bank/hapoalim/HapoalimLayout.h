@@ -44,7 +44,8 @@ const HapRecord& hapStagingRecord(const QString& table);
 const TableDecl& hapSendsTable();
 
 // The declaration of a record's table: the prefix, then its fields, each a text column of its
-// width. ADV_INFO's ADV_PASS holds the sealed secret, so it is wider than the record's field.
+// width. ADV_INFO's ADV_PASS holds the sealed secret, so it is wider than the record's field. A
+// staging table is indexed by its file number (MISRAD_TIK).
 TableDecl hapTableDecl(const HapRecord& record);
 
 // The sender's part of every line: the office's three numbers as the window holds them

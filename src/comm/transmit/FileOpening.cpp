@@ -411,9 +411,8 @@ struct OpeningRecords {
   }
 };
 
-// The files leave every staging table and lose their marks, in the caller's transaction. The
-// staging tables have no index on the file number: the files go in groups of bound numbers, so
-// a lock of thousands of files reads each table a few times, not once per file.
+// The files leave every staging table and lose their marks, in the caller's transaction, in
+// groups of bound numbers.
 void removeStagedFiles(const Database& db, const QStringList& tiks) {
   constexpr qsizetype kGroup = 500;
   for (qsizetype from = 0; from < tiks.size(); from += kGroup) {
@@ -575,7 +574,9 @@ StagingRun StageMarkedFiles(int sortIndex, const QString& listNumber,
                             const std::function<bool(const QString&)>& continueAfterZeroOffice,
                             const std::function<void(int, int)>& progress, const QSet<QString>& sendAgain) {
   StagingRun run;
-  CreateTablePtihaTik();  // a database from before the sending keys gains their column
+  // A database from before the sending keys gains their column, and older staging tables their
+  // indexes.
+  BuildStagingTables();
   const Database db = mainDb();
   const Database kont = kontWithSentFiles();
   const Recordset rows = db.query(u"SELECT TIKIM.TikNum AS TIKNUM, TIKIM.TikHozlp AS TIKHOZLP"_s + kJoin +
@@ -752,8 +753,9 @@ FileOpeningLock LockFileOpenings(const QString& sender, const QString& listNumbe
   if (listNumber.size() != 2 || !listNumber[0].isDigit() || !listNumber[1].isDigit())
     throw GviaError(err::General, u"מספר הרשימה \"%1\" אינו בן 2 ספרות; תקן אותו ונעל שוב. שום קובץ לא נכתב."_s.arg(listNumber));
   const Database db = mainDb();
-  // A database from before the sending keys gains their column and table.
-  CreateTablePtihaTik();
+  // A database from before the sending keys gains their column and table, and older staging
+  // tables their indexes.
+  BuildStagingTables();
   BuildTable(ctx().paths.KontMdbPath, kontTable(u"YIZ_F_TIK"_s));
   // What a lock cut short left in Snd is finished first, also when nothing is staged now.
   settlePendingRequestFiles(sender);

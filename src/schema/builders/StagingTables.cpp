@@ -14,13 +14,20 @@ namespace {
 // yyyyMMdd.
 FieldDecl recNo() { return longField(u"REC_NO"_s); }
 
+// Every staging table is read by its file (is a file staged, which rows are its own, which go
+// after the lock) and by its highest running number (the next row's): indexed on both, so that
+// staging thousands of files reads no table once per row.
+QList<IndexDecl> stagingIndexes() {
+  return {{u"PNIMI_TIK"_s, {u"PNIMI_TIK"_s}, false}, {u"REC_NO"_s, {u"REC_NO"_s}, false}};
+}
+
 // The staging table of an outgoing record: the running number, the columns that place the row
 // in its file (`before`), every field of the record as text of the field's width, in the
 // record's order, and the columns kept beside the record that are not written (`after`).
 TableDecl recordTable(const QString& type, const QList<FieldDecl>& before,
                       const QList<FieldDecl>& after = {}) {
   const ReqRecordLayout& record = fileOpeningLayout(type);
-  TableDecl table{record.table, {recNo()}, {}};
+  TableDecl table{record.table, {recNo()}, stagingIndexes()};
   table.fields << before;
   for (const ReqField& field : record.fields) table.fields << textField(field.column, field.width);
   table.fields << after;
@@ -34,7 +41,7 @@ QList<FieldDecl> inFile(const QString& place = u"NUM_IN_TIK"_s) {
 
 // A staging table of no record: the running number, the row's file and place, its own fields.
 TableDecl plainTable(const QString& name, const QList<FieldDecl>& fields) {
-  return {name, QList<FieldDecl>{recNo()} << inFile() << fields, {}};
+  return {name, QList<FieldDecl>{recNo()} << inFile() << fields, stagingIndexes()};
 }
 
 enum Staging { Tik, Zoci, Hiav, Shtar, Pskdin, Mshknt, Rekhev, Mkrkin, Keren, Katzov };

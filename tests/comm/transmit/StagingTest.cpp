@@ -331,5 +331,38 @@ TEST_F(StagingTest, RemovesOneFileFromEveryTable) {
   EXPECT_EQ(count(u"SELECT COUNT(*) FROM PTIHA_KATZOV"_s), 2);
 }
 
+// Staging thousands of files asks each staging table, for every row, whether its file is staged
+// and what the highest running number is: tables made before they were indexed get their
+// indexes at the staging, and the running numbers still follow one another across the files.
+TEST_F(StagingTest, StagingTablesWithoutTheirIndexesGetThemAndNumberTheirRowsInTurn) {
+  const auto plan = [&](const QString& sql) {
+    Database::close(mainDb());  // a plan is made as its statement is prepared, and kept with it
+    QStringList steps;
+    const QVariantList values(sql.count(u'?'), u"000001"_s);
+    for (const QVariantList& row : db().query(u"EXPLAIN QUERY PLAN "_s + sql, values).rows())
+      steps << row.last().toString();
+    return steps.join(u"; "_s);
+  };
+  const QString byFile = u"SELECT 1 FROM %1 WHERE PNIMI_TIK = ? LIMIT 1"_s, last = u"SELECT MAX(REC_NO) FROM %1"_s;
+  for (const QString& table : stagingTableNames())
+    for (const QString& index : {u"PNIMI_TIK"_s, u"REC_NO"_s}) {
+      mainSql(u"DROP INDEX IF EXISTS \"%1$%2\""_s.arg(table, index));
+      ASSERT_FALSE(plan(byFile.arg(table)).contains(u"INDEX"_s)) << table.toStdString();
+    }
+  for (const QString& tik : {u"000042"_s, u"000041"_s}) {
+    file(tik, u"07"_s, u"0300000000"_s);
+    for (const QString& n : {u"01"_s, u"02"_s}) party(u"HIAVIM"_s, tik, n, u"חייב"_s);
+  }
+  EXPECT_EQ(StageMarkedFiles(0, u"00"_s, {}).staged, 2);
+  for (const QString& table : stagingTableNames()) {
+    EXPECT_TRUE(plan(byFile.arg(table)).contains(table + u"$PNIMI_TIK"_s)) << plan(byFile.arg(table)).toStdString();
+    EXPECT_TRUE(plan(last.arg(table)).contains(table + u"$REC_NO"_s)) << plan(last.arg(table)).toStdString();
+  }
+  QStringList rows;
+  for (const QVariantList& r : db().query(u"SELECT REC_NO, PNIMI_TIK, HIAV_NUM FROM PTIHA_HIAV ORDER BY rowid"_s).rows())
+    rows << r[0].toString() + u' ' + r[1].toString() + u' ' + r[2].toString();
+  EXPECT_EQ(rows, (QStringList{u"1 000041 01"_s, u"2 000041 02"_s, u"3 000042 01"_s, u"4 000042 02"_s}));
+}
+
 }  // namespace
 }  // namespace gvia
