@@ -59,28 +59,38 @@ bool CountsAsPrincipal(const QString& table, const QString& kind) {
   return table != u"KRANOT"_s || (k != u"02"_s && k != u"03"_s);
 }
 
-QString PrincipalRowsSql(const QString& table) {
+namespace {
+
+// The principal columns of `table` under the debt's names, from the table (no condition).
+QString principalColumns(const QString& table) {
   if (table == u"CHECKS"_s)
     return u"SELECT NUMINTIK, SCHOM, '01' AS KIND, TARSHTAR AS TAR, 0 AS METHOD, NULL AS TBL, NULL AS MONTHS,"
-           " NULL AS RATE, NULL AS AD_TAR, NULL AS CUR_TBL FROM CHECKS WHERE TIKNUM = ? ORDER BY NUMINTIK ASC"_s;
+           " NULL AS RATE, NULL AS AD_TAR, NULL AS CUR_TBL, TIKNUM AS FILE_NUM FROM CHECKS"_s;
   if (table == u"KRANOT"_s)
     return u"SELECT NUMINTIK, SCHOM, SOGKRN AS KIND, TARKEREN AS TAR, SHITATHISHOV AS METHOD, TAVLARIB AS TBL,"
-           " JoinMonths AS MONTHS, AhozRibit AS RATE, AD_TAR, TAVLAMAT AS CUR_TBL FROM KRANOT WHERE TIKNUM = ?"
-           " ORDER BY NUMINTIK ASC"_s;
+           " JoinMonths AS MONTHS, AhozRibit AS RATE, AD_TAR, TAVLAMAT AS CUR_TBL, TIKNUM AS FILE_NUM FROM KRANOT"_s;
   // A fixed-sum principal keeps its bank table in TAVLAMAT and has no currency table.
   if (table == u"KRANOT_KATZOV"_s)
     return u"SELECT NUMINTIK, SCHOM, SOGKRN AS KIND, KERENDATE AS TAR, SHITAHISH AS METHOD, TAVLAMAT AS TBL,"
-           " JOINMONTHS AS MONTHS, AHOZRIBIT AS RATE, AD_TAR, NULL AS CUR_TBL FROM KRANOT_KATZOV WHERE TIKNUM = ?"
-           " ORDER BY NUMINTIK ASC"_s;
+           " JOINMONTHS AS MONTHS, AHOZRIBIT AS RATE, AD_TAR, NULL AS CUR_TBL, TIKNUM AS FILE_NUM"
+           " FROM KRANOT_KATZOV"_s;
   if (table == u"MESHKNT"_s)
     return u"SELECT '01' AS NUMINTIK, SHTAR_HOV AS SCHOM, '01' AS KIND, SHTAR_DT AS TAR, SHITATHISHOV AS METHOD,"
-           " TAVLARIB AS TBL, JOINMONTHS AS MONTHS, AHOZRIBIT AS RATE, NULL AS AD_TAR, NULL AS CUR_TBL"
-           " FROM MESHKNT WHERE TIKNUM = ? ORDER BY rowid LIMIT 1"_s;
+           " TAVLARIB AS TBL, JOINMONTHS AS MONTHS, AHOZRIBIT AS RATE, NULL AS AD_TAR, NULL AS CUR_TBL,"
+           " TIKNUM AS FILE_NUM FROM MESHKNT"_s;
   // The general and bank tables are read for what the debt needs only: a table an office built
   // by other means may lack the further columns.
   return u"SELECT NUMINTIK, SCHOM, SOGHOV AS KIND, TARKEREN AS TAR, SHITATHISHOV AS METHOD, TAVLARIB AS TBL,"
-         " JOINMONTHS AS MONTHS, AHOZRIBIT AS RATE, NULL AS AD_TAR, NULL AS CUR_TBL FROM %1 WHERE TIKNUM = ?"
-         " ORDER BY NUMINTIK ASC"_s.arg(table);
+         " JOINMONTHS AS MONTHS, AHOZRIBIT AS RATE, NULL AS AD_TAR, NULL AS CUR_TBL, TIKNUM AS FILE_NUM FROM %1"_s.arg(
+             table);
+}
+
+}  // namespace
+
+QString PrincipalRowsSql(const QString& table) {
+  // A mortgage file's principal is its first deed; rows of one number in the order stored.
+  if (table == u"MESHKNT"_s) return principalColumns(table) + u" WHERE TIKNUM = ? ORDER BY rowid LIMIT 1"_s;
+  return principalColumns(table) + u" WHERE TIKNUM = ? ORDER BY NUMINTIK ASC, rowid ASC"_s;
 }
 
 namespace {
@@ -148,19 +158,20 @@ struct SqlOrderKey {
 
 }  // namespace
 
-PrincipalDebt ReadPrincipalDebt(const QString& path, const QString& tikNum, const QString& sogTik,
-                                bool revalue, const QDate& judgmentDate) {
+namespace {
+
+// The principal of a file of `sogTik` from its rows as PrincipalRowsSql reads them.
+PrincipalDebt principalDebtOf(const QList<QVariantList>& rows, const QString& tikNum, const QString& sogTik,
+                              bool revalue, const QDate& judgmentDate) {
   PrincipalDebt debt;
   debt.table = DebtTableOf(sogTik);
   debt.judgmentDate = judgmentDate;
   debt.revalued = revalue;
-  if (!TableExists(path, debt.table)) return debt;
   const bool ordinary = debt.table == u"KRANOT"_s;
   const bool cheques = debt.table == u"CHECKS"_s;
   const bool bank = debt.table == u"KRANOT_TVEA"_s;
-  const Recordset rs = OpenQuery(path, PrincipalRowsSql(debt.table), {tikNum});
   enum { numInTik, schom, kind, tar, method, tbl, months, rate };
-  for (const QVariantList& r : rs.rows()) {
+  for (const QVariantList& r : rows) {
     if (r.at(schom).isNull()) continue;
     DebtRow row;
     row.numInTik = r.at(numInTik).toString();
@@ -215,6 +226,16 @@ PrincipalDebt ReadPrincipalDebt(const QString& path, const QString& tikNum, cons
   return debt;
 }
 
+}  // namespace
+
+PrincipalDebt ReadPrincipalDebt(const QString& path, const QString& tikNum, const QString& sogTik,
+                                bool revalue, const QDate& judgmentDate) {
+  const QString table = DebtTableOf(sogTik);
+  const QList<QVariantList> rows =
+      TableExists(path, table) ? OpenQuery(path, PrincipalRowsSql(table), {tikNum}).rows() : QList<QVariantList>();
+  return principalDebtOf(rows, tikNum, sogTik, revalue, judgmentDate);
+}
+
 QDate JudgmentDateOf(const QString& path, const QString& tikNum) {
   if (!TableExists(path, u"PSKDIN"_s)) return {};
   return dateFromStorage(
@@ -233,14 +254,21 @@ bool SqlNotZero(const QVariant& value) {
   }
 }
 
+namespace {
+
+const QString kDebtActionColumns =
+    u"SELECT PEOLOT.NUMINTIK AS NUMINTIK, PEOLOT.Scom AS Scom, PEOLOT.TARPEOLA AS TARPEOLA,"
+    " SOGPEOLA.Hatakh AS HATAKH, PEOLOT.TIKNUM AS FILE_NUM, SOGPEOLA.SOG_TIK AS LIST_TYPE"
+    " FROM PEOLOT INNER JOIN SOGPEOLA ON PEOLOT.CODEPEOLA = SOGPEOLA.CODE"_s;
+
+}  // namespace
+
 Recordset DebtActions(const QString& path, const QString& tikNum, const QString& sogTik) {
-  return OpenQuery(
-      path,
-      u"SELECT PEOLOT.NUMINTIK AS NUMINTIK, PEOLOT.Scom AS Scom, PEOLOT.TARPEOLA AS TARPEOLA,"
-      " SOGPEOLA.Hatakh AS HATAKH FROM PEOLOT LEFT JOIN SOGPEOLA ON PEOLOT.CODEPEOLA = SOGPEOLA.CODE"
-      " WHERE PEOLOT.TIKNUM = ? AND SOGPEOLA.SOG_TIK = ?"
-      " ORDER BY PEOLOT.TARPEOLA, PEOLOT.NUMINTIK ASC"_s,
-      {tikNum, ActionListType(sogTik)});
+  return OpenQuery(path,
+                   kDebtActionColumns +
+                       u" WHERE PEOLOT.TIKNUM = ? AND SOGPEOLA.SOG_TIK = ?"
+                       " ORDER BY PEOLOT.TARPEOLA, PEOLOT.NUMINTIK ASC, PEOLOT.rowid, SOGPEOLA.rowid"_s,
+                   {tikNum, ActionListType(sogTik)});
 }
 
 QList<CardTotal> ClassTotalsOf(const Recordset& actions, const QStringList& classes, bool revalue) {
@@ -535,13 +563,14 @@ FileDebt ReadFileDebt(const QString& path, const QString& tikNum, const QString&
   return ReadFileDebt(path, tikNum, sogTik, revalue, JudgmentDateOf(path, tikNum));
 }
 
-FileDebt ReadFileDebt(const QString& path, const QString& tikNum, const QString& sogTik, bool revalue,
-                      const QDate& judgmentDate) {
+namespace {
+
+// A file's debt from its principal and its actions as DebtActions reads them.
+FileDebt fileDebtOf(PrincipalDebt principal, const Recordset& actions, bool revalue) {
   FileDebt debt;
-  debt.principal = ReadPrincipalDebt(path, tikNum, sogTik, revalue, judgmentDate);
+  debt.principal = std::move(principal);
   static const QStringList classes{u"ts"_s,  u"hz"_s,  u"ag"_s,  u"s1"_s, u"s2"_s,
                                    u"tas"_s, u"tah"_s, u"tap"_s, u"tl"_s, u"tal"_s};
-  const Recordset actions = DebtActions(path, tikNum, sogTik);
   const QList<CardTotal> t = ClassTotalsOf(actions, classes, revalue);
   debt.Tshlom = t.at(0);
   if (revalue) {
@@ -562,6 +591,68 @@ FileDebt ReadFileDebt(const QString& path, const QString& tikNum, const QString&
   debt.Hitkabil = t.at(8);
   debt.Hohzar = t.at(9);
   return debt;
+}
+
+}  // namespace
+
+FileDebt ReadFileDebt(const QString& path, const QString& tikNum, const QString& sogTik, bool revalue,
+                      const QDate& judgmentDate) {
+  return fileDebtOf(ReadPrincipalDebt(path, tikNum, sogTik, revalue, judgmentDate),
+                    DebtActions(path, tikNum, sogTik), revalue);
+}
+
+FileDebtRange::FileDebtRange(const QString& path, const QString& first, const QString& last) {
+  const Database db = Database::open(path);
+  const QVariantList range{first, last};
+  // Each file's rows of one table, in the order the table's reading of one file gives them; the
+  // names of their columns.
+  const auto byFile = [&](const QString& sql, QHash<QString, QList<QVariantList>>& into) {
+    Recordset rs = db.query(sql, range);
+    const QStringList names = rs.fieldNames();
+    const int file = rs.fieldIndex(u"FILE_NUM"_s);
+    for (QVariantList& r : std::move(rs).rows()) {
+      const QString tik = r.at(file).toString();
+      into[tik].append(std::move(r));
+    }
+    return names;
+  };
+  if (TableExistsIn(db, u"PSKDIN"_s)) {
+    const Recordset judged = db.query(
+        u"SELECT TikNum, TARPSK FROM PSKDIN WHERE TikNum BETWEEN ? AND ? ORDER BY TikNum, rowid"_s, range);
+    for (const QVariantList& r : judged.rows())
+      if (const QString tik = r.at(0).toString(); !judgments_.contains(tik)) judgments_.insert(tik, dateFromStorage(r.at(1)));
+  }
+  for (const QString& table : {u"CHECKS"_s, u"KRANOT"_s, u"KRANOT_KATZOV"_s, u"MESHKNT"_s, u"KRANOT_KLALI"_s,
+                               u"KRANOT_TVEA"_s}) {
+    if (!TableExistsIn(db, table)) continue;
+    QHash<QString, QList<QVariantList>>& rows = principal_[table];
+    byFile(principalColumns(table) + u" WHERE TIKNUM BETWEEN ? AND ? ORDER BY TIKNUM, "_s +
+               (table == u"MESHKNT"_s ? u"rowid"_s : u"NUMINTIK ASC, rowid ASC"_s),
+           rows);
+    // A mortgage file's principal is its first deed.
+    if (table == u"MESHKNT"_s)
+      for (QList<QVariantList>& deeds : rows) deeds.resize(1);
+  }
+  actionNames_ = byFile(kDebtActionColumns + u" WHERE PEOLOT.TIKNUM BETWEEN ? AND ? ORDER BY PEOLOT.TIKNUM,"
+                                             " PEOLOT.TARPEOLA, PEOLOT.NUMINTIK ASC, PEOLOT.rowid, SOGPEOLA.rowid"_s,
+                        actions_);
+}
+
+QDate FileDebtRange::judgmentDate(const QString& tikNum) const { return judgments_.value(tikNum); }
+
+FileDebt FileDebtRange::debtOf(const QString& tikNum, const QString& sogTik, bool revalue) const {
+  const QString table = DebtTableOf(sogTik);
+  const auto tableRows = principal_.constFind(table);
+  const QList<QVariantList> rows =
+      tableRows == principal_.cend() ? QList<QVariantList>() : tableRows->value(tikNum);
+  // The actions under codes of the type's own list, as DebtActions keeps them.
+  const QString list = ActionListType(sogTik);
+  const int listColumn = int(actionNames_.indexOf(u"LIST_TYPE"_s));
+  QList<QVariantList> actions;
+  for (const QVariantList& r : actions_.value(tikNum))
+    if (!r.at(listColumn).isNull() && r.at(listColumn).toString() == list) actions.append(r);
+  return fileDebtOf(principalDebtOf(rows, tikNum, sogTik, revalue, judgmentDate(tikNum)),
+                    Recordset(actionNames_, std::move(actions)), revalue);
 }
 
 }  // namespace gvia

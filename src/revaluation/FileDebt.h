@@ -48,11 +48,11 @@ bool KindWithoutVat(const QString& kind);
 bool CountsAsPrincipal(const QString& table, const QString& kind);
 
 // The principal rows of a file in `table` (DebtTableOf its type), bound to the file number, in
-// NUMINTIK order under one set of names, whatever the table calls them: NUMINTIK, SCHOM, KIND,
-// TAR (the row's date), METHOD, TBL (the bank interest table), MONTHS, RATE, and for KRANOT and
-// KRANOT_KATZOV AD_TAR (grown until) and CUR_TBL (the currency table); a column the table lacks,
-// and these two elsewhere, is Null. A mortgage file's principal is its first deed, one row "01"
-// of kind "01".
+// NUMINTIK order (rows of one number in the order stored) under one set of names, whatever the
+// table calls them: NUMINTIK, SCHOM, KIND, TAR (the row's date), METHOD, TBL (the bank interest
+// table), MONTHS, RATE, and for KRANOT and KRANOT_KATZOV AD_TAR (grown until) and CUR_TBL (the
+// currency table); a column the table lacks, and these two elsewhere, is Null; last FILE_NUM, the
+// file's number. A mortgage file's principal is its first deed, one row "01" of kind "01".
 QString PrincipalRowsSql(const QString& table);
 
 // One principal row revalued by its method (0 court interest, with the judgment split at
@@ -112,8 +112,9 @@ QDate JudgmentDateOf(const QString& path, const QString& tikNum);
 // What SQL's `value <> 0` keeps: a number other than zero, or any text or blob; not Null.
 bool SqlNotZero(const QVariant& value);
 
-// The file's actions with their code's account class, in the card's order (date, then number):
-// columns NUMINTIK, Scom, TARPEOLA, HATAKH; codes of the type's list (types 01 to 07 share "01").
+// The file's actions with their code's account class, in the card's order (date, then number,
+// then as stored): columns NUMINTIK, Scom, TARPEOLA, HATAKH, FILE_NUM and LIST_TYPE (the code
+// list's file type); codes of the type's list (types 01 to 07 share "01").
 Recordset DebtActions(const QString& path, const QString& tikNum, const QString& sogTik);
 
 // The totals of several account classes (ts, ag, s1, s2, hz; tl, tap, tas, tah, tal), one for each
@@ -187,5 +188,22 @@ FileDebt ReadFileDebt(const QString& path, const QString& tikNum, const QString&
 // The same with the judgment date given (a report that lists a file's judgments one by one).
 FileDebt ReadFileDebt(const QString& path, const QString& tikNum, const QString& sogTik, bool revalue,
                       const QDate& judgmentDate);
+
+// The debts of the files numbered from `first` to `last`, read together: each table's rows of
+// those files in one reading, held until the debts are taken. Each debt is ReadFileDebt's for
+// the file (the same rows in the same order, the judgment date read from PSKDIN), so a run over
+// many files reads each table once a range instead of once a file.
+class FileDebtRange {
+ public:
+  FileDebtRange(const QString& path, const QString& first, const QString& last);
+  QDate judgmentDate(const QString& tikNum) const;
+  FileDebt debtOf(const QString& tikNum, const QString& sogTik, bool revalue) const;
+
+ private:
+  QHash<QString, QDate> judgments_;
+  QHash<QString, QHash<QString, QList<QVariantList>>> principal_;  // table -> file -> rows
+  QHash<QString, QList<QVariantList>> actions_;                    // file -> rows
+  QStringList actionNames_;
+};
 
 }  // namespace gvia

@@ -3,6 +3,8 @@
 #include <QHash>
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <optional>
 
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
@@ -83,8 +85,9 @@ class FilesInPieces {
                            kPiece)),
         params_(params) {}
 
-  // The next file's row, or nullptr after the last; valid until the next call.
-  const QVariantList* next() {
+  // The next file's row, or nullptr after the last; valid until the next call. `piece` is told
+  // of each piece as it is read, before its first file is given.
+  const QVariantList* next(const std::function<void(const QList<QVariantList>&)>& piece) {
     if (at_ < rows_.recordCount()) return &rows_.rows()[at_++];
     if (started_ && rows_.recordCount() < kPiece) return nullptr;
     if (!started_) {
@@ -95,6 +98,7 @@ class FilesInPieces {
     }
     started_ = true;
     at_ = 0;
+    if (rows_.recordCount() > 0) piece(rows_.rows());
     return at_ < rows_.recordCount() ? &rows_.rows()[at_++] : nullptr;
   }
 
@@ -141,10 +145,26 @@ int BuildGeneralFilesTable(const QString& mainPath, const QString& localPath, co
   const auto advocate = lookup(mainPath, u"SELECT NUM, NUM, LNAME, FNAME FROM ADVOCATE ORDER BY rowid"_s);
   QHash<QString, QString> lawyerRows;
   const auto lakoh = lookup(mainPath, u"SELECT NUM, NUM, LNAME, FNAME FROM LAKOH ORDER BY rowid"_s);
-  // The file's lowest-numbered debtor: "01" when the file has it, the next one up when "01" was
-  // deleted.
-  const QString debtorSql =
-      u"SELECT Id, LNAME, FNAME, CITY FROM HIAVIM WHERE TIKNUM = ? ORDER BY NUMINTIK, rowid LIMIT 1"_s;
+  // What the files of a piece own is read for the whole piece at once, a table at a time: their
+  // debts, and each file's lowest-numbered debtor ("01" when the file has it, the next one up
+  // when "01" was deleted).
+  std::optional<FileDebtRange> debts;
+  QHash<QString, QStringList> debtors;
+  const auto readPiece = [&](const QList<QVariantList>& piece) {
+    const QString first = piece.first().first().toString(), last = piece.last().first().toString();
+    debts.emplace(mainPath, first, last);
+    debtors.clear();
+    const Recordset rows = main.query(u"SELECT TIKNUM, Id, LNAME, FNAME, CITY FROM HIAVIM WHERE TIKNUM BETWEEN ? AND ?"
+                                      " ORDER BY TIKNUM, NUMINTIK, rowid"_s,
+                                      {first, last});
+    for (const QVariantList& r : rows.rows()) {
+      const QString tik = r.first().toString();
+      if (debtors.contains(tik)) continue;
+      QStringList debtor;
+      for (qsizetype i = 1; i < r.size(); ++i) debtor << r.at(i).toString();
+      debtors.insert(tik, debtor);
+    }
+  };
   enum { kWithAction = 8 };
   QString select = u"SELECT TikNum, Sog_Tik, TARKAB, KISHOR, TikHozlp, AodNum, SIMON1, LAKOHNUM"_s;
   QVariantList params;
@@ -170,7 +190,7 @@ int BuildGeneralFilesTable(const QString& mainPath, const QString& localPath, co
   const Database local = Database::open(localPath);
   Transaction tx(local);
   int done = 0;
-  while (const QVariantList* const read = files.next()) {
+  while (const QVariantList* const read = files.next(readPiece)) {
     const QVariantList& file = *read;
     const QString tikNum = file.value(0).toString();
     current.set(tikNum);
@@ -211,16 +231,15 @@ int BuildGeneralFilesTable(const QString& mainPath, const QString& localPath, co
         row.insert(u"LAKOH_K"_s, cut(u"LAKOH_K"_s, it->value(0)));
         row.insert(u"LAKOH_N"_s, cut(u"LAKOH_N"_s, personName(*it, 1, 2)));
       }
-      if (const Recordset rows = main.query(debtorSql, {tikNum}); rows.recordCount() > 0) {
-        QStringList debtor;
-        for (const QVariant& v : rows.rows().first()) debtor << v.toString();
+      if (const auto it = debtors.constFind(tikNum); it != debtors.cend()) {
+        const QStringList& debtor = *it;
         row.insert(u"HAIAV_ID"_s, cut(u"HAIAV_ID"_s, debtor.value(0)));
         row.insert(u"HAIAV_N"_s, cut(u"HAIAV_N"_s, personName(debtor, 1, 2)));
         row.insert(u"HAIAV_CITY"_s, cut(u"HAIAV_CITY"_s, debtor.value(3)));
       }
 
       // The file's debt as the file card reads it, nominal or revalued to the working date.
-      const FileDebt debt = ReadFileDebt(mainPath, tikNum, type.toString(), c.revalued);
+      const FileDebt debt = debts->debtOf(tikNum, type.toString(), c.revalued);
       const bool revalued = c.revalued;
       if (zeroIndexFile && zeroIndexFile->isEmpty() && RevaluationRun::Active()) {
         for (const RevaluationWarning& w : RevaluationRun::Active()->warnings())

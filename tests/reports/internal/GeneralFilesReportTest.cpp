@@ -1,9 +1,15 @@
+#include <rapidcheck.h>
+
 #include <QDate>
 
 #include "../../revaluation/RevaluationFixture.h"
 #include "core/data/Database.h"
+#include "core/data/SchemaHelpers.h"
 #include "reports/internal/GeneralFilesReport.h"
+#include "revaluation/FileDebt.h"
 #include "revaluation/RevaluationCore.h"
+#include "schema/builders/BankTables.h"
+#include "schema/builders/TableBuilder.h"
 
 namespace gvia {
 namespace {
@@ -158,11 +164,16 @@ TEST_F(GeneralFilesReportTest, AnOfficeOfManyFilesIsListedWholeInFileOrder) {
           " WHERE TikNum > '000004' GROUP BY TikNum"_s);
   mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom) SELECT TikNum, '00001', '040',"
           " '2013-02-01', 5 FROM TIKIM WHERE TikNum > '000004' AND CAST(TikNum AS INTEGER) % 7 = 0 GROUP BY TikNum"_s);
-  QStringList all, withAction;
+  mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SOGKRN, SCHOM, TARKEREN) SELECT TikNum, '01', '01', 100, NULL"
+          " FROM TIKIM WHERE TikNum > '000004' AND CAST(TikNum AS INTEGER) % 3 = 0 GROUP BY TikNum"_s);
+  QStringList all, withAction, balances;
   for (int i = 1; i <= 2505; ++i) {
     const QString tik = u"%1"_s.arg(i, 6, 10, QLatin1Char('0'));
     const QString debtor = i <= 4 ? QString() : u"חייב "_s + tik;
-    for (int copy = 0; copy < (i == 1000 ? 2 : 1); ++copy) all << tik + u'|' + debtor;
+    for (int copy = 0; copy < (i == 1000 ? 2 : 1); ++copy) {
+      all << tik + u'|' + debtor;
+      if (i > 4) balances << tik + u'|' + QString::number((i % 3 == 0 ? 100 : 0) + (i % 7 == 0 ? 5 : 0));
+    }
     if (i == 3 || (i > 4 && i % 7 == 0)) withAction << tik;
   }
   int last = 0;
@@ -173,9 +184,120 @@ TEST_F(GeneralFilesReportTest, AnOfficeOfManyFilesIsListedWholeInFileOrder) {
   QStringList named = table(u"TIKNUM, coalesce(HAIAV_N, '')"_s);
   for (int i = 0; i < 4; ++i) named[i] = named[i].section(u'|', 0, 0) + u'|';  // the fixture's own debtors
   EXPECT_EQ(named, all);
+  // Each file's own principal and action, whichever thousand it is read with.
+  EXPECT_EQ(table(u"TIKNUM, YETRA"_s).mid(4), balances);
   c.peolaCode = u"040 - שכט"_s;
   run(c);
   EXPECT_EQ(table(u"TIKNUM"_s), withAction);
+}
+
+// The report reads what its files own a piece of files at a time, a table at a time: each file's
+// row holds the debt the card reads for that file alone, whatever files stand beside it in the
+// piece (numbers with gaps, files the selection leaves out, a principal number or an action held
+// twice, several deeds, codes kept under several lists, a judgment or none).
+TEST_F(GeneralFilesReportTest, EveryFilesRowHoldsTheDebtItsCardReadsWhateverStandsBesideIt) {
+  allowInData(test::DataRule::OneNumber, "a principal's or an action's number held twice, as older offices hold them");
+  BuildTable(mainDb(), kranotTveaTable());
+  BuildTable(mainDb(), sogKerenTveaTable());
+  const QStringList types{u"01"_s, u"02"_s, u"03"_s, u"07"_s, u"08"_s, u"09"_s, u"77"_s};
+  const QStringList codes{u"013"_s, u"020"_s, u"030"_s, u"040"_s, u"099"_s};
+  const QStringList owned{u"TIKIM"_s,        u"HIAVIM"_s,  u"KRANOT"_s,       u"CHECKS"_s, u"KRANOT_KATZOV"_s,
+                          u"KRANOT_KLALI"_s, u"MESHKNT"_s, u"KRANOT_TVEA"_s, u"PEOLOT"_s, u"PSKDIN"_s};
+  const auto clear = [&] {
+    for (const QString& t : owned)
+      if (TableExists(mainDb(), t)) mainSql(u"DELETE FROM %1 WHERE TIKNUM >= '000100'"_s.arg(t));
+    // A selection of no file leaves the last run's rows: none may stand from another case.
+    if (TableExists(context().paths.LocalMdbPath, u"DOH_TIKIMPNEME"_s)) localDb().exec(u"DELETE FROM DOH_TIKIMPNEME"_s);
+  };
+  const bool held = rc::check("each file's row is its own debt", [&] {
+    clear();
+    const auto pick = [](const QStringList& from) { return from.at(*rc::gen::inRange(0, int(from.size()))); };
+    const auto day = [] {
+      return QDate(2012, 1, 1).addDays(*rc::gen::inRange(0, 1000)).toString(Qt::ISODate);
+    };
+    QStringList files;
+    for (int i = 0, n = *rc::gen::inRange(1, 14); i < n; ++i) {
+      const QString tik = u"%1"_s.arg(100 + *rc::gen::inRange(0, 40), 6, 10, QLatin1Char('0'));
+      if (files.contains(tik)) continue;
+      files << tik;
+      const QString type = pick(types);
+      mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LakohNum) VALUES (?, ?, ?)"_s,
+              {tik, type, *rc::gen::inRange(0, 2) ? u"000001"_s : u"000002"_s});
+      for (int d = 0, m = *rc::gen::inRange(0, 3); d < m; ++d)
+        mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, FNAME) VALUES (?, ?, ?, ?)"_s,
+                {tik, pick({u"01"_s, u"02"_s, u"03"_s}), u"חייב"_s, QString::number(d)});
+      if (*rc::gen::inRange(0, 3) == 0)
+        mainSql(u"INSERT INTO PSKDIN (TikNum, TARPSK) VALUES (?, ?)"_s, {tik, day()});
+      for (int r = 0, m = *rc::gen::inRange(0, 4); r < m; ++r) {
+        const QVariantList row{tik, pick({u"01"_s, u"02"_s, u"03"_s}), double(*rc::gen::inRange(1, 500000)) / 100,
+                               *rc::gen::inRange(0, 5) ? QVariant(day()) : QVariant()};
+        const QString kind = pick({u"01"_s, u"02"_s, u"03"_s});
+        const int method = pick({u"0"_s, u"1"_s, u"3"_s}).toInt();
+        if (type == u"01"_s)
+          mainSql(u"INSERT INTO CHECKS (TIKNUM, NUMINTIK, SCHOM, TARSHTAR) VALUES (?, ?, ?, ?)"_s, row);
+        else if (type == u"07"_s)
+          mainSql(u"INSERT INTO KRANOT_KATZOV (TIKNUM, NUMINTIK, SCHOM, KERENDATE, SOGKRN, SHITAHISH, JOINMONTHS,"
+                  " AHOZRIBIT) VALUES (?, ?, ?, ?, ?, ?, '03', 6)"_s,
+                  row + QVariantList{kind, method});
+        else if (type == u"08"_s)
+          mainSql(u"INSERT INTO MESHKNT (TIKNUM, SHTAR_K, SHTAR_HOV, SHTAR_DT, SHITATHISHOV, JOINMONTHS, AHOZRIBIT)"
+                  " VALUES (?, ?, ?, ?, ?, '01', 12)"_s,
+                  QVariantList{tik, r + 1, row.at(2), row.at(3), method});
+        else if (type == u"09"_s)
+          mainSql(u"INSERT INTO KRANOT_KLALI (TIKNUM, NUMINTIK, SCHOM, TARKEREN, SOGHOV, SHITATHISHOV) VALUES"
+                  " (?, ?, ?, ?, ?, ?)"_s,
+                  row + QVariantList{kind, method});
+        else if (type == u"77"_s)
+          mainSql(u"INSERT INTO KRANOT_TVEA (TIKNUM, NUMINTIK, SCHOM, TARKEREN, SOGHOV, SHITATHISHOV) VALUES"
+                  " (?, ?, ?, ?, '01', '2')"_s,
+                  row);
+        else
+          mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, TARKEREN, SOGKRN, SHITATHISHOV, JoinMonths,"
+                  " AhozRibit) VALUES (?, ?, ?, ?, ?, ?, '02', 4)"_s,
+                  row + QVariantList{kind, method});
+      }
+      for (int a = 0, m = *rc::gen::inRange(0, 5); a < m; ++a)
+        mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom) VALUES (?, ?, ?, ?, ?)"_s,
+                {tik, u"%1"_s.arg(*rc::gen::inRange(1, 4), 5, 10, QLatin1Char('0')), pick(codes),
+                 *rc::gen::inRange(0, 5) ? QVariant(day()) : QVariant(),
+                 double(*rc::gen::inRange(-20000, 300000)) / 100});
+    }
+    GeneralFilesChoice c;
+    if (*rc::gen::inRange(0, 3) == 0) c.sogTik = pick(types);
+    if (*rc::gen::inRange(0, 3) == 0) c.lakohNum = u"000001"_s;
+    c.revalued = *rc::gen::inRange(0, 2) == 1;
+    c.split = *rc::gen::inRange(0, 2) == 1;
+    RevaluationRun run;
+    BuildGeneralFilesTable(mainDb(), context().paths.LocalMdbPath, c);
+    const Recordset rows =
+        local(u"SELECT TIKNUM, KRANOT, TSHLOMIM, YETRA, coalesce(HAIAV_N, '') FROM DOH_TIKIMPNEME WHERE TIKNUM >= '000100'"
+              " ORDER BY rowid"_s);
+    int listed = 0;
+    for (const QVariantList& r : rows.rows()) {
+      const QString tik = r.at(0).toString();
+      const QString type =
+          Database::open(mainDb()).scalar(u"SELECT Sog_Tik FROM TIKIM WHERE TikNum = ?"_s, {tik}).toString();
+      const FileDebt own = ReadFileDebt(mainDb(), tik, type, c.revalued);
+      RC_LOG() << tik.toStdString() << " (" << type.toStdString() << ")\n";
+      RC_ASSERT(r.at(1).isNull() == own.principal.rows.isEmpty());
+      if (!r.at(1).isNull())
+        RC_ASSERT(r.at(1).toDouble() == (c.split ? own.principal.Debt : own.principal.All).value(c.revalued));
+      RC_ASSERT(r.at(2).toDouble() == own.Tshlom.value(c.revalued));
+      RC_ASSERT(r.at(3).toDouble() == own.Yetra(c.revalued));
+      const Recordset debtor = Database::open(mainDb()).query(
+          u"SELECT LNAME || ' ' || FNAME FROM HIAVIM WHERE TIKNUM = ? ORDER BY NUMINTIK, rowid LIMIT 1"_s, {tik});
+      RC_ASSERT(r.at(4).toString() == (debtor.eof() ? QString() : debtor.rows().first().first().toString()));
+      ++listed;
+    }
+    RC_ASSERT(listed == int(Database::open(mainDb())
+                                .scalar(u"SELECT count(*) FROM TIKIM WHERE TikNum >= '000100'"_s +
+                                            (c.sogTik ? u" AND Sog_Tik = ?"_s : u""_s) +
+                                            (c.lakohNum ? u" AND LakohNum = '000001'"_s : u""_s),
+                                        c.sogTik ? QVariantList{*c.sogTik} : QVariantList{})
+                                .toInt()));
+  });
+  clear();
+  EXPECT_TRUE(held) << "rapidcheck printed the shrunk office above";
 }
 
 TEST_F(GeneralFilesReportTest, APrincipalWithoutAnAmountIsLeftOutAsTheCardLeavesIt) {
