@@ -206,7 +206,8 @@ double typedMoney(const QString& text) { return RoundCents(typedValue(text), Rou
 
 double leadingValue(const QString& text) {
   QString compact = text;
-  compact.remove(QRegularExpression(QStringLiteral("[ \\t\\r\\n]")));
+  static const QRegularExpression blanks(QStringLiteral("[ \\t\\r\\n]"));
+  compact.remove(blanks);
   static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"));
   const QRegularExpressionMatch m = number.match(compact);
   return m.hasMatch() ? m.captured(0).toDouble() : 0.0;
