@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 
 #include "bank/arab/ArbFile.h"
 #include "bank/arab/ArbFileIndex.h"
@@ -185,6 +186,7 @@ void enterLawyer(const Model& m) {
 class BankStep : public Step {
  public:
   void run(const Model& m, Office&) const override {
+    if (std::getenv("DBGB")) { show(std::cerr); std::cerr << "\n"; }
     performAndCheck(m, [&] { perform(m); }, [&](Model& next) { apply(next); });
   }
 
@@ -233,12 +235,30 @@ class LeumiStatusFile : public BankStep {
     for (const QString& t : marked) ToggleBankFileMark(path, t);
     BANK_CHECK(CountMarkedBankFiles(path) == marked.size(), "the files marked");
     const QString out = ctx().paths.WorkstationFolder + u"/status.txt"_s;
-    ActiveOrOwnRun run;
-    const StatusBuildResult built = BuildStatusFile(path, ctx().paths.AdvBankMdbPath, out, workDate(), *run);
-    SetAllBankFileMarks(path, false);
-
     Model next = m;
     apply(next);
+    // With no marked file that the bank takes whole, the build may find none left to send: it
+    // refuses in Hebrew and writes nothing.
+    const bool mayFindNone = std::none_of(marked.begin(), marked.end(), [&](const QString& t) {
+      const SimFile& f = next.files.find(t).value();
+      return !f.bank.number.isEmpty() && plainFile(f);
+    });
+    const auto bytesAt = [](const QString& p) {
+      QFile f(p);
+      return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = bytesAt(out);
+    ActiveOrOwnRun run;
+    StatusBuildResult built;
+    try {
+      built = BuildStatusFile(path, ctx().paths.AdvBankMdbPath, out, workDate(), *run);
+    } catch (const GviaError& e) {
+      SetAllBankFileMarks(path, false);
+      static const QRegularExpression hebrew(u"[\u05D0-\u05EA]"_s);
+      if (mayFindNone && e.description().contains(hebrew) && bytesAt(out) == before) return;
+      RC_FAIL(("the status file is refused: " + e.description()).toStdString());
+    }
+    SetAllBankFileMarks(path, false);
     QFile file(out);
     BANK_CHECK(file.open(QIODevice::ReadOnly), "the status file is written");
     QMap<QString, Written> written;
@@ -375,15 +395,25 @@ class ArabBankFile : public BankStep {
                                               {u"ARBMINHA"_s, u"50"_s}, {u"ARBTN"_s, u"60"_s},
                                               {u"ARBTNZC"_s, u"70"_s}};
     const QStringList lines = linesOf(file.readAll());
+    if (std::getenv("DBGB")) std::cerr << lines.join(u"\n"_s).toStdString() << "\n";
     BANK_CHECK(result.lines == lines.size(), "the lines the file counts");
     QMap<QString, Written> written;
     Written* current = nullptr;
     for (int n = 1; n + 1 < lines.size(); ++n) {
       const QByteArray line = lines.at(n).toLatin1();
       BANK_CHECK(line.size() == 200, "every line is 200 characters");
+      // The content stands on the right, blanks before it: the widest record whose kind stands
+      // where its content starts.
       QString table;
-      for (auto it = layouts.begin(); it != layouts.end() && table.isEmpty(); ++it)
-        if (line.mid(200 - it->width(), 2) == kinds.value(it.key()).toLatin1()) table = it.key();
+      int widest = 0;
+      for (auto it = layouts.begin(); it != layouts.end(); ++it) {
+        const int start = 200 - it->width();
+        if (it->width() > widest && line.mid(start, 2) == kinds.value(it.key()).toLatin1() &&
+            line.left(start).trimmed().isEmpty()) {
+          table = it.key();
+          widest = it->width();
+        }
+      }
       BANK_CHECK(!table.isEmpty(), "every line is a record of a table");
       const BankOutLayout& l = layouts[table];
       const int offset = 200 - l.width();
@@ -659,39 +689,40 @@ rc::Gen<StepPtr> anyBankStep(const Model& m) {
       if (out.isEmpty() && !from.isEmpty()) out << anyOf(from);
       return out;
     };
-    switch (draw(0, 6)) {
+    QStringList bank, untied, indexed, own, withDocuments;
+    for (auto it = m.files.begin(); it != m.files.end(); ++it) {
+      if (it->type == u"77"_s) {
+        bank << it.key();
+        if (it->bank.number.isEmpty()) untied << it.key();
+      }
+      if (ArabBankFile::inIndex(it.value())) indexed << it.key();
+      // A file opened in the register that its request can name: creditor 01 and debtor 01.
+      if (it->tikHozlp.isEmpty() && it->creditors.contains(u"01"_s) && it->debtors.contains(u"01"_s) &&
+          QStringList({u"02"_s, u"03"_s, u"04"_s, u"05"_s, u"06"_s, u"07"_s}).contains(it->type))
+        own << it.key();
+      if (!it->bank.attachments.isEmpty()) withDocuments << it.key();
+    }
+    QList<int> ops{2, 5, 5};
+    if (!bank.isEmpty()) ops << 0 << 0;
+    if (!indexed.isEmpty()) ops << 1 << 1;
+    if (!own.isEmpty()) ops << 3 << 3;
+    if (!withDocuments.isEmpty()) ops << 4;
+    const int chosenOp = ops.at(draw(0, int(ops.size())));
+    if (std::getenv("DBGB")) { for (const SimFile& f : m.files) std::cerr << "type " << f.type.toStdString() << "\n"; } std::cerr << "drawn " << chosenOp << " files " << files.size() << " bank " << bank.size() << "\n";
+    switch (chosenOp) {
       case 0: {
-        QStringList bank, untied;
-        for (auto it = m.files.begin(); it != m.files.end(); ++it)
-          if (it->type == u"77"_s) {
-            bank << it.key();
-            if (it->bank.number.isEmpty()) untied << it.key();
-          }
         auto s = std::make_shared<LeumiStatusFile>();
         s->marked = some(bank);
         for (const QString& t : untied)
           if (draw(0, 4) != 0) s->tie << t;
         return s;
       }
-      case 1: {
-        QStringList indexed;
-        for (auto it = m.files.begin(); it != m.files.end(); ++it)
-          if (ArabBankFile::inIndex(it.value())) indexed << it.key();
-        return arabBankFile(some(indexed));
-      }
+      case 1: return arabBankFile(some(indexed));
       case 2: return hapoalimDataFile(m.clients.isEmpty() ? u"000001"_s : anyOf(m.clients.keys()));
-      case 3: {
-        // A request to open for a file opened in the register.
-        QStringList own;
-        for (auto it = m.files.begin(); it != m.files.end(); ++it)
-          if (it->tikHozlp.isEmpty()) own << it.key();
-        return sendOpeningRequest(own.isEmpty() ? anyOf(files) : anyOf(own));
-      }
+      case 3: return sendOpeningRequest(anyOf(own));
       case 4: {
-        const QString tik = anyOf(files);
-        const SimFile& f = m.files.find(tik).value();
-        if (!f.bank.attachments.isEmpty() && draw(0, 2) == 0) return removeDocument(tik, anyOf(f.bank.attachments.keys()));
-        [[fallthrough]];
+        const QString tik = anyOf(withDocuments);
+        return removeDocument(tik, anyOf(m.files.find(tik)->bank.attachments.keys()));
       }
       default: {
         auto a = std::make_shared<AttachDocument>();

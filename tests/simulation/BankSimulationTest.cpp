@@ -40,6 +40,10 @@ TEST(OfficeSimulation, KeptBankAndDocumentSequencesHold) {
        {openFile(u"7"_s, u"03"_s, client, u"כהן|דוד"_s), addDebtor(u"000007"_s, u"לוי|שרה"_s),
         addCreditor(u"000007"_s, u"כהן|דוד"_s), addPrincipal(u"000007"_s, 500000), sendOpeningRequest(u"000007"_s),
         sendOpeningRequest(u"000007"_s)}},
+      {"a transferred file's principal of 0.70 in the Arab bank's sums",
+       {takeInMailFile(u"12"_s, u"1212345001"_s, u"4"_s, u"בנק הפועלים||123456782"_s, {u"לוי|שרה"_s},
+                       {u"2021-02-14|0000|D|70"_s}),
+        transferExecutionFile(u"1212345001"_s), arabBankFile({u"000001"_s})}},
   };
   for (const KeptCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -990,7 +990,7 @@ void Operation::show(std::ostream& os) const {
 // by its precondition).
 QString anyOf(const QStringList& list, const QString& fallback = u"000000"_s) {
   if (list.isEmpty()) return fallback;
-  return list.at(*rc::gen::inRange<int>(0, int(list.size())));
+  return list.at(*rc::gen::resize(100, rc::gen::inRange<int>(0, int(list.size()))));
 }
 
 qint64 anySum(bool mayBeNegative) {
