@@ -14,7 +14,6 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 
 #include "bank/arab/ArbFile.h"
 #include "bank/arab/ArbFileIndex.h"
@@ -186,7 +185,6 @@ void enterLawyer(const Model& m) {
 class BankStep : public Step {
  public:
   void run(const Model& m, Office&) const override {
-    if (std::getenv("DBGB")) { show(std::cerr); std::cerr << "\n"; }
     performAndCheck(m, [&] { perform(m); }, [&](Model& next) { apply(next); });
   }
 
@@ -206,8 +204,11 @@ class LeumiStatusFile : public BankStep {
 
   void checkPreconditions(const Model& m) const override {
     RC_PRE(!marked.isEmpty());
-    for (const QString& t : marked + tie) RC_PRE(m.files.contains(t) && m.files.find(t)->type == u"77"_s);
-    for (const QString& t : tie) RC_PRE(m.files.find(t)->bank.number.isEmpty());
+    for (const QString& t : marked + tie) {
+      const auto f = m.files.constFind(t);
+      RC_PRE(f != m.files.constEnd());
+      RC_PRE(f->type == u"77"_s && (!tie.contains(t) || f->bank.number.isEmpty()));
+    }
   }
 
   void apply(Model& m) const override {
@@ -333,7 +334,11 @@ class ArabBankFile : public BankStep {
 
   void checkPreconditions(const Model& m) const override {
     RC_PRE(!chosen.isEmpty());
-    for (const QString& t : chosen) RC_PRE(m.files.contains(t) && inIndex(m.files.find(t).value()));
+    for (const QString& t : chosen) {
+      const auto f = m.files.constFind(t);
+      RC_PRE(f != m.files.constEnd());
+      RC_PRE(inIndex(*f));
+    }
   }
   void apply(Model& m) const override { m.bank.arabOffice = m.bank.lawyer = true; }
 
@@ -395,7 +400,6 @@ class ArabBankFile : public BankStep {
                                               {u"ARBMINHA"_s, u"50"_s}, {u"ARBTN"_s, u"60"_s},
                                               {u"ARBTNZC"_s, u"70"_s}};
     const QStringList lines = linesOf(file.readAll());
-    if (std::getenv("DBGB")) std::cerr << lines.join(u"\n"_s).toStdString() << "\n";
     BANK_CHECK(result.lines == lines.size(), "the lines the file counts");
     QMap<QString, Written> written;
     Written* current = nullptr;
@@ -496,7 +500,7 @@ class HapoalimDataFile : public BankStep {
     // A send whose every file is left out sends nothing: the office sends a client with a file
     // the bank takes whole, or with none.
     const QStringList f = files(m);
-    RC_PRE(f.isEmpty() || std::any_of(f.begin(), f.end(), [&](const QString& t) { return hapoalimPlain(m.files.find(t).value()); }));
+    RC_PRE(f.isEmpty() || std::any_of(f.begin(), f.end(), [&](const QString& t) { return hapoalimPlain(m.files.value(t)); }));
   }
   void apply(Model& m) const override { ++m.bank.hapoalimSends; }
 
@@ -586,8 +590,9 @@ class AttachDocument : public BankStep {
   bool deleteSource = false;
 
   void checkPreconditions(const Model& m) const override {
-    RC_PRE(m.files.contains(tik));
-    if (remove) RC_PRE(m.files.find(tik)->bank.attachments.contains(fileName));
+    const auto f = m.files.constFind(tik);
+    RC_PRE(f != m.files.constEnd());
+    if (remove) RC_PRE(f->bank.attachments.contains(fileName));
   }
   bool refused(const Model& m) const {
     return !remove && (m.files.find(tik)->bank.attachments.contains(fileName) || PlainFileNameProblem(fileName));
@@ -708,7 +713,6 @@ rc::Gen<StepPtr> anyBankStep(const Model& m) {
     if (!own.isEmpty()) ops << 3 << 3;
     if (!withDocuments.isEmpty()) ops << 4;
     const int chosenOp = ops.at(draw(0, int(ops.size())));
-    if (std::getenv("DBGB")) { for (const SimFile& f : m.files) std::cerr << "type " << f.type.toStdString() << "\n"; } std::cerr << "drawn " << chosenOp << " files " << files.size() << " bank " << bank.size() << "\n";
     switch (chosenOp) {
       case 0: {
         auto s = std::make_shared<LeumiStatusFile>();

@@ -24,7 +24,6 @@ void simulate(std::uint64_t seed, int count, int steps) {
   params.seed = seed;
   params.maxSuccess = count;
   params.maxSize = steps;
-  params.disableShrinking = std::getenv("NOSHRINK") != nullptr;
   rc::detail::TestMetadata metadata;
   metadata.id = "simulated office";
   metadata.description = metadata.id;
