@@ -31,6 +31,7 @@
 #include "ExecutionOfficeOperations.h"
 #include "filecard/FileDocuments.h"
 #include "forms/documents/DocumentFiles.h"
+#include "revaluation/FileDebt.h"
 #include "revaluation/RevaluationCore.h"
 
 namespace gvia::sim {
@@ -108,6 +109,7 @@ struct Written {
   QList<qint64> movements;     // the account's money movements (Leumi) or principal kinds (none else)
   qint64 principal = 0, payments = 0, expenses = 0, fees = 0, toClient = 0;
   bool sums = false;  // a sums record was read
+  QMap<QString, qint64> figures;  // the sums record's amounts by column (the Arab bank's)
 };
 
 // The model's principal sums of a file as a bank counts them: each row's sum, an ordinary file's
@@ -430,8 +432,9 @@ class ArabBankFile : public BankStep {
       BANK_CHECK(current, "a file's records follow its file record");
       if (table == u"ARBSUM"_s) {
         current->sums = true;
-        current->principal = centsOf(fieldOf(line, l, u"SUMKRN"_s, offset));
-        current->payments = centsOf(fieldOf(line, l, u"SumTakb"_s, offset));
+        for (const BankOutField& fld : l.fields)
+          if (fld.column.startsWith(u"SUM"_s, Qt::CaseInsensitive))
+            current->figures.insert(fld.column.toUpper(), centsOf(fieldOf(line, l, fld.column, offset)));
       }
       if (table == u"ARBHAIAV"_s) current->debtors << hebrewOf(fieldOf(line, l, u"Name"_s, offset));
       if (table == u"ARBKRN"_s) current->principals << centsOf(fieldOf(line, l, u"SUMHOV"_s, offset));
@@ -445,20 +448,25 @@ class ArabBankFile : public BankStep {
       if (!written.contains(tik)) RC_FAIL(("file " + tik + " is prepared and not written").toStdString());
       SimFile f = it.value();
       Written w = written[tik];
-      // The sums record of the Arab bank carries the principal and the payments alone here.
-      const qint64 payments = [&] {
-        qint64 s = 0;
-        for (const SimAction& a : f.actions)
-          if (a.kind == ActionKind::Payment) s += a.cents;
-        return s;
-      }();
-      qint64 principal = 0;
-      for (const SimPrincipal& p : f.principals)
-        if (p.kind == u"01"_s && f.type != u"01"_s) principal += p.cents;
-      if (w.principal != principal || w.payments != payments)
-        RC_FAIL(("Arab bank's file: file " + tik + ": principal / payments written " + centsText(w.principal) + " / " +
-                 centsText(w.payments) + ", the model's " + centsText(principal) + " / " + centsText(payments))
-                    .toStdString());
+      // The sums record sends the card's figures, each as booked and at the working date.
+      const FileDebt debt = ReadFileDebt(path, tik, f.type, true);
+      const auto cents = [](double v) { return std::llround(v * 100.0); };
+      const struct {
+        const char* column;
+        double card;
+      } sums[] = {{"SUMKRN", debt.principal.Debt.Nominal}, {"SUMKRNW", debt.principal.Debt.Today},
+                  {"SUMSC", debt.Fees(false)},             {"SUMSCW", debt.Fees(true)},
+                  {"SUMHZ", debt.Expenses(false)},         {"SUMHZW", debt.Expenses(true)},
+                  {"SUMTAKB", debt.Tshlom.Nominal},        {"SUMTAKW", debt.Tshlom.Today},
+                  {"SUMTAKBNK", debt.Hitkabil.Nominal},    {"SUMAVBNK", debt.HoavarPikadon.Nominal}};
+      if (!w.sums) RC_FAIL(("Arab bank's file: file " + tik + " has no sums record").toStdString());
+      for (const auto& sum : sums) {
+        const qint64 sent = w.figures.value(QString::fromLatin1(sum.column));
+        if (std::llabs(sent - cents(sum.card)) > 1)
+          RC_FAIL(("Arab bank's file: file " + tik + ": " + QString::fromLatin1(sum.column) + " written " +
+                   centsText(sent) + ", the card's " + QString::number(sum.card, 'f', 2))
+                      .toStdString());
+      }
       w.sums = false;
       if (const QString d = writtenDiffers(tik, f, w, 20, false); !d.isEmpty())
         RC_FAIL(("Arab bank's file: " + d).toStdString());
@@ -538,7 +546,10 @@ class HapoalimDataFile : public BankStep {
       }
       BANK_CHECK(written.contains(tik), "a file's records follow its file record");
       if (kind == "10002") written[tik].debtors << QString();
-      if (kind == "10005") written[tik].principals << QString::fromLatin1(line.mid(51, 15)).toLongLong();
+      if (kind == "10005") {
+        written[tik].principals << QString::fromLatin1(line.mid(51, 15)).toLongLong();
+        written[tik].movements << (line.at(70) == '-' ? -1 : 1) * QString::fromLatin1(line.mid(71, 15)).toLongLong();
+      }
     }
     const QStringList sentFiles = files(m);
     for (auto it = m.files.begin(); it != m.files.end(); ++it) {
@@ -560,6 +571,17 @@ class HapoalimDataFile : public BankStep {
       if (sumsText(w.principals) != sumsText(principalSums(f)))
         RC_FAIL(("Hapoalim data file: file " + tik + ": principal sums " + sumsText(w.principals) + ", the model's " +
                  sumsText(principalSums(f))).toStdString());
+      // Each principal at the working date, as the card revalues it.
+      QList<qint64> card;
+      for (const DebtRow& row : ReadFileDebt(ctx().paths.MainMdbPath, tik, f.type, true).principal.rows)
+        card << std::llround(row.today * 100.0);
+      std::sort(card.begin(), card.end());
+      std::sort(w.movements.begin(), w.movements.end());
+      bool same = card.size() == w.movements.size();
+      for (int i = 0; same && i < card.size(); ++i) same = std::llabs(card.at(i) - w.movements.at(i)) <= 1;
+      if (!same)
+        RC_FAIL(("Hapoalim data file: file " + tik + ": principals at the working date " + sumsText(w.movements) +
+                 ", the card's " + sumsText(card)).toStdString());
     }
   }
 
