@@ -203,6 +203,7 @@ class LeumiStatusFile : public BankStep {
  public:
   QStringList marked;
   QStringList tie;  // files tied now, each to the next bank number
+  QString clash;    // a file the office first tries to tie to a bank number another file has: refused
 
   void checkPreconditions(const Model& m) const override {
     RC_PRE(!marked.isEmpty());
@@ -211,6 +212,14 @@ class LeumiStatusFile : public BankStep {
       RC_PRE(f != m.files.constEnd());
       RC_PRE(f->type == u"77"_s && (!tie.contains(t) || f->bank.number.isEmpty()));
     }
+    if (!clash.isEmpty()) RC_PRE(!takenNumber(m).isEmpty() && m.files.contains(clash) && m.files.value(clash).bank.number.isEmpty());
+  }
+
+  // The bank number of the lowest-numbered tied file, which another file cannot take.
+  static QString takenNumber(const Model& m) {
+    for (const SimFile& f : m.files)
+      if (!f.bank.number.isEmpty()) return f.bank.number;
+    return {};
   }
 
   void apply(Model& m) const override {
@@ -227,6 +236,20 @@ class LeumiStatusFile : public BankStep {
     enterLawyer(m);
     if (!m.bank.leumiSender)
       SaveSenderDetails(path, {u"12345"_s, u"כהן ושות"_s, u"גביה"_s, u"03-5551234"_s, {}, u"3"_s});
+    if (!clash.isEmpty()) {
+      BankTieDetails d;
+      d.numTik = takenNumber(m);
+      d.tikSidori = u"001"_s;
+      const QString before = officeSnapshot();
+      try {
+        SaveBankTie(path, clash, d);
+        RC_FAIL(("file " + clash + " is tied to bank file " + takenNumber(m) + ", which another file has").toStdString());
+      } catch (const GviaError& e) {
+        static const QRegularExpression hebrew(u"[\u05D0-\u05EA]"_s);
+        BANK_CHECK(e.description().contains(hebrew) && officeSnapshot() == before,
+                   "a bank number another file has is refused in Hebrew, and nothing is written");
+      }
+    }
     int number = m.bank.lastBankNumber;
     for (const QString& t : tie) {
       BANK_CHECK(!LoadBankTie(path, t), "the file has no bank details yet");
@@ -318,6 +341,7 @@ class LeumiStatusFile : public BankStep {
   }
 
   void show(std::ostream& os) const override {
+    if (!clash.isEmpty()) os << "try to tie file " << clash.toStdString() << " to a bank number another file has; ";
     os << "Leumi status file: tie files [" << tie.join(u", "_s).toStdString() << "] to the bank's numbers, mark ["
        << marked.join(u", "_s).toStdString() << "], build it and clear the marks";
   }
@@ -504,13 +528,15 @@ class HapoalimDataFile : public BankStep {
   }
 
   void checkPreconditions(const Model& m) const override {
-    RC_PRE(m.clients.contains(client) && m.bank.hapoalimSends < kMaxSeduri);
+    RC_PRE(m.bank.hapoalimSends < kMaxSeduri);
     // A send whose every file is left out sends nothing: the office sends a client with a file
     // the bank takes whole, or with none.
     const QStringList f = files(m);
     RC_PRE(f.isEmpty() || std::any_of(f.begin(), f.end(), [&](const QString& t) { return hapoalimPlain(m.files.value(t)); }));
   }
-  void apply(Model& m) const override { ++m.bank.hapoalimSends; }
+  void apply(Model& m) const override {
+    if (m.clients.contains(client)) ++m.bank.hapoalimSends;
+  }
 
   void perform(const Model& m) const override {
     const QString bpl = bplMdbPath();
@@ -528,6 +554,19 @@ class HapoalimDataFile : public BankStep {
     r.workDate = workDate();
     r.now = QDateTime(workDate(), QTime(9, 5));
     r.rates = RateBook::Current();
+    if (!m.clients.contains(client)) {
+      // A client merged into another or deleted: the send is refused before anything is done.
+      const QString before = officeSnapshot();
+      try {
+        SendBankHapoalem(r, SecretStore::OfOffice());
+      } catch (const GviaError& e) {
+        BANK_CHECK(e.description().contains(client) && officeSnapshot() == before &&
+                       GetAdvInfo(bpl).seduriNum.toInt() == m.bank.hapoalimSends,
+                   "a send for a client no longer on record is refused, naming it, and nothing is written");
+        return;
+      }
+      RC_FAIL(("a send for client " + client + ", no longer on record, is not refused").toStdString());
+    }
     const HapSendResult sent = SendBankHapoalem(r, SecretStore::OfOffice());
     QProcess unzip;
     unzip.start(u"unzip"_s, {u"-p"_s, sent.copyPath});
@@ -741,10 +780,17 @@ rc::Gen<StepPtr> anyBankStep(const Model& m) {
         s->marked = some(bank);
         for (const QString& t : untied)
           if (draw(0, 4) != 0) s->tie << t;
+        if (!untied.isEmpty() && draw(0, 4) == 0) s->clash = anyOf(untied);
         return s;
       }
       case 1: return arabBankFile(some(indexed));
-      case 2: return hapoalimDataFile(m.clients.isEmpty() ? u"000001"_s : anyOf(m.clients.keys()));
+      case 2: {
+        // Now and then a client the office merged into another or deleted, chosen before.
+        QString gone = pad(m.clients.isEmpty() ? 1 : m.clients.lastKey().toInt() + 1, 6);
+        for (int c = 1; c < gone.toInt(); ++c)
+          if (!m.clients.contains(pad(c, 6))) gone = pad(c, 6);
+        return hapoalimDataFile(m.clients.isEmpty() || draw(0, 6) == 0 ? gone : anyOf(m.clients.keys()));
+      }
       case 3: return sendOpeningRequest(anyOf(own));
       case 4: {
         const QString tik = anyOf(withDocuments);
@@ -762,10 +808,11 @@ rc::Gen<StepPtr> anyBankStep(const Model& m) {
   });
 }
 
-StepPtr leumiStatusFile(const QStringList& marked) {
+StepPtr leumiStatusFile(const QStringList& marked, const QString& clash) {
   auto s = std::make_shared<LeumiStatusFile>();
   s->marked = marked;
-  s->tie = marked;
+  s->tie = clash.isEmpty() ? marked : QStringList();
+  s->clash = clash;
   return s;
 }
 StepPtr arabBankFile(const QStringList& chosen) {

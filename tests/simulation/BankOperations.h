@@ -19,7 +19,9 @@ rc::Gen<StepPtr> anyBankStep(const Model& model);
 QString bankFileDiffers(const QString& tik, const SimFile& f);
 
 // Steps with their values given, for the sequences kept from the faults found.
-StepPtr leumiStatusFile(const QStringList& marked);
+// The files marked are tied first; or, with `clash` given, that file is tried under a number
+// another file has and nothing else is tied.
+StepPtr leumiStatusFile(const QStringList& marked, const QString& clash = {});
 StepPtr arabBankFile(const QStringList& chosen);
 StepPtr hapoalimDataFile(const QString& client);
 StepPtr attachDocument(const QString& tik, const QString& fileName, const QString& subject);

@@ -44,6 +44,19 @@ TEST(OfficeSimulation, KeptBankAndDocumentSequencesHold) {
        {takeInMailFile(u"12"_s, u"1212345001"_s, u"4"_s, u"בנק הפועלים||123456782"_s, {u"לוי|שרה"_s},
                        {u"2021-02-14|0000|D|70"_s}),
         transferExecutionFile(u"1212345001"_s), arabBankFile({u"000001"_s})}},
+      {"a requested file deleted and its number given to a new file, requested in turn",
+       {openFile(u"8"_s, u"03"_s, client, u"כהן|דוד"_s), addDebtor(u"000008"_s, u"לוי|שרה"_s),
+        addCreditor(u"000008"_s, u"כהן|דוד"_s), sendOpeningRequest(u"000008"_s), deleteFile(u"000008"_s),
+        openFile(u"000008"_s, u"04"_s, u"000001"_s, {}), addDebtor(u"000008"_s, u"לוי|שרה"_s),
+        addCreditor(u"000008"_s, u"כהן|דוד"_s), sendOpeningRequest(u"000008"_s)}},
+      {"a bank file tied, deleted, and its number given to a new bank file",
+       {openFile(u"9"_s, u"77"_s, client, u"כהן|דוד"_s), addDebtor(u"000009"_s, u"לוי|שרה"_s),
+        leumiStatusFile({u"000009"_s}), attachDocument(u"000009"_s, u"כתב תביעה.pdf"_s, u"תביעה"_s),
+        deleteFile(u"000009"_s), openFile(u"000009"_s, u"77"_s, u"000001"_s, {}),
+        addDebtor(u"000009"_s, u"לוי|שרה"_s), leumiStatusFile({u"000009"_s})}},
+      {"refusals leave the office as it was: a bank number another file has, a send for a client merged away",
+       {openFile(u"1"_s, u"77"_s, client, u"כהן|דוד"_s), openFile(u"2"_s, u"77"_s, client, u"לוי|שרה"_s),
+        leumiStatusFile({u"000001"_s}), leumiStatusFile({u"000001"_s}, u"000002"_s), hapoalimDataFile(u"000007"_s)}},
   };
   for (const KeptCase& c : cases) {
     SCOPED_TRACE(c.name);
