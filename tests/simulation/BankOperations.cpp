@@ -655,8 +655,15 @@ class AttachDocument : public BankStep {
     RC_PRE(f != m.files.constEnd());
     if (remove) RC_PRE(f->bank.attachments.contains(fileName));
   }
+  // A name no file of the folder can have: empty, longer than the stored 100 characters, a folder
+  // in it, or a character a file name cannot hold.
+  static bool badName(const QString& name) {
+    static const QString forbidden = u"/\\:*?\"<>|"_s;
+    return name.isEmpty() || name.size() > 100 ||
+           std::any_of(name.begin(), name.end(), [](QChar c) { return forbidden.contains(c) || c.unicode() < 0x20; });
+  }
   bool refused(const Model& m) const {
-    return !remove && (m.files.find(tik)->bank.attachments.contains(fileName) || PlainFileNameProblem(fileName));
+    return !remove && (m.files.find(tik)->bank.attachments.contains(fileName) || badName(fileName));
   }
   QByteArray content() const { return (u"מסמך "_s + fileName + u' ' + subject).toUtf8(); }
 
@@ -680,7 +687,7 @@ class AttachDocument : public BankStep {
     const QString source = ctx().paths.WorkstationFolder + u"/outside"_s;
     QDir(source).removeRecursively();
     QDir().mkpath(source);
-    if (!PlainFileNameProblem(fileName)) {
+    if (!badName(fileName)) {
       QFile out(source + u'/' + fileName);
       BANK_CHECK(out.open(QIODevice::WriteOnly) && out.write(content()) == content().size(), "the outside file");
     }
@@ -716,6 +723,8 @@ const QStringList kDocumentNames{u"כתב תביעה.pdf"_s,
                                  u"הסכם פשרה בין הצדדים לאחר גישור ממושך בבית המשפט השלום בתל אביב יפו.txt"_s,
                                  u"scan 2024-12-31.tif"_s,
                                  u"a/b.txt"_s,
+                                 QString(97, u'א') + u".pdf"_s,
+                                 QString(96, u'ב') + u".pdf"_s,
                                  u"שגוי?.txt"_s};
 
 }  // namespace

@@ -57,6 +57,11 @@ TEST(OfficeSimulation, KeptBankAndDocumentSequencesHold) {
       {"refusals leave the office as it was: a bank number another file has, a send for a client merged away",
        {openFile(u"1"_s, u"77"_s, client, u"כהן|דוד"_s), openFile(u"2"_s, u"77"_s, client, u"לוי|שרה"_s),
         leumiStatusFile({u"000001"_s}), leumiStatusFile({u"000001"_s}, u"000002"_s), hapoalimDataFile(u"000007"_s)}},
+      // An imported principal has no date: the data file sent it revalued as 0.00 where the card
+      // holds it at its 0.02.
+      {"an undated principal of an imported file sent to Bank Hapoalim at its sum",
+       {importZimrakFile(u"00004"_s, u"מ"_s, u"בנק הפועלים||123456782"_s, u"כהן|דוד"_s, {2}),
+        hapoalimDataFile(u"000001"_s)}},
   };
   for (const KeptCase& c : cases) {
     SCOPED_TRACE(c.name);
