@@ -451,6 +451,8 @@ class ArabBankFile : public BankStep {
         const QString tik = QString::fromLatin1(fieldOf(line, l, u"TIK_INOD"_s, offset)).right(6);
         BANK_CHECK(!written.contains(tik), "each file written once");
         current = &written[tik];
+        for (const QString& column : {u"SUMTV"_s, u"SUMPTIHA"_s})
+          current->figures.insert(column, centsOf(fieldOf(line, l, column, offset)));
         continue;
       }
       BANK_CHECK(current, "a file's records follow its file record");
@@ -484,6 +486,19 @@ class ArabBankFile : public BankStep {
                   {"SUMTAKB", debt.Tshlom.Nominal},        {"SUMTAKW", debt.Tshlom.Today},
                   {"SUMTAKBNK", debt.Hitkabil.Nominal},    {"SUMAVBNK", debt.HoavarPikadon.Nominal}};
       if (!w.sums) RC_FAIL(("Arab bank's file: file " + tik + " has no sums record").toStdString());
+      // The file record: the claim (the principal, none for cheques) and the opening's sum.
+      qint64 opening = 0;
+      for (const SimAction& a : f.actions)
+        if (a.kind == ActionKind::Opening) {
+          opening = a.cents;
+          break;
+        }
+      const qint64 claim = f.type == u"01"_s ? 0 : cents(debt.principal.Debt.Nominal);
+      if (w.figures.value(u"SUMTV"_s) != claim || w.figures.value(u"SUMPTIHA"_s) != opening)
+        RC_FAIL(("Arab bank's file: file " + tik + ": claim / opening written " + centsText(w.figures.value(u"SUMTV"_s)) +
+                 " / " + centsText(w.figures.value(u"SUMPTIHA"_s)) + ", the model's " + centsText(claim) + " / " +
+                 centsText(opening))
+                    .toStdString());
       for (const auto& sum : sums) {
         const qint64 sent = w.figures.value(QString::fromLatin1(sum.column));
         if (std::llabs(sent - cents(sum.card)) > 1)
