@@ -73,6 +73,12 @@ bool plainFile(const SimFile& f) {
   return true;
 }
 
+// Whether a refusal speaks Hebrew, as every message of the office does.
+bool inHebrew(const QString& text) {
+  static const QRegularExpression letter(u"[\u05D0-\u05EA]"_s);
+  return text.contains(letter);
+}
+
 qint64 centsOf(QByteArrayView text) {
   return std::llround(QString::fromLatin1(text).trimmed().toDouble() * 100.0);
 }
@@ -106,14 +112,13 @@ struct Written {
   QString bankNumber, serial;
   QStringList debtors;         // names, in order
   QList<qint64> principals;    // principal sums
-  QList<qint64> movements;     // the account's money movements (Leumi) or principal kinds (none else)
+  QList<qint64> movements;     // the account's money movements (Leumi), the principals revalued (Hapoalim)
   qint64 principal = 0, payments = 0, expenses = 0, fees = 0, toClient = 0;
   bool sums = false;  // a sums record was read
   QMap<QString, qint64> figures;  // the sums record's amounts by column (the Arab bank's)
 };
 
-// The model's principal sums of a file as a bank counts them: each row's sum, an ordinary file's
-// attorney fee with its VAT.
+// The model's principal sums of a file, each row's sum as typed.
 QList<qint64> principalSums(const SimFile& f) {
   QList<qint64> out;
   for (const SimPrincipal& p : f.principals) out << p.cents;
@@ -245,8 +250,7 @@ class LeumiStatusFile : public BankStep {
         SaveBankTie(path, clash, d);
         RC_FAIL(("file " + clash + " is tied to bank file " + takenNumber(m) + ", which another file has").toStdString());
       } catch (const GviaError& e) {
-        static const QRegularExpression hebrew(u"[\u05D0-\u05EA]"_s);
-        BANK_CHECK(e.description().contains(hebrew) && officeSnapshot() == before,
+        BANK_CHECK(inHebrew(e.description()) && officeSnapshot() == before,
                    "a bank number another file has is refused in Hebrew, and nothing is written");
       }
     }
@@ -280,8 +284,7 @@ class LeumiStatusFile : public BankStep {
       built = BuildStatusFile(path, ctx().paths.AdvBankMdbPath, out, workDate(), *run);
     } catch (const GviaError& e) {
       SetAllBankFileMarks(path, false);
-      static const QRegularExpression hebrew(u"[\u05D0-\u05EA]"_s);
-      if (mayFindNone && e.description().contains(hebrew) && bytesAt(out) == before) return;
+      if (mayFindNone && inHebrew(e.description()) && bytesAt(out) == before) return;
       RC_FAIL(("the status file is refused: " + e.description()).toStdString());
     }
     SetAllBankFileMarks(path, false);
@@ -711,8 +714,7 @@ class AttachDocument : public BankStep {
       try {
         AttachFile(owner, {source, fileName, subject, deleteSource});
       } catch (const GviaError& e) {
-        static const QRegularExpression hebrew(u"[\u05D0-\u05EA]"_s);
-        BANK_CHECK(e.description().contains(hebrew), "a refusal in Hebrew");
+        BANK_CHECK(inHebrew(e.description()), "a refusal in Hebrew");
         BANK_CHECK(officeSnapshot() == before && folderSnapshot(tik) == folder, "a refused attach writes nothing");
         return;
       }
