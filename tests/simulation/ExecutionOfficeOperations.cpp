@@ -19,6 +19,8 @@
 #include "core/text/HebrewText.h"
 #include "core/data/Database.h"
 #include "core/errors/GviaError.h"
+#include "files/HozlpCheckDigit.h"
+#include "reference/CodeTables.h"
 #include "files/TikRecord.h"
 #include "parties/PartyRecords.h"
 #include "shell/CommUser.h"
@@ -318,7 +320,10 @@ class TransferFile : public ExecutionOfficeStep {
 // The file-opening window: the office marks a file in its list, stages the marked files and
 // locks them into a request file for the execution office. What the request file carries for the
 // file is read back: its number, a creditor line for each creditor, a debtor line for each
-// debtor, and a principal line for each principal with its sum.
+// debtor, and a principal line for each principal with its sum. A file opened in the register is
+// first given its execution office in the file window (office 12, no execution file's serial
+// yet); once its request went out, the staging asks before it sends it again, and the office
+// says yes.
 class SendOpeningRequest : public ExecutionOfficeStep {
  public:
   QString tik;
@@ -326,19 +331,41 @@ class SendOpeningRequest : public ExecutionOfficeStep {
   void checkPreconditions(const Model& m) const override {
     RC_PRE(m.files.contains(tik));
     const SimFile& f = m.files.find(tik).value();
-    // A transferred file whose creditor 01 and debtor 01 stand: without either the lock sets the
-    // file aside as incomplete, as its window says.
-    RC_PRE(!f.tikHozlp.isEmpty() && m.mail.files.contains(f.tikHozlp) && f.creditors.contains(u"01"_s) &&
+    // A transferred file or one opened in the register, whose creditor 01 and debtor 01 stand:
+    // without either the lock sets the file aside as incomplete, as its window says.
+    RC_PRE((f.tikHozlp.isEmpty() || m.mail.files.contains(f.tikHozlp)) && f.creditors.contains(u"01"_s) &&
            f.debtors.contains(u"01"_s));
     RC_PRE(QStringList({u"02"_s, u"03"_s, u"04"_s, u"05"_s, u"06"_s, u"07"_s}).contains(f.type));
   }
-  void apply(Model&) const override {}
+  void apply(Model& m) const override {
+    SimFile& f = m.files[tik];
+    if (f.tikHozlp.isEmpty()) f.bank.officeGiven = f.bank.requested = m.bank.executionOffice = true;
+  }
 
   void perform(const Model& m) const override {
     const SimFile& f = m.files.find(tik).value();
-    Database::open(ctx().paths.MainMdbPath).exec(u"UPDATE TIKIM SET Simon2 = 'X' WHERE TikNum = ?"_s, {tik});
+    const QString path = ctx().paths.MainMdbPath;
+    if (f.tikHozlp.isEmpty() && !f.bank.officeGiven) {
+      std::optional<TikRecord> r = ReadTik(path, tik);
+      SIM_CHECK(r.has_value(), "the file is read");
+      r->TikHozlp = u"1200000"_s + pad(workDate().year() % 100, 2);
+      r->TikHozlp += QString::number(GetHozlpCheckDigit(u"12"_s, u"00000"_s, r->TikHozlp.mid(7, 2)));
+      if (!m.bank.executionOffice) {
+        const CodeSave saved = SaveCodeRow(PickTable{path, u"SOGBITHZLP"_s}, std::nullopt, u"12"_s, u"תל אביב"_s);
+        SIM_CHECK(saved.ok(), "the execution office is entered in the office's list");
+      }
+      SIM_CHECK(TypedHozlpRefusal(path, r->TikHozlp).text.isEmpty(), "the execution office is one of the office's");
+      SIM_CHECK(UpdateTik(path, *r) == TikSave::Saved, "the file is given its execution office");
+    }
+    Database::open(path).exec(u"UPDATE TIKIM SET Simon2 = 'X' WHERE TikNum = ?"_s, {tik});
     SIM_CHECK(GetCountMisoman() == 1, "one file marked");
-    const StagingRun staged = StageMarkedFiles(0, u"07"_s, [](const QString&) { return true; });
+    if (f.bank.requested) {
+      const StagingRun asked = StageMarkedFiles(0, u"07"_s, [](const QString&) { return true; });
+      SIM_CHECK(asked.staged == 0 && asked.sentBefore.size() == 1 && asked.sentBefore.first().tikNum == tik,
+                "a file sent and not opened is asked about before it is sent again");
+    }
+    const StagingRun staged = StageMarkedFiles(0, u"07"_s, [](const QString&) { return true; }, {},
+                                               f.bank.requested ? QSet<QString>{tik} : QSet<QString>{});
     if (!staged.refused.isEmpty())
       RC_FAIL((u"the staging refused the file: "_s + staged.refused.first().reason).toStdString());
     SIM_CHECK(staged.staged == 1 && staged.sentBefore.isEmpty(), "the file is staged");

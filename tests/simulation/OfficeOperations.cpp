@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <sstream>
 
+#include "BankOperations.h"
 #include "CalculatorOperations.h"
 #include "actions/ActionRecord.h"
 #include "clients/PersonRecords.h"
@@ -990,7 +991,7 @@ void Operation::show(std::ostream& os) const {
 // by its precondition).
 QString anyOf(const QStringList& list, const QString& fallback = u"000000"_s) {
   if (list.isEmpty()) return fallback;
-  return list.at(*rc::gen::inRange<int>(0, int(list.size())));
+  return list.at(*rc::gen::resize(100, rc::gen::inRange<int>(0, int(list.size()))));
 }
 
 qint64 anySum(bool mayBeNegative) {
@@ -1228,6 +1229,7 @@ void drawCreditorOrJudgment(Operation& o, const Model& m) {
 rc::Gen<StepPtr> anyStep(const Model& m) {
   return rc::gen::exec([m]() -> StepPtr {
     if (*rc::gen::resize(100, rc::gen::inRange(0, 8)) == 0) return *anyExecutionOfficeStep(m);
+    if (*rc::gen::resize(100, rc::gen::inRange(0, 16)) == 0) return *anyBankStep(m);
     if (*rc::gen::resize(100, rc::gen::inRange(0, 25)) == 0) return *anyCalculatorStep(m);
     auto o = std::make_shared<Operation>();
     const QStringList files = m.files.keys();

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "BankOperations.h"
 #include "TestSupport.h"
 #include "clients/FileBalance.h"
 #include "clients/PersonRecords.h"
@@ -362,6 +363,8 @@ QString fileDiffers(const QString& tik, const SimFile& f) {
       return at + u"the letters' debt (program / model) "_s + d;
 
   if (const QString d = datedRoadsDiffer(tik, today); !d.isEmpty()) return at + d;
+
+  if (const QString d = bankFileDiffers(tik, f); !d.isEmpty()) return at + d;
 
   // The file's reminders.
   const Recordset diary = RunDiaryQuery(path, FileDiaryReportQuery(tik));

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+#include "BankModel.h"
 #include "ExecutionOfficeModel.h"
 #include "core/context/AppContext.h"
 
@@ -60,6 +61,7 @@ struct SimFile {
   int highestActionNumber = 0;  // the highest number taken by an action or a row it brought
   int highestDebtorNumber = 0;  // debtors' numbers are not given again
   QString tikHozlp;  // the execution file it was transferred from, if any
+  SimBankFile bank;
 };
 
 struct Model {
@@ -75,6 +77,7 @@ struct Model {
   QMap<QString, SimFile> laptopFiles;
   QMap<QString, QList<SimAction>> laptopNew;
   MailModel mail;  // what the Execution Office's mail brought
+  BankModel bank;
   int highestClient = 0;
   int highestFile = 0;
 };

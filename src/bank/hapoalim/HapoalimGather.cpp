@@ -258,13 +258,13 @@ class Gatherer {
   }
 
   // A sum always revalued by court interest (movements, cheques): its sign and amount when it
-  // is set, the revalued ones when it is dated too, and the codes 3 / 000 in every case.
+  // is set, and the revalued ones, and the codes 3 / 000 in every case. A sum without a date
+  // cannot grow: it goes revalued at its sum, as the file card counts it, never as 0.
   void courtInterestAmounts(QVariantMap& row, const QVariant& sum, const QDate& date) {
     if (!sum.isNull()) {
       setAmount(row, u"SCHOM_SIMAN"_s, u"SCHOM"_s, sum.toDouble());
-      if (date.isValid())
-        setAmount(row, u"MESHORAKH"_s, u"SCHOM_MESHORAKH"_s,
-                  court(sum.toDouble(), date));
+      setAmount(row, u"MESHORAKH"_s, u"SCHOM_MESHORAKH"_s,
+                date.isValid() ? court(sum.toDouble(), date) : sum.toDouble());
     }
     row.insert(u"CODE_HISH"_s, u"3"_s);
     row.insert(u"SHITAT_HISH"_s, u"000"_s);
@@ -368,10 +368,12 @@ class Gatherer {
           const double sum = k.toDouble(u"SUM"_s) * PrincipalVatFactor(table, k.text(u"KIND"_s));
           setAmount(row, u"SCHOM_SIMAN"_s, u"SCHOM"_s, sum);
           // A principal without a stored method is revalued by court interest, as the card
-          // revalues it.
+          // revalues it; one without a date cannot grow and goes at its sum, as the card holds it.
           if (date.isValid()) {
             if (const auto revalued = revalueDebt(k, sum, date, judgment, debt, row))
               setAmount(row, u"MESHORAKH"_s, u"SCHOM_MESHORAKH"_s, *revalued);
+          } else {
+            setAmount(row, u"MESHORAKH"_s, u"SCHOM_MESHORAKH"_s, sum);
           }
         }
         if (sogTik == u"08"_s && isSet(k, u"DOC"_s))

@@ -703,13 +703,17 @@ void FormFileRecords(const Database& db, FileSources& src, const FileRows& rows,
         if (mark == u"ח"_s) v[p.zcot] = Cell::ofText(debit);
         if (mark == u"ז"_s) v[p.zcot] = Cell::ofText(credit);
         const QDate from = dateOf(a[aDate]);
-        if (present(a[aScom]) && from.isValid()) {
+        if (present(a[aScom])) {
           const double sum = a[aScom].toDouble();
-          const Revaluation& rv = revalued(sum, from);
           v[p.keren] = Cell::ofReal(sum);
-          v[p.ribit] = Cell::ofReal(rv.interest);
-          // The linkage is sent from the figure itself, whatever its number of decimals.
-          v[p.hefresh] = Cell::ofReal(rv.linkage);
+          // A movement without a date cannot grow: its sum goes, without interest or linkage.
+          v[p.ribit] = v[p.hefresh] = Cell::ofReal(0.0);
+          if (from.isValid()) {
+            const Revaluation& rv = revalued(sum, from);
+            v[p.ribit] = Cell::ofReal(rv.interest);
+            // The linkage is sent from the figure itself, whatever its number of decimals.
+            v[p.hefresh] = Cell::ofReal(rv.linkage);
+          }
         }
         out.form(l60, v);
       } catch (const GviaError& e) {

@@ -351,6 +351,30 @@ TEST_F(HapoalimTest, ACourtInterestPrincipalIsSentRevaluedAsTheFileCardRevaluesI
   }
 }
 
+// A principal, a cheque and a payment without a date cannot grow: each goes revalued at its sum,
+// as the file card holds it (a revalued 0 told the bank the debt was worth nothing).
+TEST_F(HapoalimTest, ASumWithoutADateGoesRevaluedAtItsSumAsTheCardHoldsIt) {
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM) VALUES ('000091', '03', '000777'), ('000092', '01', '000777')"_s);
+  mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SOGKRN, SCHOM, SHITATHISHOV) VALUES ('000091', '01', '01', 1000, 0)"_s);
+  mainSql(u"INSERT INTO CHECKS (TIKNUM, NUMINTIK, SHTARNUM, SCHOM) VALUES ('000092', '01', '77', 300)"_s);
+  mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, Scom) VALUES ('000091', '00001', '080', 250.5)"_s);
+  gather();
+  for (const auto& [tik, sog] : {std::pair{u"000091"_s, u"03"_s}, std::pair{u"000092"_s, u"01"_s}}) {
+    const PrincipalDebt card = ReadPrincipalDebt(mainDb(), tik, sog, true, JudgmentDateOf(mainDb(), tik));
+    ASSERT_EQ(card.rows.size(), 1);
+    const Recordset sent =
+        Database::open(bpl_).query(u"SELECT SCHOM, SCHOM_MESHORAKH FROM KRANOT WHERE MISRAD_TIK = ?"_s, {tik});
+    ASSERT_EQ(sent.recordCount(), 1) << tik.toStdString();
+    EXPECT_EQ(sent.text(u"SCHOM_MESHORAKH"_s).toLongLong(), std::llround(card.rows.first().today * 100))
+        << tik.toStdString();
+    EXPECT_EQ(sent.text(u"SCHOM_MESHORAKH"_s), sent.text(u"SCHOM"_s)) << tik.toStdString();
+  }
+  const Recordset movement =
+      Database::open(bpl_).query(u"SELECT SCHOM, SCHOM_MESHORAKH FROM TNUOT_KASPEOT WHERE MISRAD_TIK = '000091'"_s);
+  ASSERT_EQ(movement.recordCount(), 1);
+  EXPECT_EQ(movement.text(u"SCHOM_MESHORAKH"_s).toLongLong(), 25050);
+}
+
 // A sum revalued over days the rate tables do not cover goes to the bank without their interest:
 // the send names each such file and span, by court interest and by a bank table alike, and a
 // file whose days are all covered is not named.

@@ -782,6 +782,22 @@ TEST_F(StatusFileTest, AnActionIsOfEveryTypeOfItsCodeAsSQLiteComparesThem) {
                                   u"20230404|400|"_s + amount(-20), u"20230505|400|"_s + amount(-30)}));
 }
 
+// A money movement without a date goes with its sum, no interest and no linkage, as the file's
+// balance counts it (its sum was left out, zeros in its place).
+TEST_F(StatusFileTest, AnUndatedMovementGoesWithItsSum) {
+  mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom, HiavNum) VALUES"
+          " ('000009','00006','300',NULL,80.5,'01')"_s);
+  RevaluationRun run;
+  BuildStatusFile(mainDb(), context().paths.AdvBankMdbPath, out(), QDate(2024, 5, 1), run);
+  QStringList undated;
+  for (const QString& line : writtenLines())
+    if (line.startsWith(u"60"_s) && field(line, u"TIKNUM"_s) == u"1234567"_s &&
+        field(line, u"SCHOM_KEREN"_s) == amount(80.5))
+      undated << field(line, u"TAR_TNUA"_s) + u'|' + QString::number(field(line, u"SCHOM_RIBIT"_s).toDouble()) + u'|' +
+                     QString::number(field(line, u"SCHOM_HEFRESH"_s).toDouble());
+  EXPECT_EQ(undated, QStringList{u"00000000|0|0"_s});
+}
+
 // A file's rows are those of its number's own text: rows whose number is a blob of the same bytes
 // are another file's, whether the tables are read whole (most files marked) or through the marked
 // files' numbers (most not).
