@@ -26,6 +26,7 @@
 #include "core/data/Database.h"
 #include "core/data/RecordHelpers.h"
 #include "core/errors/GviaError.h"
+#include "core/results/SettingsLoaders.h"
 #include "core/secrets/SecretStore.h"
 #include "core/text/HebrewText.h"
 #include "ExecutionOfficeOperations.h"
@@ -119,9 +120,13 @@ struct Written {
 };
 
 // The model's principal sums of a file, each row's sum as typed.
+// The principal sums as the card counts them: an ordinary file's attorney-fee principal (kind
+// 03) with its VAT, which a bank's record, carrying no kind, could not add itself.
 QList<qint64> principalSums(const SimFile& f) {
+  const double vat = 1.0 + StoredMaam() / 100.0;
   QList<qint64> out;
-  for (const SimPrincipal& p : f.principals) out << p.cents;
+  for (const SimPrincipal& p : f.principals)
+    out << (DebtTableOf(f.type) == u"KRANOT"_s && p.kind == u"03"_s ? qRound64(double(p.cents) * vat) : p.cents);
   return out;
 }
 
