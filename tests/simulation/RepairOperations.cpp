@@ -25,6 +25,7 @@
 #include "reports/internal/GeneralFilesReport.h"
 #include "reports/internal/JudgmentFilesReport.h"
 #include "revaluation/FileDebt.h"
+#include "revaluation/RevaluationCore.h"
 #include "schema/repair/Repairs.h"
 
 namespace gvia::sim {
@@ -546,6 +547,32 @@ QString deedDiffers(const QString& tik, const SimFile& f) {
   return {};
 }
 
+// The warnings the card's revaluation gives: none for a principal's terms (the windows save
+// none without them), and the month the bank table has no rate for (January 2024) told once for
+// the principals of method 2 that grow over it, from the first day of it they grow.
+QString revaluationWarningsDiffer(const SimFile& f, const QList<RevaluationWarning>& warnings) {
+  using Kind = RevaluationWarning::Kind;
+  const QDate gapFrom(2024, 1, 1), gapTo(2024, 1, 31);
+  QDate from;
+  for (const SimPrincipal& p : f.principals)
+    if (p.method == 2 && p.date <= gapTo && (f.type != u"08"_s || p.deedKind != 0) && f.type != u"77"_s &&
+        f.type != u"01"_s)
+      if (const QDate d = std::max(p.date, gapFrom); !from.isValid() || d < from) from = d;
+  QStringList told;
+  bool gapTold = false;
+  for (const RevaluationWarning& w : warnings) {
+    if (w.kind == Kind::NoJoinMonths || w.kind == Kind::NoMethodTerms) told << w.text(QString());
+    if (w.kind != Kind::UncoveredBankSpan) continue;
+    if (w.table == u"01"_s && w.from == from && w.to == gapTo && !gapTold)
+      gapTold = true;
+    else
+      told << u"no rate in table %1 from %2 to %3"_s.arg(w.table, w.from.toString(Qt::ISODate), w.to.toString(Qt::ISODate));
+  }
+  if (from.isValid() && !gapTold)
+    told << u"(expected, not told) no rate in table 01 from %1 to 2024-01-31"_s.arg(from.toString(Qt::ISODate));
+  return told.isEmpty() ? QString() : u"the revaluation's warnings: "_s + told.join(u"; "_s);
+}
+
 }  // namespace
 
 QString bankTableItem() { return u"01-בנק לאומי"_s; }
@@ -576,7 +603,13 @@ QString touchedFilesDiffer(const Model& before, const Model& after) {
     if (was != before.files.end() && fingerprint(*was) == fingerprint(*it)) continue;
     const QString at = u"file "_s + it.key() + u" (type "_s + it->type + u"): "_s;
     const Expected e = expectedOf(*it);
-    const FileDebt today = ReadFileDebt(path, it.key(), it->type, true);
+    std::optional<FileDebt> read;
+    {
+      RevaluationRun run;
+      read = ReadFileDebt(path, it.key(), it->type, true);
+      if (const QString d = revaluationWarningsDiffer(*it, run.warnings()); !d.isEmpty()) return at + d;
+    }
+    const FileDebt& today = *read;
     for (const QString& d : {deedDiffers(it.key(), *it), statementDiffers(it.key(), *it, e, today),
                              generalReportDiffers(it.key(), *it, e, today), judgmentReportDiffers(it.key(), *it, today)})
       if (!d.isEmpty()) return at + d;
