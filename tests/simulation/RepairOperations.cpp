@@ -306,6 +306,13 @@ QString fingerprint(const SimFile& f) {
   return parts.join(u'\n');
 }
 
+QString lname(const QString& name) { return name.section(u'|', 0, 0); }
+QString fname(const QString& name) { return name.section(u'|', 1, 1); }
+// A cell's text as the page escapes stored text: the name as typed.
+QString unescaped(QString text) {
+  return text.replace(u"&quot;"_s, u"\""_s).replace(u"&lt;"_s, u"<"_s).replace(u"&gt;"_s, u">"_s).replace(u"&amp;"_s, u"&"_s);
+}
+
 double moneyOf(const QString& cell) { return QString(cell).remove(u',').toDouble(); }
 
 // The statement's tables by the title above each: every row's cells as text (tags taken off).
@@ -382,6 +389,21 @@ QString statementDiffers(const QString& tik, const SimFile& f, const Expected& e
   in.checks = CardCheques(path, tik);
   in.actions = AccountActions(path, tik, f.type);
   const QMap<QString, QList<QStringList>> tables = statementTables(AccountStatementLines(in));
+
+  // The creditors and the debtors, by number and name, as typed.
+  const struct {
+    QString title;
+    const QMap<QString, QString>& parties;
+  } parties[] = {{u"הזוכים בתיק"_s, f.creditors}, {u"החייבים בתיק"_s, f.debtors}};
+  for (const auto& p : parties) {
+    QStringList printed, expected;
+    for (const QStringList& r : tables.value(p.title).mid(1)) printed << r.value(1) + u' ' + unescaped(r.value(2));
+    for (auto it = p.parties.begin(); it != p.parties.end(); ++it)
+      expected << (it.key() + u' ' + lname(it.value()) + u' ' + fname(it.value())).trimmed();
+    if (printed != expected)
+      return u"the statement's "_s + p.title + u" ["_s + printed.join(u", "_s) + u"], the model's ["_s +
+             expected.join(u", "_s) + u']';
+  }
 
   // Each class's rows, by number and sum; their sums add up to the total under them, nominal and
   // revalued, and the totals are the model's and the card's.
@@ -477,9 +499,25 @@ QString generalReportDiffers(const QString& tik, const SimFile& f, const Expecte
     choice.lakohNum = f.client;
     choice.revalued = revalued;
     BuildGeneralFilesTable(ctx().paths.MainMdbPath, ctx().paths.LocalMdbPath, choice);
-    const Recordset row = Database::open(ctx().paths.LocalMdbPath)
-                              .query(u"SELECT KRANOT, HOZAOT, SCT, TSHLOMIM, YETRA FROM DOH_TIKIMPNEME WHERE TIKNUM = ?"_s, {tik});
+    const Recordset row =
+        Database::open(ctx().paths.LocalMdbPath)
+            .query(u"SELECT KRANOT, HOZAOT, SCT, TSHLOMIM, YETRA, SOGTIK_K, LAKOH_K, HAIAV_N, TARKAB FROM DOH_TIKIMPNEME "
+                   "WHERE TIKNUM = ?"_s,
+                   {tik});
     if (row.recordCount() != 1) return u"the general files report has %1 rows for the file"_s.arg(row.recordCount());
+    // The file's type and client, its lowest-numbered debtor (cut to the column's size), and the
+    // receipt date the register holds.
+    const QString debtor = f.debtors.isEmpty() ? QString()
+                                               : lname(f.debtors.first()) + u' ' + fname(f.debtors.first());
+    const QString shown = row.text(u"HAIAV_N"_s);
+    if (row.text(u"SOGTIK_K"_s) != f.type || row.text(u"LAKOH_K"_s) != f.client || shown.isEmpty() != debtor.isEmpty() ||
+        !debtor.startsWith(shown))
+      return u"the general files report's file: type %1, client %2, debtor %3; the model's %4, %5, %6"_s.arg(
+          row.text(u"SOGTIK_K"_s), row.text(u"LAKOH_K"_s), shown, f.type, f.client, debtor);
+    const QVariant received = Database::open(ctx().paths.MainMdbPath).scalar(u"SELECT TARKAB FROM TIKIM WHERE TikNum = ?"_s, {tik});
+    if (dateFromStorage(row.value(u"TARKAB"_s)) != dateFromStorage(received))
+      return u"the general files report's receipt date "_s + row.text(u"TARKAB"_s) + u", the register's "_s +
+             received.toString();
     const PrincipalDebt& p = today.principal;
     const struct {
       const char* name;
