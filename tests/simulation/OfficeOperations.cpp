@@ -381,6 +381,7 @@ void Operation::apply(Model& m) const {
       SimFile& f = m.files[tik];
       const QString n = f.type == u"08"_s ? u"01"_s : pad(highestKey(f.principals.keys()) + 1, 2);
       f.principals.insert(n, SimPrincipal{tableOf(f.type) == u"KRANOT"_s ? code : u"01"_s, typedCents(sum), dateOf(day), method});
+      f.principals[n].months = months;
       break;
     }
     case Op::UpdatePrincipal: m.files[tik].principals[number].cents = typedCents(sum); break;

@@ -15,6 +15,7 @@
 #include "core/errors/GviaError.h"
 #include "core/input/NumberText.h"
 #include "core/results/Rounding.h"
+#include "core/results/SettingsLoaders.h"
 #include "filecard/AccountStatement.h"
 #include "filecard/CardLists.h"
 #include "filecard/FileAccount.h"
@@ -26,6 +27,8 @@
 #include "reports/internal/JudgmentFilesReport.h"
 #include "revaluation/FileDebt.h"
 #include "revaluation/RevaluationCore.h"
+#include "revaluation/SherokhCalculator.h"
+#include "schema/builders/PrincipalTables.h"
 #include "schema/repair/Repairs.h"
 
 namespace gvia::sim {
@@ -565,6 +568,57 @@ QString judgmentReportDiffers(const QString& tik, const SimFile& f, const FileDe
   return {};
 }
 
+// The revaluation screen's calculator, given a principal's sum, date and method terms as the
+// office typed them, revalues it to the working date as the card does.
+QString calculatorDiffers(const SimFile& f, const FileDebt& today) {
+  const QString table = DebtTableOf(f.type);
+  if (table == u"KRANOT_TVEA"_s) return {};  // a bank file's column is the bank's calculation kind
+  const bool ordinary = table == u"KRANOT"_s;
+  const double vat = 1.0 + StoredMaam() / 100.0;
+  for (auto it = f.principals.begin(); it != f.principals.end(); ++it) {
+    const SimPrincipal& p = *it;
+    if (!p.date.isValid() || p.date >= workDate()) continue;
+    // The method the principal's window stored: the fixed-sum and general windows offer 0 to 2
+    // here, the deed step writes method 0, the cheques grow by court interest.
+    int method = p.method;
+    if (table == u"CHECKS"_s || (f.type == u"08"_s && p.deedKind == 0)) method = 0;
+    if ((table == u"KRANOT_KATZOV"_s || table == u"KRANOT_KLALI"_s) && method > 2) method = 0;
+    SherokhRunInput in;
+    in.sumText = QString::number(double(p.cents) / 100.0 * (ordinary && p.kind == u"03"_s ? vat : 1.0), 'f', 6);
+    in.startText = p.date.toString(u"dd/MM/yyyy"_s);
+    in.endText = workDate().toString(u"dd/MM/yyyy"_s);
+    in.method = method;
+    in.linkage = ctx().sherokh.DoHatsmada;
+    in.interest = ctx().sherokh.DoRibit;
+    if (method == 0 && f.judgment && ordinary) {
+      // The judgment splits an ordinary principal's court interest, when it falls within its span
+      // (the other tables' principals grow by court interest without a split).
+      if (f.judgment->date < p.date || f.judgment->date > workDate()) continue;
+      in.useJudgment = true;
+      in.judgmentText = f.judgment->date.toString(u"dd/MM/yyyy"_s);
+    }
+    in.bankTableText = bankTableItem();
+    in.bankMonthsText = QString::number(p.months);
+    in.compoundMonthsText = QString::number(p.months);
+    in.rateText = f.type == u"08"_s ? QString::number(p.percent, 'f', 2) : u"4.5"_s;
+    const SherokhRunOutcome out = RunSherokhCalculation(in);
+    DeleteAllCalculations();
+    if (out.result != SherokhRunResult::Calculated)
+      return u"the calculator refuses principal %1: %2"_s.arg(it.key(), out.refusal);
+    const auto row = std::find_if(today.principal.rows.begin(), today.principal.rows.end(),
+                                  [&](const DebtRow& r) { return r.numInTik == it.key(); });
+    if (row == today.principal.rows.end()) return u"the card has no principal "_s + it.key();
+    if (const QString d = differ(RoundCents(out.value, RoundMode::HalfAwayFromZero),
+                                 RoundCents(row->today, RoundMode::HalfAwayFromZero));
+        !d.isEmpty())
+      return u"principal %1 (method %2) at the working date, the revaluation screen's calculator / the card "_s.arg(
+                 it.key())
+                 .arg(method) +
+             d;
+  }
+  return {};
+}
+
 // A deed as its window stored it.
 QString deedDiffers(const QString& tik, const SimFile& f) {
   if (f.type != u"08"_s || !f.principals.contains(u"01"_s) || f.principals.value(u"01"_s).deedKind == 0) return {};
@@ -649,7 +703,8 @@ QString touchedFilesDiffer(const Model& before, const Model& after) {
     }
     const FileDebt& today = *read;
     for (const QString& d : {deedDiffers(it.key(), *it), statementDiffers(it.key(), *it, e, today),
-                             generalReportDiffers(it.key(), *it, e, today), judgmentReportDiffers(it.key(), *it, today)})
+                             generalReportDiffers(it.key(), *it, e, today), judgmentReportDiffers(it.key(), *it, today),
+                             calculatorDiffers(*it, today)})
       if (!d.isEmpty()) return at + d;
   }
   return {};
