@@ -114,7 +114,9 @@ class RepairStep : public Step {
 };
 
 // Box (7): the receipt date of every file takes the date of its opening action 021; a file
-// without one keeps its date.
+// without one keeps its date. Not while a laptop copy is out: the copy back tells a file by its
+// receipt date, client and first debtor, and sets aside, naming them, the laptop's actions of a
+// file whose receipt date the box changed meanwhile.
 class ReceiptDates : public RepairStep {
  public:
   void checkPreconditions(const Model& m) const override { RC_PRE(!m.laptop); }
