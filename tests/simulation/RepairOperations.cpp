@@ -503,6 +503,10 @@ QString generalReportDiffers(const QString& tik, const SimFile& f, const Expecte
     GeneralFilesChoice choice;
     choice.lakohNum = f.client;
     choice.revalued = revalued;
+    // The report's two ways with a judgment file's legal costs and fee, each file taking one of
+    // them nominal and the other revalued.
+    choice.split = revalued == (tik.toInt() % 2 == 0);
+    const bool split = choice.split;
     BuildGeneralFilesTable(ctx().paths.MainMdbPath, ctx().paths.LocalMdbPath, choice);
     const Recordset row =
         Database::open(ctx().paths.LocalMdbPath)
@@ -528,10 +532,11 @@ QString generalReportDiffers(const QString& tik, const SimFile& f, const Expecte
       const char* name;
       double model, card;
     } columns[] = {
-        {"principal", e.principal, p.Debt.Today},
-        {"expenses", e.expenses + e.hozlpFees + e.costs, today.Hozaot.Today + today.Agra.Today + p.Kind02.Today},
-        {"attorney fees", e.attorneyFees + e.moreFees + e.principalFees,
-         today.Sct1.Today + today.Sct2.Today + p.Kind03.Today},
+        {"principal", e.principal + (split ? 0.0 : e.costs + e.principalFees), split ? p.Debt.Today : p.All.Today},
+        {"expenses", e.expenses + e.hozlpFees + (split ? e.costs : 0.0),
+         today.Hozaot.Today + today.Agra.Today + (split ? p.Kind02.Today : 0.0)},
+        {"attorney fees", e.attorneyFees + e.moreFees + (split ? e.principalFees : 0.0),
+         today.Sct1.Today + today.Sct2.Today + (split ? p.Kind03.Today : 0.0)},
         {"payments", e.payments, today.Tshlom.Today},
         {"balance", e.balance(), today.YetraToday()},
     };
