@@ -514,10 +514,11 @@ void Operation::apply(Model& m) const {
     case Op::AddCreditor: case Op::UpdateCreditor: case Op::DeleteCreditor: case Op::SetJudgment: case Op::PayInFull: applyCreditorOrJudgment(*this, m); break;
     case Op::CopyBackFromLaptop: {
       // The actions recorded on the laptop since it was taken, dated from the day asked, come
-      // into the files the office still holds, numbered on after each file's last action; none
+      // into the files the office still holds (and the laptop knows), numbered on after each file's last action; none
       // that the office holds already, and none the laptop took with it.
       for (auto it = m.laptopNew.begin(); it != m.laptopNew.end(); ++it) {
-        if (!m.files.contains(it.key())) continue;
+        if (!m.files.contains(it.key()) || !laptopKnowsFile(*m.files.find(it.key()), m.laptopFiles.value(it.key())))
+          continue;
         SimFile& f = m.files[it.key()];
         for (SimAction a : it.value()) {
           if (a.date < dateOf(day) || officeHolds(f, a)) continue;

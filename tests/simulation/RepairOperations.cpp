@@ -114,12 +114,15 @@ class RepairStep : public Step {
 };
 
 // Box (7): the receipt date of every file takes the date of its opening action 021; a file
-// without one keeps its date. Not while a laptop copy is out: the copy back tells a file by its
-// receipt date, client and first debtor, and sets aside, naming them, the laptop's actions of a
-// file whose receipt date the box changed meanwhile.
+// without one keeps its date. While a laptop copy is out too: the copy back still knows a file
+// dated from an opening the laptop holds (laptopKnowsFile).
 class ReceiptDates : public RepairStep {
  public:
-  void checkPreconditions(const Model& m) const override { RC_PRE(!m.laptop); }
+  void checkPreconditions(const Model&) const override {}
+  void apply(Model& m) const override {
+    for (SimFile& f : m.files)
+      if (const QDate opened = openingDate(f); opened.isValid()) f.received = opened;
+  }
   void perform(const Model& m) const override {
     const QMap<QString, QDate> before = receiptDates();
     int toChange = 0;
@@ -288,7 +291,7 @@ class SetDeed : public RepairStep {
 
 // What the model holds of a file, to tell the files a step changed.
 QString fingerprint(const SimFile& f) {
-  QStringList parts{f.type, f.client, f.tikHozlp};
+  QStringList parts{f.type, f.client, f.tikHozlp, f.received.toString(Qt::ISODate)};
   for (auto it = f.debtors.begin(); it != f.debtors.end(); ++it) parts << it.key() + it.value();
   for (auto it = f.creditors.begin(); it != f.creditors.end(); ++it) parts << it.key() + it.value();
   if (f.judgment) parts << f.judgment->date.toString(Qt::ISODate) << QString::number(f.judgment->courtFile);
@@ -675,6 +678,16 @@ QString revaluationWarningsDiffer(const SimFile& f, const QList<RevaluationWarni
 }  // namespace
 
 QString bankTableItem() { return u"01-בנק לאומי"_s; }
+
+bool laptopKnowsFile(const SimFile& office, const SimFile& laptop) {
+  if (office.received == laptop.received) return true;
+  for (auto it = office.actions.begin(); it != office.actions.end(); ++it) {
+    if (it->code != u"021"_s || it->date != office.received) continue;
+    const auto there = laptop.actions.find(it.key());
+    if (there != laptop.actions.end() && there->code == u"021"_s && there->date == it->date) return true;
+  }
+  return false;
+}
 
 void setUpBankTable(const QString& mainPath) {
   // The bank tables' window: the table, then its rates period by period as the rates window

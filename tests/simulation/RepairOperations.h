@@ -25,6 +25,11 @@ void setUpBankTable(const QString& mainPath);
 // rows, against the model and the card. Empty when all agree.
 QString touchedFilesDiffer(const Model& before, const Model& after);
 
+// Whether the office's file is the one a laptop's copy of it holds, as the copy back tells
+// it: by the same receipt date, or by one the office took since from an opening both hold under
+// its number and on its day.
+bool laptopKnowsFile(const SimFile& office, const SimFile& laptop);
+
 // Steps with their values given, for the sequences kept from the faults found.
 StepPtr runReceiptDates();
 StepPtr runNoHozlpDeletion();

@@ -35,6 +35,15 @@ TEST(OfficeSimulation, KeptRepairSequencesHold) {
         addPayment(u"000003"_s, 10000, 0, 0, 0), updateAction(u"000003"_s, u"00001"_s, 20000),
         setDeed(u"000003"_s, 3, u"000123456789"_s, 250000, QDate(2021, 12, 31), 4, 12, 4.5),
         setDeed(u"000003"_s, 1, {}, 99999, QDate(2024, 2, 29), 3, 0, 0)}},
+      // The laptop's payment of 250.00 was set aside as another file's (payments 0.00 for 250.00):
+      // the repair had given the file the date of its opening, and the copy back told the file
+      // by its receipt date.
+      {"a file dated from its opening while a laptop copy is out takes the laptop's payment back",
+       {openFile(u"5"_s, u"03"_s, client, u"כהן|דוד"_s), addOpening(u"000005"_s, 1000, 2000), takeLaptopCopy(),
+        laptopPayment(u"000005"_s, 250000), runReceiptDates(), copyBackFromLaptop()}},
+      {"a file dated from an opening typed at the office after the laptop copy is told apart",
+       {openFile(u"6"_s, u"04"_s, client, u"לוי|שרה"_s), takeLaptopCopy(), laptopPayment(u"000006"_s, 250000),
+        addOpening(u"000006"_s, 1000, 2000), runReceiptDates(), copyBackFromLaptop()}},
       {"a principal of a bank's interest table",
        {openFile(u"4"_s, u"02"_s, client, u"כהן|דוד"_s),
         addPrincipalByMethod(u"000004"_s, 1000000, u"01"_s, 2, 1, QDate(2023, 1, 31)),

@@ -65,6 +65,7 @@ struct SimFile {
   int highestActionNumber = 0;  // the highest number taken by an action or a row it brought
   int highestDebtorNumber = 0;  // debtors' numbers are not given again
   QString tikHozlp;  // the execution file it was transferred from, if any
+  QDate received;    // the receipt date the repair of receipt dates gave it (none before)
 };
 
 struct Model {
