@@ -36,6 +36,7 @@ int indexOfName(const QStringList& names, const QString& name) {
 
 // What tells a file from another that took its number after it was deleted: its opening date,
 // its client and its first debtor's identity number, as the register holds them.
+const QString kOpeningCode = QStringLiteral("021");
 struct FileIdentity {
   QDate opened;
   QString client;
@@ -65,6 +66,10 @@ bool isSqliteFile(const QString& path) {
 struct Source {
   MdbTableRows actions;
   QHash<QString, QList<std::pair<qint64, QString>>> numbered;  // by file: (number, code)
+  // By file: the days of its opening actions 021, by number. The repair of receipt dates (and
+  // the office) dates a file from its opening: a receipt date the office's file took from an
+  // opening the source holds too is the same file's, not another's.
+  QHash<QString, QHash<qint64, QDate>> openings;
   std::optional<QHash<QString, FileIdentity>> files;
 };
 
@@ -120,8 +125,11 @@ Source readSource(const Database& db, const QString& sourcePath, const QDate& fr
     const int code = indexOfName(out.names, u"CODEPEOLA"_s);
     if (date < 0 || tik < 0 || num < 0 || code < 0)
       throw GviaError(err::General, u"בטבלת הפעולות של הקובץ חסרים שדות"_s);
-    for (const QVariantList& r : out.rows)
+    for (const QVariantList& r : out.rows) {
       src.numbered[r[tik].toString()] << std::pair{r[num].toString().toLongLong(), r[code].toString()};
+      if (r[code].toString() == kOpeningCode)
+        src.openings[r[tik].toString()].insert(r[num].toString().toLongLong(), dayOf(r[date]));
+    }
     out.rows.removeIf([&](const QVariantList& r) { return r[date].isNull() || r[date].toDate() < from; });
     std::stable_sort(out.rows.begin(), out.rows.end(), [&](const QVariantList& a, const QVariantList& b) {
       const QString ta = a[tik].toString(), tb = b[tik].toString();
@@ -160,8 +168,11 @@ Source readSource(const Database& db, const QString& sourcePath, const QDate& fr
   out.rows = rs.rows();
   if (indexOfName(out.names, u"CODEPEOLA"_s) < 0)
     throw GviaError(err::General, u"בטבלת הפעולות של הקובץ חסרים שדות"_s);
-  for (const QVariantList& r : db.query(u"SELECT TikNum, NUMINTIK, CODEPEOLA FROM %1.PEOLOT"_s.arg(alias)).rows())
+  for (const QVariantList& r :
+       db.query(u"SELECT TikNum, NUMINTIK, CODEPEOLA, TARPEOLA FROM %1.PEOLOT"_s.arg(alias)).rows()) {
     src.numbered[r[0].toString()] << std::pair{r[1].toString().toLongLong(), r[2].toString()};
+    if (r[2].toString() == kOpeningCode) src.openings[r[0].toString()].insert(r[1].toString().toLongLong(), dayOf(r[3]));
+  }
   if (hasTable(u"TIKIM"_s) && hasTable(u"HIAVIM"_s))
     src.files = identities(
         db.query(u"SELECT TikNum, TARKAB, LAKOHNUM FROM %1.TIKIM"_s.arg(alias)).rows(),
@@ -370,6 +381,16 @@ CopyPeolotResult CopyPeolotFromDatabase(const QString& sourcePath, const QString
                             .toString())};
         const auto there = src.files->constFind(fileNumber.trimmed());
         f.same = there != src.files->cend() && *there == office;
+        // Dated since from an opening both databases hold, under its number and on its day.
+        if (!f.same && there != src.files->cend() && there->client == office.client &&
+            there->debtorId == office.debtorId && office.opened.isValid()) {
+          const QHash<qint64, QDate> opened = src.openings.value(fileNumber);
+          for (auto o = opened.cbegin(); o != opened.cend() && !f.same; ++o)
+            f.same = o.value() == office.opened &&
+                     dayOf(db.scalar(u"SELECT TARPEOLA FROM PEOLOT WHERE TikNum = ? AND CAST(NUMINTIK AS INTEGER) = ?"
+                                     " AND CODEPEOLA = ? LIMIT 1"_s,
+                                     {fileNumber, o.key(), kOpeningCode})) == o.value();
+        }
       }
       const Recordset own = db.query(
           u"SELECT NUMINTIK, CODEPEOLA, HiavNum, TARPEOLA, Scom, EXISTS (SELECT 1 FROM PEOLOT_COPIED c WHERE"

@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 #include "actions/ActionRecord.h"
 #include "conversion/CopyPeolot.h"
+#include "schema/repair/Repairs.h"
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
 #include "core/errors/GviaError.h"
@@ -451,6 +452,30 @@ TEST_F(CopyPeolotTest, AnActionGoesOnlyIntoTheFileTheOtherDatabaseHoldsUnderItsN
   const int other = int(CopySetAside::Why::OtherFile);
   EXPECT_EQ(named(r), (QStringList{u"%1 000012/00001 080"_s.arg(other), u"%1 000013/00001 080"_s.arg(other),
                                    u"%1 000014/00001 080"_s.arg(other)}));
+}
+
+// While a laptop holds a copy, the repair of receipt dates gives each file the date of its
+// opening action 021. A file dated from an opening both databases hold, under its number and on
+// its day, is the file the laptop knew and takes its payment; one dated from an opening typed
+// at the office after the copy is still told apart, as a file opened since.
+TEST_F(CopyPeolotTest, AFileDatedFromItsOpeningSinceTheCopyIsStillTheSameFile) {
+  for (const char* tik : {"000021", "000022"}) {
+    mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM) VALUES (?, '02', '000001')"_s, {QString::fromLatin1(tik)});
+    mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, Id) VALUES (?, '01', 'לוי', '111111118')"_s,
+            {QString::fromLatin1(tik)});
+  }
+  act(mainDb(), u"000021"_s, 1, u"021"_s, 0, QDate(2023, 5, 1));
+  const QString laptop = takeCopy();
+  act(laptop, u"000021"_s, 2, u"080"_s, 500);
+  act(laptop, u"000022"_s, 1, u"080"_s, 300);
+  act(mainDb(), u"000022"_s, 1, u"021"_s, 0, QDate(2023, 6, 1));
+  ASSERT_EQ(SetOpenen_21_To_TarKab(), 2);
+
+  const CopyPeolotResult r = CopyPeolotFromDatabase(laptop, mainDb(), QDate(2024, 1, 1));
+  EXPECT_EQ(r.copied, 1);
+  EXPECT_EQ(rows(u"SELECT TikNum, NUMINTIK, Scom FROM PEOLOT WHERE CODEPEOLA = '080'"_s),
+            QStringList{u"000021|00002|500"_s});
+  EXPECT_EQ(named(r), QStringList{u"%1 000022/00001 080"_s.arg(int(CopySetAside::Why::OtherFile))});
 }
 
 // A laptop takes a copy; at the office a payment of 1,000.00 is corrected to 100.00, a letter

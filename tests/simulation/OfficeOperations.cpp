@@ -1,4 +1,5 @@
 #include "OfficeOperations.h"
+#include "RepairOperations.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -6,7 +7,6 @@
 #include <sstream>
 
 #include "BankOperations.h"
-#include "CalculatorOperations.h"
 #include "actions/ActionRecord.h"
 #include "clients/PersonRecords.h"
 #include "core/data/ActionMeanings.h"
@@ -382,6 +382,7 @@ void Operation::apply(Model& m) const {
       SimFile& f = m.files[tik];
       const QString n = f.type == u"08"_s ? u"01"_s : pad(highestKey(f.principals.keys()) + 1, 2);
       f.principals.insert(n, SimPrincipal{tableOf(f.type) == u"KRANOT"_s ? code : u"01"_s, typedCents(sum), dateOf(day), method});
+      f.principals[n].months = months;
       break;
     }
     case Op::UpdatePrincipal: m.files[tik].principals[number].cents = typedCents(sum); break;
@@ -419,6 +420,7 @@ void Operation::apply(Model& m) const {
     case Op::UpdateAction: {
       SimAction& a = m.files[tik].actions[number];
       if (typesAMissingPart(a, style, deposit, expenses, fee)) break;  // refused
+      if (a.kind == ActionKind::Opening && a.broughtNumbers.size() < 2 && typedCents(expenses) != 0) break;
       a.cents = typedCents(sum);
       if (a.kind == ActionKind::Payment) {
         // The parts the payment brought take the new sums; one of 0 is deleted.
@@ -513,10 +515,11 @@ void Operation::apply(Model& m) const {
     case Op::AddCreditor: case Op::UpdateCreditor: case Op::DeleteCreditor: case Op::SetJudgment: case Op::PayInFull: applyCreditorOrJudgment(*this, m); break;
     case Op::CopyBackFromLaptop: {
       // The actions recorded on the laptop since it was taken, dated from the day asked, come
-      // into the files the office still holds, numbered on after each file's last action; none
+      // into the files the office still holds (and the laptop knows), numbered on after each file's last action; none
       // that the office holds already, and none the laptop took with it.
       for (auto it = m.laptopNew.begin(); it != m.laptopNew.end(); ++it) {
-        if (!m.files.contains(it.key())) continue;
+        if (!m.files.contains(it.key()) || !laptopKnowsFile(*m.files.find(it.key()), m.laptopFiles.value(it.key())))
+          continue;
         SimFile& f = m.files[it.key()];
         for (SimAction a : it.value()) {
           if (a.date < dateOf(day) || officeHolds(f, a)) continue;
@@ -561,16 +564,25 @@ QVariantMap principalColumns(const QString& type, const QString& tik, const QStr
                          : kind == u"03"_s ? u"03-שכר טרחה"_s
                                            : u"01-קרן חוב"_s,
                          dateText, sumText, method, method >= 3 ? u"4.5"_s : QString(),
-                         months > 0 ? QString::number(months) : QString(), {}, {}, u"A"_s});
+                         months > 0 ? QString::number(months) : QString(),
+                         method == 2 ? bankTableItem() : QString(), {}, u"A"_s});
   QVariantMap v{{u"TIKNUM"_s, tik}, {u"NUMINTIK"_s, num}, {u"SCHOM"_s, typedMoney(sumText)}};
   if (table == u"KRANOT_KATZOV"_s) {
     v.insert(u"SOGKRN"_s, u"01"_s);
     v.insert(u"KERENDATE"_s, date);
-    v.insert(u"SHITAHISH"_s, QString::number(method == 1 ? 1 : 0));
+    v.insert(u"SHITAHISH"_s, QString::number(method <= 2 ? method : 0));
+    if (method == 2) {  // the fixed-sum window keeps the bank table in TAVLAMAT
+      v.insert(u"TAVLAMAT"_s, CodeOfListItem(bankTableItem()));
+      v.insert(u"JOINMONTHS"_s, QString::number(months));
+    }
   } else if (table == u"KRANOT_KLALI"_s) {
     v.insert(u"SOGHOV"_s, u"01"_s);
     v.insert(u"TARKEREN"_s, date);
-    v.insert(u"SHITATHISHOV"_s, QString::number(method == 1 ? 1 : 0));
+    v.insert(u"SHITATHISHOV"_s, QString::number(method <= 2 ? method : 0));
+    if (method == 2) {
+      v.insert(u"TAVLARIB"_s, CodeOfListItem(bankTableItem()));
+      v.insert(u"JOINMONTHS"_s, QString::number(months));
+    }
     v.insert(u"MATBEA"_s, u"0"_s);
   } else {  // KRANOT_TVEA
     v.insert(u"SOGHOV"_s, u"1"_s);
@@ -670,12 +682,18 @@ void Operation::perform(const Model& m) const {
       if (f.type == u"08"_s) {
         const std::optional<Recordset> row = FindMeshknt(tik);
         SIM_EXPECT(row.has_value(), "the deed is found");
+        // The window shows the deed as stored; the office corrects its sum.
+        const SimPrincipal& p = f.principals.value(number);
         MeshkntDeed deed;
         deed.tikNum = tik;
-        deed.kind = 1;
-        deed.date = f.principals.value(number).date;
+        deed.kind = p.deedKind ? p.deedKind : 1;
+        deed.number = p.deedNumber;
+        deed.date = p.date;
         deed.sum = typedMoney(typed(sum, style));
-        deed.joinMonths = u"00"_s;
+        deed.method = p.deedKind ? p.method : 0;
+        deed.percent = p.percent;
+        deed.bankTable = p.deedKind && p.method == 2 ? CodeOfListItem(bankTableItem()) : QString();
+        deed.joinMonths = p.deedKind ? pad(p.months, 2) : u"00"_s;
         SIM_EXPECT(SaveMeshkntDeed(deed, HeldDeed(*row)), "the deed is saved");
         break;
       }
@@ -756,6 +774,10 @@ void Operation::perform(const Model& m) const {
         e.attorneyFee = typedMoney(typed(fee, 0));
         e.tikHozlp = u"0000000000"_s;
         e.tikHozlpShown = u"0000000000"_s;
+      }
+      if (a.kind == ActionKind::Opening && a.broughtNumbers.size() < 2 && typedCents(expenses) != 0) {
+        expectRefusal([&] { UpdateAction(path, tik, e); }, u"a fee typed on an opening without its fee row"_s);
+        break;
       }
       if (typesAMissingPart(a, style, deposit, expenses, fee)) {
         e.deposit = typedMoney(typed(deposit, 0));
@@ -1198,8 +1220,8 @@ void showCreditorOrJudgment(const Operation& o, std::ostream& os) {
 // delayed wage, and compound interest every so many months (a bank's table needs tables the
 // new office lacks).
 void drawMethod(Operation& o) {
-  o.method = anyOf({u"0"_s, u"0"_s, u"1"_s, u"3"_s, u"4"_s}).toInt();
-  o.months = o.method >= 3 ? *rc::gen::inRange(1, 13) : 0;
+  o.method = anyOf({u"0"_s, u"0"_s, u"1"_s, u"2"_s, u"3"_s, u"4"_s}).toInt();
+  o.months = o.method >= 2 ? *rc::gen::inRange(1, 13) : 0;
 }
 
 void drawCreditorOrJudgment(Operation& o, const Model& m) {
@@ -1230,7 +1252,7 @@ rc::Gen<StepPtr> anyStep(const Model& m) {
   return rc::gen::exec([m]() -> StepPtr {
     if (*rc::gen::resize(100, rc::gen::inRange(0, 8)) == 0) return *anyExecutionOfficeStep(m);
     if (*rc::gen::resize(100, rc::gen::inRange(0, 16)) == 0) return *anyBankStep(m);
-    if (*rc::gen::resize(100, rc::gen::inRange(0, 25)) == 0) return *anyCalculatorStep(m);
+    if (*rc::gen::resize(100, rc::gen::inRange(0, 14)) == 0) return *anyRepairStep(m);
     auto o = std::make_shared<Operation>();
     const QStringList files = m.files.keys();
     const QStringList clients = m.clients.keys();
@@ -1498,7 +1520,8 @@ void performAndCheck(const Model& m, const std::function<void()>& perform, const
   Model next = m;
   apply(next);
   ++runCounts().steps;
-  const QString differs = officeDiffers(next);
+  QString differs = officeDiffers(next);
+  if (differs.isEmpty()) differs = touchedFilesDiffer(m, next);
   if (!differs.isEmpty()) RC_FAIL(differs.toStdString());
 }
 

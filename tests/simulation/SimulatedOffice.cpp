@@ -1,5 +1,7 @@
 #include "SimulatedOffice.h"
 
+#include "RepairOperations.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -98,6 +100,7 @@ QString templateOffice() {
     BuildSogTik_Bank_WithKranot(paths.MainMdbPath);
     Fill_SogPeolot_ForSogTikBank(paths.MainMdbPath);
     addGeneralType(paths.MainMdbPath);
+    setUpBankTable(paths.MainMdbPath);
     // An index that moves and court interest, so that the dated figures grow.
     test::fillRisingIndex(paths.MadadMdbPath, 2019, 2025, 12, 5);
     Database::closeAll();
@@ -175,14 +178,6 @@ QString officeSnapshot() {
   return all;
 }
 
-namespace {
-
-struct Expected {
-  double principal = 0, costs = 0, principalFees = 0, payments = 0, hozlpFees = 0, attorneyFees = 0, moreFees = 0, expenses = 0;
-  double deposit = 0, toExpenses = 0, toFee = 0, fromClient = 0, toClient = 0;
-  double balance() const { return principal + costs + principalFees + hozlpFees + attorneyFees + moreFees + expenses - payments; }
-};
-
 Expected expectedOf(const SimFile& f) {
   Expected e;
   // An ordinary file's attorney fee (kind 03) is typed without its VAT and owed with it, at the
@@ -216,6 +211,8 @@ Expected expectedOf(const SimFile& f) {
   }
   return e;
 }
+
+namespace {
 
 // The file's creditors, by number and name, and its judgment as the judgment window stored it.
 QString partiesDiffer(const QString& tik, const SimFile& f) {

@@ -39,6 +39,11 @@ struct SimPrincipal {
   qint64 cents = 0;
   QDate date;
   int method = 0;  // its revaluation method (0 court interest)
+  // A deed's details (type 08) as its window stored them; kind 0 where the deed was written
+  // with the principal's own step (kind 1, no months).
+  int deedKind = 0, months = 0;
+  QString deedNumber;
+  double percent = 0;
 };
 
 // A file's judgment as the judgment window stored it: its date, the court file's number and
@@ -62,6 +67,7 @@ struct SimFile {
   int highestDebtorNumber = 0;  // debtors' numbers are not given again
   QString tikHozlp;  // the execution file it was transferred from, if any
   SimBankFile bank;
+  QDate received;    // the receipt date the repair of receipt dates gave it (none before)
 };
 
 struct Model {
@@ -100,6 +106,14 @@ class Office {
 QString moneyText(qint64 thousandths, int style);
 qint64 typedCents(qint64 thousandths);
 QString centsText(qint64 cents);
+
+// A file's nominal figures as the model counts them (shekels).
+struct Expected {
+  double principal = 0, costs = 0, principalFees = 0, payments = 0, hozlpFees = 0, attorneyFees = 0, moreFees = 0, expenses = 0;
+  double deposit = 0, toExpenses = 0, toFee = 0, fromClient = 0, toClient = 0;
+  double balance() const { return principal + costs + principalFees + hozlpFees + attorneyFees + moreFees + expenses - payments; }
+};
+Expected expectedOf(const SimFile& f);
 
 // The checks after a step: the office's data rules and every figure against the model. The
 // first difference as one line of the office's words; empty when all agree.
