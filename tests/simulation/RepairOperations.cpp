@@ -72,7 +72,9 @@ struct QuietProgress : RepairProgress {};
 QStringList noHozlpRows(const SimFile& f) {
   static const QStringList codes{u"034"_s, u"083"_s, u"086"_s};
   QStringList rows;
-  if (!f.tikHozlp.isEmpty()) return rows;
+  // A file transferred from the Execution Office, or given its execution office for a request
+  // to open, has a number there.
+  if (!f.tikHozlp.isEmpty() || f.bank.officeGiven) return rows;
   for (auto it = f.actions.begin(); it != f.actions.end(); ++it) {
     if (codes.contains(it->code)) rows << it.key();
     if (it->kind == ActionKind::Opening && !bankType(f.type) && it->broughtNumbers.size() == 2)
@@ -291,7 +293,8 @@ class SetDeed : public RepairStep {
 
 // What the model holds of a file, to tell the files a step changed.
 QString fingerprint(const SimFile& f) {
-  QStringList parts{f.type, f.client, f.tikHozlp, f.received.toString(Qt::ISODate)};
+  QStringList parts{f.type, f.client, f.tikHozlp, f.bank.officeGiven ? u"office given"_s : QString(),
+                    f.received.toString(Qt::ISODate)};
   for (auto it = f.debtors.begin(); it != f.debtors.end(); ++it) parts << it.key() + it.value();
   for (auto it = f.creditors.begin(); it != f.creditors.end(); ++it) parts << it.key() + it.value();
   if (f.judgment) parts << f.judgment->date.toString(Qt::ISODate) << QString::number(f.judgment->courtFile);

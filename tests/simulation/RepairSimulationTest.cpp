@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ExecutionOfficeOperations.h"
 #include "OfficeOperations.h"
 #include "RepairOperations.h"
 
@@ -44,6 +45,11 @@ TEST(OfficeSimulation, KeptRepairSequencesHold) {
       {"a file dated from an opening typed at the office after the laptop copy is told apart",
        {openFile(u"6"_s, u"04"_s, client, u"לוי|שרה"_s), takeLaptopCopy(), laptopPayment(u"000006"_s, 250000),
         addOpening(u"000006"_s, 1000, 2000), runReceiptDates(), copyBackFromLaptop()}},
+      // The model took a file given its execution office for a request to open as never opened
+      // there, and expected box (16) to find its expense.
+      {"a file given its execution office for a request to open keeps its expense through box (16)",
+       {importZimrakFile(u"40361"_s, u"מ"_s, u"בנק הפועלים||123456782"_s, u"כהן|דוד"_s, {1}),
+        addExpense(u"040361"_s, 1000), sendOpeningRequest(u"040361"_s), runNoHozlpDeletion()}},
       {"a principal of a bank's interest table",
        {openFile(u"4"_s, u"02"_s, client, u"כהן|דוד"_s),
         addPrincipalByMethod(u"000004"_s, 1000000, u"01"_s, 2, 1, QDate(2023, 1, 31)),
