@@ -1,4 +1,5 @@
 #include "OfficeOperations.h"
+#include "ImportOperations.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -262,6 +263,13 @@ bool typesAMissingPart(const SimAction& a, int style, qint64 deposit, qint64 exp
          (a.fee == 0 && typedCents(fee) != 0);
 }
 
+// A correction of an opening an older edition brought without one of its fee rows that types a
+// sum in that fee: the ledger refuses it, since no row of that fee follows the opening.
+bool typesAFeeNotBrought(const SimAction& a, qint64 hozlpFee, qint64 attorneyFee) {
+  return a.kind == ActionKind::Opening &&
+         ((a.withoutHozlpFee && typedCents(hozlpFee) != 0) || (a.withoutAttorneyFee && typedCents(attorneyFee) != 0));
+}
+
 class Operation : public Step {
  public:
   Op op = Op::OpenFile;
@@ -416,7 +424,7 @@ void Operation::apply(Model& m) const {
     }
     case Op::UpdateAction: {
       SimAction& a = m.files[tik].actions[number];
-      if (typesAMissingPart(a, style, deposit, expenses, fee)) break;  // refused
+      if (typesAMissingPart(a, style, deposit, expenses, fee) || typesAFeeNotBrought(a, expenses, fee)) break;  // refused
       a.cents = typedCents(sum);
       if (a.kind == ActionKind::Payment) {
         // The parts the payment brought take the new sums; one of 0 is deleted.
@@ -760,6 +768,10 @@ void Operation::perform(const Model& m) const {
         e.expenses = typedMoney(typed(expenses, 0));
         e.fee = typedMoney(typed(fee, 0));
         expectRefusal([&] { UpdateAction(path, tik, e); }, u"a payment's part it did not bring"_s);
+        break;
+      }
+      if (typesAFeeNotBrought(a, expenses, fee)) {
+        expectRefusal([&] { UpdateAction(path, tik, e); }, u"an opening's fee it did not bring"_s);
         break;
       }
       SIM_EXPECT(UpdateAction(path, tik, e), "the action is updated");
@@ -1227,6 +1239,7 @@ void drawCreditorOrJudgment(Operation& o, const Model& m) {
 rc::Gen<StepPtr> anyStep(const Model& m) {
   return rc::gen::exec([m]() -> StepPtr {
     if (*rc::gen::resize(100, rc::gen::inRange(0, 8)) == 0) return *anyExecutionOfficeStep(m);
+    if (*rc::gen::resize(100, rc::gen::inRange(0, 12)) == 0) return *anyImportStep(m);
     auto o = std::make_shared<Operation>();
     const QStringList files = m.files.keys();
     const QStringList clients = m.clients.keys();

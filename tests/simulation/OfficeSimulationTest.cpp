@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "ImportOperations.h"
 #include "OfficeOperations.h"
 #include "TestSupport.h"
 
@@ -16,9 +17,10 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// Runs `count` sequences of up to `steps` steps from the seed; the failure (shrunk to its
-// shortest sequence, printed step by step in the office's words) fails the test.
-void simulate(std::uint64_t seed, int count, int steps) {
+// Runs `count` sequences of up to `steps` steps from the seed, each after the steps `first`
+// (on a fresh office, none); the failure (shrunk to its shortest sequence, printed step by step
+// in the office's words) fails the test.
+void simulate(std::uint64_t seed, int count, int steps, const Sequence& first = {}) {
   std::cerr << "simulated office: seed " << seed << ", " << count << " sequences of up to " << steps << " steps\n";
   rc::detail::TestParams params;
   params.seed = seed;
@@ -33,6 +35,10 @@ void simulate(std::uint64_t seed, int count, int steps) {
       [&] {
         Office office;
         Model model;
+        for (const StepPtr& step : first) {
+          step->run(model, office);
+          step->apply(model);
+        }
         rc::state::check(model, office, [](const Model& m) { return anyStep(m); });
         ++sequences;
       },
@@ -62,6 +68,16 @@ TEST(OfficeSimulation, SequencesOfTheOfficesOperationsKeepItsDataAndFigures) {
   }
   for (const std::uint64_t seed : {20261225ull, 1403ull, 77ull})
     simulate(seed, envNumber("GVIA_SIM_COUNT", 80), envNumber("GVIA_SIM_STEPS", 50));
+}
+
+// The same over an older office's data: a DOS edition's office folder converted first.
+TEST(OfficeSimulation, SequencesOverAnOlderOfficesConvertedDataKeepItsDataAndFigures) {
+  if (const char* seed = std::getenv("GVIA_SIM_SEED"); seed && *seed) {
+    simulate(std::strtoull(seed, nullptr, 10), envNumber("GVIA_SIM_COUNT", 100), envNumber("GVIA_SIM_STEPS", 50),
+             {olderOfficesFolder()});
+    return;
+  }
+  simulate(1999ull, envNumber("GVIA_SIM_COUNT", 80) / 2, envNumber("GVIA_SIM_STEPS", 50), {olderOfficesFolder()});
 }
 
 // The sequences the simulation shrank its faults to, kept as they were found.

@@ -31,6 +31,8 @@ struct SimAction {
   // What the action brought: a payment's parts, an opening's fees (agorot).
   qint64 deposit = 0, expenses = 0, fee = 0, attorneyFee = 0, hozlpFee = 0;
   QStringList broughtNumbers;  // the numbers of the rows it brought, in order
+  // An opening an older edition brought without its execution-office or attorney fee row.
+  bool withoutHozlpFee = false, withoutAttorneyFee = false;
 };
 
 struct SimPrincipal {
@@ -60,6 +62,7 @@ struct SimFile {
   int highestActionNumber = 0;  // the highest number taken by an action or a row it brought
   int highestDebtorNumber = 0;  // debtors' numbers are not given again
   QString tikHozlp;  // the execution file it was transferred from, if any
+  QString listRow;   // the list row it was imported from, if any (ImportOperations)
 };
 
 struct Model {
@@ -75,6 +78,7 @@ struct Model {
   QMap<QString, SimFile> laptopFiles;
   QMap<QString, QList<SimAction>> laptopNew;
   MailModel mail;  // what the Execution Office's mail brought
+  bool dosConverted = false;  // a DOS edition's office folder was converted: no other is
   int highestClient = 0;
   int highestFile = 0;
 };
