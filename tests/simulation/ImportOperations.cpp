@@ -311,6 +311,11 @@ class ConvertDosFolder : public ImportStep {
       f.type = d.type;
       f.client = d.client;
       for (int i = 0; i < d.debtors.size(); ++i) f.debtors.insert(pad(i + 1, 2), d.debtors.at(i));
+      if (d.creditor) f.creditors.insert(u"01"_s, m.clients.value(d.client));
+      if (!d.judgment.isEmpty()) {
+        const QStringList j = d.judgment.split(u'|');
+        f.judgment = SimJudgment{QDate::fromString(j.at(4), Qt::ISODate), j.at(0).toLongLong(), j.at(1), j.at(3)};
+      }
       for (int i = 0; i < d.principals.size(); ++i)
         f.principals.insert(pad(i + 1, 2), SimPrincipal{u"01"_s, typedCents(d.principals.at(i)), QDate(2019, 6, 30)});
       int highest = 0;
@@ -353,7 +358,7 @@ class ConvertDosFolder : public ImportStep {
   void write(const QString& folder) const {
     using test::dos;
     using test::writeDbf;
-    QList<QVariantList> tikim, lakoh, hiavim, kranot, checks, peolot;
+    QList<QVariantList> tikim, lakoh, hiavim, zocim, pskdin, kranot, checks, peolot;
     for (const QString& c : clients)
       lakoh.append({c.section(u'|', 0, 0).toLatin1(), dos(c.section(u'|', 1, 1)), dos(c.section(u'|', 2, 2))});
     for (const DosFile& f : files) {
@@ -362,6 +367,15 @@ class ConvertDosFolder : public ImportStep {
       for (int i = 0; i < f.debtors.size(); ++i)
         hiavim.append({tik, pad(i + 1, 2).toLatin1(), dos(f.debtors.at(i).section(u'|', 0, 0)),
                        dos(f.debtors.at(i).section(u'|', 1, 1))});
+      if (f.creditor)
+        for (const QString& c : clients)
+          if (c.startsWith(f.client + u'|'))
+            zocim.append({tik, QByteArray("01"), dos(c.section(u'|', 1, 1)), dos(c.section(u'|', 2, 2))});
+      if (!f.judgment.isEmpty()) {
+        const QStringList j = f.judgment.split(u'|');
+        pskdin.append({tik, QByteArray("01"), j.at(0).toDouble(), j.at(1).toLatin1(), j.at(2).toLatin1(),
+                       QDate::fromString(j.at(4), Qt::ISODate), 1.0});
+      }
       for (int i = 0; i < f.principals.size(); ++i) {
         const double sum = double(f.principals.at(i)) / 1000.0;
         if (f.type == u"01"_s)
@@ -383,6 +397,12 @@ class ConvertDosFolder : public ImportStep {
              tikim);
     writeDbf(at + u"HIAVIM.DBF"_s, {{"TIKNUM", 'C', 6}, {"NUMINTIK", 'C', 2}, {"LNAME", 'C', 30}, {"FNAME", 'C', 30}},
              hiavim);
+    writeDbf(at + u"ZOCIM.DBF"_s, {{"TIKNUM", 'C', 6}, {"NUMINTIK", 'C', 2}, {"LNAME", 'C', 30}, {"FNAME", 'C', 30}},
+             zocim);
+    writeDbf(at + u"PSKDIN.DBF"_s,
+             {{"TIKNUM", 'C', 6}, {"SOGBITMISH", 'C', 2}, {"TIKBITMISH", 'N', 8}, {"MONTH", 'C', 2}, {"YEAR", 'C', 2},
+              {"TARPSK", 'D', 8}, {"CODEPSK", 'N', 1}},
+             pskdin);
     writeDbf(at + u"KRANOT.DBF"_s,
              {{"TIKNUM", 'C', 6}, {"NUMINTIK", 'C', 2}, {"SCHOM", 'N', 12, 2}, {"TARKEREN", 'D', 8},
               {"SOGKRN", 'C', 2}, {"SHITATHISH", 'N', 1}},
@@ -451,6 +471,12 @@ std::shared_ptr<ConvertDosFolder> anyDosFolder(const Model& m) {
     f.type = pad(draw(1, 7), 2);
     f.client = pad(client + draw(0, clientCount), 6);
     for (int d = 0, k = draw(0, 3); d < k; ++d) f.debtors << pick(kDosNames);
+    f.creditor = draw(0, 2) == 0;
+    // A judgment whose year the DOS edition kept in two digits (or, later, in four).
+    static const QStringList years{u"05|2005"_s, u"98|1998"_s, u"19|2019"_s};
+    if (draw(0, 3) == 0)
+      f.judgment = u"%1|%2|%3|%4"_s.arg(pick(QStringList{u"7"_s, u"1234"_s, u"56789"_s}), pick(QStringList{u"01"_s, u"06"_s, u"12"_s}),
+                                        pick(years), pick(QList<QDate>{QDate(2019, 12, 31), QDate(2020, 2, 29), QDate(2019, 7, 14)}).toString(Qt::ISODate));
     for (int p = 0, k = draw(0, 3); p < k; ++p) f.principals << qint64(draw(1, 100000)) * 10 * (draw(0, 3) == 0 ? 1 : 100);
     // Actions numbered from 1, with gaps the DOS edition left; an opening now and then, its
     // execution-office fee right after it on its date.
@@ -503,7 +529,9 @@ StepPtr olderOfficesFolder() {
   return convertDosFolder(
       {{u"000001"_s, u"02"_s, u"000001"_s, {u"כהן|דוד"_s, u"לוי|שרה"_s}, {1500000, 250500},
         {u"1|021|2019-03-01|350000"_s, u"2|083|2019-03-01|12000"_s, u"3|080|2019-12-31|100000"_s,
-         u"5|086|2020-02-29|4500"_s}},
+         u"5|086|2020-02-29|4500"_s},
+        true,
+        u"1234|06|05|2005|2019-12-31"_s},
        {u"000002"_s, u"01"_s, u"000002"_s, {u"אבו-חסן|יוסף"_s}, {800000}, {u"1|080|2020-06-30|50000"_s}},
        {u"000004"_s, u"06"_s, u"000001"_s, {u"בן דוד|משה"_s}, {2000000},
         {u"2|021|2019-05-05|0"_s, u"3|029|2019-05-05|70000"_s, u"4|093|2020-01-01|1000"_s}}},

@@ -37,13 +37,15 @@ struct ListRow {
 StepPtr importList(const QString& client, const QList<ListRow>& rows, qint64 expenses);
 
 // One file of a DOS edition's office folder: its number, type and client, its debtors
-// ("LNAME|FNAME" numbered from 01), its principal sums (thousandths, kind 01) and its actions,
-// each "number|code|yyyy-MM-dd|thousandths".
+// ("LNAME|FNAME" numbered from 01), its principal sums (thousandths, kind 01), its actions,
+// each "number|code|yyyy-MM-dd|thousandths", its creditor and its judgment.
 struct DosFile {
   QString tik, type, client;
   QStringList debtors;
   QList<qint64> principals;
   QStringList actions;
+  bool creditor = false;  // the client its creditor 01
+  QString judgment;       // "court file|month|year as kept|its four digits|yyyy-MM-dd", or empty
 };
 
 // The DOS conversion window: the office folder written from the files and clients
