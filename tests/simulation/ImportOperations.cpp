@@ -75,7 +75,7 @@ const QString kBadDate = u"31/02/2024"_s;
 // of the 2000s below 30, as the older files wrote it.
 QDate dateOf(const ListRow& r) {
   if (r.dateText.isEmpty()) return r.date;
-  const QStringList parts = r.dateText.split(u'/');
+  const QStringList parts = r.dateText.split(QRegularExpression(u"[/.]"_s));
   int year = parts.value(2).toInt();
   if (parts.value(2).size() == 2) year += year < 30 ? 2000 : 1900;
   return QDate(year, parts.value(1).toInt(), parts.value(0).toInt());
@@ -84,7 +84,7 @@ bool refused(const ListRow& r) { return r.sumText == kBadSum || r.dateText == kB
 // An identity number as two are compared: its digits, nine of them.
 QString idKey(const QString& id) {
   QString digits = id;
-  digits.remove(u'-');
+  digits.remove(QRegularExpression(u"[- ]"_s));
   return digits.isEmpty() ? QString() : digits.rightJustified(9, u'0');
 }
 qint64 sumCents(const ListRow& r) { return typedCents(r.sum); }
@@ -122,7 +122,7 @@ class ImportList : public ImportStep {
       f.listRow = key;
       f.creditors.insert(u"01"_s, m.clients.value(client));
       f.debtors.insert(u"01"_s, r.payer);
-      if (!r.second.isEmpty() || !r.phone2.isEmpty()) f.debtors.insert(u"02"_s, r.second.isEmpty() ? u"|"_s : r.second.section(u'|', 0, 1));
+      if (!r.second.isEmpty() || !r.phone2.trimmed().isEmpty()) f.debtors.insert(u"02"_s, r.second.isEmpty() ? u"|"_s : r.second.section(u'|', 0, 1));
       const QDate date = dateOf(r);
       if (r.withSum) f.principals.insert(u"01"_s, SimPrincipal{u"01"_s, sumCents(r), date});
       if (typedCents(expenses) > 0) {
@@ -254,12 +254,12 @@ ListRow anyListRow(const Model& m, const QString& client) {
     return r;
   }
   r.kishor = pick(QStringList{u"K1"_s, u"1234567"_s, u"KISHOR-1234567890"_s, QString()});
-  const QString id = pick(QStringList{u"12345678"_s, u"012345678"_s, u"03456789-1"_s, QString()});
+  const QString id = pick(QStringList{u"12345678"_s, u"012345678"_s, u"03456789-1"_s, u" 12 345 678 "_s, QString()});
   r.id = id;
-  r.idAsNumber = !id.isEmpty() && !id.contains(u'-') && draw(0, 3) == 0;
+  r.idAsNumber = !id.isEmpty() && !id.contains(u'-') && !id.contains(u' ') && draw(0, 3) == 0;
   if (r.idAsNumber) r.id = QString::number(id.toLongLong());
   if (draw(0, 3) == 0) r.second = pick(kPayers) + u'|' + pick(QStringList{u"22222222"_s, QString()});
-  if (draw(0, 6) == 0) r.phone2 = u"050-1234567"_s;
+  if (draw(0, 6) == 0) r.phone2 = pick(QStringList{u"050-1234567"_s, u"  "_s});
   // The sum: a number in agorot, small or large, a credit, none, or written as text. (A sum past
   // the agora the import keeps as the cell holds it, as the older office kept it.)
   const int shape = draw(0, 10);
@@ -272,7 +272,7 @@ ListRow anyListRow(const Model& m, const QString& client) {
   r.date = when < 3 ? QDate(2021, 1, 1).addDays(draw(0, 1550)) : ends[draw(0, 4)];
   if (when == 5) r.date = {};
   if (when == 6) r.dateText = r.date.toString(u"dd/MM/yyyy"_s);
-  if (when == 7) r.dateText = draw(0, 6) == 0 ? kBadDate : r.date.toString(u"dd/MM/yy"_s);
+  if (when == 7) r.dateText = draw(0, 6) == 0 ? kBadDate : r.date.toString(pick(QStringList{u"dd/MM/yy"_s, u"d.M.yy"_s}));
   return r;
 }
 
@@ -287,6 +287,9 @@ ActionKind kindOfDosCode(const QString& code) {
   if (code == u"099"_s) return ActionKind::ToClient;
   return ActionKind::Payment;
 }
+
+// The remark every action of the DOS folder carries.
+const QString kDosRemark = u"מהגרסה הקודמת"_s;
 
 class ConvertDosFolder : public ImportStep {
  public:
@@ -320,24 +323,33 @@ class ConvertDosFolder : public ImportStep {
         f.principals.insert(pad(i + 1, 2), SimPrincipal{u"01"_s, typedCents(d.principals.at(i)), QDate(2019, 6, 30)});
       int highest = 0;
       for (const QString& a : d.actions) highest = std::max(highest, a.section(u'|', 0, 0).toInt());
-      QString opening;  // the last opening, which an execution-office fee right after it belongs to
+      // The last opening and the last payment, whose fee or parts follow them right after on
+      // their date: an older edition kept them so, without marks.
+      QString opening, payment;
       for (const QString& text : d.actions) {
         const QStringList v = text.split(u'|');
         const QString number = pad(v.at(0).toInt(), 5);
         const qint64 cents = typedCents(v.at(3).toLongLong());
         if (v.at(1) == u"083"_s) {
-          // The opening's fee, numbered right after it on its date.
           SimAction& o = f.actions[opening];
           o.hozlpFee = cents;
           o.withoutHozlpFee = false;
           o.broughtNumbers.prepend(number);
           continue;
         }
+        if (v.at(1) == u"084"_s || v.at(1) == u"092"_s || v.at(1) == u"082"_s) {
+          SimAction& p = f.actions[payment];
+          (v.at(1) == u"084"_s ? p.deposit : v.at(1) == u"092"_s ? p.expenses : p.fee) = cents;
+          p.broughtNumbers << number;
+          continue;
+        }
+        if (v.at(1) == u"080"_s || v.at(1) == u"085"_s) payment = number;
         SimAction a;
         a.kind = kindOfDosCode(v.at(1));
         a.code = v.at(1);
         a.debtor = d.debtors.isEmpty() ? u"00"_s : u"01"_s;
         a.date = QDate::fromString(v.at(2), Qt::ISODate);
+        a.sipor = kDosRemark;
         a.cents = cents;
         if (a.kind == ActionKind::Opening) {
           // The opening's sum moves onto an attorney fee 028 numbered after the file's last action.
@@ -388,7 +400,7 @@ class ConvertDosFolder : public ImportStep {
         peolot.append({tik, v.at(0).toDouble(), v.at(1).toLatin1(),
                        f.debtors.isEmpty() ? QVariant() : QVariant(QByteArray("01")),
                        QDate::fromString(v.at(2), Qt::ISODate), double(v.at(3).toLongLong()) / 1000.0, QVariant(),
-                       dos(u"מהגרסה הקודמת"_s)});
+                       dos(kDosRemark)});
       }
     }
     const QString at = folder + u'/';
@@ -489,6 +501,14 @@ std::shared_ptr<ConvertDosFolder> anyDosFolder(const Model& m) {
       f.actions << u"%1|%2|%3|%4"_s.arg(number).arg(code, day.toString(Qt::ISODate)).arg(sum);
       if (code == u"021"_s && draw(0, 2) == 0)
         f.actions << u"%1|083|%2|%3"_s.arg(++number).arg(day.toString(Qt::ISODate)).arg(qint64(draw(1, 50000)) * 10);
+      // A split payment: its parts of deposit, expenses and fee, each now and then.
+      if ((code == u"080"_s || code == u"085"_s) && draw(0, 3) == 0)
+        for (const QString& part : {u"084"_s, u"092"_s, u"082"_s})
+          if (draw(0, 2) == 0)
+            f.actions << u"%1|%2|%3|%4"_s.arg(++number).arg(part, day.toString(Qt::ISODate)).arg(sum / 3 / 10 * 10 + 10);
+      // The same action typed twice, as the repair of repeated actions finds them.
+      if (code != u"021"_s && f.actions.last().section(u'|', 1, 1) == code && draw(0, 6) == 0)
+        f.actions << u"%1|%2|%3|%4"_s.arg(number += 2).arg(code, day.toString(Qt::ISODate)).arg(sum);
       number += draw(1, 3);
     }
     c->files << f;

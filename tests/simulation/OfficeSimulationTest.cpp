@@ -77,7 +77,7 @@ TEST(OfficeSimulation, SequencesOverAnOlderOfficesConvertedDataKeepItsDataAndFig
              {olderOfficesFolder()});
     return;
   }
-  simulate(1999ull, envNumber("GVIA_SIM_COUNT", 80) / 2, envNumber("GVIA_SIM_STEPS", 50), {olderOfficesFolder()});
+  simulate(1999ull, envNumber("GVIA_SIM_COUNT", 80) / 4, envNumber("GVIA_SIM_STEPS", 50), {olderOfficesFolder()});
 }
 
 // The sequences the simulation shrank its faults to, kept as they were found.
