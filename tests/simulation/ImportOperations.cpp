@@ -545,17 +545,8 @@ StepPtr convertDosFolder(const QList<DosFile>& files, const QStringList& clients
   return c;
 }
 
-StepPtr olderOfficesFolder() {
-  return convertDosFolder(
-      {{u"000001"_s, u"02"_s, u"000001"_s, {u"כהן|דוד"_s, u"לוי|שרה"_s}, {1500000, 250500},
-        {u"1|021|2019-03-01|350000"_s, u"2|083|2019-03-01|12000"_s, u"3|080|2019-12-31|100000"_s,
-         u"5|086|2020-02-29|4500"_s},
-        true,
-        u"1234|06|05|2005|2019-12-31"_s},
-       {u"000002"_s, u"01"_s, u"000002"_s, {u"אבו-חסן|יוסף"_s}, {800000}, {u"1|080|2020-06-30|50000"_s}},
-       {u"000004"_s, u"06"_s, u"000001"_s, {u"בן דוד|משה"_s}, {2000000},
-        {u"2|021|2019-05-05|0"_s, u"3|029|2019-05-05|70000"_s, u"4|093|2020-01-01|1000"_s}}},
-      {u"000001|חברת בניה בע\"מ|"_s, u"000002|מזרחי|"_s});
+rc::Gen<StepPtr> anyOlderOffice() {
+  return rc::gen::exec([]() -> StepPtr { return anyDosFolder(Model()); });
 }
 
 }  // namespace gvia::sim

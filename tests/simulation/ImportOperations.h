@@ -52,8 +52,7 @@ struct DosFile {
 // ("number|LNAME|FNAME") given, then converted.
 StepPtr convertDosFolder(const QList<DosFile>& files, const QStringList& clients);
 
-// A DOS folder of an older office, for sequences run over its data: the steps the office
-// takes first, on a fresh office.
-StepPtr olderOfficesFolder();
+// A DOS folder of an older office converted into a fresh one, for sequences run over its data.
+rc::Gen<StepPtr> anyOlderOffice();
 
 }  // namespace gvia::sim

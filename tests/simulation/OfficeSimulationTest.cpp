@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 
 #include "ImportOperations.h"
@@ -17,10 +18,10 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// Runs `count` sequences of up to `steps` steps from the seed, each after the steps `first`
+// Runs `count` sequences of up to `steps` steps from the seed, each after the step `first` draws
 // (on a fresh office, none); the failure (shrunk to its shortest sequence, printed step by step
 // in the office's words) fails the test.
-void simulate(std::uint64_t seed, int count, int steps, const Sequence& first = {}) {
+void simulate(std::uint64_t seed, int count, int steps, const std::function<StepPtr()>& first = {}) {
   std::cerr << "simulated office: seed " << seed << ", " << count << " sequences of up to " << steps << " steps\n";
   rc::detail::TestParams params;
   params.seed = seed;
@@ -35,9 +36,10 @@ void simulate(std::uint64_t seed, int count, int steps, const Sequence& first = 
       [&] {
         Office office;
         Model model;
-        for (const StepPtr& step : first) {
-          step->run(model, office);
-          step->apply(model);
+        if (first) {
+          const StepPtr older = first();
+          older->run(model, office);
+          older->apply(model);
         }
         rc::state::check(model, office, [](const Model& m) { return anyStep(m); });
         ++sequences;
@@ -74,10 +76,11 @@ TEST(OfficeSimulation, SequencesOfTheOfficesOperationsKeepItsDataAndFigures) {
 TEST(OfficeSimulation, SequencesOverAnOlderOfficesConvertedDataKeepItsDataAndFigures) {
   if (const char* seed = std::getenv("GVIA_SIM_SEED"); seed && *seed) {
     simulate(std::strtoull(seed, nullptr, 10), envNumber("GVIA_SIM_COUNT", 100), envNumber("GVIA_SIM_STEPS", 50),
-             {olderOfficesFolder()});
+             [] { return *anyOlderOffice(); });
     return;
   }
-  simulate(1999ull, envNumber("GVIA_SIM_COUNT", 80) / 4, envNumber("GVIA_SIM_STEPS", 50), {olderOfficesFolder()});
+  simulate(1999ull, envNumber("GVIA_SIM_COUNT", 80) / 4, envNumber("GVIA_SIM_STEPS", 50),
+           [] { return *anyOlderOffice(); });
 }
 
 // The sequences the simulation shrank its faults to, kept as they were found.
