@@ -213,6 +213,10 @@ MergeResult MergeLakohs(const QString& path, const QString& target, bool rewrite
             !creditorFollowsClient(db, tik, client, targetClient, copied))
           result.creditorsKept << tik;
       }
+      // The rows of a list the merged client's imports took are the target's now: the same list
+      // imported for the target knows them, and opens no file a second time.
+      if (num != target && TableExistsIn(db, u"LIST_ROWS_TAKEN"_s))
+        db.exec(u"UPDATE LIST_ROWS_TAKEN SET LAKOHNUM = ? WHERE LAKOHNUM = ?"_s, {target, num});
     }
     report(progress, i + 1);
   }

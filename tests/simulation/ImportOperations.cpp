@@ -210,7 +210,8 @@ class ImportList : public ImportStep {
       if (refusedWhole()) RC_FAIL("a list with a sum or a date that is none is imported");
       Model next = m;
       apply(next);
-      SIM_CHECK(r.created == next.files.size() - m.files.size(), "the files the list opened");
+      if (r.created != next.files.size() - m.files.size())
+        RC_FAIL(u"the list opened %1 files, the model %2"_s.arg(r.created).arg(next.files.size() - m.files.size()).toStdString());
       const int credits = int(std::count_if(rows.begin(), rows.end(), [](const ListRow& x) { return x.withSum && x.sum < 0; }));
       SIM_CHECK(r.credits.size() == credits, "the credits named");
       SIM_CHECK(r.created + r.skipped.size() + credits == rows.size(), "every row opened a file or is named");

@@ -43,6 +43,13 @@ TEST(OfficeSimulation, KeptImportSequencesHold) {
         importList(u"000001"_s, {row(u"K1"_s, u"012345678"_s, 150050, QDate(2021, 12, 31)), undated}, 0),
         deleteFile(u"000002"_s),
         importList(u"000001"_s, {row(u"K1"_s, u"012345678"_s, 150050, QDate(2021, 12, 31))}, 0)}},
+      // The list's rows taken for a client merged into another are that client's: the same
+      // list loaded for it opens no file again (it opened each row's file a second time).
+      {"a list imported, its client merged into another, then the list imported for that client",
+       {openFile(u"1"_s, u"07"_s, QString(), u"רשות|השידור"_s), openFile(u"2"_s, u"07"_s, QString(), u"רשות|השידור"_s),
+        importList(u"000001"_s, {row(u"K1"_s, u"12345678"_s, 150050, QDate(2021, 12, 31))}, 0),
+        mergeClients(u"000001"_s, u"000002"_s),
+        importList(u"000002"_s, {row(u"K1"_s, u"12345678"_s, 150050, QDate(2021, 12, 31))}, 0)}},
       {"a list with a date that is none is refused whole",
        {openFile(u"1"_s, u"01"_s, QString(), u"רשות|השידור"_s),
         importList(u"000001"_s, {row(u"K1"_s, {}, 1000, QDate(2024, 2, 29)), badDate}, 0)}},

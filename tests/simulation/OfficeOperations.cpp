@@ -469,8 +469,11 @@ void Operation::apply(Model& m) const {
     case Op::MoveFile: m.files[tik].client = client; break;
     case Op::MergeClients: {
       // `number` is merged into `client`.
-      for (SimFile& f : m.files)
+      for (SimFile& f : m.files) {
         if (f.client == number) f.client = client;
+        // The list rows the merged client's imports took are the client's it is merged into.
+        if (f.listRow.startsWith(number + u'|')) f.listRow.replace(0, number.size(), client);
+      }
       m.clients.remove(number);
       break;
     }
@@ -1476,6 +1479,12 @@ StepPtr setJudgment(const QString& tik, const QString& courtText, const QString&
 StepPtr payInFull(const QString& tik, const QDate& from) {
   auto o = made(Op::PayInFull, tik);
   o->day = int(QDate(2021, 1, 1).daysTo(from));
+  return o;
+}
+StepPtr mergeClients(const QString& merged, const QString& into) {
+  auto o = made(Op::MergeClients, {});
+  o->number = merged;
+  o->client = into;
   return o;
 }
 StepPtr addReminder(const QString& tik) {
