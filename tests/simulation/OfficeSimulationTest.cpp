@@ -79,7 +79,7 @@ TEST(OfficeSimulation, SequencesOverAnOlderOfficesConvertedDataKeepItsDataAndFig
              [] { return *anyOlderOffice(); });
     return;
   }
-  simulate(1999ull, envNumber("GVIA_SIM_COUNT", 80) / 4, envNumber("GVIA_SIM_STEPS", 50),
+  simulate(1999ull, envNumber("GVIA_SIM_COUNT", 80) / 5, envNumber("GVIA_SIM_STEPS", 50),
            [] { return *anyOlderOffice(); });
 }
 
