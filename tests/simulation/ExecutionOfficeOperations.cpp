@@ -326,16 +326,29 @@ class SendOpeningRequest : public ExecutionOfficeStep {
   void checkPreconditions(const Model& m) const override {
     RC_PRE(m.files.contains(tik));
     const SimFile& f = m.files.find(tik).value();
-    // A transferred file whose creditor 01 and debtor 01 stand: without either the lock sets the
-    // file aside as incomplete, as its window says.
-    RC_PRE(!f.tikHozlp.isEmpty() && m.mail.files.contains(f.tikHozlp) && f.creditors.contains(u"01"_s) &&
+    // A transferred file, or a file a list opened and not yet sent, whose creditor 01 and debtor
+    // 01 stand: without either the lock sets the file aside as incomplete, as its window says.
+    const bool listed = !f.listRow.isEmpty() && f.tikHozlp.isEmpty();
+    RC_PRE((listed || (!f.tikHozlp.isEmpty() && m.mail.files.contains(f.tikHozlp))) && f.creditors.contains(u"01"_s) &&
            f.debtors.contains(u"01"_s));
+    // A debtor without a name (a list's second debtor of a phone alone) the staging refuses, and
+    // asks the office to name or delete him.
+    RC_PRE(std::none_of(f.debtors.begin(), f.debtors.end(), [](const QString& d) { return d == u"|"_s; }));
     RC_PRE(QStringList({u"02"_s, u"03"_s, u"04"_s, u"05"_s, u"06"_s, u"07"_s}).contains(f.type));
   }
-  void apply(Model&) const override {}
+  // A file not yet opened is given its execution office (03) in the file window first.
+  void apply(Model& m) const override {
+    if (SimFile& f = m.files[tik]; f.tikHozlp.isEmpty()) f.tikHozlp = u"0300000000"_s;
+  }
 
   void perform(const Model& m) const override {
     const SimFile& f = m.files.find(tik).value();
+    if (f.tikHozlp.isEmpty()) {
+      std::optional<TikRecord> r = ReadTik(ctx().paths.MainMdbPath, tik);
+      SIM_CHECK(r.has_value(), "the file is found");
+      r->TikHozlp = u"0300000000"_s;
+      SIM_CHECK(UpdateTik(ctx().paths.MainMdbPath, *r) == TikSave::Saved, "the file is given its execution office");
+    }
     Database::open(ctx().paths.MainMdbPath).exec(u"UPDATE TIKIM SET Simon2 = 'X' WHERE TikNum = ?"_s, {tik});
     SIM_CHECK(GetCountMisoman() == 1, "one file marked");
     const StagingRun staged = StageMarkedFiles(0, u"07"_s, [](const QString&) { return true; });
@@ -583,7 +596,7 @@ rc::Gen<StepPtr> anyExecutionOfficeStep(const Model& m) {
     const int what = known.isEmpty() ? 0 : draw(0, 7);
     QStringList transferred;
     for (auto it = m.files.begin(); it != m.files.end(); ++it)
-      if (!it->tikHozlp.isEmpty()) transferred << it.key();
+      if (!it->tikHozlp.isEmpty() || !it->listRow.isEmpty()) transferred << it.key();
     if (what == 5 && !transferred.isEmpty()) {
       auto r = std::make_shared<SendOpeningRequest>();
       r->tik = transferred.at(draw(0, int(transferred.size())));

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ExecutionOfficeOperations.h"
 #include "ImportOperations.h"
 #include "OfficeOperations.h"
 
@@ -30,6 +31,8 @@ TEST(OfficeSimulation, KeptImportSequencesHold) {
   ListRow credit = row(u"K3"_s, {}, -50000, QDate(2024, 2, 29));
   ListRow undated = row({}, u"03456789-1"_s, 99990, {});
   undated.second = u"לוי|שרה|22222222"_s;
+  ListRow phoneOnly = row(u"K5"_s, u"012345678"_s, 20000, QDate(2025, 3, 31));
+  phoneOnly.phone2 = u"050-1234567"_s;
   ListRow badDate = row(u"K4"_s, {}, 1000, {});
   badDate.dateText = u"31/02/2024"_s;
   const DosFile older{u"000003"_s, u"02"_s, u"000002"_s, {u"כהן|דוד"_s}, {1500000},
@@ -50,6 +53,11 @@ TEST(OfficeSimulation, KeptImportSequencesHold) {
         importList(u"000001"_s, {row(u"K1"_s, u"12345678"_s, 150050, QDate(2021, 12, 31))}, 0),
         mergeClients(u"000001"_s, u"000002"_s),
         importList(u"000002"_s, {row(u"K1"_s, u"12345678"_s, 150050, QDate(2021, 12, 31))}, 0)}},
+      // A file the list opened goes to the Execution Office in a request to open it, with the
+      // list's client as its creditor, both debtors and its principal.
+      {"a list imported and a file it opened sent in a request to open",
+       {openFile(u"1"_s, u"07"_s, QString(), u"רשות|השידור"_s), importList(u"000001"_s, {undated, phoneOnly}, 12345),
+        sendOpeningRequest(u"000002"_s)}},
       {"a list with a date that is none is refused whole",
        {openFile(u"1"_s, u"01"_s, QString(), u"רשות|השידור"_s),
         importList(u"000001"_s, {row(u"K1"_s, {}, 1000, QDate(2024, 2, 29)), badDate}, 0)}},
