@@ -593,16 +593,16 @@ rc::Gen<StepPtr> anyExecutionOfficeStep(const Model& m) {
       }
       return z;
     }
-    const int what = known.isEmpty() ? 0 : draw(0, 7);
     QStringList transferred;
     for (auto it = m.files.begin(); it != m.files.end(); ++it)
       if (!it->tikHozlp.isEmpty() || !it->listRow.isEmpty()) transferred << it.key();
+    const int what = known.isEmpty() && transferred.isEmpty() ? 0 : draw(0, 7);
     if (what == 5 && !transferred.isEmpty()) {
       auto r = std::make_shared<SendOpeningRequest>();
       r->tik = transferred.at(draw(0, int(transferred.size())));
       return r;
     }
-    if (what >= 4) {
+    if (what >= 4 && !known.isEmpty()) {
       auto t = std::make_shared<TransferFile>();
       t->number = known.at(draw(0, int(known.size())));
       return t;
