@@ -521,7 +521,7 @@ std::shared_ptr<ConvertDosFolder> anyDosFolder(const Model& m) {
 
 rc::Gen<StepPtr> anyImportStep(const Model& m) {
   return rc::gen::exec([m]() -> StepPtr {
-    if (draw(0, 3) == 0) return anyDosFolder(m);
+    if (draw(0, 2) == 0) return anyDosFolder(m);
     auto o = std::make_shared<ImportList>();
     o->client = m.clients.isEmpty() ? u"000001"_s : pick(m.clients.keys());
     for (int i = 0, n = draw(1, 5); i < n; ++i) o->rows << anyListRow(m, o->client);

@@ -1242,7 +1242,7 @@ void drawCreditorOrJudgment(Operation& o, const Model& m) {
 rc::Gen<StepPtr> anyStep(const Model& m) {
   return rc::gen::exec([m]() -> StepPtr {
     if (*rc::gen::resize(100, rc::gen::inRange(0, 8)) == 0) return *anyExecutionOfficeStep(m);
-    if (*rc::gen::resize(100, rc::gen::inRange(0, 16)) == 0) return *anyImportStep(m);
+    if (*rc::gen::resize(100, rc::gen::inRange(0, 20)) == 0) return *anyImportStep(m);
     auto o = std::make_shared<Operation>();
     const QStringList files = m.files.keys();
     const QStringList clients = m.clients.keys();
