@@ -213,6 +213,14 @@ MergeResult MergeLakohs(const QString& path, const QString& target, bool rewrite
             !creditorFollowsClient(db, tik, client, targetClient, copied))
           result.creditorsKept << tik;
       }
+      // The rows of a list the merged client's imports took are known to the target too: the
+      // same list imported for it opens no file a second time. A merged client that is deleted
+      // hands them over; one that stays keeps its own as well.
+      if (num != target && TableExistsIn(db, u"LIST_ROWS_TAKEN"_s))
+        db.exec(deleteMarked ? u"UPDATE LIST_ROWS_TAKEN SET LAKOHNUM = ? WHERE LAKOHNUM = ?"_s
+                             : u"INSERT INTO LIST_ROWS_TAKEN (TIKNUM, LAKOHNUM, KISHOR, ID, SCHOM, KERENDATE)"
+                               " SELECT TIKNUM, ?, KISHOR, ID, SCHOM, KERENDATE FROM LIST_ROWS_TAKEN WHERE LAKOHNUM = ?"_s,
+                {target, num});
     }
     report(progress, i + 1);
   }

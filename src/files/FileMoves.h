@@ -82,8 +82,10 @@ struct MergeResult {
 // documents, in one transaction. rewriteCreditor: by the rule of MoveFilesToLakoh, the main creditor
 // of each moved file that was the client who owned the file becomes the target client whole; a
 // creditor who is another person stays, its file named in creditorsKept. deleteMarked: the marked
-// clients are deleted afterwards, the target itself excepted. A target that is no client when the run
-// takes the lock is a GviaError, and nothing moves.
+// clients are deleted afterwards, the target itself excepted. The rows of a list a merged client's
+// imports took (LIST_ROWS_TAKEN) are known to the target from then on: handed over when the merged
+// client is deleted, copied when it stays. A target that is no client when the run takes the lock is
+// a GviaError, and nothing moves.
 MergeResult MergeLakohs(const QString& path, const QString& target, bool rewriteCreditor, bool deleteMarked,
                         const RunProgress& progress = {});
 

@@ -2,7 +2,9 @@
 
 #include "SecondWorkstation.h"
 #include "TestSupport.h"
+#include "conversion/RashotShedorImport.h"
 #include "core/data/Database.h"
+#include "core/readers/XlsSheet.h"
 #include "files/FileDetails.h"
 #include "files/FileMoves.h"
 #include "files/FileNumbers.h"
@@ -470,6 +472,36 @@ TEST_F(FileRegisterTest, MergingWithoutTheCreditorOptionLeavesTheCreditorsAndThe
   EXPECT_EQ(scalar(u"SELECT group_concat(NUM || coalesce(SIMON1, '-')) FROM (SELECT * FROM LAKOH ORDER BY NUM)"_s)
                 .toString(),
             u"000001-,000002X"_s);
+}
+
+// A list the broadcasting body's client imported knows the rows it took by that client: merged
+// into another, the client's rows are known to the target too, so the same list imported for
+// either opens no file a second time (the target opened each row's file again).
+TEST_F(FileRegisterTest, AListImportedForAMergedClientOpensNoFileAgainForTheClientItJoins) {
+  XlsSheet list;
+  for (int c = 0; c < kRashotShedorColumns; ++c) list.titles << u"col%1"_s.arg(c);
+  QVariantList row(kRashotShedorColumns);
+  row[1] = u"K1"_s;
+  row[3] = u"כהן"_s;
+  row[6] = u"12345678"_s;
+  row[20] = 1500.5;
+  row[21] = QDate(2024, 12, 31);
+  list.rows << row;
+  for (const bool deleteMarked : {true, false}) {
+    SCOPED_TRACE(deleteMarked ? "the merged client deleted" : "the merged client kept");
+    const QString target = deleteMarked ? u"000001"_s : u"000003"_s, merged = deleteMarked ? u"000002"_s : u"000004"_s;
+    client(target, u"יעד"_s, u"לקוח"_s);
+    client(merged, u"רשות"_s, u"השידור"_s);
+    ASSERT_EQ(ImportRashotShedor(mainDb(), list, merged, u"000000"_s, 0).created, 1);
+    SetAllLakohMarks(mainDb(), false);
+    ToggleLakohMark(mainDb(), merged);
+    MergeLakohs(mainDb(), target, false, deleteMarked);
+    EXPECT_EQ(ImportRashotShedor(mainDb(), list, target, u"000000"_s, 0).created, 0);
+    if (!deleteMarked) {
+      EXPECT_EQ(ImportRashotShedor(mainDb(), list, merged, u"000000"_s, 0).created, 0);
+    }
+  }
+  EXPECT_EQ(scalar(u"SELECT count(*) FROM TIKIM"_s).toInt(), 2);
 }
 
 TEST_F(FileRegisterTest, MergingMovesMarkedClientsFilesCopiesTheCreditorAndDeletesAllButTheTarget) {

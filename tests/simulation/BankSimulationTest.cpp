@@ -5,6 +5,7 @@
 
 #include "BankOperations.h"
 #include "ExecutionOfficeOperations.h"
+#include "ImportOperations.h"
 
 namespace gvia::sim {
 namespace {
@@ -19,6 +20,13 @@ struct KeptCase {
 TEST(OfficeSimulation, KeptBankAndDocumentSequencesHold) {
   const QString client;  // a new client
   const KeptCase cases[] = {
+      // A converted file holds no execution-office number at all (Null), where a file opened in
+      // the register holds an empty one: the Arab bank's index listed it, and preparing it said
+      // "אין מספר תיק כזה.".
+      {"a file a DOS folder brought, without an execution-office number, prepared for the Arab bank",
+       {convertDosFolder({DosFile{u"000007"_s, u"01"_s, u"000002"_s, {u"כהן|דוד"_s}, {}, {}, true, {}}},
+                         {u"000002|כהן|דוד"_s}),
+        arabBankFile({u"000007"_s})}},
       {"a bank file tied and marked goes into the status file, one not marked does not",
        {openFile(u"1"_s, u"77"_s, client, u"בנק לאומי|"_s), addDebtor(u"000001"_s, u"כהן|דוד"_s),
         addPrincipal(u"000001"_s, 1000000), addPayment(u"000001"_s, 250000, 0, 0, 0), addExpense(u"000001"_s, 12345),

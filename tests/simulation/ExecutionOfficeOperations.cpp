@@ -335,6 +335,9 @@ class SendOpeningRequest : public ExecutionOfficeStep {
     // without either the lock sets the file aside as incomplete, as its window says.
     RC_PRE((f.tikHozlp.isEmpty() || m.mail.files.contains(f.tikHozlp)) && f.creditors.contains(u"01"_s) &&
            f.debtors.contains(u"01"_s));
+    // A debtor without a name (a list's second debtor of a phone alone) the staging refuses, and
+    // asks the office to name or delete him.
+    RC_PRE(std::none_of(f.debtors.begin(), f.debtors.end(), [](const QString& d) { return d == u"|"_s; }));
     RC_PRE(QStringList({u"02"_s, u"03"_s, u"04"_s, u"05"_s, u"06"_s, u"07"_s}).contains(f.type));
   }
   void apply(Model& m) const override {
@@ -607,16 +610,16 @@ rc::Gen<StepPtr> anyExecutionOfficeStep(const Model& m) {
       }
       return z;
     }
-    const int what = known.isEmpty() ? 0 : draw(0, 7);
     QStringList transferred;
     for (auto it = m.files.begin(); it != m.files.end(); ++it)
-      if (!it->tikHozlp.isEmpty()) transferred << it.key();
+      if (!it->tikHozlp.isEmpty() || !it->listRow.isEmpty()) transferred << it.key();
+    const int what = known.isEmpty() && transferred.isEmpty() ? 0 : draw(0, 7);
     if (what == 5 && !transferred.isEmpty()) {
       auto r = std::make_shared<SendOpeningRequest>();
       r->tik = transferred.at(draw(0, int(transferred.size())));
       return r;
     }
-    if (what >= 4) {
+    if (what >= 4 && !known.isEmpty()) {
       auto t = std::make_shared<TransferFile>();
       t->number = known.at(draw(0, int(known.size())));
       return t;

@@ -1,5 +1,4 @@
 #include "OfficeOperations.h"
-#include "RepairOperations.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -7,6 +6,8 @@
 #include <sstream>
 
 #include "BankOperations.h"
+#include "ImportOperations.h"
+#include "RepairOperations.h"
 #include "actions/ActionRecord.h"
 #include "clients/PersonRecords.h"
 #include "core/data/ActionMeanings.h"
@@ -264,6 +265,13 @@ bool typesAMissingPart(const SimAction& a, int style, qint64 deposit, qint64 exp
          (a.fee == 0 && typedCents(fee) != 0);
 }
 
+// A correction of an opening an older edition brought without one of its fee rows that types a
+// sum in that fee: the ledger refuses it, since no row of that fee follows the opening.
+bool typesAFeeNotBrought(const SimAction& a, qint64 hozlpFee, qint64 attorneyFee) {
+  return a.kind == ActionKind::Opening &&
+         ((a.withoutHozlpFee && typedCents(hozlpFee) != 0) || (a.withoutAttorneyFee && typedCents(attorneyFee) != 0));
+}
+
 class Operation : public Step {
  public:
   Op op = Op::OpenFile;
@@ -419,8 +427,7 @@ void Operation::apply(Model& m) const {
     }
     case Op::UpdateAction: {
       SimAction& a = m.files[tik].actions[number];
-      if (typesAMissingPart(a, style, deposit, expenses, fee)) break;  // refused
-      if (a.kind == ActionKind::Opening && a.broughtNumbers.size() < 2 && typedCents(expenses) != 0) break;
+      if (typesAMissingPart(a, style, deposit, expenses, fee) || typesAFeeNotBrought(a, expenses, fee)) break;  // refused
       a.cents = typedCents(sum);
       if (a.kind == ActionKind::Payment) {
         // The parts the payment brought take the new sums; one of 0 is deleted.
@@ -465,8 +472,11 @@ void Operation::apply(Model& m) const {
     case Op::MoveFile: m.files[tik].client = client; break;
     case Op::MergeClients: {
       // `number` is merged into `client`.
-      for (SimFile& f : m.files)
+      for (SimFile& f : m.files) {
         if (f.client == number) f.client = client;
+        // The list rows the merged client's imports took are the client's it is merged into.
+        if (f.listRow.startsWith(number + u'|')) f.listRow.replace(0, number.size(), client);
+      }
       m.clients.remove(number);
       break;
     }
@@ -775,15 +785,15 @@ void Operation::perform(const Model& m) const {
         e.tikHozlp = u"0000000000"_s;
         e.tikHozlpShown = u"0000000000"_s;
       }
-      if (a.kind == ActionKind::Opening && a.broughtNumbers.size() < 2 && typedCents(expenses) != 0) {
-        expectRefusal([&] { UpdateAction(path, tik, e); }, u"a fee typed on an opening without its fee row"_s);
-        break;
-      }
       if (typesAMissingPart(a, style, deposit, expenses, fee)) {
         e.deposit = typedMoney(typed(deposit, 0));
         e.expenses = typedMoney(typed(expenses, 0));
         e.fee = typedMoney(typed(fee, 0));
         expectRefusal([&] { UpdateAction(path, tik, e); }, u"a payment's part it did not bring"_s);
+        break;
+      }
+      if (typesAFeeNotBrought(a, expenses, fee)) {
+        expectRefusal([&] { UpdateAction(path, tik, e); }, u"an opening's fee it did not bring"_s);
         break;
       }
       SIM_EXPECT(UpdateAction(path, tik, e), "the action is updated");
@@ -1253,6 +1263,7 @@ rc::Gen<StepPtr> anyStep(const Model& m) {
     if (*rc::gen::resize(100, rc::gen::inRange(0, 8)) == 0) return *anyExecutionOfficeStep(m);
     if (*rc::gen::resize(100, rc::gen::inRange(0, 16)) == 0) return *anyBankStep(m);
     if (*rc::gen::resize(100, rc::gen::inRange(0, 14)) == 0) return *anyRepairStep(m);
+    if (*rc::gen::resize(100, rc::gen::inRange(0, 20)) == 0) return *anyImportStep(m);
     auto o = std::make_shared<Operation>();
     const QStringList files = m.files.keys();
     const QStringList clients = m.clients.keys();
@@ -1489,6 +1500,12 @@ StepPtr setJudgment(const QString& tik, const QString& courtText, const QString&
 StepPtr payInFull(const QString& tik, const QDate& from) {
   auto o = made(Op::PayInFull, tik);
   o->day = int(QDate(2021, 1, 1).daysTo(from));
+  return o;
+}
+StepPtr mergeClients(const QString& merged, const QString& into) {
+  auto o = made(Op::MergeClients, {});
+  o->number = merged;
+  o->client = into;
   return o;
 }
 StepPtr addReminder(const QString& tik) {

@@ -56,6 +56,8 @@ StepPtr setJudgment(const QString& tik, const QString& courtText, const QString&
                     const QDate& date);
 // A payment of the card's whole debt on the file's last day from `from`, taken out again.
 StepPtr payInFull(const QString& tik, const QDate& from);
+// The merge of clients: `merged` into `into`.
+StepPtr mergeClients(const QString& merged, const QString& into);
 
 // One step as every operation runs it: the program's call (a refusal fails the sequence), then
 // the model moved on by the same step, then the whole office checked against it.

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 
+#include "ImportOperations.h"
 #include "OfficeOperations.h"
 #include "TestSupport.h"
 
@@ -16,9 +18,10 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// Runs `count` sequences of up to `steps` steps from the seed; the failure (shrunk to its
-// shortest sequence, printed step by step in the office's words) fails the test.
-void simulate(std::uint64_t seed, int count, int steps) {
+// Runs `count` sequences of up to `steps` steps from the seed, each after the step `first` draws
+// (on a fresh office, none); the failure (shrunk to its shortest sequence, printed step by step
+// in the office's words) fails the test.
+void simulate(std::uint64_t seed, int count, int steps, const std::function<StepPtr()>& first = {}) {
   std::cerr << "simulated office: seed " << seed << ", " << count << " sequences of up to " << steps << " steps\n";
   rc::detail::TestParams params;
   params.seed = seed;
@@ -33,6 +36,11 @@ void simulate(std::uint64_t seed, int count, int steps) {
       [&] {
         Office office;
         Model model;
+        if (first) {
+          const StepPtr older = first();
+          older->run(model, office);
+          older->apply(model);
+        }
         rc::state::check(model, office, [](const Model& m) { return anyStep(m); });
         ++sequences;
       },
@@ -62,6 +70,17 @@ TEST(OfficeSimulation, SequencesOfTheOfficesOperationsKeepItsDataAndFigures) {
   }
   for (const std::uint64_t seed : {20261225ull, 1403ull, 77ull})
     simulate(seed, envNumber("GVIA_SIM_COUNT", 80), envNumber("GVIA_SIM_STEPS", 50));
+}
+
+// The same over an older office's data: a DOS edition's office folder converted first.
+TEST(OfficeSimulation, SequencesOverAnOlderOfficesConvertedDataKeepItsDataAndFigures) {
+  if (const char* seed = std::getenv("GVIA_SIM_SEED"); seed && *seed) {
+    simulate(std::strtoull(seed, nullptr, 10), envNumber("GVIA_SIM_COUNT", 100), envNumber("GVIA_SIM_STEPS", 50),
+             [] { return *anyOlderOffice(); });
+    return;
+  }
+  simulate(1999ull, envNumber("GVIA_SIM_COUNT", 80) / 5, envNumber("GVIA_SIM_STEPS", 50),
+           [] { return *anyOlderOffice(); });
 }
 
 // The sequences the simulation shrank its faults to, kept as they were found.

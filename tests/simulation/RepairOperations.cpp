@@ -77,8 +77,8 @@ QStringList noHozlpRows(const SimFile& f) {
   if (!f.tikHozlp.isEmpty() || f.bank.officeGiven) return rows;
   for (auto it = f.actions.begin(); it != f.actions.end(); ++it) {
     if (codes.contains(it->code)) rows << it.key();
-    if (it->kind == ActionKind::Opening && !bankType(f.type) && it->broughtNumbers.size() == 2)
-      rows << it->broughtNumbers.first();
+    if (it->kind == ActionKind::Opening && !bankType(f.type) && !it->hozlpFeeRow().isEmpty())
+      rows << it->hozlpFeeRow();
   }
   return rows;
 }
@@ -160,9 +160,10 @@ class NoHozlpDeletion : public RepairStep {
       const QStringList rows = noHozlpRows(f);
       for (const QString& n : rows) f.actions.remove(n);
       for (SimAction& a : f.actions)
-        if (a.kind == ActionKind::Opening && rows.contains(a.broughtNumbers.value(0))) {
+        if (a.kind == ActionKind::Opening && !a.hozlpFeeRow().isEmpty() && rows.contains(a.hozlpFeeRow())) {
           a.broughtNumbers.removeFirst();
           a.hozlpFee = 0;
+          a.withoutHozlpFee = true;
         }
     }
   }
@@ -175,7 +176,8 @@ class NoHozlpDeletion : public RepairStep {
       files += these.isEmpty() ? 0 : 1;
       for (auto it = f.actions.begin(); it != f.actions.end(); ++it) {
         if (these.contains(it.key())) cents += it->cents;
-        if (it->kind == ActionKind::Opening && these.contains(it->broughtNumbers.value(0))) cents += it->hozlpFee;
+        if (it->kind == ActionKind::Opening && !it->hozlpFeeRow().isEmpty() && these.contains(it->hozlpFeeRow()))
+          cents += it->hozlpFee;
       }
     }
     const NoHozlpActions found = FindPeolot_34_83_86_WhenNoHozlp();
@@ -361,9 +363,8 @@ QMap<QString, QList<ClassRow>> modelClasses(const SimFile& f) {
     const SimAction& a = *it;
     switch (a.kind) {
       case ActionKind::Opening:
-        if (a.broughtNumbers.size() == 2) classes[u"אגרות בתיק"_s] << ClassRow{a.broughtNumbers.first(), a.hozlpFee};
-        if (!a.broughtNumbers.isEmpty())
-          classes[u"שכ''ט בתיק (2+1)"_s] << ClassRow{a.broughtNumbers.last(), a.attorneyFee};
+        if (!a.hozlpFeeRow().isEmpty()) classes[u"אגרות בתיק"_s] << ClassRow{a.hozlpFeeRow(), a.hozlpFee};
+        if (!a.attorneyFeeRow().isEmpty()) classes[u"שכ''ט בתיק (2+1)"_s] << ClassRow{a.attorneyFeeRow(), a.attorneyFee};
         break;
       case ActionKind::Fee: classes[u"שכ''ט בתיק (2+1)"_s] << ClassRow{it.key(), a.cents}; break;
       case ActionKind::Expense: classes[u"הוצאות בתיק"_s] << ClassRow{it.key(), a.cents}; break;
@@ -408,9 +409,11 @@ QString statementDiffers(const QString& tik, const SimFile& f, const Expected& e
   } parties[] = {{u"הזוכים בתיק"_s, f.creditors}, {u"החייבים בתיק"_s, f.debtors}};
   for (const auto& p : parties) {
     QStringList printed, expected;
-    for (const QStringList& r : tables.value(p.title).mid(1)) printed << r.value(1) + u' ' + unescaped(r.value(2));
+    // A party with one name, or none (a list's second debtor with only a phone), shows what it has.
+    for (const QStringList& r : tables.value(p.title).mid(1))
+      printed << (r.value(1) + u' ' + unescaped(r.value(2)).trimmed()).trimmed();
     for (auto it = p.parties.begin(); it != p.parties.end(); ++it)
-      expected << (it.key() + u' ' + lname(it.value()) + u' ' + fname(it.value())).trimmed();
+      expected << (it.key() + u' ' + (lname(it.value()) + u' ' + fname(it.value())).trimmed()).trimmed();
     if (printed != expected)
       return u"the statement's "_s + p.title + u" ["_s + printed.join(u", "_s) + u"], the model's ["_s +
              expected.join(u", "_s) + u']';

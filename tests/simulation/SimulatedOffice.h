@@ -32,6 +32,15 @@ struct SimAction {
   // What the action brought: a payment's parts, an opening's fees (agorot).
   qint64 deposit = 0, expenses = 0, fee = 0, attorneyFee = 0, hozlpFee = 0;
   QStringList broughtNumbers;  // the numbers of the rows it brought, in order
+  // An opening without its execution-office or attorney fee row: an older edition brought it
+  // so, or the repair of files never opened at the Execution Office took the first out.
+  bool withoutHozlpFee = false, withoutAttorneyFee = false;
+  // An opening's rows: its execution-office fee (083) first, then its attorney fee (028); empty
+  // for a row it lacks.
+  QString hozlpFeeRow() const { return withoutHozlpFee || broughtNumbers.isEmpty() ? QString() : broughtNumbers.first(); }
+  QString attorneyFeeRow() const {
+    return withoutAttorneyFee || broughtNumbers.isEmpty() ? QString() : broughtNumbers.last();
+  }
 };
 
 struct SimPrincipal {
@@ -68,6 +77,7 @@ struct SimFile {
   QString tikHozlp;  // the execution file it was transferred from, if any
   SimBankFile bank;
   QDate received;    // the receipt date the repair of receipt dates gave it (none before)
+  QString listRow;   // the list row it was imported from, if any (ImportOperations)
 };
 
 struct Model {
@@ -84,6 +94,7 @@ struct Model {
   QMap<QString, QList<SimAction>> laptopNew;
   MailModel mail;  // what the Execution Office's mail brought
   BankModel bank;
+  bool dosConverted = false;  // a DOS edition's office folder was converted: no other is
   int highestClient = 0;
   int highestFile = 0;
 };

@@ -21,7 +21,8 @@ Recordset ArbFileIndex(const QString& mainPath) {
 
 bool ArbTikHozlpExists(const QString& mainPath, const QString& tikHozlp) {
   return Database::open(mainPath)
-      .scalar(u"SELECT EXISTS (SELECT 1 FROM TIKIM WHERE TikHozlp = ?)"_s, {tikHozlp})
+      .scalar(u"SELECT EXISTS (SELECT 1 FROM TIKIM WHERE TikHozlp = ? OR (? = '' AND TikHozlp IS NULL))"_s,
+              {tikHozlp, tikHozlp})
       .toBool();
 }
 

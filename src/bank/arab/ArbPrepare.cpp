@@ -223,10 +223,12 @@ class Preparation {
 bool Preparation::build() {
   // Files not yet opened at the Execution Office share a number: a file chosen by its internal
   // number is read by it, and only while it still carries the number it was chosen with.
-  tik_ = main_.query(
-      u"SELECT TikNum, Sog_Tik, TikHozlp, KISHOR, SOGBITMISH, TARKAB, SIMON1, AodNum FROM TIKIM WHERE TikHozlp = ?"_s +
-          (chosenTik_.isEmpty() ? u" ORDER BY TikNum LIMIT 1"_s : u" AND TikNum = ?"_s),
-      chosenTik_.isEmpty() ? QVariantList{tikHozlp_} : QVariantList{tikHozlp_, chosenTik_});
+  // A file without a number holds an empty one or none (a converted file's): either is no number.
+  const QVariantList number{tikHozlp_, tikHozlp_};
+  tik_ = main_.query(u"SELECT TikNum, Sog_Tik, TikHozlp, KISHOR, SOGBITMISH, TARKAB, SIMON1, AodNum FROM TIKIM"
+                     " WHERE (TikHozlp = ? OR (? = '' AND TikHozlp IS NULL))"_s +
+                         (chosenTik_.isEmpty() ? u" ORDER BY TikNum LIMIT 1"_s : u" AND TikNum = ?"_s),
+                     chosenTik_.isEmpty() ? number : number + QVariantList{chosenTik_});
   if (tik_.recordCount() == 0) return false;
   tikNum_ = tik_.text(u"TikNum"_s);
   numTik_ = zeros(tikNum_, 10);
@@ -248,7 +250,7 @@ void Preparation::fileRow() {
   QVariantMap r{{u"NUMTIK"_s, numTik_}, {u"KODTN"_s, u"77"_s}, {u"SIDORI"_s, u"01"_s}};
   const QString kishor = tik_.text(u"KISHOR"_s).trimmed();
   r.insert(u"TIK_INOD"_s, kishor.isEmpty() ? zeros(tikNum_, 11) : QVariant(PadLeftSpaces(tikNum_, 11)));
-  r.insert(u"TIKHZLP"_s, tik_.value(u"TikHozlp"_s));
+  r.insert(u"TIKHZLP"_s, tik_.text(u"TikHozlp"_s));
   r.insert(u"BITMISH"_s, zeros(tik_.value(u"SOGBITMISH"_s), 3));
   r.insert(u"BITHZLP"_s, tik_.text(u"TikHozlp"_s).left(2));
   r.insert(u"TARKAB"_s, dateOrNull(tik_.value(u"TARKAB"_s)));

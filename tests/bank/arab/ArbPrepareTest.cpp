@@ -8,6 +8,7 @@
 #include "BankSenderCases.h"
 #include "TestSupport.h"
 #include "bank/arab/ArbFile.h"
+#include "bank/arab/ArbFileIndex.h"
 #include "bank/arab/ArbPrepare.h"
 #include "bank/leumi/BankOutLayout.h"
 #include "core/data/Database.h"
@@ -352,6 +353,21 @@ TEST_F(ArbPrepareTest, TheChosenFileIsPreparedAmongFilesSharingANumber) {
   ASSERT_EQ(a.status, ArbPrepareStatus::Prepared) << a.message.toStdString();
   EXPECT_EQ(numTiks(), (QStringList{u"0000000601"_s, u"0000000602"_s}));
   EXPECT_EQ(prepareFile(u"000500"_s).status, ArbPrepareStatus::NoSuchFile) << "a file of another number";
+}
+
+// A file without an execution-office number holds an empty one, or none where a converted office
+// brought it: the index lists both alike, and each is prepared by its internal number.
+TEST_F(ArbPrepareTest, AFileWithoutANumberIsPreparedWhetherItsNumberIsEmptyOrNone) {
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, TikHozlp) VALUES ('000611','08',''), ('000612','08',NULL)"_s);
+  for (const QString& tik : {u"000611"_s, u"000612"_s}) {
+    SCOPED_TRACE(tik.toStdString());
+    const ArbPrepareOutcome out = ArbPrepareFile(mainDb(), arbDb(), QString(), kWorkDate, {}, tik);
+    ASSERT_EQ(out.status, ArbPrepareStatus::Prepared) << out.message.toStdString();
+    EXPECT_EQ(out.numTik, tik);
+    EXPECT_EQ(Database::open(arbDb()).scalar(u"SELECT TIKHZLP FROM ARBTIK WHERE NUMTIK = ?"_s, {u"0000"_s + tik}),
+              QVariant(QString()));
+  }
+  EXPECT_TRUE(ArbTikHozlpExists(mainDb(), QString()));
 }
 
 TEST_F(ArbPrepareTest, RefusalsWriteNothing) {
