@@ -151,12 +151,14 @@ const TableDecl& remarkFilesTakenTable() {
 // The rows of the broadcasting body's list taken in, each by what the import read of it (the
 // client it was taken for, the link number, the payer's identity number as compared, the sum and
 // its date), with the file it made: a row taken in again is known by them whatever the office
-// corrects in the file since.
+// corrects in the file since. Looked up for every row an import reads, by the client and link
+// number and by the file.
 const TableDecl& listRowsTakenTable() {
   static const TableDecl t = {u"LIST_ROWS_TAKEN"_s,
                               {textField(u"TIKNUM"_s, 6), textField(u"LAKOHNUM"_s, 6), textField(u"KISHOR"_s, 12),
                                textField(u"ID"_s, 20), doubleField(u"SCHOM"_s), textField(u"KERENDATE"_s, 10)},
-                              {}};
+                              {{u"LAKOHNUM_KISHOR"_s, {u"LAKOHNUM"_s, u"KISHOR"_s}, false},
+                               {u"TIKNUM"_s, {u"TIKNUM"_s}, false}}};
   return t;
 }
 
