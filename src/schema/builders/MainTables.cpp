@@ -2,6 +2,7 @@
 
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
+#include "core/data/SchemaHelpers.h"
 #include "schema/builders/BankTables.h"
 #include "schema/builders/Indexes.h"
 
@@ -490,11 +491,20 @@ void AddWorkstationRows(const QString& path) {
   tx.commit();
 }
 
+QString FileWithoutStatusSql() { return u"(SIMON1 IS NULL OR trim(SIMON1) = '')"_s; }
+
 void SetEmptyFileStatusActive(const QString& path) {
   const Database db = Database::open(path);
+  if (!IndexExistsIn(db, u"TIKIM"_s, u"NoStatus"_s)) {
+    Transaction tx(db, Transaction::Mode::Immediate);
+    db.execDirect(u"CREATE INDEX IF NOT EXISTS \"%1\" ON TIKIM(TikNum) WHERE %2"_s.arg(
+        physicalIndexName(u"TIKIM"_s, u"NoStatus"_s), FileWithoutStatusSql()));
+    tx.commit();
+  }
+  if (!db.scalar(u"SELECT 1 FROM TIKIM WHERE %1 LIMIT 1"_s.arg(FileWithoutStatusSql())).isValid()) return;
   Transaction tx(db, Transaction::Mode::Immediate);
   // The status is the position in the status list; the window reads an empty one as 0.
-  db.exec(u"UPDATE TIKIM SET SIMON1 = '0' WHERE SIMON1 IS NULL OR trim(SIMON1) = ''"_s);
+  db.exec(u"UPDATE TIKIM SET SIMON1 = '0' WHERE %1"_s.arg(FileWithoutStatusSql()));
   tx.commit();
 }
 
