@@ -16,6 +16,9 @@
 //   database, UpgradeOfficeDatabases, the workstations and the office's login row), over two
 //   large offices (GVIA_LARGE_SIZES, by default 99,999 and 999,999 files); baseline SchemaRead,
 //   the list of every table and index and every table's columns read from each database.
+// - NewFileNumber: what the number of a new file is read from (HighestTikNumInUse, the highest
+//   number any row of the office names), over the two large offices; baseline HighestFile, the highest file number
+//   of the register read through its index.
 // Turns: GVIA_LARGE_TURNS, three unless set. The DOS conversion and the list import: bench_large_import.
 
 #include <QApplication>
@@ -36,6 +39,7 @@
 #include "core/data/Statement.h"
 #include "core/files/Backup.h"
 #include "core/files/Processes.h"
+#include "core/data/RecordHelpers.h"
 #include "formats/MailLayouts.h"
 #include "schema/builders/Indexes.h"
 #include "schema/builders/KontTables.h"
@@ -253,6 +257,23 @@ void SchemaRead(benchmark::State& state) {
   });
 }
 
+// ---- The number of a new file
+
+void NewFileNumber(benchmark::State& state) {
+  kept<Office>(int(state.range(0)));
+  // What NextTikNum reads (the office of 999,999 files has no number left to give).
+  turn(state, {}, [&] {
+    benchmark::DoNotOptimize(gvia::HighestTikNumInUse(gvia::Database::open(gvia::ctx().paths.MainMdbPath)));
+  });
+}
+
+void HighestFile(benchmark::State& state) {
+  kept<Office>(int(state.range(0)));
+  turn(state, {}, [&] {
+    benchmark::DoNotOptimize(gvia::Database::open(gvia::ctx().paths.MainMdbPath).scalar(u"SELECT max(TikNum) FROM TIKIM"_s));
+  });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -270,6 +291,8 @@ int main(int argc, char** argv) {
       {"FolderPlain", FolderPlain, nullptr, backups},
       {"StartUp", StartUp, "SchemaRead", offices},
       {"SchemaRead", SchemaRead, nullptr, offices},
+      {"NewFileNumber", NewFileNumber, "HighestFile", offices},
+      {"HighestFile", HighestFile, nullptr, offices},
   });
   benchmark::Shutdown();
   gvia::Database::closeAll();
