@@ -141,11 +141,12 @@ const TableDecl& remarksTable() {
 
 // The remark files of the DOS export taken in, each by its file and its contents: the mark
 // that a file was taken in stays when the office corrects or deletes the remark it made.
+// Looked up by the file for every remark file an import reads.
 const TableDecl& remarkFilesTakenTable() {
   static const TableDecl t = {u"REMARK_FILES_TAKEN"_s,
                               {textField(u"TIKNUM"_s, 6), textField(u"FILE_NAME"_s, 255),
                                textField(u"DIGEST"_s, 64), dateField(u"TAKEN_AT"_s)},
-                              {}};
+                              {{u"TIKNUM"_s, {u"TIKNUM"_s}, false}}};
   return t;
 }
 
