@@ -9,7 +9,8 @@
 //   fields and inserted as text into a plain table of its type, in one durable transaction.
 // - Backup / ExternalBackup: the backup of each of the office's databases into its archive, and
 //   the copy of the whole data folder elsewhere, over two of the large offices (LargeOffice.h;
-//   GVIA_LARGE_BACKUP_SIZES, by default 9,999 and 99,999 files); baselines BackupPlain, each
+//   GVIA_LARGE_BACKUP_SIZES, by default 9,999 and 99,999 files: the archive of the office of
+//   999,999 files takes some eight minutes a turn); baselines BackupPlain, each
 //   database copied, archived and the archive tested by the same archiver, and FolderPlain, every
 //   file of the folder copied.
 // - StartUp: the start's checks to the login over an office already up to date (the workstation's
