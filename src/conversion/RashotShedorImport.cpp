@@ -186,14 +186,19 @@ RashotShedorResult ImportRashotShedor(const QString& mainPath, const XlsSheet& s
         " WHERE m.LAKOHNUM = ? AND m.KISHOR IS ? AND %1 IS ? AND m.SCHOM IS ? AND m.KERENDATE IS ?"
         " ORDER BY m.TIKNUM LIMIT 1"_s.arg(IdentityKeySql(u"m.ID"_s)),
         {lakohNum, kishor, debtorKey, sum, dateKey});
+    // The client's files are sought by the link number (the unary + keeps the client's column
+    // from choosing the way: every file an import made is the client's, so going through them
+    // all for each row grew with the square of the list); a row without one by the client.
     if (!madeBefore.isValid())
       madeBefore = db.scalar(
           u"SELECT t.TikNum FROM TIKIM t JOIN HIAVIM h ON h.TIKNUM = t.TikNum AND h.NUMINTIK = '01'"
           " LEFT JOIN KRANOT_KATZOV k ON k.TIKNUM = t.TikNum AND k.NUMINTIK = '01'"
-          " WHERE t.Sog_Tik = '07' AND t.LAKOHNUM = ? AND t.KISHOR IS ? AND %1 IS ? AND k.SCHOM IS ?"
+          " WHERE t.Sog_Tik = '07' AND %2 AND %1 IS ? AND k.SCHOM IS ?"
           " AND (k.rowid IS NULL OR substr(k.KERENDATE, 1, 10) IS ?)"
           " AND NOT EXISTS (SELECT 1 FROM LIST_ROWS_TAKEN m WHERE m.TIKNUM = t.TikNum)"
-          " ORDER BY t.TikNum LIMIT 1"_s.arg(IdentityKeySql(u"h.ID"_s)),
+          " ORDER BY t.TikNum LIMIT 1"_s.arg(IdentityKeySql(u"h.ID"_s),
+                                             kishor.isNull() ? u"t.LAKOHNUM = ? AND t.KISHOR IS ?"_s
+                                                             : u"+t.LAKOHNUM = ? AND t.KISHOR = ?"_s),
           {lakohNum, kishor, debtorKey, sum, dateValue});
     if (madeBefore.isValid()) {
       result.skipped << RashotShedorSkip{sheetRow, kishor.toString(), madeBefore.toString()};

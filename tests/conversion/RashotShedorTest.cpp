@@ -426,6 +426,44 @@ TEST_F(RashotShedorTest, ARowTakenInBeforeIsKnownAfterTheOfficeCorrectsItsFile) 
   EXPECT_EQ(rows(u"SELECT count(*) FROM TIKIM"_s), QStringList{u"3"_s});
 }
 
+// A file a list opened before its rows were kept with their files is known by its own values,
+// found among the client's files by its link number, or by the client where the row has none.
+TEST_F(RashotShedorTest, AFileOpenedBeforeTheRowsWereKeptIsKnownWithOrWithoutALinkNumber) {
+  mainSql(u"INSERT INTO LAKOH (NUM, LNAME) VALUES ('000007', 'רשות'), ('000008', 'עירייה')"_s);
+  struct Row {
+    QVariant kishor;
+    const char* id;
+    double sum;
+  };
+  const auto list = [](const QList<Row>& rows) {
+    return listOf(int(rows.size()), [&](int i, QVariantList& row) {
+      row[1] = rows[i].kishor;
+      row[3] = u"כהן"_s;
+      row[6] = QString::fromLatin1(rows[i].id);
+      row[20] = rows[i].sum;
+      row[21] = QDate(2006, 3, 1);
+    });
+  };
+  // Another client's file of the same link number and payer is no file of this list.
+  ImportRashotShedor(mainDb(), list({{u"K1"_s, "011111111", 345}}), u"000008"_s, u"000077"_s, 0);
+  const RashotShedorResult before = ImportRashotShedor(
+      mainDb(), list({{u"K3"_s, "033333333", 100}, {u"K1"_s, "011111111", 345}, {QVariant(), "022222222", 200}}),
+      u"000007"_s, u"000077"_s, 0);
+  ASSERT_EQ(before.created, 3);
+  mainSql(u"DELETE FROM LIST_ROWS_TAKEN"_s);
+  const RashotShedorResult again = ImportRashotShedor(mainDb(),
+                                                      list({{QVariant(), "022222222", 200},
+                                                            {u"K1"_s, "011111111", 345},
+                                                            {QVariant(), "044444444", 200},
+                                                            {u"K3"_s, "033333333", 101},
+                                                            {u"K1"_s, "011111111", 346}}),
+                                                      u"000007"_s, u"000077"_s, 0);
+  EXPECT_EQ(again.created, 3) << "another payer without a link number, and two other sums";
+  QStringList skipped;
+  for (const RashotShedorSkip& s : again.skipped) skipped << u"%1:%2"_s.arg(s.sheetRow).arg(s.tikNum);
+  EXPECT_EQ(skipped, (QStringList{u"2:000004"_s, u"3:000003"_s}));
+}
+
 // An identity cell a Hebrew sheet or a copied text marks with invisible format marks, or writes
 // in full-width digits, is the same payer: stored without them, and its row known again
 // whichever way the next list writes it.

@@ -9,6 +9,7 @@
 #include "filecard/CardLists.h"
 #include "reports/internal/FilesByActions.h"
 #include "revaluation/FileDebt.h"
+#include "schema/builders/MainTables.h"
 #include "schema/builders/StarterCodes.h"
 #include "schema/fixes/FixRunner.h"
 #include "shell/OfficeDatabases.h"
@@ -299,6 +300,36 @@ TEST_F(OfficeDatabasesTest, AnOfficeWithoutTheReadingIndexesGetsThemAtStart) {
   EXPECT_TRUE(UpgradeOfficeDatabases(notices).isEmpty());
   for (const auto& read : reads)
     EXPECT_TRUE(plan(read.db, read.sql).contains(read.index)) << plan(read.db, read.sql).toStdString();
+}
+
+// Every start gives a file stored without a status the active one, and finds such files through
+// an index that holds them alone: a start does not read every file of the office, and an office
+// without the index (made before it, or its index dropped) gets it at the start.
+TEST_F(OfficeDatabasesTest, TheStartFindsTheFilesWithoutAStatusWithoutReadingEveryFile) {
+  const auto plan = [&] {
+    QStringList steps;
+    Database::close(mainDb());
+    const Recordset rows = Database::open(mainDb()).query(
+        u"EXPLAIN QUERY PLAN UPDATE TIKIM SET SIMON1 = '0' WHERE "_s + FileWithoutStatusSql());
+    for (const QVariantList& row : rows.rows()) steps << row.last().toString();
+    return steps.join(u"; "_s);
+  };
+  EXPECT_TRUE(plan().contains(u"TIKIM$NoStatus"_s)) << plan().toStdString();
+  mainSql(u"DROP INDEX \"TIKIM$NoStatus\""_s);
+  EXPECT_FALSE(plan().contains(u"TIKIM$NoStatus"_s));
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, SIMON1) VALUES ('000005', '01', NULL), ('000001', '01', '2'),"
+          " ('000004', '01', '   '), ('000002', '01', ''), ('000003', '01', '1')"_s);
+  SilentFixNotices notices;
+  EXPECT_TRUE(UpgradeOfficeDatabases(notices).isEmpty());
+  EXPECT_TRUE(plan().contains(u"TIKIM$NoStatus"_s)) << plan().toStdString();
+  QStringList statuses;
+  for (const QVariantList& row : Database::open(mainDb()).query(u"SELECT TikNum, SIMON1 FROM TIKIM ORDER BY TikNum"_s).rows())
+    statuses << row[0].toString() + u'|' + row[1].toString();
+  EXPECT_EQ(statuses, (QStringList{u"000001|2"_s, u"000002|0"_s, u"000003|1"_s, u"000004|0"_s, u"000005|0"_s}));
+  // The index holds no file once each has its status.
+  EXPECT_EQ(Database::open(mainDb()).scalar(u"SELECT count(*) FROM TIKIM INDEXED BY \"TIKIM$NoStatus\" WHERE "_s +
+                                            FileWithoutStatusSql()).toInt(),
+            0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
+#include "core/data/SchemaHelpers.h"
 #include "schema/builders/BankTables.h"
 #include "schema/builders/Indexes.h"
 
@@ -140,23 +141,26 @@ const TableDecl& remarksTable() {
 
 // The remark files of the DOS export taken in, each by its file and its contents: the mark
 // that a file was taken in stays when the office corrects or deletes the remark it made.
+// Looked up by the file for every remark file an import reads.
 const TableDecl& remarkFilesTakenTable() {
   static const TableDecl t = {u"REMARK_FILES_TAKEN"_s,
                               {textField(u"TIKNUM"_s, 6), textField(u"FILE_NAME"_s, 255),
                                textField(u"DIGEST"_s, 64), dateField(u"TAKEN_AT"_s)},
-                              {}};
+                              {{u"TIKNUM"_s, {u"TIKNUM"_s}, false}}};
   return t;
 }
 
 // The rows of the broadcasting body's list taken in, each by what the import read of it (the
 // client it was taken for, the link number, the payer's identity number as compared, the sum and
 // its date), with the file it made: a row taken in again is known by them whatever the office
-// corrects in the file since.
+// corrects in the file since. Looked up for every row an import reads, by the client and link
+// number and by the file.
 const TableDecl& listRowsTakenTable() {
   static const TableDecl t = {u"LIST_ROWS_TAKEN"_s,
                               {textField(u"TIKNUM"_s, 6), textField(u"LAKOHNUM"_s, 6), textField(u"KISHOR"_s, 12),
                                textField(u"ID"_s, 20), doubleField(u"SCHOM"_s), textField(u"KERENDATE"_s, 10)},
-                              {}};
+                              {{u"LAKOHNUM_KISHOR"_s, {u"LAKOHNUM"_s, u"KISHOR"_s}, false},
+                               {u"TIKNUM"_s, {u"TIKNUM"_s}, false}}};
   return t;
 }
 
@@ -488,11 +492,20 @@ void AddWorkstationRows(const QString& path) {
   tx.commit();
 }
 
+QString FileWithoutStatusSql() { return u"(SIMON1 IS NULL OR trim(SIMON1) = '')"_s; }
+
 void SetEmptyFileStatusActive(const QString& path) {
   const Database db = Database::open(path);
+  if (!IndexExistsIn(db, u"TIKIM"_s, u"NoStatus"_s)) {
+    Transaction tx(db, Transaction::Mode::Immediate);
+    db.execDirect(u"CREATE INDEX IF NOT EXISTS \"%1\" ON TIKIM(TikNum) WHERE %2"_s.arg(
+        physicalIndexName(u"TIKIM"_s, u"NoStatus"_s), FileWithoutStatusSql()));
+    tx.commit();
+  }
+  if (!db.scalar(u"SELECT 1 FROM TIKIM WHERE %1 LIMIT 1"_s.arg(FileWithoutStatusSql())).isValid()) return;
   Transaction tx(db, Transaction::Mode::Immediate);
   // The status is the position in the status list; the window reads an empty one as 0.
-  db.exec(u"UPDATE TIKIM SET SIMON1 = '0' WHERE SIMON1 IS NULL OR trim(SIMON1) = ''"_s);
+  db.exec(u"UPDATE TIKIM SET SIMON1 = '0' WHERE %1"_s.arg(FileWithoutStatusSql()));
   tx.commit();
 }
 

@@ -137,7 +137,13 @@ void AddWorkstationRows(const QString& path);
 // file window shows for them, so that every selection by status finds them. Files imported
 // before every new file was given a status are the ones it meets; nothing else of the row, and
 // no file with a status, is written. One transaction; a second run finds nothing to do.
+// It runs at every start: the files without a status are found through an index that holds
+// them alone (TIKIM$NoStatus, made at the first start that lacks it), so a start reads no
+// more of a large office than of a small one, and takes the office's write lock only when
+// there is a file to write.
 void SetEmptyFileStatusActive(const QString& path);
+// The files SetEmptyFileStatusActive gives a status, as a condition on TIKIM.
+QString FileWithoutStatusSql();
 void AddAimdaField(const QString& path, const QString& table);
 void CreateCodeNameTable(const QString& path, const QString& table);
 // Creates the three tables of saved revaluations when missing; existing ones are left as

@@ -323,7 +323,8 @@ namespace {
 // communication database), recorded by the conversion for the repairs of the older edition's
 // data.
 const TableDecl& convertedFilesTable() {
-  static const TableDecl t{u"HAMARA_TIKIM"_s, {textField(u"TIKNUM"_s, 6)}, {}};
+  // Looked up for every file a conversion records.
+  static const TableDecl t{u"HAMARA_TIKIM"_s, {textField(u"TIKNUM"_s, 6)}, {{u"TIKNUM"_s, {u"TIKNUM"_s}, false}}};
   return t;
 }
 const TableDecl& convertedProceedingsTable() {
