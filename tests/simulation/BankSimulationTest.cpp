@@ -6,16 +6,12 @@
 #include "BankOperations.h"
 #include "ExecutionOfficeOperations.h"
 #include "ImportOperations.h"
+#include "KeptSequences.h"
 
 namespace gvia::sim {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-struct KeptCase {
-  const char* name;
-  Sequence steps;
-};
 
 TEST(OfficeSimulation, KeptBankAndDocumentSequencesHold) {
   const QString client;  // a new client
@@ -71,14 +67,7 @@ TEST(OfficeSimulation, KeptBankAndDocumentSequencesHold) {
        {importZimrakFile(u"00004"_s, u"מ"_s, u"בנק הפועלים||123456782"_s, u"כהן|דוד"_s, {2}),
         hapoalimDataFile(u"000001"_s)}},
   };
-  for (const KeptCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    try {
-      runKept(c.steps);
-    } catch (const rc::detail::CaseResult& r) {
-      ADD_FAILURE() << c.name << ": " << r.description;
-    }
-  }
+  for (const KeptCase& c : cases) runKeptCase(c);
 }
 
 }  // namespace

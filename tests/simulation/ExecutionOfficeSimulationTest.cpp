@@ -4,17 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "ExecutionOfficeOperations.h"
+#include "KeptSequences.h"
 #include "OfficeOperations.h"
 
 namespace gvia::sim {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-struct KeptCase {
-  const char* name;
-  Sequence steps;
-};
 
 TEST(OfficeSimulation, KeptExecutionOfficeSequencesHold) {
   const KeptCase cases[] = {
@@ -35,14 +31,7 @@ TEST(OfficeSimulation, KeptExecutionOfficeSequencesHold) {
         transferExecutionFile(u"1212345001"_s), addCreditor(u"000001"_s, u"כהן|דוד"_s),
         sendOpeningRequest(u"000001"_s)}},
   };
-  for (const KeptCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    try {
-      runKept(c.steps);
-    } catch (const rc::detail::CaseResult& r) {
-      ADD_FAILURE() << c.name << ": " << r.description;
-    }
-  }
+  for (const KeptCase& c : cases) runKeptCase(c);
 }
 
 }  // namespace

@@ -5,17 +5,13 @@
 
 #include "ExecutionOfficeOperations.h"
 #include "ImportOperations.h"
+#include "KeptSequences.h"
 #include "OfficeOperations.h"
 
 namespace gvia::sim {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-struct KeptCase {
-  const char* name;
-  Sequence steps;
-};
 
 ListRow row(const QString& kishor, const QString& id, qint64 sum, const QDate& date) {
   ListRow r;
@@ -72,14 +68,7 @@ TEST(OfficeSimulation, KeptImportSequencesHold) {
        {openFile(u"3"_s, u"02"_s, QString(), u"כהן|דוד"_s), convertDosFolder({older}, {u"000002|לוי|שרה"_s}),
         addPrincipal(u"000003"_s, 10000)}},
   };
-  for (const KeptCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    try {
-      runKept(c.steps);
-    } catch (const rc::detail::CaseResult& r) {
-      ADD_FAILURE() << c.name << ": " << r.description;
-    }
-  }
+  for (const KeptCase& c : cases) runKeptCase(c);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <iostream>
 
 #include "ImportOperations.h"
+#include "KeptSequences.h"
 #include "OfficeOperations.h"
 #include "TestSupport.h"
 
@@ -83,21 +84,6 @@ TEST(OfficeSimulation, SequencesOverAnOlderOfficesConvertedDataKeepItsDataAndFig
            [] { return *anyOlderOffice(); });
 }
 
-// The sequences the simulation shrank its faults to, kept as they were found.
-struct KeptCase {
-  const char* name;
-  Sequence steps;
-};
-
-void runCase(const KeptCase& c) {
-  SCOPED_TRACE(c.name);
-  try {
-    runKept(c.steps);
-  } catch (const rc::detail::CaseResult& r) {
-    ADD_FAILURE() << c.name << ": " << r.description;
-  }
-}
-
 TEST(OfficeSimulation, KeptSequencesHold) {
   const QString client;  // a new client
   const KeptCase cases[] = {
@@ -128,7 +114,7 @@ TEST(OfficeSimulation, KeptSequencesHold) {
         addPrincipalByMethod(u"000002"_s, 1010, u"01"_s, 1, 0, QDate(2022, 3, 7)),
         addPrincipalByMethod(u"000002"_s, 128010, u"01"_s, 1, 0, QDate(2023, 1, 9))}},
   };
-  for (const KeptCase& c : cases) runCase(c);
+  for (const KeptCase& c : cases) runKeptCase(c);
 }
 
 // A laptop copy taken, a payment of 1,000.00 corrected at the office to 100.00 and one of 250.00
@@ -136,7 +122,7 @@ TEST(OfficeSimulation, KeptSequencesHold) {
 // a new payment (the card's payments 1,350.00 for 350.00, when the copy knew an action only by
 // its file, code, debtor, date and sum).
 TEST(OfficeSimulation, CopyOfActionsBringsBackNoCorrectedAction) {
-  runCase({"a payment corrected at the office after a laptop copy is not brought back by the copy of actions",
+  runKeptCase({"a payment corrected at the office after a laptop copy is not brought back by the copy of actions",
            {openFile(u"3"_s, u"02"_s, QString(), u"כהן|דוד"_s), addPayment(u"000003"_s, 1000000, 0, 0, 0),
             takeLaptopCopy(), laptopPayment(u"000003"_s, 250000), updateAction(u"000003"_s, u"00001"_s, 100000),
             copyBackFromLaptop()}});

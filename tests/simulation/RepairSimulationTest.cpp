@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ExecutionOfficeOperations.h"
+#include "KeptSequences.h"
 #include "OfficeOperations.h"
 #include "RepairOperations.h"
 
@@ -12,11 +13,6 @@ namespace gvia::sim {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-struct KeptCase {
-  const char* name;
-  Sequence steps;
-};
 
 TEST(OfficeSimulation, KeptRepairSequencesHold) {
   const QString client;  // a new client
@@ -57,14 +53,7 @@ TEST(OfficeSimulation, KeptRepairSequencesHold) {
         addPayment(u"000004"_s, 100000, 0, 0, 0), setJudgment(u"000004"_s, u"1234"_s, u"06"_s, u"24"_s, QDate(2024, 6, 30)),
         addDebtor(u"000004"_s, u"לוי|שרה"_s)}},
   };
-  for (const KeptCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    try {
-      runKept(c.steps);
-    } catch (const rc::detail::CaseResult& r) {
-      ADD_FAILURE() << c.name << ": " << r.description;
-    }
-  }
+  for (const KeptCase& c : cases) runKeptCase(c);
 }
 
 }  // namespace
