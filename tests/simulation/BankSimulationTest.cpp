@@ -15,7 +15,18 @@ using namespace Qt::StringLiterals;
 
 TEST(OfficeSimulation, KeptBankAndDocumentSequencesHold) {
   const QString client;  // a new client
+  ListRow undated;
+  undated.kishor = u"K1"_s;
+  undated.payer = u"כהן|משה"_s;
+  undated.id = u"12345678"_s;
+  undated.idAsNumber = true;
+  undated.sum = 10;
   const KeptCase cases[] = {
+      // A list's row without a date gives its file an expense without one, which the Arab bank
+      // refused: "לפעולה 00001 (קוד 086) אין תאריך (TARPEOLA), ואי אפשר לשערך את סכומה".
+      {"a file a list opened from a row without a date, its expense undated, prepared for the Arab bank",
+       {openFile(u"1"_s, u"01"_s, client, u"כהן|דוד"_s), importList(u"000001"_s, {undated}, 150000),
+        arabBankFile({u"000002"_s})}},
       // A converted file holds no execution-office number at all (Null), where a file opened in
       // the register holds an empty one: the Arab bank's index listed it, and preparing it said
       // "אין מספר תיק כזה.".

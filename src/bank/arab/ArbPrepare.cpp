@@ -352,10 +352,9 @@ void Preparation::sumRow() {
     else if (a.hatakh == u"tap"_s)
       nominal = &t_.deposits, revaluedTotal = &t_.depositsW;
     if (!nominal || !a.counts()) continue;
-    if (a.date.isNull())
-      refuse(u"לפעולה %1 (קוד %2) אין תאריך (TARPEOLA), ואי אפשר לשערך את סכומה"_s.arg(a.numIntik, a.code));
+    // An action without a date cannot grow: it counts at its sum, as the card holds it.
     *nominal += a.amount();
-    *revaluedTotal += revalued(a.amount(), a.date.toDate());
+    *revaluedTotal += a.date.isNull() ? a.amount() : revalued(a.amount(), a.date.toDate());
   }
   // The payments as the file's balance deducts them: each set against the debt it paid at its
   // own date, so that the sums send the debt the card shows.
@@ -456,13 +455,12 @@ void Preparation::actionRows() {
     r.insert(u"Teur"_s, padded(a.name, 20));
     r.insert(u"HAIAV"_s, zeros(a.hiavNum, 2));
     r.insert(u"KRN"_s, a.scom);
-    if (a.counts()) {
-      if (a.date.isNull())
-        refuse(u"לפעולה %1 (קוד %2) אין תאריך (TARPEOLA), ואי אפשר לשערך את סכומה"_s.arg(a.numIntik, a.code));
+    if (a.counts() && !a.date.isNull()) {
       const Revaluation rv = run_.CourtInterest(a.amount(), a.date.toDate(), workDate_);
       r.insert(u"Ribit"_s, rv.interest);
       r.insert(u"HAZM"_s, rv.linkage);
-    } else if (present(a.scom)) {
+    } else if (a.counts() || present(a.scom)) {
+      // An action without a date grows by nothing: it goes at its sum, as the card holds it.
       r.insert(u"Ribit"_s, 0.0);
       r.insert(u"HAZM"_s, 0.0);
     }

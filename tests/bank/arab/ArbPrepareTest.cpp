@@ -370,6 +370,26 @@ TEST_F(ArbPrepareTest, AFileWithoutANumberIsPreparedWhetherItsNumberIsEmptyOrNon
   EXPECT_TRUE(ArbTikHozlpExists(mainDb(), QString()));
 }
 
+// An action recorded without a date (a list's expense of a row without one) grows by nothing:
+// it goes at its sum with no interest or linkage, as the card holds it and the other banks send
+// it, and the file is prepared.
+TEST_F(ArbPrepareTest, AnActionWithoutADateGoesAtItsSum) {
+  mainSql(u"UPDATE PEOLOT SET TARPEOLA = NULL WHERE TikNum = '001234' AND NUMINTIK = '00005'"_s);
+  const ArbPrepareOutcome out = prepare(u"0112345059"_s);
+  ASSERT_EQ(out.status, ArbPrepareStatus::Prepared) << out.message.toStdString();
+  const Recordset row = Database::open(arbDb()).query(
+      u"SELECT KRN, Ribit, HAZM FROM ARBTNZC WHERE NUMTIK = '0000001234' AND TAR IS NULL"_s);
+  ASSERT_EQ(row.recordCount(), 1);
+  EXPECT_DOUBLE_EQ(row.rows().first().at(0).toDouble(), 100);
+  EXPECT_DOUBLE_EQ(row.rows().first().at(1).toDouble(), 0);
+  EXPECT_DOUBLE_EQ(row.rows().first().at(2).toDouble(), 0);
+  const Recordset sums =
+      Database::open(arbDb()).query(u"SELECT SUMTAKBNK, SUMTAKBNKW FROM ARBSUM WHERE NUMTIK = '0000001234'"_s);
+  ASSERT_EQ(sums.recordCount(), 1);
+  EXPECT_DOUBLE_EQ(sums.rows().first().at(0).toDouble(), 100);
+  EXPECT_DOUBLE_EQ(sums.rows().first().at(1).toDouble(), 100);
+}
+
 TEST_F(ArbPrepareTest, RefusalsWriteNothing) {
   // Already prepared: the second call adds nothing.
   ASSERT_EQ(prepare(u"0112345059"_s).status, ArbPrepareStatus::Prepared);
@@ -401,9 +421,6 @@ TEST_F(ArbPrepareTest, RefusalsWriteNothing) {
   };
   const QList<Case> cases{
       {u"UPDATE CHECKS SET SCHOM = NULL WHERE NUMINTIK = '02'"_s, u"0254321068"_s, {u"000077"_s, u"SCHOM"_s}},
-      {u"UPDATE PEOLOT SET TARPEOLA = NULL WHERE TikNum = '001234' AND NUMINTIK = '00005'"_s,
-       u"0112345059"_s,
-       {u"001234"_s, u"TARPEOLA"_s, u"00005"_s}},
       {u"UPDATE HIAVIM SET HISHBON = '123456789' WHERE NUMINTIK = '01'"_s,
        u"0112345059"_s,
        {u"001234"_s, u"ARBTIK"_s, u"LAKOH"_s}},
