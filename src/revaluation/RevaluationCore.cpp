@@ -568,7 +568,16 @@ RevaluationRun::~RevaluationRun() {
 RevaluationRun* RevaluationRun::Active() { return activeRun; }
 
 const RateBook& RevaluationRun::rates() const {
-  if (!rates_) rates_ = RateBook::Current();
+  // A run begun inside another is a step of the other's reckoning (a payment's date on the way to
+  // the working date): it counts on the tables the other read, not on a reading of its own.
+  if (!rates_) {
+    if (outer_) {
+      outer_->rates();
+      rates_ = outer_->rates_;
+    } else {
+      rates_ = RateBook::Current();
+    }
+  }
   return *rates_;
 }
 

@@ -253,7 +253,8 @@ class RevaluationRun {
   // The active run, or nullptr.
   static RevaluationRun* Active();
 
-  // The run's tables, read (RateBook::Current) on first use.
+  // The run's tables, read (RateBook::Current) on first use; a run begun inside another takes
+  // the other's.
   const RateBook& rates() const;
   RevaluationSwitches switches() const { return switches_; }
 
