@@ -696,9 +696,10 @@ bool laptopKnowsFile(const SimFile& office, const SimFile& laptop) {
 }
 
 void setUpBankTable(const QString& mainPath) {
-  // The bank tables' window: the table, then its rates period by period as the rates window
+  // The bank tables' window: the table with its number at the Execution Office (a request to open
+  // a file names a principal's table by it), then its rates period by period as the rates window
   // takes them, a month left without a rate between two periods.
-  const TableSave table = SaveBankTable(mainPath, std::nullopt, u"1"_s, u"בנק לאומי"_s, {});
+  const TableSave table = SaveBankTable(mainPath, std::nullopt, u"1"_s, u"בנק לאומי"_s, u"127"_s);
   if (!table.ok()) throw std::runtime_error(table.refusal.toStdString());
   const struct {
     const char *from, *to, *rate;

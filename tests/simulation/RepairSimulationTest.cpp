@@ -46,6 +46,12 @@ TEST(OfficeSimulation, KeptRepairSequencesHold) {
       {"a file given its execution office for a request to open keeps its expense through box (16)",
        {importZimrakFile(u"40361"_s, u"מ"_s, u"בנק הפועלים||123456782"_s, u"כהן|דוד"_s, {1}),
         addExpense(u"040361"_s, 1000), sendOpeningRequest(u"040361"_s), runNoHozlpDeletion()}},
+      // The template office's bank table had no number at the Execution Office, so the staging
+      // rightly refused a request naming a principal grown by it ("טבלת הבנק 01 שלפיה מחושבת
+      // הקרן אין לה קוד בהוצל\"פ"); the office types that number with the table.
+      {"a principal of the bank's table in a file then requested to open",
+       {importZimrakFile(u"40779"_s, u"מ"_s, u"בנק הפועלים||123456782"_s, u"כהן|דוד"_s, {1}),
+        addPrincipalByMethod(u"040779"_s, 1010, u"01"_s, 2, 1, QDate(2021, 12, 31)), sendOpeningRequest(u"040779"_s)}},
       {"a principal of a bank's interest table",
        {openFile(u"4"_s, u"02"_s, client, u"כהן|דוד"_s),
         addPrincipalByMethod(u"000004"_s, 1000000, u"01"_s, 2, 1, QDate(2023, 1, 31)),
