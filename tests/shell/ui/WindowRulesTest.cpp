@@ -1254,9 +1254,11 @@ TEST_F(WindowRulesTest, WorkWindowsStayInFrontOfTheMainWindowUnderAWindowManager
   const auto clickAndWait = [&](const QPoint& at, const QWidget* activated) {
     WindowManagerDisplay::tool(u"xdotool"_s, {u"mousemove"_s, QString::number(at.x()), QString::number(at.y()),
                                               u"click"_s, u"1"_s});
+    // The window manager answers the click in its own time: on a loaded machine more than five
+    // seconds went by (the wait ends as soon as the window is active).
     return QTest::qWaitFor([&] { return property({u"-root"_s, u"_NET_ACTIVE_WINDOW"_s}) ==
                                         QList<quint64>{activated->winId()}; },
-                           5000);
+                           30000);
   };
   const std::optional<QPoint> at = bare(work);
   ASSERT_TRUE(at.has_value());
