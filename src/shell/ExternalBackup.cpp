@@ -1,21 +1,16 @@
 #include "shell/ExternalBackup.h"
 
-#include <QAtomicInt>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QSet>
-#include <QTemporaryDir>
 #include <sys/stat.h>
 
 #include <optional>
 
 
-#include "core/data/Database.h"
+#include "core/data/SnapshotInto.h"
 #include "core/errors/GviaError.h"
 #include "core/files/FileSystem.h"
 
@@ -35,31 +30,6 @@ bool isJournal(const QString& name) {
 // way): no data, made again when missing, and held alone by another workstation they cannot
 // be read.
 bool isLockFile(const QString& name) { return name.endsWith(u".lock"_s); }
-
-// VACUUM INTO on a connection of its own, so the snapshot never waits on or disturbs the
-// program's own connections.
-void snapshotDatabase(const QString& source, const QString& target) {
-  static QAtomicInt counter;
-  const QString name = u"gvia-backup-%1"_s.arg(counter.fetchAndAddRelaxed(1));
-  QString error;
-  {
-    QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
-    db.setDatabaseName(source);
-    db.setConnectOptions(u"QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1"_s.arg(Database::busyTimeoutMs()));
-    if (!db.open()) {
-      error = db.lastError().text();
-    } else {
-      QSqlQuery q(db);
-      q.prepare(u"VACUUM INTO ?"_s);
-      q.addBindValue(target);
-      if (!q.exec()) error = q.lastError().text();
-    }
-    db.close();
-  }
-  QSqlDatabase::removeDatabase(name);
-  if (!error.isEmpty()) fail(u"לא ניתן לגבות את קובץ הנתונים %1\n%2"_s.arg(source, error));
-}
-
 
 // The identity of the plain file standing at the path itself; none for a link or anything else.
 std::optional<FileIdentity> plainFileAt(const QString& path) {
@@ -181,11 +151,6 @@ int CopyDataFolder(const QString& source, const QString& target, const BackupPro
                        QDirIterator::Subdirectories);
   while (folders.hasNext()) targetFolder(top, levelsOf(folders.next()), sourceFolders, true);
 
-  // The engine writes a database's snapshot by a name: into a folder of this workstation's
-  // own, from which it is carried into the target through the target's handle.
-  QTemporaryDir scratch(QDir::tempPath() + u"/gvia-external-XXXXXX"_s);
-  if (!scratch.isValid()) fail(u"לא ניתן ליצור תיקייה זמנית לגיבוי\n%1"_s.arg(scratch.errorString()));
-
   int copied = 0;
   for (int i = 0; i < files.size(); ++i) {
     const QString& file = files.at(i);
@@ -200,16 +165,16 @@ int CopyDataFolder(const QString& source, const QString& target, const BackupPro
       if (!into.remove(part)) fail(u"לא ניתן למחוק את הקובץ %1"_s.arg(destination + u".part"_s));
       try {
         if (isDatabaseFile(file)) {
-          const QString taken = scratch.filePath(u"snapshot-%1"_s.arg(i));
           // The engine opens the database by its name: the snapshot counts only when the name
           // held the same plain file before and after it, never a link put there meanwhile.
           const std::optional<FileIdentity> before = plainFileAt(file);
           if (!before) fail(u"במקום הקובץ %1 נמצא קישור או דבר שאינו קובץ, ולכן הוא לא הועתק."_s.arg(file));
-          snapshotDatabase(file, taken);
+          // The snapshot is written straight into the part, made here and reached through the
+          // target's handle.
+          if (!into.makeEmptyFile(part)) fail(u"לא ניתן ליצור את הקובץ %1"_s.arg(destination + u".part"_s));
+          SnapshotDatabaseInto(file, into.handlePath() + u'/' + part);
           if (!PlainFileUnchanged(file, *before))
             fail(u"הקובץ %1 הוחלף בזמן הגיבוי (בקישור או בקובץ אחר), ולכן הוא לא הועתק."_s.arg(file));
-          into.writeNewFile(part, taken);
-          QFile::remove(taken);
         } else {
           into.writeNewFile(part, file);
         }

@@ -22,6 +22,7 @@
 #include "core/data/DataAccess.h"
 #include "core/data/Database.h"
 #include "core/data/FileLock.h"
+#include "core/data/SnapshotInto.h"
 #include "core/files/Backup.h"
 #include "core/files/FileSystem.h"
 #include "core/files/Processes.h"
@@ -952,6 +953,40 @@ TEST_F(FilesTest, OwnEntriesAreMadeAndRemovedWithoutFollowingALink) {
   EXPECT_FALSE(QFile::permissions(outside) & QFileDevice::WriteOwner) << "made writable through the link";
   EXPECT_FALSE(RemoveOwnEntry(dir().path()));
   EXPECT_TRUE(RemoveOwnEntry(outside));  // a read-only file of the program's own goes
+}
+
+// The snapshot goes into the file made for it through a folder's handle and nowhere else: a
+// link at the target's name is refused and what it leads to stays as it was (the engine's own
+// file layer would resolve the link and write the snapshot there), and the file made gets the
+// database's snapshot byte for byte, with nothing written beside it.
+TEST_F(FilesTest, ASnapshotIsWrittenIntoTheFileMadeForItAndNeverThroughALink) {
+  const QString source = path(QStringLiteral("source.db"));
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(source).constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE T (a TEXT);"
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500)"
+                           " INSERT INTO T SELECT printf('%.*c', 200 + i % 7, 'x') FROM n;"
+                           "DELETE FROM T WHERE rowid % 3 = 0;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("target"))));
+  const HeldFolder into = HeldFolder::open(path(QStringLiteral("target")));
+
+  const QString elsewhere = path(QStringLiteral("elsewhere.db"));
+  ASSERT_TRUE(QFile(elsewhere).open(QIODevice::WriteOnly));
+  ASSERT_TRUE(QFile::link(elsewhere, path(QStringLiteral("target/linked.part"))));
+  EXPECT_THROW(SnapshotDatabaseInto(source, into.handlePath() + QStringLiteral("/linked.part")), GviaError);
+  EXPECT_EQ(QFileInfo(elsewhere).size(), 0) << "the snapshot went through the link";
+
+  ASSERT_TRUE(into.makeEmptyFile(QStringLiteral("copy.part")));
+  SnapshotDatabaseInto(source, into.handlePath() + QStringLiteral("/copy.part"));
+  EXPECT_TRUE(test::bytesOfFile(path(QStringLiteral("target/copy.part"))) == test::snapshotBytes(source));
+  EXPECT_EQ(QDir(path(QStringLiteral("target"))).entryList(QDir::Files | QDir::System | QDir::Hidden),
+            (QStringList{QStringLiteral("copy.part"), QStringLiteral("linked.part")}));
 }
 
 }  // namespace

@@ -116,7 +116,10 @@ class CrashSafetyTest : public test::OfficeTest {
     ASSERT_TRUE(worker.waitForStarted(30000));
     while (!condition() && worker.state() == QProcess::Running) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_EQ(worker.state(), QProcess::Running) << "the worker ended before the moment to kill it";
-    ::kill(-pid_t(worker.processId()), SIGKILL);
+    // A group of number 0 or 1 would be this test's own group or every process there is.
+    const pid_t group = pid_t(worker.processId());
+    ASSERT_GT(group, 1);
+    ::kill(-group, SIGKILL);
     worker.waitForFinished(60000);
   }
 
