@@ -6,6 +6,7 @@
 
 #include "core/results/SettingsLoaders.h"
 #include "core/context/AppContext.h"
+#include "core/data/ActionMeanings.h"
 #include "core/data/DataAccess.h"
 #include "core/data/Database.h"
 #include "core/data/SchemaHelpers.h"
@@ -256,10 +257,11 @@ bool SqlNotZero(const QVariant& value) {
 
 namespace {
 
-const QString kDebtActionColumns =
+const QString kDebtActionSelect =
     u"SELECT PEOLOT.NUMINTIK AS NUMINTIK, PEOLOT.Scom AS Scom, PEOLOT.TARPEOLA AS TARPEOLA,"
-    " SOGPEOLA.Hatakh AS HATAKH, PEOLOT.TIKNUM AS FILE_NUM, SOGPEOLA.SOG_TIK AS LIST_TYPE"
-    " FROM PEOLOT INNER JOIN SOGPEOLA ON PEOLOT.CODEPEOLA = SOGPEOLA.CODE"_s;
+    " SOGPEOLA.Hatakh AS HATAKH, PEOLOT.TIKNUM AS FILE_NUM, SOGPEOLA.SOG_TIK AS LIST_TYPE"_s;
+const QString kDebtActionColumns =
+    kDebtActionSelect + u" FROM PEOLOT INNER JOIN SOGPEOLA ON PEOLOT.CODEPEOLA = SOGPEOLA.CODE"_s;
 
 }  // namespace
 
@@ -633,8 +635,18 @@ FileDebtRange::FileDebtRange(const QString& path, const QString& first, const QS
     if (table == u"MESHKNT"_s)
       for (QList<QVariantList>& deeds : rows) deeds.resize(1);
   }
-  actionNames_ = byFile(kDebtActionColumns + u" WHERE PEOLOT.TIKNUM BETWEEN ? AND ? ORDER BY PEOLOT.TIKNUM,"
-                                             " PEOLOT.TARPEOLA, PEOLOT.NUMINTIK ASC, PEOLOT.rowid, SOGPEOLA.rowid"_s,
+  // A code stands in the list of every type that has it: each action is read under the lists of
+  // its file's types alone (debtOf keeps the one of the type asked), not once for every list.
+  // The actions are read by their file number's index over the whole range (the joins in this
+  // order), each then matched with its file's lists and its code's row: a seek of the actions'
+  // index for every code of every file would grow with the office.
+  actionNames_ = byFile(u"WITH LISTS AS (SELECT DISTINCT TikNum AS TIK, %1 AS LIST FROM TIKIM"
+                        " WHERE TikNum BETWEEN ?1 AND ?2) "_s.arg(ActionListTypeSql(u"Sog_Tik"_s)) +
+                            kDebtActionSelect +
+                            u" FROM PEOLOT CROSS JOIN LISTS CROSS JOIN SOGPEOLA WHERE PEOLOT.TIKNUM BETWEEN ?1 AND ?2"
+                            " AND LISTS.TIK = PEOLOT.TIKNUM AND SOGPEOLA.CODE = PEOLOT.CODEPEOLA"
+                            " AND SOGPEOLA.SOG_TIK = LISTS.LIST ORDER BY PEOLOT.TIKNUM,"
+                            " PEOLOT.TARPEOLA, PEOLOT.NUMINTIK ASC, PEOLOT.rowid, SOGPEOLA.rowid"_s,
                         actions_);
 }
 
