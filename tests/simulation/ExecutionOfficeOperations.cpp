@@ -132,10 +132,10 @@ class TakeInMail : public ExecutionOfficeStep {
   void checkPreconditions(const Model& m) const override {
     for (const NewExecutionFile& f : files) RC_PRE(!m.mail.files.contains(f.number));
     for (const MovementLine& l : movements)
-      RC_PRE(m.mail.files.contains(l.file) ||
-             std::any_of(files.begin(), files.end(), [&](const NewExecutionFile& f) { return f.number == l.file; }));
+      RC_PRE((m.mail.files.contains(l.file) ||
+             std::any_of(files.begin(), files.end(), [&](const NewExecutionFile& f) { return f.number == l.file; })));
     for (const QString& f : restated) RC_PRE(m.mail.files.contains(f));
-    RC_PRE(!files.isEmpty() || !movements.isEmpty());
+    RC_PRE((!files.isEmpty() || !movements.isEmpty()));
   }
 
   void apply(Model& m) const override {
@@ -333,8 +333,8 @@ class SendOpeningRequest : public ExecutionOfficeStep {
     const SimFile& f = m.files.find(tik).value();
     // A transferred file or one opened in the register, whose creditor 01 and debtor 01 stand:
     // without either the lock sets the file aside as incomplete, as its window says.
-    RC_PRE((f.tikHozlp.isEmpty() || m.mail.files.contains(f.tikHozlp)) && f.creditors.contains(u"01"_s) &&
-           f.debtors.contains(u"01"_s));
+    RC_PRE(((f.tikHozlp.isEmpty() || m.mail.files.contains(f.tikHozlp)) && f.creditors.contains(u"01"_s) &&
+           f.debtors.contains(u"01"_s)));
     // A debtor without a name (a list's second debtor of a phone alone) the staging refuses, and
     // asks the office to name or delete him.
     RC_PRE(std::none_of(f.debtors.begin(), f.debtors.end(), [](const QString& d) { return d == u"|"_s; }));

@@ -334,7 +334,7 @@ void Operation::checkPreconditions(const Model& m) const {
   switch (op) {
     case Op::OpenFile:
       RC_PRE(!m.files.contains(tik));
-      RC_PRE(newClient || m.clients.contains(client));
+      RC_PRE((newClient || m.clients.contains(client)));
       break;
     case Op::UpdateDebtor:
     case Op::DeleteDebtor: RC_PRE(file(m).debtors.contains(number)); break;
@@ -344,20 +344,20 @@ void Operation::checkPreconditions(const Model& m) const {
       RC_PRE(!(file(m).type == u"08"_s && !file(m).principals.isEmpty()));
       break;
     case Op::AddAction:
-      RC_PRE(debtor == u"00"_s || file(m).debtors.contains(debtor));
+      RC_PRE((debtor == u"00"_s || file(m).debtors.contains(debtor)));
       RC_PRE(codesOf(kind, file(m).type).contains(actionCode(m)));
       break;
     case Op::UpdateAction:
     case Op::DeleteAction: RC_PRE(file(m).actions.contains(number)); break;
-    case Op::MoveFile: RC_PRE(m.clients.contains(client) && client != file(m).client); break;
+    case Op::MoveFile: RC_PRE((m.clients.contains(client) && client != file(m).client)); break;
     case Op::DeleteClient: RC_PRE(m.clients.contains(client)); break;
     case Op::MergeClients:
-      RC_PRE(m.clients.contains(client) && m.clients.contains(number) && client != number);
+      RC_PRE((m.clients.contains(client) && m.clients.contains(number) && client != number));
       break;
     case Op::DeleteReminder:
     case Op::SnoozeReminder: RC_PRE(m.reminders.contains(number.toInt())); break;
     case Op::TakeLaptopCopy: RC_PRE(!m.laptop); break;
-    case Op::LaptopPayment: RC_PRE(m.laptop && m.laptopFiles.contains(tik)); break;
+    case Op::LaptopPayment: RC_PRE((m.laptop && m.laptopFiles.contains(tik))); break;
     case Op::CopyBackFromLaptop: RC_PRE(m.laptop); break;
     case Op::AddCreditor: case Op::UpdateCreditor: case Op::DeleteCreditor: case Op::SetJudgment: case Op::PayInFull: creditorOrJudgmentHolds(*this, m); break;
     default: break;

@@ -247,7 +247,7 @@ class SetDeed : public RepairStep {
   bool refused() const { return !JoinMonthsRefusal(method, pad(months, 2)).isEmpty(); }
 
   void checkPreconditions(const Model& m) const override {
-    RC_PRE(m.files.contains(tik) && m.files.find(tik)->type == u"08"_s);
+    RC_PRE((m.files.contains(tik) && m.files.find(tik)->type == u"08"_s));
   }
   void apply(Model& m) const override {
     if (refused()) return;

@@ -4,6 +4,10 @@
 // office's own data (a fresh office in a folder of its own) that the same operations are done
 // on through the engine functions the windows call. After every step the stored data keeps
 // its rules and every figure of every file equals the model's.
+//
+// A step's preconditions and checks of several parts are written RC_PRE((a && b)): rapidcheck
+// takes the expression of RC_PRE and RC_ASSERT apart to print it, and a `&&` taken apart reads
+// its right side even when its left is false (a file the shrinking took away read all the same).
 
 #include <QDate>
 #include <QMap>
