@@ -344,6 +344,10 @@ struct Settling {
 // Whether a debt is owed at a date (a debt dated later is not yet).
 bool owedAt(const OwedDebt& d, const QDate& date) { return !d.date.isValid() || d.date <= date; }
 
+// Half an agora, with room for the reckoning's own rounding: 5,006.88 less 5,006.875 is a little
+// over 0.005 in binary.
+constexpr double kHalfAgora = 0.005 + 1e-6;
+
 }  // namespace
 
 SettledPayments SettlePayments(const PrincipalDebt& principal, const Recordset& actions, const QDate& to) {
@@ -484,9 +488,12 @@ SettledPayments SettlePayments(const PrincipalDebt& principal, const Recordset& 
       const double value = valueAt(d, date);
       const double open = d.unpaid * value;
       if (open <= 0.0) continue;
-      if (amount + 0.005 > open) {  // paid in full, to the agora
+      // Paid in full, to the agora: the card shows a debt rounded to the agora, so paying what
+      // it shows may fall short of the debt or go over it by up to half an agora, and either way
+      // pays it and leaves nothing (over it, no credit of a fraction of an agora printed -0.01).
+      if (amount + kHalfAgora > open) {
         giveTo(payer, std::min(amount, open), d.today - d.paidToday);
-        amount = std::max(0.0, amount - open);
+        amount = amount - open <= kHalfAgora ? 0.0 : amount - open;
         d.unpaid = 0.0;
         d.paidToday = d.today;
       } else {
@@ -527,7 +534,7 @@ SettledPayments SettlePayments(const PrincipalDebt& principal, const Recordset& 
     creditUpTo(p.date, true);
     const double left = settle(p.amount, p.date, row);
     if (left > 0.0) pieces.append({row, left});
-    if (left >= 0.005) out.overpaid = true;
+    if (left > 0.0) out.overpaid = true;
     credit += left;
   }
   creditUpTo(workDate, true);

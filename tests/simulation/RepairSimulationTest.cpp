@@ -52,6 +52,12 @@ TEST(OfficeSimulation, KeptRepairSequencesHold) {
       {"a principal of the bank's table in a file then requested to open",
        {importZimrakFile(u"40779"_s, u"מ"_s, u"בנק הפועלים||123456782"_s, u"כהן|דוד"_s, {1}),
         addPrincipalByMethod(u"040779"_s, 1010, u"01"_s, 2, 1, QDate(2021, 12, 31)), sendOpeningRequest(u"040779"_s)}},
+      // The card showed 5,006.88 for a debt of 5,006.875; paying it left half an agora over as a
+      // credit, printed -0.01 from then on.
+      {"a deed paid off with the card's figure rounded up to the agora leaves nothing on a later date",
+       {openFile(u"2"_s, u"08"_s, client, u"כהן|דוד"_s),
+        setDeed(u"000002"_s, 1, {}, 4005500, QDate(2021, 12, 31), 1, 3, 0),
+        payInFull(u"000002"_s, QDate(2022, 1, 15))}},
       {"a principal of a bank's interest table",
        {openFile(u"4"_s, u"02"_s, client, u"כהן|דוד"_s),
         addPrincipalByMethod(u"000004"_s, 1000000, u"01"_s, 2, 1, QDate(2023, 1, 31)),
