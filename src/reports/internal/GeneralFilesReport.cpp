@@ -32,7 +32,10 @@ struct Filter {
 };
 
 Filter filterOf(const GeneralFilesChoice& c) {
-  Filter f{u" WHERE TIKIM.TikNum > '0'"_s, {}};
+  // The files are read a piece at a time, each piece seeking the number after the last one's
+  // (FilesInPieces): this condition must not be the index's range (the unary plus keeps it off),
+  // or every piece would read the index from the first file to its own.
+  Filter f{u" WHERE +TIKIM.TikNum > '0'"_s, {}};
   if (c.lakohNum) {
     f.where += u" AND TIKIM.LAKOHNUM = ?"_s;
     f.params << c.lakohNum->left(6);
