@@ -32,7 +32,7 @@ struct Filter {
 };
 
 Filter filterOf(const GeneralFilesChoice& c) {
-  // The files are read a piece at a time, each piece seeking the number after the last one's
+  // The files are read a piece at a time, each piece seeking from the last one's number
   // (FilesInPieces): this condition must not be the index's range (the unary plus keeps it off),
   // or every piece would read the index from the first file to its own.
   Filter f{u" WHERE +TIKIM.TikNum > '0'"_s, {}};
@@ -84,7 +84,9 @@ class FilesInPieces {
   FilesInPieces(const Database& db, const QString& select, const QVariantList& params)
       : db_(db),
         first_(select + u" ORDER BY TikNum ASC, rowid ASC LIMIT %1"_s.arg(kPiece)),
-        next_(select + u" AND (TikNum > ? OR (TikNum = ? AND rowid > ?)) ORDER BY TikNum ASC, rowid ASC LIMIT %1"_s.arg(
+        // The number bounds the index's range on its own (TikNum >= ?): within an OR of values
+        // given apart the engine sees no range and reads the index from the first file.
+        next_(select + u" AND TikNum >= ? AND (TikNum > ? OR rowid > ?) ORDER BY TikNum ASC, rowid ASC LIMIT %1"_s.arg(
                            kPiece)),
         params_(params) {}
 
