@@ -4,12 +4,12 @@
 #include <cmath>
 #include <list>
 
-#include "core/results/SettingsLoaders.h"
 #include "core/context/AppContext.h"
 #include "core/data/ActionMeanings.h"
 #include "core/data/DataAccess.h"
 #include "core/data/Database.h"
 #include "core/data/SchemaHelpers.h"
+#include "core/results/SettingsLoaders.h"
 #include "reference/CodePickers.h"
 #include "revaluation/RevaluationCore.h"
 
@@ -647,14 +647,15 @@ FileDebtRange::FileDebtRange(const QString& path, const QString& first, const QS
   // The actions are read by their file number's index over the whole range (the joins in this
   // order), each then matched with its file's lists and its code's row: a seek of the actions'
   // index for every code of every file would grow with the office.
-  actionNames_ = byFile(u"WITH LISTS AS (SELECT DISTINCT TikNum AS TIK, %1 AS LIST FROM TIKIM"
-                        " WHERE TikNum BETWEEN ?1 AND ?2) "_s.arg(ActionListTypeSql(u"Sog_Tik"_s)) +
-                            kDebtActionSelect +
-                            u" FROM PEOLOT CROSS JOIN LISTS CROSS JOIN SOGPEOLA WHERE PEOLOT.TIKNUM BETWEEN ?1 AND ?2"
-                            " AND LISTS.TIK = PEOLOT.TIKNUM AND SOGPEOLA.CODE = PEOLOT.CODEPEOLA"
-                            " AND SOGPEOLA.SOG_TIK = LISTS.LIST ORDER BY PEOLOT.TIKNUM,"
-                            " PEOLOT.TARPEOLA, PEOLOT.NUMINTIK ASC, PEOLOT.rowid, SOGPEOLA.rowid"_s,
-                        actions_);
+  actionNames_ = byFile(
+      u"WITH LISTS AS (SELECT DISTINCT TikNum AS TIK, %1 AS LIST FROM TIKIM"
+      " WHERE TikNum BETWEEN ?1 AND ?2) "_s.arg(ActionListTypeSql(u"Sog_Tik"_s)) +
+          kDebtActionSelect +
+          u" FROM PEOLOT CROSS JOIN LISTS CROSS JOIN SOGPEOLA WHERE PEOLOT.TIKNUM BETWEEN ?1 AND ?2"
+          " AND LISTS.TIK = PEOLOT.TIKNUM AND SOGPEOLA.CODE = PEOLOT.CODEPEOLA"
+          " AND SOGPEOLA.SOG_TIK = LISTS.LIST ORDER BY PEOLOT.TIKNUM,"
+          " PEOLOT.TARPEOLA, PEOLOT.NUMINTIK ASC, PEOLOT.rowid, SOGPEOLA.rowid"_s,
+      actions_);
 }
 
 QDate FileDebtRange::judgmentDate(const QString& tikNum) const { return judgments_.value(tikNum); }

@@ -1,14 +1,13 @@
 #include "shell/ExternalBackup.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <sys/stat.h>
-
 #include <optional>
-
 
 #include "core/data/SnapshotInto.h"
 #include "core/errors/GviaError.h"

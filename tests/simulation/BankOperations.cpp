@@ -222,7 +222,9 @@ class LeumiStatusFile : public BankStep {
       RC_PRE(f != m.files.constEnd());
       RC_PRE((f->type == u"77"_s && (!tie.contains(t) || f->bank.number.isEmpty())));
     }
-    if (!clash.isEmpty()) RC_PRE((!takenNumber(m).isEmpty() && m.files.contains(clash) && m.files.value(clash).bank.number.isEmpty()));
+    if (!clash.isEmpty())
+      RC_PRE((!takenNumber(m).isEmpty() && m.files.contains(clash) &&
+              m.files.value(clash).bank.number.isEmpty()));
   }
 
   // The bank number of the lowest-numbered tied file, which another file cannot take.
@@ -555,7 +557,8 @@ class HapoalimDataFile : public BankStep {
     // A send whose every file is left out sends nothing: the office sends a client with a file
     // the bank takes whole, or with none.
     const QStringList f = files(m);
-    RC_PRE((f.isEmpty() || std::any_of(f.begin(), f.end(), [&](const QString& t) { return hapoalimPlain(m.files.value(t)); })));
+    RC_PRE((f.isEmpty() || std::any_of(f.begin(), f.end(),
+                                       [&](const QString& t) { return hapoalimPlain(m.files.value(t)); })));
   }
   void apply(Model& m) const override {
     if (m.clients.contains(client)) ++m.bank.hapoalimSends;

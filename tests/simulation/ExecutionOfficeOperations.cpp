@@ -133,7 +133,8 @@ class TakeInMail : public ExecutionOfficeStep {
     for (const NewExecutionFile& f : files) RC_PRE(!m.mail.files.contains(f.number));
     for (const MovementLine& l : movements)
       RC_PRE((m.mail.files.contains(l.file) ||
-             std::any_of(files.begin(), files.end(), [&](const NewExecutionFile& f) { return f.number == l.file; })));
+              std::any_of(files.begin(), files.end(),
+                          [&](const NewExecutionFile& f) { return f.number == l.file; })));
     for (const QString& f : restated) RC_PRE(m.mail.files.contains(f));
     RC_PRE((!files.isEmpty() || !movements.isEmpty()));
   }
@@ -334,7 +335,7 @@ class SendOpeningRequest : public ExecutionOfficeStep {
     // A transferred file or one opened in the register, whose creditor 01 and debtor 01 stand:
     // without either the lock sets the file aside as incomplete, as its window says.
     RC_PRE(((f.tikHozlp.isEmpty() || m.mail.files.contains(f.tikHozlp)) && f.creditors.contains(u"01"_s) &&
-           f.debtors.contains(u"01"_s)));
+            f.debtors.contains(u"01"_s)));
     // A debtor without a name (a list's second debtor of a phone alone) the staging refuses, and
     // asks the office to name or delete him.
     RC_PRE(std::none_of(f.debtors.begin(), f.debtors.end(), [](const QString& d) { return d == u"|"_s; }));

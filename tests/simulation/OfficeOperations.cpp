@@ -349,7 +349,9 @@ void Operation::checkPreconditions(const Model& m) const {
       break;
     case Op::UpdateAction:
     case Op::DeleteAction: RC_PRE(file(m).actions.contains(number)); break;
-    case Op::MoveFile: RC_PRE((m.clients.contains(client) && client != file(m).client)); break;
+    case Op::MoveFile:
+      RC_PRE((m.clients.contains(client) && client != file(m).client));
+      break;
     case Op::DeleteClient: RC_PRE(m.clients.contains(client)); break;
     case Op::MergeClients:
       RC_PRE((m.clients.contains(client) && m.clients.contains(number) && client != number));
@@ -357,7 +359,9 @@ void Operation::checkPreconditions(const Model& m) const {
     case Op::DeleteReminder:
     case Op::SnoozeReminder: RC_PRE(m.reminders.contains(number.toInt())); break;
     case Op::TakeLaptopCopy: RC_PRE(!m.laptop); break;
-    case Op::LaptopPayment: RC_PRE((m.laptop && m.laptopFiles.contains(tik))); break;
+    case Op::LaptopPayment:
+      RC_PRE((m.laptop && m.laptopFiles.contains(tik)));
+      break;
     case Op::CopyBackFromLaptop: RC_PRE(m.laptop); break;
     case Op::AddCreditor: case Op::UpdateCreditor: case Op::DeleteCreditor: case Op::SetJudgment: case Op::PayInFull: creditorOrJudgmentHolds(*this, m); break;
     default: break;

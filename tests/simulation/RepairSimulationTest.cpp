@@ -24,8 +24,8 @@ TEST(OfficeSimulation, KeptRepairSequencesHold) {
         runNoHozlpDeletion(), updateAction(u"000001"_s, u"00001"_s, 0, 0, 50000, 130000),
         updateAction(u"000001"_s, u"00001"_s, 0, 0, 0, 130000), runNoHozlpDeletion()}},
       {"the boxes of converted data find nothing in an office that worked through its windows",
-       {openFile(u"2"_s, u"09"_s, client, u"לוי|שרה"_s), addOpening(u"000002"_s, 1000, 2000), runOpeningFeeMove(),
-        runProceedingSwitch()}},
+       {openFile(u"2"_s, u"09"_s, client, u"לוי|שרה"_s), addOpening(u"000002"_s, 1000, 2000),
+        runOpeningFeeMove(), runProceedingSwitch()}},
       {"a deed of every kind and method, corrected through the principal's own step",
        {openFile(u"3"_s, u"08"_s, client, u"O’Brien|Kate"_s),
         setDeed(u"000003"_s, 2, u"שטר-2024/17"_s, 250000, QDate(2022, 2, 28), 2, 3, 0),
@@ -36,8 +36,8 @@ TEST(OfficeSimulation, KeptRepairSequencesHold) {
       // the repair had given the file the date of its opening, and the copy back told the file
       // by its receipt date.
       {"a file dated from its opening while a laptop copy is out takes the laptop's payment back",
-       {openFile(u"5"_s, u"03"_s, client, u"כהן|דוד"_s), addOpening(u"000005"_s, 1000, 2000), takeLaptopCopy(),
-        laptopPayment(u"000005"_s, 250000), runReceiptDates(), copyBackFromLaptop()}},
+       {openFile(u"5"_s, u"03"_s, client, u"כהן|דוד"_s), addOpening(u"000005"_s, 1000, 2000),
+        takeLaptopCopy(), laptopPayment(u"000005"_s, 250000), runReceiptDates(), copyBackFromLaptop()}},
       {"a file dated from an opening typed at the office after the laptop copy is told apart",
        {openFile(u"6"_s, u"04"_s, client, u"לוי|שרה"_s), takeLaptopCopy(), laptopPayment(u"000006"_s, 250000),
         addOpening(u"000006"_s, 1000, 2000), runReceiptDates(), copyBackFromLaptop()}},
@@ -51,7 +51,8 @@ TEST(OfficeSimulation, KeptRepairSequencesHold) {
       // הקרן אין לה קוד בהוצל\"פ"); the office types that number with the table.
       {"a principal of the bank's table in a file then requested to open",
        {importZimrakFile(u"40779"_s, u"מ"_s, u"בנק הפועלים||123456782"_s, u"כהן|דוד"_s, {1}),
-        addPrincipalByMethod(u"040779"_s, 1010, u"01"_s, 2, 1, QDate(2021, 12, 31)), sendOpeningRequest(u"040779"_s)}},
+        addPrincipalByMethod(u"040779"_s, 1010, u"01"_s, 2, 1, QDate(2021, 12, 31)),
+        sendOpeningRequest(u"040779"_s)}},
       // The card showed 5,006.88 for a debt of 5,006.875; paying it left half an agora over as a
       // credit, printed -0.01 from then on.
       {"a deed paid off with the card's figure rounded up to the agora leaves nothing on a later date",
@@ -62,7 +63,8 @@ TEST(OfficeSimulation, KeptRepairSequencesHold) {
        {openFile(u"4"_s, u"02"_s, client, u"כהן|דוד"_s),
         addPrincipalByMethod(u"000004"_s, 1000000, u"01"_s, 2, 1, QDate(2023, 1, 31)),
         addPrincipalByMethod(u"000004"_s, 50000, u"01"_s, 2, 12, QDate(2021, 1, 1)),
-        addPayment(u"000004"_s, 100000, 0, 0, 0), setJudgment(u"000004"_s, u"1234"_s, u"06"_s, u"24"_s, QDate(2024, 6, 30)),
+        addPayment(u"000004"_s, 100000, 0, 0, 0),
+        setJudgment(u"000004"_s, u"1234"_s, u"06"_s, u"24"_s, QDate(2024, 6, 30)),
         addDebtor(u"000004"_s, u"לוי|שרה"_s)}},
   };
   for (const KeptCase& c : cases) runKeptCase(c);

@@ -1,12 +1,12 @@
 #include "core/data/SnapshotInto.h"
 
-#include <QFile>
-#include <QUrl>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QFile>
+#include <QUrl>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -134,15 +134,35 @@ int memorySize(sqlite3_file* file, sqlite3_int64* size) {
 }
 
 const sqlite3_io_methods kMethods = {
-    1,           closeFile, readFile,      writeFile,  truncateFile, syncFile,
-    fileSize,    lockFile,  lockFile,      checkReserved, fileControl, sectorSize,
-    deviceCharacteristics,
+    .iVersion = 1,
+    .xClose = closeFile,
+    .xRead = readFile,
+    .xWrite = writeFile,
+    .xTruncate = truncateFile,
+    .xSync = syncFile,
+    .xFileSize = fileSize,
+    .xLock = lockFile,
+    .xUnlock = lockFile,
+    .xCheckReservedLock = checkReserved,
+    .xFileControl = fileControl,
+    .xSectorSize = sectorSize,
+    .xDeviceCharacteristics = deviceCharacteristics,
 };
 
 const sqlite3_io_methods kMemoryMethods = {
-    1,          closeMemory, readMemory,    writeMemory, truncateMemory, syncMemory,
-    memorySize, lockFile,    lockFile,      checkReserved, fileControl,  sectorSize,
-    deviceCharacteristics,
+    .iVersion = 1,
+    .xClose = closeMemory,
+    .xRead = readMemory,
+    .xWrite = writeMemory,
+    .xTruncate = truncateMemory,
+    .xSync = syncMemory,
+    .xFileSize = memorySize,
+    .xLock = lockFile,
+    .xUnlock = lockFile,
+    .xCheckReservedLock = checkReserved,
+    .xFileControl = fileControl,
+    .xSectorSize = sectorSize,
+    .xDeviceCharacteristics = deviceCharacteristics,
 };
 
 sqlite3_vfs* base() { return sqlite3_vfs_find(nullptr); }
@@ -219,11 +239,11 @@ void SnapshotDatabaseInto(const QString& source, const QString& target) {
                            nullptr);
   if (rc == SQLITE_OK) {
     sqlite3_busy_timeout(db, Database::busyTimeoutMs());
-    const QByteArray into = "file:" + QUrl::toPercentEncoding(target, "/") +
-                            "?vfs=" + kVfsName;
+    const QByteArray into = "file:" + QUrl::toPercentEncoding(target, "/") + "?vfs=" + kVfsName;
     sqlite3_stmt* statement = nullptr;
     rc = sqlite3_prepare_v2(db, "VACUUM INTO ?", -1, &statement, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_bind_text(statement, 1, into.constData(), int(into.size()), SQLITE_TRANSIENT);
+    if (rc == SQLITE_OK)
+      rc = sqlite3_bind_text(statement, 1, into.constData(), int(into.size()), SQLITE_TRANSIENT);
     if (rc == SQLITE_OK) rc = sqlite3_step(statement);
     if (rc != SQLITE_DONE) error = QString::fromUtf8(sqlite3_errmsg(db));
     sqlite3_finalize(statement);
@@ -232,7 +252,8 @@ void SnapshotDatabaseInto(const QString& source, const QString& target) {
   }
   sqlite3_close_v2(db);
   if (!error.isEmpty())
-    throw GviaError(err::DiskOrNetwork, QStringLiteral("לא ניתן לגבות את קובץ הנתונים %1\n%2").arg(source, error));
+    throw GviaError(err::DiskOrNetwork,
+                    QStringLiteral("לא ניתן לגבות את קובץ הנתונים %1\n%2").arg(source, error));
 }
 
 }  // namespace gvia

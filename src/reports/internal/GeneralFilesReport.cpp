@@ -86,8 +86,9 @@ class FilesInPieces {
         first_(select + u" ORDER BY TikNum ASC, rowid ASC LIMIT %1"_s.arg(kPiece)),
         // The number bounds the index's range on its own (TikNum >= ?): within an OR of values
         // given apart the engine sees no range and reads the index from the first file.
-        next_(select + u" AND TikNum >= ? AND (TikNum > ? OR rowid > ?) ORDER BY TikNum ASC, rowid ASC LIMIT %1"_s.arg(
-                           kPiece)),
+        next_(select +
+              u" AND TikNum >= ? AND (TikNum > ? OR rowid > ?) ORDER BY TikNum ASC, rowid ASC LIMIT %1"_s.arg(
+                  kPiece)),
         params_(params) {}
 
   // The next file's row, or nullptr after the last; valid until the next call. `piece` is told
